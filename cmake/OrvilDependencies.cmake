@@ -1,0 +1,21 @@
+# Third-party packages, all from the distribution.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview aui html propgrid stc net xml core base)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt REQUIRED)
+
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0)
+
+# wxWidgets split by layer: logic links wx_base only, windows link wx_gui.
+add_library(wx_base INTERFACE)
+target_compile_definitions(wx_base INTERFACE ${wxWidgets_DEFINITIONS})
+target_include_directories(wx_base SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_link_libraries(wx_base INTERFACE -lwx_baseu-3.2 Threads::Threads)
+
+add_library(wx_gui INTERFACE)
+target_link_libraries(wx_gui INTERFACE wx_base
+    -lwx_gtk3u_webview-3.2 -lwx_gtk3u_stc-3.2 -lwx_gtk3u_propgrid-3.2 -lwx_gtk3u_aui-3.2
+    -lwx_gtk3u_html-3.2 -lwx_gtk3u_core-3.2 -lwx_baseu_xml-3.2 -lwx_baseu_net-3.2)

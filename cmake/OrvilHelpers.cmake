@@ -1,0 +1,71 @@
+# Warning flags for every target of the project.
+add_library(orvil_warnings INTERFACE)
+target_compile_options(orvil_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
+# Toolkit headers that almost every GUI source pulls in; precompiled once per target.
+set(ORVIL_WX_PCH_HEADERS
+    <wx/wx.h>
+    <wx/string.h>
+    <wx/event.h>
+    <wx/window.h>
+    <wx/frame.h>
+    <wx/menu.h>
+    <wx/log.h>
+    <wx/filename.h>
+    <nlohmann/json.hpp>
+    <string>
+    <vector>
+    <map>
+    <memory>
+    <functional>)
+
+set(ORVIL_BASE_PCH_HEADERS
+    <wx/string.h>
+    <wx/log.h>
+    <wx/filename.h>
+    <nlohmann/json.hpp>
+    <string>
+    <vector>
+    <map>
+    <memory>
+    <functional>)
+
+# orvil_library(name [STATIC|SHARED] [GUI|BASE] SOURCES ... )
+function(orvil_use_pch target kind)
+    if(kind STREQUAL "GUI")
+        target_precompile_headers(${target} PRIVATE ${ORVIL_WX_PCH_HEADERS})
+    elseif(kind STREQUAL "BASE")
+        target_precompile_headers(${target} PRIVATE ${ORVIL_BASE_PCH_HEADERS})
+    endif()
+endfunction()
+
+set(ORVIL_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)
+
+# One test binary per library. Suites whose names start with "Gui" need a display: they run in a
+# second CTest entry under a display (Xvfb when none is there), labelled "gui"; the rest are "unit".
+function(orvil_add_test_binary name)
+    cmake_parse_arguments(A "HAS_GUI" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE orvil_test_support ${A_LIBS} orvil_warnings)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-Gui*)
+    set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 600)
+    if(A_HAS_GUI)
+        add_test(NAME ${name}_gui COMMAND ${ORVIL_TEST_SUPPORT_DIR}/with-display $<TARGET_FILE:${name}> --gui --gtest_filter=Gui*)
+        set_tests_properties(${name}_gui PROPERTIES LABELS gui TIMEOUT 900)
+    endif()
+endfunction()
+
+# A loadable module: a shared object named like "_agent.qoface" that exports only QOFACE_1.
+# Static libraries linked into it stay private to it, so two modules never share their copies.
+function(orvil_add_module name)
+    cmake_parse_arguments(A "" "FILE_NAME" "SOURCES;LIBS" ${ARGN})
+    add_library(${name} MODULE ${A_SOURCES})
+    set_target_properties(${name} PROPERTIES
+        PREFIX ""
+        OUTPUT_NAME "${A_FILE_NAME}"
+        SUFFIX ".qoface"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_libraries(${name} PRIVATE ${A_LIBS} orvil_warnings)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
+endfunction()

@@ -1,0 +1,13 @@
+#include <advanced_config.h>
+
+ADVANCED_CFG::ADVANCED_CFG() :
+        m_CoroutineStackSize( 256 * 4096 )
+{
+}
+
+
+const ADVANCED_CFG& ADVANCED_CFG::GetCfg()
+{
+    static ADVANCED_CFG cfg;
+    return cfg;
+}

@@ -1,0 +1,56 @@
+#include <common_settings.h>
+#include <app_settings.h>
+
+COMMON_SETTINGS::COMMON_SETTINGS() :
+        JSON_SETTINGS( wxS( "common" ), 1 )
+{
+    addParam( "appearance.app_theme", &m_Appearance.app_theme, 0 );
+    addParam( "appearance.toolbar_icon_size", &m_Appearance.toolbar_icon_size, 24 );
+    addParam( "appearance.canvas_type", &m_Appearance.canvas_type, 0 );
+    addParam( "appearance.show_scrollbars", &m_Appearance.show_scrollbars, false );
+
+    addParam( "auto_backup.interval", &m_Backup.auto_save_interval, 600 );
+    addParam( "auto_backup.format", &m_Backup.backup_format, 0 );
+    addParam( "auto_backup.in_user_data", &m_Backup.backup_in_user_data, false );
+
+    addParam( "system.file_history_size", &m_System.file_history_size, 9 );
+    addParam( "system.remember_open_files", &m_System.remember_open_files, true );
+    addParam( "system.restore_last_session", &m_System.restore_last_session, true );
+    addParam( "system.api_enabled", &m_System.api_enabled, true );
+    addParam( "system.local_history_enabled", &m_System.local_history_enabled, true );
+    addParam( "system.local_history_size_limit", &m_System.local_history_size_limit, 0u );
+    addParam( "system.git_integration", &m_System.git_integration, true );
+    addParam( "system.text_editor", &m_System.text_editor, wxString() );
+    addParam( "system.language", &m_System.language, 0 );
+
+    addParam( "input.warp_mouse_on_move", &m_Input.warp_mouse_on_move, true );
+    addParam( "input.mouse_left", &m_Input.drag_left, 0 );
+    addParam( "input.immediate_actions", &m_Input.immediate_actions, true );
+    addParam( "input.center_on_zoom", &m_Input.center_on_zoom, true );
+    addParam( "input.focus_follow_sch_pcb", &m_Input.focus_follow_sch_pcb, false );
+    addParam( "input.hotkey_feedback", &m_Input.hotkey_feedback, true );
+
+    addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
+}
+
+
+APP_SETTINGS_BASE::APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVersion ) :
+        JSON_SETTINGS( aFilename, aSchemaVersion )
+{
+    addParam( "system.file_history", &m_System.files, std::vector<wxString>() );
+    addParamsForWindow( &m_Window, "window" );
+}
+
+
+void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std::string& aPrefix )
+{
+    addParam( aPrefix + ".maximized", &aWindow->state.maximized, false );
+    addParam( aPrefix + ".size_x", &aWindow->state.size_x, 0 );
+    addParam( aPrefix + ".size_y", &aWindow->state.size_y, 0 );
+    addParam( aPrefix + ".pos_x", &aWindow->state.pos_x, 0 );
+    addParam( aPrefix + ".pos_y", &aWindow->state.pos_y, 0 );
+    addParam( aPrefix + ".display", &aWindow->state.display, 0u );
+    addParam( aPrefix + ".mru_path", &aWindow->mru_path, wxString() );
+    addParam( aPrefix + ".perspective", &aWindow->perspective, wxString() );
+    addParam( aPrefix + ".zoom_factors", &aWindow->zoom_factors, std::vector<double>() );
+}

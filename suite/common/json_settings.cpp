@@ -1,0 +1,312 @@
+#include <json_settings.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include <paths.h>
+#include <trace_helpers.h>
+
+namespace
+{
+nlohmann::json::json_pointer pointerFor( const std::string& aPath )
+{
+    std::string ptr;
+
+    for( size_t start = 0; start <= aPath.size(); )
+    {
+        size_t dot = aPath.find( '.', start );
+
+        if( dot == std::string::npos )
+            dot = aPath.size();
+
+        ptr += "/" + aPath.substr( start, dot - start );
+        start = dot + 1;
+    }
+
+    return nlohmann::json::json_pointer( ptr );
+}
+
+/// The slot for aPath in aDocument, made on the way; a value in the way that is not an object
+/// is replaced (our parameter owns that path).
+nlohmann::json& slotFor( nlohmann::json& aDocument, const std::string& aPath )
+{
+    nlohmann::json* node = &aDocument;
+
+    for( size_t start = 0; start <= aPath.size(); )
+    {
+        size_t dot = aPath.find( '.', start );
+
+        if( dot == std::string::npos )
+            dot = aPath.size();
+
+        if( !node->is_object() )
+            *node = nlohmann::json::object();
+
+        node = &( *node )[aPath.substr( start, dot - start )];
+        start = dot + 1;
+    }
+
+    return *node;
+}
+
+template <typename T>
+bool fromJson( const nlohmann::json& aValue, T& aOut )
+{
+    if constexpr( std::is_same_v<T, bool> )
+    {
+        if( !aValue.is_boolean() )
+            return false;
+    }
+    else if constexpr( std::is_arithmetic_v<T> )
+    {
+        if( !aValue.is_number() )
+            return false;
+    }
+
+    aOut = aValue.get<T>();
+    return true;
+}
+
+bool fromJson( const nlohmann::json& aValue, wxString& aOut )
+{
+    if( !aValue.is_string() )
+        return false;
+
+    aOut = wxString::FromUTF8( aValue.get<std::string>() );
+    return true;
+}
+
+bool fromJson( const nlohmann::json& aValue, std::vector<wxString>& aOut )
+{
+    if( !aValue.is_array() )
+        return false;
+
+    std::vector<wxString> out;
+
+    for( const nlohmann::json& item : aValue )
+    {
+        if( item.is_string() )
+            out.push_back( wxString::FromUTF8( item.get<std::string>() ) );
+    }
+
+    aOut = std::move( out );
+    return true;
+}
+
+template <typename T>
+nlohmann::json toJson( const T& aValue )
+{
+    return aValue;
+}
+
+nlohmann::json toJson( const wxString& aValue )
+{
+    return std::string( aValue.ToUTF8() );
+}
+
+nlohmann::json toJson( const std::vector<wxString>& aValue )
+{
+    nlohmann::json arr = nlohmann::json::array();
+
+    for( const wxString& s : aValue )
+        arr.push_back( std::string( s.ToUTF8() ) );
+
+    return arr;
+}
+} // namespace
+
+
+template <typename T>
+void PARAM<T>::Load( const nlohmann::json& aDocument )
+{
+    nlohmann::json::json_pointer ptr = pointerFor( m_path );
+    T                            value;
+
+    try
+    {
+        if( aDocument.contains( ptr ) && fromJson( aDocument.at( ptr ), value ) )
+            *m_ptr = value;
+    }
+    catch( const nlohmann::json::exception& )
+    {
+        // Missing or of the wrong type (also on the way there): the default stays.
+    }
+}
+
+
+template <typename T>
+void PARAM<T>::Store( nlohmann::json& aDocument ) const
+{
+    slotFor( aDocument, m_path ) = toJson( *m_ptr );
+}
+
+
+template class PARAM<bool>;
+template class PARAM<int>;
+template class PARAM<unsigned>;
+template class PARAM<long long>;
+template class PARAM<double>;
+template class PARAM<std::string>;
+template class PARAM<wxString>;
+template class PARAM<std::vector<wxString>>;
+template class PARAM<std::vector<std::string>>;
+template class PARAM<std::vector<double>>;
+
+
+JSON_SETTINGS::JSON_SETTINGS( const wxString& aFilename, int aSchemaVersion, const wxString& aExtension ) :
+        m_filename( aFilename ),
+        m_extension( aExtension ),
+        m_schemaVersion( aSchemaVersion ),
+        m_internals( std::make_unique<nlohmann::json>( nlohmann::json::object() ) ),
+        m_loadFailed( false ),
+        m_writeCount( 0 )
+{
+}
+
+
+JSON_SETTINGS::~JSON_SETTINGS() = default;
+
+
+void JSON_SETTINGS::addParam( std::unique_ptr<PARAM_BASE> aParam )
+{
+    m_params.push_back( std::move( aParam ) );
+}
+
+
+const nlohmann::json& JSON_SETTINGS::Internals() const
+{
+    return *m_internals;
+}
+
+
+void JSON_SETTINGS::ResetToDefaults()
+{
+    for( const auto& param : m_params )
+        param->SetDefault();
+}
+
+
+nlohmann::json JSON_SETTINGS::ToJson() const
+{
+    nlohmann::json doc = *m_internals;
+
+    if( !doc.is_object() )
+        doc = nlohmann::json::object();
+
+    for( const auto& param : m_params )
+        param->Store( doc );
+
+    doc["meta"]["version"] = m_schemaVersion;
+    return doc;
+}
+
+
+bool JSON_SETTINGS::LoadFromFile( const wxString& aFolder )
+{
+    wxString   folder = aFolder.IsEmpty() ? m_defaultFolder : aFolder;
+    wxFileName path( folder, GetFullFilename() );
+
+    m_loadFailed = false;
+
+    std::ifstream in( path.GetFullPath().fn_str(), std::ios::binary );
+
+    if( !in.is_open() )
+    {
+        wxLogTrace( traceSettings, wxS( "JSON_SETTINGS: %s not found, using defaults" ), path.GetFullPath() );
+        return false;
+    }
+
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+
+    nlohmann::json doc;
+
+    try
+    {
+        doc = nlohmann::json::parse( buffer.str(), nullptr, true, true );
+    }
+    catch( const nlohmann::json::parse_error& e )
+    {
+        wxLogTrace( traceSettings, wxS( "JSON_SETTINGS: %s is not valid JSON (%s), using defaults" ),
+                    path.GetFullPath(), e.what() );
+        m_loadFailed = true;
+        return false;
+    }
+
+    if( !doc.is_object() )
+    {
+        m_loadFailed = true;
+        return false;
+    }
+
+    *m_internals = doc;
+
+    for( const auto& param : m_params )
+        param->Load( doc );
+
+    m_lastWritten = ToJson().dump( 2 );
+    onLoaded();
+    return true;
+}
+
+
+bool JSON_SETTINGS::SaveToFile( const wxString& aFolder, bool aForce )
+{
+    wxString folder = aFolder.IsEmpty() ? m_defaultFolder : aFolder;
+
+    if( folder.IsEmpty() )
+        return false;
+
+    std::string text = ToJson().dump( 2 ) + "\n";
+
+    if( !aForce && text == m_lastWritten + "\n" && wxFileName::FileExists( wxFileName( folder, GetFullFilename() ).GetFullPath() ) )
+        return false;
+
+    if( !PATHS::EnsurePathExists( folder ) )
+    {
+        wxLogTrace( traceSettings, wxS( "JSON_SETTINGS: cannot create %s" ), folder );
+        return false;
+    }
+
+    wxString target = wxFileName( folder, GetFullFilename() ).GetFullPath();
+    wxString temp = target + wxS( ".tmp" );
+
+    if( m_loadFailed && wxFileName::FileExists( target ) )
+    {
+        // Keep what we could not read rather than overwrite it.
+        wxRenameFile( target, target + wxS( ".bad" ), true );
+        m_loadFailed = false;
+    }
+
+    {
+        std::ofstream out( temp.fn_str(), std::ios::binary | std::ios::trunc );
+
+        if( !out.is_open() )
+            return false;
+
+        out << text;
+        out.flush();
+
+        if( !out.good() )
+        {
+            out.close();
+            wxRemoveFile( temp );
+            return false;
+        }
+    }
+
+    if( std::rename( temp.fn_str(), target.fn_str() ) != 0 )
+    {
+        wxRemoveFile( temp );
+        return false;
+    }
+
+    m_lastWritten = text.substr( 0, text.size() - 1 );
+    m_writeCount++;
+    return true;
+}

@@ -1,0 +1,86 @@
+#include <paths.h>
+
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+namespace
+{
+wxString envOr( const wxString& aName, const wxString& aFallback )
+{
+    wxString value;
+
+    if( wxGetEnv( aName, &value ) && !value.IsEmpty() )
+        return value;
+
+    return aFallback;
+}
+} // namespace
+
+
+wxString PATHS::GetUserSettingsPath()
+{
+    wxString base = envOr( wxS( "XDG_CONFIG_HOME" ), wxGetHomeDir() + wxS( "/.config" ) );
+    return base + wxS( "/orvil" );
+}
+
+
+wxString PATHS::GetUserDataHome()
+{
+    return envOr( wxS( "XDG_DATA_HOME" ), wxGetHomeDir() + wxS( "/.local/share" ) );
+}
+
+
+wxString PATHS::GetUserCachePath()
+{
+    wxString base = envOr( wxS( "XDG_CACHE_HOME" ), wxGetHomeDir() + wxS( "/.cache" ) );
+    return base + wxS( "/orvil" );
+}
+
+
+wxString PATHS::GetDocumentsPath()
+{
+    wxString docs = envOr( wxS( "XDG_DOCUMENTS_DIR" ), wxGetHomeDir() + wxS( "/Documents" ) );
+    return docs + wxS( "/orvil" );
+}
+
+
+wxString PATHS::GetDefaultUserProjectsPath()
+{
+    wxString docs = envOr( wxS( "ORVIL_DOCUMENTS_HOME" ), wxString() );
+
+    if( !docs.IsEmpty() )
+        return docs + wxS( "/projects" );
+
+    return GetDocumentsPath() + wxS( "/projects" );
+}
+
+
+wxString PATHS::GetExecutablePath()
+{
+    return wxFileName( wxStandardPaths::Get().GetExecutablePath() ).GetPath();
+}
+
+
+wxString PATHS::GetStockDataPath()
+{
+    wxString env = envOr( wxS( "ORVIL_STOCK_DATA_HOME" ), wxString() );
+
+    if( !env.IsEmpty() )
+        return env;
+
+    wxFileName exe( GetExecutablePath(), wxEmptyString );
+    exe.RemoveLastDir();
+    exe.AppendDir( wxS( "share" ) );
+    exe.AppendDir( wxS( "orvil" ) );
+    return exe.GetPath();
+}
+
+
+bool PATHS::EnsurePathExists( const wxString& aPath )
+{
+    if( wxFileName::DirExists( aPath ) )
+        return true;
+
+    return wxFileName::Mkdir( aPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+}

@@ -1,0 +1,200 @@
+#include <pgm_base.h>
+
+#include <cstdio>
+
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/log.h>
+#include <wx/snglinst.h>
+#include <wx/statusbr.h>
+#include <wx/utils.h>
+
+#include <api_server.h>
+#include <common_settings.h>
+#include <settings_manager.h>
+
+namespace
+{
+PGM_BASE* s_pgm = nullptr;
+}
+
+
+PGM_BASE& Pgm()
+{
+    wxASSERT_MSG( s_pgm, wxS( "No program object: the program must call SetPgm at start-up" ) );
+
+    if( !s_pgm )
+    {
+        // A fault of the host program; keep the process alive with an inert object.
+        static PGM_BASE fallback;
+        return fallback;
+    }
+
+    return *s_pgm;
+}
+
+
+PGM_BASE* PgmOrNull()
+{
+    return s_pgm;
+}
+
+
+void SetPgm( PGM_BASE* aPgm )
+{
+    s_pgm = aPgm;
+}
+
+
+PGM_BASE::PGM_BASE() :
+        m_languageId( wxLANGUAGE_DEFAULT ),
+        m_isGui( true )
+{
+}
+
+
+PGM_BASE::~PGM_BASE()
+{
+    Destroy();
+
+    if( s_pgm == this )
+        s_pgm = nullptr;
+}
+
+
+bool PGM_BASE::InitPgm( bool aHeadless, bool aSkipPyInit, bool aIsUnitTest )
+{
+    m_isGui = !aHeadless;
+
+    if( !m_settingsManager )
+        m_settingsManager = std::make_unique<SETTINGS_MANAGER>( aHeadless );
+
+    if( !m_settingsManager->IsOK() )
+        return false;
+
+    if( !m_apiServer )
+        m_apiServer = std::make_unique<ORVIL_API_SERVER>();
+
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+        m_textEditor = common->m_System.text_editor;
+
+    return true;
+}
+
+
+void PGM_BASE::Destroy()
+{
+    m_apiServer.reset();
+    m_settingsManager.reset();
+    m_pgm_checker.reset();
+}
+
+
+SETTINGS_MANAGER& PGM_BASE::GetSettingsManager() const
+{
+    wxASSERT_MSG( m_settingsManager, wxS( "Settings store used before InitPgm" ) );
+
+    if( !m_settingsManager )
+    {
+        static SETTINGS_MANAGER inert( true );
+        return inert;
+    }
+
+    return *m_settingsManager;
+}
+
+
+COMMON_SETTINGS* PGM_BASE::GetCommonSettings() const
+{
+    return m_settingsManager ? m_settingsManager->GetCommonSettings() : nullptr;
+}
+
+
+void PGM_BASE::SaveCommonSettings()
+{
+    if( m_settingsManager )
+    {
+        if( COMMON_SETTINGS* common = m_settingsManager->GetCommonSettings() )
+            m_settingsManager->Save( common );
+    }
+}
+
+
+void PGM_BASE::HandleAssert( const wxString& aFile, int aLine, const wxString& aFunc,
+                             const wxString& aCond, const wxString& aMsg )
+{
+    wxString text = wxString::Format( wxS( "Assertion failed at %s:%d in %s: %s" ), aFile, aLine, aFunc, aCond );
+
+    if( !aMsg.IsEmpty() )
+        text << wxS( ": " ) << aMsg;
+
+    wxLogError( wxS( "%s" ), text );
+}
+
+
+void PGM_BASE::HandleException( std::exception_ptr aException, bool aUnhandled )
+{
+    try
+    {
+        if( aException )
+            std::rethrow_exception( aException );
+    }
+    catch( const std::exception& e )
+    {
+        wxLogError( wxS( "%s exception: %s" ), aUnhandled ? wxS( "Unhandled" ) : wxS( "Caught" ),
+                    wxString::FromUTF8( e.what() ) );
+    }
+    catch( ... )
+    {
+        wxLogError( wxS( "%s exception of unknown type" ), aUnhandled ? wxS( "Unhandled" ) : wxS( "Caught" ) );
+    }
+}
+
+
+void PGM_BASE::SetLocalEnvVariable( const wxString& aName, const wxString& aValue )
+{
+    m_localEnvVariables[aName] = aValue;
+    wxSetEnv( aName, aValue );
+}
+
+
+wxApp& PGM_BASE::App()
+{
+    wxASSERT( wxTheApp );
+    return *wxTheApp;
+}
+
+
+const wxString& PGM_BASE::GetTextEditor( bool aCanShowFileChooser )
+{
+    if( m_textEditor.IsEmpty() )
+    {
+        wxString editor;
+
+        if( wxGetEnv( wxS( "EDITOR" ), &editor ) && !editor.IsEmpty() )
+            m_textEditor = editor;
+    }
+
+    return m_textEditor;
+}
+
+
+void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
+{
+    if( m_libraryLoadStatusBar == aStatusBar )
+        m_libraryLoadStatusBar = nullptr;
+}
+
+
+ORVIL_API_SERVER& PGM_BASE::GetApiServer() const
+{
+    wxASSERT_MSG( m_apiServer, wxS( "API server used before InitPgm" ) );
+
+    if( !m_apiServer )
+    {
+        static ORVIL_API_SERVER inert;
+        return inert;
+    }
+
+    return *m_apiServer;
+}

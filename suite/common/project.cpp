@@ -1,0 +1,242 @@
+#include <project.h>
+#include <project_file.h>
+
+#include <nlohmann/json.hpp>
+#include <wx/debug.h>
+
+#include <app_settings.h>
+
+namespace
+{
+/// The list of document states of the local settings.
+class PARAM_FILE_STATES : public PARAM_BASE
+{
+public:
+    PARAM_FILE_STATES( const std::string& aPath, std::vector<PROJECT_LOCAL_SETTINGS::FILE_STATE>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        if( !aDocument.contains( "files" ) || !aDocument.at( "files" ).is_array() )
+            return;
+
+        m_ptr->clear();
+
+        for( const nlohmann::json& entry : aDocument.at( "files" ) )
+        {
+            if( !entry.is_object() || !entry.contains( "name" ) || !entry.at( "name" ).is_string() )
+                continue;
+
+            PROJECT_LOCAL_SETTINGS::FILE_STATE state;
+            state.fileName = wxString::FromUTF8( entry.at( "name" ).get<std::string>() );
+            state.open = entry.value( "open", false );
+            m_ptr->push_back( state );
+        }
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json arr = nlohmann::json::array();
+
+        for( const auto& state : *m_ptr )
+            arr.push_back( { { "name", std::string( state.fileName.ToUTF8() ) }, { "open", state.open } } );
+
+        aDocument["files"] = arr;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    std::vector<PROJECT_LOCAL_SETTINGS::FILE_STATE>* m_ptr;
+};
+} // namespace
+
+
+PROJECT::PROJECT() :
+        m_readOnly( false ),
+        m_lockOverride( false ),
+        m_projectFile( nullptr ),
+        m_localSettings( nullptr )
+{
+}
+
+
+PROJECT::~PROJECT()
+{
+    // Hooks may remove themselves: run a copy.
+    auto hooks = m_destroyHooks;
+
+    for( auto& [key, hook] : hooks )
+    {
+        if( hook )
+            hook();
+    }
+
+    delete m_projectFile;
+    delete m_localSettings;
+}
+
+
+void PROJECT::SetProjectFullName( const wxString& aFullPathAndName )
+{
+    m_fullName = aFullPathAndName;
+}
+
+
+wxString PROJECT::GetProjectPath() const
+{
+    if( m_fullName.IsEmpty() )
+        return wxEmptyString;
+
+    wxFileName fn( m_fullName );
+    return fn.GetPathWithSep();
+}
+
+
+wxString PROJECT::GetProjectName() const
+{
+    return wxFileName( m_fullName ).GetName();
+}
+
+
+PROJECT_FILE& PROJECT::GetProjectFile() const
+{
+    wxASSERT( m_projectFile );
+
+    if( !m_projectFile )
+    {
+        static PROJECT_FILE empty( wxEmptyString );
+        return empty;
+    }
+
+    return *m_projectFile;
+}
+
+
+PROJECT_LOCAL_SETTINGS& PROJECT::GetLocalSettings() const
+{
+    wxASSERT( m_localSettings );
+
+    if( !m_localSettings )
+    {
+        static PROJECT_LOCAL_SETTINGS empty( nullptr, wxEmptyString );
+        return empty;
+    }
+
+    return *m_localSettings;
+}
+
+
+void PROJECT::SetProjectFile( PROJECT_FILE* aFile )
+{
+    if( aFile != m_projectFile )
+        delete m_projectFile;
+
+    m_projectFile = aFile;
+}
+
+
+void PROJECT::SetLocalSettings( PROJECT_LOCAL_SETTINGS* aSettings )
+{
+    if( aSettings != m_localSettings )
+        delete m_localSettings;
+
+    m_localSettings = aSettings;
+}
+
+
+void PROJECT::SetProjectLock( std::shared_ptr<LOCKFILE> aLock )
+{
+    m_lock = std::move( aLock );
+}
+
+
+void PROJECT::AddDestroyHook( const wxString& aKey, std::function<void()> aHook )
+{
+    m_destroyHooks[aKey] = std::move( aHook );
+}
+
+
+void PROJECT::RemoveDestroyHook( const wxString& aKey )
+{
+    m_destroyHooks.erase( aKey );
+}
+
+
+PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
+        JSON_SETTINGS( wxFileName( aFullPath ).GetName(), 1, wxS( "orvil_pro" ) ),
+        m_project( nullptr ),
+        m_isContainer( false ),
+        m_write( true )
+{
+    addParam( "multi_board.container", &m_isContainer, false );
+}
+
+
+const SUB_PROJECT* PROJECT_FILE::GetSubProject( const wxString& aId ) const
+{
+    for( const SUB_PROJECT& sub : m_subProjects )
+    {
+        if( sub.id == aId )
+            return &sub;
+    }
+
+    return nullptr;
+}
+
+
+wxString PROJECT_FILE::ResolveSubProjectPath( const SUB_PROJECT& aRecord ) const
+{
+    wxFileName fn( aRecord.path );
+
+    if( m_project && !fn.IsAbsolute() )
+        fn.MakeAbsolute( m_project->GetProjectPath() );
+
+    return fn.GetFullPath();
+}
+
+
+PROJECT_LOCAL_SETTINGS::PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxString& aFilename ) :
+        JSON_SETTINGS( aFilename, 1, wxS( "orvil_prl" ) ),
+        m_project( aProject )
+{
+    addParam( "project.open_jobsets", &m_OpenJobSets, std::vector<wxString>() );
+    addParam( std::make_unique<PARAM_FILE_STATES>( "files", &m_files ) );
+}
+
+
+void PROJECT_LOCAL_SETTINGS::SaveFileState( const wxString& aFileName, const WINDOW_SETTINGS* aWindow,
+                                            bool aOpen )
+{
+    for( FILE_STATE& state : m_files )
+    {
+        if( state.fileName == aFileName )
+        {
+            state.open = aOpen;
+            return;
+        }
+    }
+
+    m_files.push_back( FILE_STATE{ aFileName, aOpen } );
+}
+
+
+const PROJECT_LOCAL_SETTINGS::FILE_STATE* PROJECT_LOCAL_SETTINGS::GetFileState( const wxString& aFileName ) const
+{
+    for( const FILE_STATE& state : m_files )
+    {
+        if( state.fileName == aFileName )
+            return &state;
+    }
+
+    return nullptr;
+}
+
+
+void PROJECT_LOCAL_SETTINGS::ClearFileState()
+{
+    m_files.clear();
+}

@@ -1,0 +1,37 @@
+#include <usage_sync.h>
+
+USAGE_SYNC& USAGE_SYNC::Instance()
+{
+    static USAGE_SYNC instance;
+    return instance;
+}
+
+
+void USAGE_SYNC::TrackError( const std::string& aMessage, const std::string& aFile, int aLine,
+                             const std::string& aFunction, const std::string& aComponent )
+{
+    std::function<void( const ERROR_RECORD& )> sink;
+
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        m_count++;
+        sink = m_sink;
+    }
+
+    if( sink )
+        sink( ERROR_RECORD{ aMessage, aFile, aLine, aFunction, aComponent } );
+}
+
+
+int USAGE_SYNC::ErrorCount() const
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    return m_count;
+}
+
+
+void USAGE_SYNC::SetSink( std::function<void( const ERROR_RECORD& )> aSink )
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    m_sink = std::move( aSink );
+}

@@ -1,0 +1,56 @@
+#ifndef COMMON_SETTINGS_H
+#define COMMON_SETTINGS_H
+
+#include <json_settings.h>
+
+/// Suite-wide settings shared by every program and module.
+class COMMON_SETTINGS : public JSON_SETTINGS
+{
+public:
+    COMMON_SETTINGS();
+
+    struct APPEARANCE
+    {
+        int  app_theme = 0;          ///< 0 system, 1 light, 2 dark
+        int  toolbar_icon_size = 24; ///< pixels
+        int  canvas_type = 0;
+        bool show_scrollbars = false;
+    } m_Appearance;
+
+    struct AUTO_BACKUP
+    {
+        int  auto_save_interval = 600; ///< seconds; 0 or less turns auto-save off
+        int  backup_format = 0;        ///< 1 zip archives, 0 incremental
+        bool backup_in_user_data = false;
+    } m_Backup;
+
+    struct SYSTEM
+    {
+        int  file_history_size = 9;
+        bool remember_open_files = true;
+        bool restore_last_session = true;
+        bool api_enabled = true;
+        bool local_history_enabled = true;
+        unsigned local_history_size_limit = 0; ///< bytes, 0 = no limit
+        bool git_integration = true;
+        wxString text_editor;
+        int  language = 0;
+    } m_System;
+
+    struct INPUT
+    {
+        bool warp_mouse_on_move = true;
+        int  drag_left = 0;
+        bool immediate_actions = true;
+        bool center_on_zoom = true;
+        bool focus_follow_sch_pcb = false;
+        bool hotkey_feedback = true;
+    } m_Input;
+
+    struct SESSION
+    {
+        bool remember_document_state = true;
+    } m_Session;
+};
+
+#endif

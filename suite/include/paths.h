@@ -1,0 +1,36 @@
+#ifndef PATHS_H
+#define PATHS_H
+
+#include <wx/string.h>
+
+/// Well-known folders of the suite.
+class PATHS
+{
+public:
+    /// Folder of the user's settings files.
+    static wxString GetUserSettingsPath();
+
+    /// Folder in which new projects are made by default (documents folder, overridable by
+    /// ORVIL_DOCUMENTS_HOME).
+    static wxString GetDefaultUserProjectsPath();
+
+    /// The user's documents folder for the suite.
+    static wxString GetDocumentsPath();
+
+    /// The user's data folder ($XDG_DATA_HOME, else ~/.local/share).
+    static wxString GetUserDataHome();
+
+    /// The user's cache folder for the suite.
+    static wxString GetUserCachePath();
+
+    /// Installed shared data of the suite (templates, resources).
+    static wxString GetStockDataPath();
+
+    /// Folder of the running executable.
+    static wxString GetExecutablePath();
+
+    /// Creates aPath with its parents; false when it cannot be made.
+    static bool EnsurePathExists( const wxString& aPath );
+};
+
+#endif

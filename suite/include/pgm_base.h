@@ -1,0 +1,106 @@
+#ifndef PGM_BASE_H
+#define PGM_BASE_H
+
+#include <atomic>
+#include <exception>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+class wxApp;
+class wxWindow;
+class wxStatusBar;
+class wxSingleInstanceChecker;
+class SETTINGS_MANAGER;
+class COMMON_SETTINGS;
+class ORVIL_API_SERVER;
+class QOWAY;
+
+typedef std::map<wxString, wxString> ENV_VAR_MAP;
+
+/// The host program's object: settings store, API server and process-wide flags.
+class PGM_BASE
+{
+public:
+    PGM_BASE();
+    virtual ~PGM_BASE();
+
+    PGM_BASE( const PGM_BASE& ) = delete;
+    PGM_BASE& operator=( const PGM_BASE& ) = delete;
+
+    /// Creates the settings store and API server; false when the settings folder is unusable.
+    virtual bool InitPgm( bool aHeadless = false, bool aSkipPyInit = false, bool aIsUnitTest = false );
+
+    /// Releases what InitPgm made. Safe to call twice.
+    virtual void Destroy();
+
+    virtual void HideSplash() {}
+
+    virtual SETTINGS_MANAGER& GetSettingsManager() const;
+    SETTINGS_MANAGER&         GetSettingsStore() const { return GetSettingsManager(); }
+    bool                      HasSettingsManager() const { return m_settingsManager != nullptr; }
+
+    virtual COMMON_SETTINGS* GetCommonSettings() const;
+    virtual void             SaveCommonSettings();
+
+    /// Toolkit id of the user-interface language.
+    virtual int GetSelectedLanguageIdentifier() const { return m_languageId; }
+
+    virtual bool IsGUI() const { return m_isGui; }
+    void         SetGUI( bool aGui ) { m_isGui = aGui; }
+
+    virtual void HandleAssert( const wxString& aFile, int aLine, const wxString& aFunc,
+                               const wxString& aCond, const wxString& aMsg );
+    virtual void HandleException( std::exception_ptr aException, bool aUnhandled = false );
+
+    const ENV_VAR_MAP& GetLocalEnvVariables() const { return m_localEnvVariables; }
+    void               SetLocalEnvVariable( const wxString& aName, const wxString& aValue );
+
+    wxApp& App();
+
+    /// The configured text editor command; may be empty.
+    virtual const wxString& GetTextEditor( bool aCanShowFileChooser = true );
+
+    virtual void PreloadDesignBlockLibraries( QOWAY* aQoway ) {}
+    virtual void RegisterLibraryLoadStatusBar( wxStatusBar* aStatusBar ) { m_libraryLoadStatusBar = aStatusBar; }
+    virtual void UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar );
+
+    ORVIL_API_SERVER& GetApiServer() const;
+    bool              HasApiServer() const { return m_apiServer != nullptr; }
+
+    /// Set from the first moment the program starts ending; read from any thread.
+    std::atomic<bool> m_Exiting{ false };
+
+    /// Set when the top frame began closing.
+    bool m_Quitting = false;
+
+    /// Set when the manager frame closes; the frame base then leaves the auto-save timer alone.
+    bool m_appClosing = false;
+
+    /// Modal dialogs on screen, innermost last.
+    std::vector<void*> m_ModalDialogs;
+
+    std::unique_ptr<wxSingleInstanceChecker> m_pgm_checker;
+
+protected:
+    std::unique_ptr<SETTINGS_MANAGER> m_settingsManager;
+    std::unique_ptr<ORVIL_API_SERVER> m_apiServer;
+    ENV_VAR_MAP                       m_localEnvVariables;
+    wxString                          m_textEditor;
+    wxStatusBar*                      m_libraryLoadStatusBar = nullptr;
+    int                               m_languageId;
+    bool                              m_isGui;
+};
+
+/// The program object. Every process has one; a missing one is a start-up fault.
+PGM_BASE& Pgm();
+
+/// The program object, or null before one was set.
+PGM_BASE* PgmOrNull();
+
+/// Makes aPgm the process's program object (null clears it).
+void SetPgm( PGM_BASE* aPgm );
+
+#endif

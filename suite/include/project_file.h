@@ -1,0 +1,72 @@
+#ifndef PROJECT_FILE_H
+#define PROJECT_FILE_H
+
+#include <vector>
+
+#include <json_settings.h>
+
+class PROJECT;
+struct WINDOW_SETTINGS;
+
+/// One sub-board of a multi-board container.
+struct SUB_PROJECT
+{
+    wxString id;
+    wxString name;
+    wxString path; ///< relative to the container's folder
+};
+
+/// The project file (".orvil_pro").
+class PROJECT_FILE : public JSON_SETTINGS
+{
+public:
+    explicit PROJECT_FILE( const wxString& aFullPath );
+
+    void     SetProject( PROJECT* aProject ) { m_project = aProject; }
+    PROJECT* GetProject() const { return m_project; }
+
+    bool IsContainer() const { return m_isContainer; }
+    void SetContainer( bool aContainer ) { m_isContainer = aContainer; }
+
+    std::vector<SUB_PROJECT>& SubProjects() { return m_subProjects; }
+
+    const SUB_PROJECT* GetSubProject( const wxString& aId ) const;
+
+    /// Project-file name of a sub-project, resolved against the container's folder.
+    wxString ResolveSubProjectPath( const SUB_PROJECT& aRecord ) const;
+
+    bool ShouldWrite() const { return m_write; }
+    void SetWrite( bool aWrite ) { m_write = aWrite; }
+
+private:
+    PROJECT*                 m_project;
+    bool                     m_isContainer;
+    bool                     m_write;
+    std::vector<SUB_PROJECT> m_subProjects;
+};
+
+/// Per-user, per-project state (".orvil_prl"): open documents and job sets.
+class PROJECT_LOCAL_SETTINGS : public JSON_SETTINGS
+{
+public:
+    PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxString& aFilename );
+
+    struct FILE_STATE
+    {
+        wxString fileName; ///< relative to the project folder
+        bool     open = false;
+    };
+
+    std::vector<wxString>   m_OpenJobSets;
+    std::vector<FILE_STATE> m_files;
+
+    /// Records one document's state; aWindow may be null.
+    void SaveFileState( const wxString& aFileName, const WINDOW_SETTINGS* aWindow, bool aOpen );
+    const FILE_STATE* GetFileState( const wxString& aFileName ) const;
+    void ClearFileState();
+
+private:
+    PROJECT* m_project;
+};
+
+#endif

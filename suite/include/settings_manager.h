@@ -1,0 +1,87 @@
+#ifndef SETTINGS_MANAGER_H
+#define SETTINGS_MANAGER_H
+
+#include <memory>
+#include <vector>
+
+#include <wx/string.h>
+
+class JSON_SETTINGS;
+class COMMON_SETTINGS;
+class PROJECT;
+class REPORTER;
+
+/// Owns every settings object of the process and the open projects.
+class SETTINGS_MANAGER
+{
+public:
+    explicit SETTINGS_MANAGER( bool aHeadless = false );
+    ~SETTINGS_MANAGER();
+
+    /// Takes ownership of aSettings, points it at the settings folder and loads it when asked.
+    JSON_SETTINGS* registerSettings( JSON_SETTINGS* aSettings, bool aLoadNow = true );
+
+    template <typename T>
+    T* RegisterSettings( T* aSettings, bool aLoadNow = true )
+    {
+        return static_cast<T*>( registerSettings( aSettings, aLoadNow ) );
+    }
+
+    /// First registered settings object of type T, or null.
+    template <typename T>
+    T* GetAppSettings() const
+    {
+        for( const auto& s : m_settings )
+        {
+            if( T* t = dynamic_cast<T*>( s.get() ) )
+                return t;
+        }
+
+        return nullptr;
+    }
+
+    void Load();
+    void Load( JSON_SETTINGS* aSettings );
+
+    /// Writes every registered settings object that changed.
+    void Save();
+    void Save( JSON_SETTINGS* aSettings );
+
+    /// Optionally writes aSettings, then releases (destroys) it.
+    void FlushAndRelease( JSON_SETTINGS* aSettings, bool aSave = true );
+
+    COMMON_SETTINGS* GetCommonSettings() const { return m_commonSettings; }
+
+    /// Folder in which aSettings is kept (the user settings folder).
+    wxString GetPathForSettingsFile( JSON_SETTINGS* aSettings ) const;
+
+    /// The user settings folder: $XDG_CONFIG_HOME/orvil, else ~/.config/orvil.
+    static wxString GetUserSettingsPath();
+
+    bool IsOK() const { return m_ok; }
+
+    // Projects
+
+    /// Opens the project file aFullPath (or makes a new in-memory project for a missing file).
+    bool LoadProject( const wxString& aFullPath, bool aSetActive = true );
+    bool UnloadProject( PROJECT* aProject, bool aSave = true );
+    bool SaveProject( const wxString& aFullPath = wxEmptyString, PROJECT* aProject = nullptr );
+
+    std::vector<wxString> GetOpenProjects() const;
+    PROJECT*              GetProject( const wxString& aFullPath ) const;
+    bool                  IsProjectOpen() const;
+
+    /// The active project; an empty default project when none is open.
+    PROJECT& Prj() const;
+
+    void TriggerBackupIfNeeded( REPORTER& aReporter ) const {}
+
+private:
+    std::vector<std::unique_ptr<JSON_SETTINGS>> m_settings;
+    COMMON_SETTINGS*                            m_commonSettings;
+    std::vector<std::unique_ptr<PROJECT>>       m_projects;
+    bool                                        m_headless;
+    bool                                        m_ok;
+};
+
+#endif

@@ -1,0 +1,15 @@
+#ifndef TRACE_HELPERS_H
+#define TRACE_HELPERS_H
+
+#include <wx/chartype.h>
+
+// Trace masks of the toolkit's trace log used across the suite.
+extern const wxChar* const orvilTraceToolStack;
+extern const wxChar* const orvilTraceKeyEvent;
+extern const wxChar* const orvilTraceCoroutineStack;
+extern const wxChar* const traceDisplayLocation;
+extern const wxChar* const traceAutoSave;
+extern const wxChar* const traceSettings;
+extern const wxChar* const traceQoway;
+
+#endif

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <app_settings.h>
+#include <project.h>
+#include <project_file.h>
+#include <wx/filename.h>
+#include <common_settings.h>
+#include <pgm_base.h>
+#include <settings_manager.h>
+
+#include "test_env.h"
+
+namespace
+{
+class SAMPLE_SETTINGS : public APP_SETTINGS_BASE
+{
+public:
+    SAMPLE_SETTINGS() : APP_SETTINGS_BASE( wxS( "sample" ), 3 )
+    {
+        addParam( "a.flag", &m_flag, true );
+        addParam( "a.count", &m_count, 7 );
+        addParam( "b.name", &m_name, wxString( wxS( "default" ) ) );
+        addParam( "b.list", &m_list, std::vector<wxString>{ wxS( "x" ) } );
+    }
+
+    bool                  m_flag;
+    int                   m_count;
+    wxString              m_name;
+    std::vector<wxString> m_list;
+};
+} // namespace
+
+
+TEST( JsonSettings, RoundTripKeepsValuesAndUnknownKeys )
+{
+    TEMP_DIR dir;
+    WriteTextFile( dir.File( wxS( "sample.json" ) ),
+                   R"({ "a": { "flag": false, "count": 42 }, "keep": { "me": [1, 2] },
+                        "b": { "name": "caf\u00e9", "list": ["p", "q"] } })" );
+
+    SAMPLE_SETTINGS s;
+    ASSERT_TRUE( s.LoadFromFile( dir.Path() ) );
+    EXPECT_FALSE( s.m_flag );
+    EXPECT_EQ( s.m_count, 42 );
+    EXPECT_EQ( s.m_name, wxString::FromUTF8( "caf\xc3\xa9" ) );
+    EXPECT_EQ( s.m_list, ( std::vector<wxString>{ wxS( "p" ), wxS( "q" ) } ) );
+
+    s.m_count = 43;
+    s.m_Window.state.size_x = 800;
+    ASSERT_TRUE( s.SaveToFile( dir.Path() ) );
+
+    nlohmann::json written = nlohmann::json::parse( ReadTextFile( dir.File( wxS( "sample.json" ) ) ) );
+    EXPECT_EQ( written["keep"]["me"], nlohmann::json::array( { 1, 2 } ) );
+    EXPECT_EQ( written["meta"]["version"], 3 );
+
+    SAMPLE_SETTINGS again;
+    ASSERT_TRUE( again.LoadFromFile( dir.Path() ) );
+    EXPECT_EQ( again.m_count, 43 );
+    EXPECT_EQ( again.m_Window.state.size_x, 800 );
+    EXPECT_EQ( again.m_name, s.m_name );
+}
+
+
+TEST( JsonSettings, WrongTypesKeepDefaults )
+{
+    TEMP_DIR dir;
+    WriteTextFile( dir.File( wxS( "sample.json" ) ), R"({ "a": { "flag": "yes", "count": "many" }, "b": 5 })" );
+
+    SAMPLE_SETTINGS s;
+    EXPECT_TRUE( s.LoadFromFile( dir.Path() ) );
+    EXPECT_TRUE( s.m_flag );
+    EXPECT_EQ( s.m_count, 7 );
+    EXPECT_EQ( s.m_name, wxS( "default" ) );
+}
+
+
+TEST( JsonSettings, CorruptFileGivesDefaultsAndIsKeptOnSave )
+{
+    const char* corrupt[] = { "{ \"a\": { \"count\": 3 ", "", "[1, 2]", "\xff\xfe garbage" };
+
+    for( const char* text : corrupt )
+    {
+        TEMP_DIR dir;
+        wxString file = dir.File( wxS( "sample.json" ) );
+        WriteTextFile( file, text );
+
+        SAMPLE_SETTINGS s;
+        EXPECT_FALSE( s.LoadFromFile( dir.Path() ) );
+        EXPECT_EQ( s.m_count, 7 );
+
+        // Nothing is written by loading.
+        EXPECT_EQ( ReadTextFile( file ), text );
+
+        s.m_count = 9;
+        ASSERT_TRUE( s.SaveToFile( dir.Path() ) );
+        EXPECT_EQ( ReadTextFile( file + wxS( ".bad" ) ), text );
+        EXPECT_EQ( nlohmann::json::parse( ReadTextFile( file ) )["a"]["count"], 9 );
+    }
+}
+
+
+TEST( JsonSettings, UnchangedSettingsAreNotRewritten )
+{
+    TEMP_DIR        dir;
+    SAMPLE_SETTINGS s;
+
+    EXPECT_TRUE( s.SaveToFile( dir.Path() ) );
+    EXPECT_FALSE( s.SaveToFile( dir.Path() ) );
+    EXPECT_EQ( s.GetWriteCount(), 1 );
+
+    s.m_flag = false;
+    EXPECT_TRUE( s.SaveToFile( dir.Path() ) );
+    EXPECT_TRUE( s.SaveToFile( dir.Path(), true ) );
+    EXPECT_EQ( s.GetWriteCount(), 3 );
+
+    // No temporary file is left behind.
+    EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "sample.json.tmp" ) ) ) );
+}
+
+
+TEST( JsonSettings, UnwritableFolderFailsCleanly )
+{
+    TEMP_DIR dir;
+    // A plain file where the folder should be: no folder can be made there, whatever our rights.
+    wxString locked = dir.File( wxS( "locked" ) );
+    WriteTextFile( locked, "" );
+
+    SAMPLE_SETTINGS s;
+    EXPECT_FALSE( s.SaveToFile( locked, true ) );
+    EXPECT_EQ( s.GetWriteCount(), 0 );
+}
+
+
+TEST( SettingsManager, FlushAndReleaseWritesOnce )
+{
+    TEMP_DIR   dir;
+    SCOPED_ENV config( wxS( "XDG_CONFIG_HOME" ), dir.Path() );
+
+    SETTINGS_MANAGER mgr( true );
+    EXPECT_EQ( SETTINGS_MANAGER::GetUserSettingsPath(), dir.Path() + wxS( "/orvil" ) );
+
+    SAMPLE_SETTINGS* s = mgr.RegisterSettings( new SAMPLE_SETTINGS );
+    EXPECT_EQ( mgr.GetAppSettings<SAMPLE_SETTINGS>(), s );
+    s->m_count = 11;
+
+    mgr.FlushAndRelease( s, true );
+    EXPECT_EQ( mgr.GetAppSettings<SAMPLE_SETTINGS>(), nullptr );
+
+    wxString file = dir.File( wxS( "orvil/sample.json" ) );
+    EXPECT_EQ( nlohmann::json::parse( ReadTextFile( file ) )["a"]["count"], 11 );
+
+    // A pointer that is no longer registered is ignored.
+    mgr.FlushAndRelease( s, true );
+
+    SAMPLE_SETTINGS* unsaved = mgr.RegisterSettings( new SAMPLE_SETTINGS );
+    unsaved->m_count = 99;
+    mgr.FlushAndRelease( unsaved, false );
+    EXPECT_EQ( nlohmann::json::parse( ReadTextFile( file ) )["a"]["count"], 11 );
+}
+
+
+TEST( SettingsManager, ProjectsOpenAndClose )
+{
+    TEMP_DIR   dir;
+    SCOPED_ENV config( wxS( "XDG_CONFIG_HOME" ), dir.Path() );
+
+    SETTINGS_MANAGER mgr( true );
+    EXPECT_FALSE( mgr.IsProjectOpen() );
+    EXPECT_TRUE( mgr.Prj().IsNullProject() );
+
+    wxString proFile = dir.File( wxS( "demo/demo.orvil_pro" ) );
+    wxFileName::Mkdir( dir.File( wxS( "demo" ) ) );
+    WriteTextFile( proFile, "{}\n" );
+
+    ASSERT_TRUE( mgr.LoadProject( proFile ) );
+    EXPECT_TRUE( mgr.IsProjectOpen() );
+    EXPECT_EQ( mgr.Prj().GetProjectFullName(), proFile );
+    EXPECT_EQ( mgr.Prj().GetProjectPath(), dir.File( wxS( "demo/" ) ) );
+    EXPECT_EQ( mgr.Prj().GetProjectName(), wxS( "demo" ) );
+    EXPECT_EQ( mgr.GetOpenProjects(), std::vector<wxString>{ proFile } );
+
+    mgr.Prj().GetLocalSettings().SaveFileState( wxS( "demo.orvil_sch" ), nullptr, true );
+    ASSERT_TRUE( mgr.UnloadProject( &mgr.Prj(), true ) );
+    EXPECT_FALSE( mgr.IsProjectOpen() );
+
+    ASSERT_TRUE( mgr.LoadProject( proFile ) );
+    const auto* state = mgr.Prj().GetLocalSettings().GetFileState( wxS( "demo.orvil_sch" ) );
+    ASSERT_NE( state, nullptr );
+    EXPECT_TRUE( state->open );
+}
+
+
+TEST( ProgramBase, CommonSettingsAndPgm )
+{
+    ASSERT_NE( PgmOrNull(), nullptr );
+    COMMON_SETTINGS* common = Pgm().GetCommonSettings();
+    ASSERT_NE( common, nullptr );
+    EXPECT_GT( common->m_System.file_history_size, 0 );
+    EXPECT_TRUE( Pgm().HasApiServer() );
+}

@@ -1,0 +1,129 @@
+// Test entry shared by every test binary. "--gui" starts the toolkit's GUI (a display is needed);
+// without it only the base library is initialised. Every run gets a private HOME and XDG folders.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <pgm_base.h>
+
+#include "assert_recorder.h"
+#include "test_env.h"
+
+namespace
+{
+class TEST_APP : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+class TEST_PGM : public PGM_BASE
+{
+};
+
+std::string makePrivateRoot()
+{
+    char pattern[] = "/tmp/orvil-tests-XXXXXX";
+    char* root = mkdtemp( pattern );
+
+    if( !root )
+        return std::string();
+
+    std::string base( root );
+
+    for( const char* sub : { "/home", "/config", "/data", "/cache", "/tmp" } )
+        wxFileName::Mkdir( wxString::FromUTF8( base + sub ), 0700, wxPATH_MKDIR_FULL );
+
+    setenv( "ORVIL_TEST_ROOT", ( base + "/tmp" ).c_str(), 1 );
+    setenv( "HOME", ( base + "/home" ).c_str(), 1 );
+    setenv( "XDG_CONFIG_HOME", ( base + "/config" ).c_str(), 1 );
+    setenv( "XDG_DATA_HOME", ( base + "/data" ).c_str(), 1 );
+    setenv( "XDG_CACHE_HOME", ( base + "/cache" ).c_str(), 1 );
+    return base;
+}
+
+int runTests( bool aGui )
+{
+    TEST_PGM pgm;
+    SetPgm( &pgm );
+    pgm.InitPgm( !aGui );
+
+    int result = RUN_ALL_TESTS();
+
+    pgm.Destroy();
+    SetPgm( nullptr );
+    return result;
+}
+} // namespace
+
+
+int main( int argc, char** argv )
+{
+    ::testing::InitGoogleTest( &argc, argv );
+
+    bool gui = false;
+    int  kept = 1;
+
+    for( int i = 1; i < argc; ++i )
+    {
+        if( std::strcmp( argv[i], "--gui" ) == 0 )
+            gui = true;
+        else
+            argv[kept++] = argv[i];
+    }
+
+    argc = kept;
+    argv[argc] = nullptr;
+
+    std::string root = makePrivateRoot();
+
+    if( root.empty() )
+    {
+        fprintf( stderr, "cannot create a private test folder\n" );
+        return 2;
+    }
+
+    InstallTestAssertHandler();
+    int result = 0;
+
+    if( gui )
+    {
+        wxApp::SetInstance( new TEST_APP );
+
+        if( !wxEntryStart( argc, argv ) )
+        {
+            fprintf( stderr, "cannot start the toolkit: is there a display?\n" );
+            return 2;
+        }
+
+        // wxEntryStart may install its own handler.
+        InstallTestAssertHandler();
+        wxTheApp->CallOnInit();
+        result = runTests( true );
+        wxTheApp->OnExit();
+        wxEntryCleanup();
+    }
+    else
+    {
+        wxInitializer init( argc, argv );
+
+        if( !init.IsOk() )
+        {
+            fprintf( stderr, "cannot initialise the toolkit's base library\n" );
+            return 2;
+        }
+
+        InstallTestAssertHandler();
+        result = runTests( false );
+    }
+
+    RemoveTree( wxString::FromUTF8( root ) );
+    return result;
+}

@@ -1,6 +1,232 @@
 #include <local_history.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <git2.h>
 #include <wx/filename.h>
+#include <wx/log.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const HISTORY_DIR = ".history";
+const char* const AUTOSAVE_DIR = "autosave";
+const char* const SAVE_TAG_PREFIX = "refs/tags/Last_Save_";
+
+struct REPO_FREE { void operator()( git_repository* p ) const { git_repository_free( p ); } };
+struct INDEX_FREE { void operator()( git_index* p ) const { git_index_free( p ); } };
+struct COMMIT_FREE { void operator()( git_commit* p ) const { git_commit_free( p ); } };
+struct TREE_FREE { void operator()( git_tree* p ) const { git_tree_free( p ); } };
+struct SIG_FREE { void operator()( git_signature* p ) const { git_signature_free( p ); } };
+struct REF_FREE { void operator()( git_reference* p ) const { git_reference_free( p ); } };
+
+using REPO_PTR = std::unique_ptr<git_repository, REPO_FREE>;
+using INDEX_PTR = std::unique_ptr<git_index, INDEX_FREE>;
+using COMMIT_PTR = std::unique_ptr<git_commit, COMMIT_FREE>;
+using TREE_PTR = std::unique_ptr<git_tree, TREE_FREE>;
+using SIG_PTR = std::unique_ptr<git_signature, SIG_FREE>;
+using REF_PTR = std::unique_ptr<git_reference, REF_FREE>;
+
+void ensureGit()
+{
+    static bool initialised = ( git_libgit2_init(), true );
+    (void) initialised;
+}
+
+std::string utf8( const wxString& aText )
+{
+    return std::string( aText.ToUTF8() );
+}
+
+fs::path toPath( const wxString& aText )
+{
+    return fs::path( std::string( aText.fn_str() ) );
+}
+
+void logGitError( const char* aWhat )
+{
+    const git_error* err = git_error_last();
+    wxLogTrace( wxS( "ORVIL_LOCAL_HISTORY" ), wxS( "LOCAL_HISTORY: %s: %s" ), aWhat,
+                err && err->message ? wxString::FromUTF8( err->message ) : wxString( wxS( "unknown error" ) ) );
+}
+
+REPO_PTR openRepo( const wxString& aProjectPath )
+{
+    ensureGit();
+    git_repository* repo = nullptr;
+    std::string     path = utf8( LOCAL_HISTORY::HistoryPath( aProjectPath ) );
+
+    if( git_repository_open_ext( &repo, path.c_str(), GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr ) != 0 )
+        return REPO_PTR();
+
+    return REPO_PTR( repo );
+}
+
+REPO_PTR openOrCreateRepo( const wxString& aProjectPath )
+{
+    if( REPO_PTR repo = openRepo( aProjectPath ) )
+        return repo;
+
+    git_repository* repo = nullptr;
+    std::string     path = utf8( LOCAL_HISTORY::HistoryPath( aProjectPath ) );
+
+    if( git_repository_init( &repo, path.c_str(), 1 ) != 0 )
+    {
+        logGitError( "cannot create the history repository" );
+        return REPO_PTR();
+    }
+
+    return REPO_PTR( repo );
+}
+
+COMMIT_PTR headCommit( git_repository* aRepo )
+{
+    git_oid oid;
+
+    if( git_reference_name_to_id( &oid, aRepo, "HEAD" ) != 0 )
+        return COMMIT_PTR();
+
+    git_commit* commit = nullptr;
+
+    if( git_commit_lookup( &commit, aRepo, &oid ) != 0 )
+        return COMMIT_PTR();
+
+    return COMMIT_PTR( commit );
+}
+
+bool readFile( const fs::path& aPath, std::string& aOut )
+{
+    std::ifstream in( aPath, std::ios::binary );
+
+    if( !in.is_open() )
+        return false;
+
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    aOut = buffer.str();
+    return true;
+}
+
+bool addToIndex( git_index* aIndex, const std::string& aRelPath, const fs::path& aFile )
+{
+    std::string content;
+
+    if( !readFile( aFile, content ) )
+        return false;
+
+    git_index_entry entry = {};
+    entry.mode = GIT_FILEMODE_BLOB;
+    entry.path = aRelPath.c_str();
+    return git_index_add_from_buffer( aIndex, &entry, content.data(), content.size() ) == 0;
+}
+
+/// Every regular file below aRoot, hidden folders and files skipped, as paths relative to aRoot.
+std::vector<std::string> projectFiles( const fs::path& aRoot )
+{
+    std::vector<std::string> files;
+    std::error_code          ec;
+
+    for( auto it = fs::recursive_directory_iterator( aRoot, ec ); !ec && it != fs::recursive_directory_iterator();
+         it.increment( ec ) )
+    {
+        const std::string name = it->path().filename().string();
+
+        if( !name.empty() && name[0] == '.' )
+        {
+            if( it->is_directory( ec ) )
+                it.disable_recursion_pending();
+
+            continue;
+        }
+
+        if( it->is_regular_file( ec ) && !it->is_symlink( ec ) )
+            files.push_back( fs::relative( it->path(), aRoot, ec ).generic_string() );
+    }
+
+    return files;
+}
+
+/// Commits the index as the new head, unless its tree equals the head's.
+bool commitIndex( git_repository* aRepo, git_index* aIndex, const wxString& aMessage )
+{
+    git_oid treeOid;
+
+    if( git_index_write_tree_to( &treeOid, aIndex, aRepo ) != 0 )
+    {
+        logGitError( "cannot write the snapshot" );
+        return false;
+    }
+
+    COMMIT_PTR parent = headCommit( aRepo );
+
+    if( parent && git_oid_equal( git_commit_tree_id( parent.get() ), &treeOid ) )
+        return true;
+
+    git_tree* rawTree = nullptr;
+
+    if( git_tree_lookup( &rawTree, aRepo, &treeOid ) != 0 )
+        return false;
+
+    TREE_PTR       tree( rawTree );
+    git_signature* rawSig = nullptr;
+
+    if( git_signature_now( &rawSig, "Local History", "history@localhost" ) != 0 )
+        return false;
+
+    SIG_PTR             sig( rawSig );
+    const git_commit*   parents[1] = { parent.get() };
+    git_oid             commitOid;
+    std::string         message = utf8( aMessage );
+
+    if( git_commit_create( &commitOid, aRepo, "HEAD", sig.get(), sig.get(), nullptr, message.c_str(), tree.get(),
+                           parent ? 1 : 0, parents ) != 0 )
+    {
+        logGitError( "cannot commit the snapshot" );
+        return false;
+    }
+
+    return true;
+}
+
+unsigned long long folderSize( const fs::path& aRoot )
+{
+    unsigned long long total = 0;
+    std::error_code    ec;
+
+    for( auto it = fs::recursive_directory_iterator( aRoot, ec ); !ec && it != fs::recursive_directory_iterator();
+         it.increment( ec ) )
+    {
+        if( it->is_regular_file( ec ) )
+            total += it->file_size( ec );
+    }
+
+    return total;
+}
+} // namespace
+
+
+wxString LOCAL_HISTORY::HistoryPath( const wxString& aProjectPath )
+{
+    wxFileName dir( aProjectPath, wxEmptyString );
+    dir.AppendDir( HISTORY_DIR );
+    return dir.GetPath();
+}
+
+
+wxString LOCAL_HISTORY::AutosaveFileFor( const wxString& aProjectPath, const wxString& aSavedFile )
+{
+    wxFileName file( aSavedFile );
+
+    if( file.IsAbsolute() )
+        file.MakeRelativeTo( aProjectPath );
+
+    return HistoryPath( aProjectPath ) + wxS( "/" ) + AUTOSAVE_DIR + wxS( "/" ) + file.GetFullPath();
+}
+
 
 void LOCAL_HISTORY::Init( const wxString& aProjectPath )
 {
@@ -11,9 +237,239 @@ void LOCAL_HISTORY::Init( const wxString& aProjectPath )
 
 bool LOCAL_HISTORY::HistoryExists( const wxString& aProjectPath )
 {
-    wxFileName dir( aProjectPath, wxEmptyString );
-    dir.AppendDir( wxS( ".history" ) );
-    return dir.DirExists();
+    if( aProjectPath.IsEmpty() )
+        return false;
+
+    return static_cast<bool>( openRepo( aProjectPath ) );
+}
+
+
+bool LOCAL_HISTORY::HeadNewerThanLastSave( const wxString& aProjectPath ) const
+{
+    REPO_PTR repo = openRepo( aProjectPath );
+
+    if( !repo )
+        return false;
+
+    COMMIT_PTR head = headCommit( repo.get() );
+
+    if( !head )
+        return false;
+
+    git_reference_iterator* iter = nullptr;
+    std::string             glob = SAVE_TAG_PREFIX;
+    glob.push_back( '*' );
+
+    if( git_reference_iterator_glob_new( &iter, repo.get(), glob.c_str() ) != 0 )
+        return true;
+
+    bool            newer = true;
+    git_reference*  ref = nullptr;
+
+    while( git_reference_next( &ref, iter ) == 0 )
+    {
+        const git_oid* target = git_reference_target( ref );
+
+        if( target && git_oid_equal( target, git_commit_id( head.get() ) ) )
+            newer = false;
+
+        git_reference_free( ref );
+    }
+
+    git_reference_iterator_free( iter );
+    return newer;
+}
+
+
+wxString LOCAL_HISTORY::GetHeadHash( const wxString& aProjectPath ) const
+{
+    REPO_PTR repo = openRepo( aProjectPath );
+
+    if( !repo )
+        return wxEmptyString;
+
+    COMMIT_PTR head = headCommit( repo.get() );
+
+    if( !head )
+        return wxEmptyString;
+
+    char hex[GIT_OID_HEXSZ + 1];
+    git_oid_tostr( hex, sizeof( hex ), git_commit_id( head.get() ) );
+    return wxString::FromUTF8( hex );
+}
+
+
+bool LOCAL_HISTORY::CommitFullProjectSnapshot( const wxString& aProjectPath, const wxString& aMessage )
+{
+    if( aProjectPath.IsEmpty() || !wxFileName::DirExists( aProjectPath ) )
+        return false;
+
+    REPO_PTR repo = openOrCreateRepo( aProjectPath );
+
+    if( !repo )
+        return false;
+
+    git_index* rawIndex = nullptr;
+
+    if( git_repository_index( &rawIndex, repo.get() ) != 0 )
+        return false;
+
+    INDEX_PTR index( rawIndex );
+    git_index_clear( index.get() );
+
+    fs::path root = toPath( aProjectPath );
+
+    for( const std::string& rel : projectFiles( root ) )
+    {
+        if( !addToIndex( index.get(), rel, root / rel ) )
+            wxLogTrace( wxS( "ORVIL_LOCAL_HISTORY" ), wxS( "LOCAL_HISTORY: cannot read %s" ), wxString::FromUTF8( rel ) );
+    }
+
+    return commitIndex( repo.get(), index.get(), aMessage );
+}
+
+
+bool LOCAL_HISTORY::TagSave( const wxString& aProjectPath, const wxString& aTag )
+{
+    REPO_PTR repo = openRepo( aProjectPath );
+
+    if( !repo )
+        return false;
+
+    COMMIT_PTR head = headCommit( repo.get() );
+
+    if( !head )
+        return false;
+
+    git_reference* ref = nullptr;
+    std::string    name = SAVE_TAG_PREFIX + utf8( aTag );
+
+    if( git_reference_create( &ref, repo.get(), name.c_str(), git_commit_id( head.get() ), 1, "save" ) != 0 )
+    {
+        logGitError( "cannot tag the save" );
+        return false;
+    }
+
+    git_reference_free( ref );
+    return true;
+}
+
+
+bool LOCAL_HISTORY::RestoreCommit( const wxString& aProjectPath, const wxString& aHash, wxWindow* aParent )
+{
+    REPO_PTR repo = openRepo( aProjectPath );
+
+    if( !repo )
+        return false;
+
+    git_oid oid;
+
+    if( git_oid_fromstrp( &oid, utf8( aHash ).c_str() ) != 0 )
+        return false;
+
+    git_commit* rawCommit = nullptr;
+
+    if( git_commit_lookup( &rawCommit, repo.get(), &oid ) != 0 )
+        return false;
+
+    COMMIT_PTR commit( rawCommit );
+    git_tree*  rawTree = nullptr;
+
+    if( git_commit_tree( &rawTree, commit.get() ) != 0 )
+        return false;
+
+    TREE_PTR tree( rawTree );
+
+    // Keep what is there now, so the restore can be undone.
+    CommitFullProjectSnapshot( aProjectPath, wxS( "Before restore" ) );
+
+    struct WALK
+    {
+        git_repository* repo;
+        fs::path        root;
+        bool            ok = true;
+    } walk{ repo.get(), toPath( aProjectPath ) };
+
+    auto cb = []( const char* aRoot, const git_tree_entry* aEntry, void* aPayload ) -> int
+    {
+        WALK* w = static_cast<WALK*>( aPayload );
+
+        if( git_tree_entry_type( aEntry ) != GIT_OBJECT_BLOB )
+            return 0;
+
+        git_blob* blob = nullptr;
+
+        if( git_blob_lookup( &blob, w->repo, git_tree_entry_id( aEntry ) ) != 0 )
+        {
+            w->ok = false;
+            return 0;
+        }
+
+        fs::path        target = w->root / aRoot / git_tree_entry_name( aEntry );
+        std::error_code ec;
+        fs::create_directories( target.parent_path(), ec );
+
+        std::ofstream out( target, std::ios::binary | std::ios::trunc );
+
+        if( out.is_open() )
+            out.write( static_cast<const char*>( git_blob_rawcontent( blob ) ), git_blob_rawsize( blob ) );
+
+        if( !out.is_open() || !out.good() )
+            w->ok = false;
+
+        git_blob_free( blob );
+        return 0;
+    };
+
+    if( git_tree_walk( tree.get(), GIT_TREEWALK_PRE, cb, &walk ) != 0 )
+        return false;
+
+    if( walk.ok )
+        CommitFullProjectSnapshot( aProjectPath, wxString::Format( wxS( "Restored from %s" ), aHash.Left( 8 ) ) );
+
+    return walk.ok;
+}
+
+
+bool LOCAL_HISTORY::EnforceSizeLimit( const wxString& aProjectPath, unsigned long long aLimit,
+                                      PROGRESS_REPORTER* aReporter )
+{
+    if( aLimit == 0 )
+        return true;
+
+    fs::path historyDir = toPath( HistoryPath( aProjectPath ) );
+    fs::path autosaveDir = historyDir / AUTOSAVE_DIR;
+
+    if( !HistoryExists( aProjectPath ) )
+        return true;
+
+    if( folderSize( historyDir ) - folderSize( autosaveDir ) <= aLimit )
+        return true;
+
+    // Start again from the project as it is: older snapshots go.
+    std::error_code ec;
+    fs::path        moved = historyDir;
+    moved += ".old";
+    fs::remove_all( moved, ec );
+    fs::rename( historyDir, moved, ec );
+
+    if( ec )
+        return false;
+
+    bool ok = CommitFullProjectSnapshot( aProjectPath, wxS( "Trimmed history" ) );
+
+    if( !ok )
+    {
+        fs::remove_all( historyDir, ec );
+        fs::rename( moved, historyDir, ec );
+        return false;
+    }
+
+    if( fs::exists( moved / AUTOSAVE_DIR ) )
+        fs::rename( moved / AUTOSAVE_DIR, autosaveDir, ec );
+
+    fs::remove_all( moved, ec );
+    return true;
 }
 
 
@@ -38,22 +494,117 @@ size_t LOCAL_HISTORY::SaverCount() const
 }
 
 
-std::vector<wxString> LOCAL_HISTORY::RunSavers( const wxString& aProjectPath )
+std::map<const void*, LOCAL_HISTORY::SAVER> LOCAL_HISTORY::copySavers() const
 {
-    std::map<const void*, SAVER> savers;
+    std::lock_guard<std::mutex> lock( m_mutex );
+    return m_savers;
+}
 
-    {
-        std::lock_guard<std::mutex> lock( m_mutex );
-        savers = m_savers;
-    }
 
-    std::vector<wxString> files;
+bool LOCAL_HISTORY::RunRegisteredSaversAndCommit( const wxString& aProjectPath, const wxString& aTitle,
+                                                  const wxString& aDescription )
+{
+    if( aProjectPath.IsEmpty() )
+        return false;
 
-    for( auto& [key, saver] : savers )
+    REPO_PTR repo = openOrCreateRepo( aProjectPath );
+
+    if( !repo )
+        return false;
+
+    fs::path        staging = toPath( HistoryPath( aProjectPath ) ) / "staging";
+    std::error_code ec;
+    fs::remove_all( staging, ec );
+    fs::create_directories( staging, ec );
+
+    std::vector<wxString> written;
+    wxString              stagingText = wxString( staging.string().c_str(), wxConvFile );
+
+    for( auto& [key, saver] : copySavers() )
     {
         if( saver )
-            saver( aProjectPath, files );
+            saver( stagingText, written );
     }
 
-    return files;
+    git_index* rawIndex = nullptr;
+
+    if( git_repository_index( &rawIndex, repo.get() ) != 0 )
+        return false;
+
+    INDEX_PTR index( rawIndex );
+    git_index_clear( index.get() );
+
+    if( COMMIT_PTR head = headCommit( repo.get() ) )
+    {
+        git_tree* rawTree = nullptr;
+
+        if( git_commit_tree( &rawTree, head.get() ) == 0 )
+        {
+            TREE_PTR tree( rawTree );
+            git_index_read_tree( index.get(), tree.get() );
+        }
+    }
+
+    for( const std::string& rel : projectFiles( staging ) )
+        addToIndex( index.get(), rel, staging / rel );
+
+    wxString message = aTitle;
+
+    if( !aDescription.IsEmpty() )
+        message << wxS( "\n\n" ) << aDescription;
+
+    bool ok = commitIndex( repo.get(), index.get(), message );
+    fs::remove_all( staging, ec );
+    return ok;
+}
+
+
+bool LOCAL_HISTORY::RunRegisteredSaversAsAutosaveFiles( const wxString& aProjectPath )
+{
+    if( aProjectPath.IsEmpty() )
+        return false;
+
+    fs::path        folder = toPath( HistoryPath( aProjectPath ) ) / AUTOSAVE_DIR;
+    std::error_code ec;
+    fs::create_directories( folder, ec );
+
+    if( ec )
+        return false;
+
+    std::vector<wxString> written;
+    wxString              folderText = wxString( folder.string().c_str(), wxConvFile );
+
+    for( auto& [key, saver] : copySavers() )
+    {
+        if( saver )
+            saver( folderText, written );
+    }
+
+    return true;
+}
+
+
+std::vector<LOCAL_HISTORY::STALE_ENTRY> LOCAL_HISTORY::FindStaleAutosaveFiles( const wxString& aProjectPath,
+                                                                               const std::vector<wxString>& aFiles ) const
+{
+    std::vector<STALE_ENTRY> entries;
+
+    for( const wxString& saved : aFiles )
+    {
+        wxString        autosave = AutosaveFileFor( aProjectPath, saved );
+        std::error_code ec;
+        fs::path        autoPath = toPath( autosave );
+        fs::path        savedPath = toPath( saved );
+
+        if( !fs::is_regular_file( autoPath, ec ) )
+            continue;
+
+        if( !fs::exists( savedPath, ec )
+            || fs::last_write_time( autoPath, ec ) > fs::last_write_time( savedPath, ec ) )
+        {
+            entries.emplace_back( autosave, saved );
+        }
+    }
+
+    return entries;
 }

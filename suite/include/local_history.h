@@ -4,16 +4,26 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include <wx/string.h>
 
-/// The project's file history, kept as a repository in the ".history" folder of the project.
+class wxWindow;
+class PROGRESS_REPORTER;
+
+/// The project's file history: a repository in the ".history" folder of the project, into which
+/// snapshots of the project's files are committed on saves, automatic saves and backups.
+/// Recovery (auto-save) files live in ".history/autosave", mirroring the project's folders.
 class LOCAL_HISTORY
 {
 public:
-    /// A saver writes the files it owns and returns their paths.
-    using SAVER = std::function<void( const wxString& aProjectPath, std::vector<wxString>& aFiles )>;
+    /// A saver writes the documents it owns below aFolder, at their project-relative paths, and
+    /// appends the full paths it wrote to aFiles.
+    using SAVER = std::function<void( const wxString& aFolder, std::vector<wxString>& aFiles )>;
+
+    /// (auto-save file, saved file), both full paths.
+    using STALE_ENTRY = std::pair<wxString, wxString>;
 
     LOCAL_HISTORY() = default;
 
@@ -22,17 +32,58 @@ public:
 
     const wxString& GetProjectPath() const { return m_projectPath; }
 
-    /// True when aProjectPath holds a ".history" repository.
+    /// True when aProjectPath holds a readable ".history" repository.
     static bool HistoryExists( const wxString& aProjectPath );
 
-    void RegisterSaver( const void* aKey, SAVER aSaver );
-    void UnregisterSaver( const void* aKey );
+    /// True when the newest snapshot is not the one tagged at the last save.
+    bool HeadNewerThanLastSave( const wxString& aProjectPath ) const;
+
+    /// Hash of the newest snapshot, empty when there is none.
+    wxString GetHeadHash( const wxString& aProjectPath ) const;
+
+    /// Commits every file of the project (hidden folders excepted). An unchanged project makes no
+    /// new commit. False when the history cannot be written.
+    bool CommitFullProjectSnapshot( const wxString& aProjectPath, const wxString& aMessage );
+
+    /// Marks the newest snapshot as the last save of kind aTag.
+    bool TagSave( const wxString& aProjectPath, const wxString& aTag );
+
+    /// Writes the files of snapshot aHash back into the project. The project's current state is
+    /// committed first, so the restore itself can be undone. False when nothing was restored.
+    bool RestoreCommit( const wxString& aProjectPath, const wxString& aHash, wxWindow* aParent = nullptr );
+
+    /// Saves run synchronously here: nothing is ever pending.
+    void WaitForPendingSave() {}
+
+    /// When the history is larger than aLimit bytes (0: no limit), keeps only the newest snapshot.
+    bool EnforceSizeLimit( const wxString& aProjectPath, unsigned long long aLimit, PROGRESS_REPORTER* aReporter );
+
+    void   RegisterSaver( const void* aKey, SAVER aSaver );
+    void   UnregisterSaver( const void* aKey );
     size_t SaverCount() const;
 
-    /// Runs every saver; returns the files they named.
-    std::vector<wxString> RunSavers( const wxString& aProjectPath );
+    /// Runs every saver into a staging folder and commits what they wrote on top of the newest
+    /// snapshot, with aTitle (and aDescription as body) as message.
+    bool RunRegisteredSaversAndCommit( const wxString& aProjectPath, const wxString& aTitle,
+                                       const wxString& aDescription );
+
+    /// Runs every saver into the project's auto-save folder.
+    bool RunRegisteredSaversAsAutosaveFiles( const wxString& aProjectPath );
+
+    /// Auto-save files left for aFiles (full paths of saved files) that are newer than the saved
+    /// file, or whose saved file is gone.
+    std::vector<STALE_ENTRY> FindStaleAutosaveFiles( const wxString& aProjectPath,
+                                                     const std::vector<wxString>& aFiles ) const;
+
+    /// The auto-save file that belongs to aSavedFile of the project.
+    static wxString AutosaveFileFor( const wxString& aProjectPath, const wxString& aSavedFile );
+
+    /// Folder of the project's history repository.
+    static wxString HistoryPath( const wxString& aProjectPath );
 
 private:
+    std::map<const void*, SAVER> copySavers() const;
+
     mutable std::mutex           m_mutex;
     wxString                     m_projectPath;
     std::map<const void*, SAVER> m_savers;

@@ -1,0 +1,44 @@
+#ifndef SOCKET_SENDER_H
+#define SOCKET_SENDER_H
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
+/// Sends short texts to another program on this machine without blocking the caller: a worker
+/// connects to the loopback host and writes the text. At most one text is pending or in flight.
+class ASYNC_SOCKET_HOLDER
+{
+public:
+    ASYNC_SOCKET_HOLDER();
+    ~ASYNC_SOCKET_HOLDER();
+
+    ASYNC_SOCKET_HOLDER( const ASYNC_SOCKET_HOLDER& ) = delete;
+    ASYNC_SOCKET_HOLDER& operator=( const ASYNC_SOCKET_HOLDER& ) = delete;
+
+    /// Queues aMessage for aPort; false while another message is pending or being sent.
+    bool Send( int aPort, const std::string& aMessage );
+
+    /// Ends the worker; a message not yet picked up is dropped.
+    void Shutdown();
+
+private:
+    void RunWorker();
+
+    std::thread             m_worker;
+    int                     m_port;
+    std::string             m_message;
+    bool                    m_messageReady;
+    std::mutex              m_mutex;
+    std::condition_variable m_wakeUp;
+    bool                    m_shutdown;
+};
+
+/// Queues aMessage for the program listening on aPort of the loopback host.
+bool SendCommandToPort( int aPort, const std::string& aMessage );
+
+/// Stops and deletes this deliverable's sender, if any.
+void ShutdownSocketSender();
+
+#endif

@@ -66,6 +66,9 @@ private:
  *
  * Call and Resume are made from the main stack only, jumpOut and RunMainStack from inside the
  * running function only, and a finished coroutine is never resumed.
+ *
+ * An exception leaving the function ends it as if it had returned a default value; it is
+ * reported as an assertion once the main stack has control again.
  */
 template <typename ReturnType, typename ArgType>
 class COROUTINE

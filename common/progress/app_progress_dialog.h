@@ -9,7 +9,7 @@ class APP_PROGRESS_DIALOG : public wxProgressDialog
 public:
     /// An empty aMessage is shown as a single blank, so that the message line keeps its height.
     APP_PROGRESS_DIALOG( const wxString& aTitle, const wxString& aMessage, int aMaximum, wxWindow* aParent,
-                         int aStyle = wxPD_APP_MODAL | wxPD_AUTO_HIDE );
+                         int aStyle );
 
     ~APP_PROGRESS_DIALOG() override;
 

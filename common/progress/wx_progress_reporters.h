@@ -19,7 +19,7 @@ public:
      * @param aReserveSpace open with a message line of 80 blanks so that later messages fit.
      */
     WX_PROGRESS_REPORTER( wxWindow* aParent, const wxString& aTitle, int aNumPhases, int aCanAbort,
-                          bool aReserveSpace = true );
+                          bool aReserveSpace );
 
     ~WX_PROGRESS_REPORTER() override;
 

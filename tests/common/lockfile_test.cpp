@@ -16,6 +16,7 @@
 #include <wx/utils.h>
 
 #include <lockfile.h>
+#include <project.h>
 
 #include "test_env.h"
 
@@ -487,4 +488,28 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
         EXPECT_EQ( winners, 1 ) << "round " << round;
         EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "~race.orvil_pro.lck" ) ) ) ) << "round " << round;
     }
+}
+
+
+TEST( LockFile, ProjectReleasesItsLockWhenDeleted )
+{
+    TEMP_DIR       dir;
+    const wxString lockPath = dir.File( wxS( "~board.orvil_pro.lck" ) );
+
+    auto project = std::make_unique<PROJECT>();
+    project->SetProjectFullName( dir.File( wxS( "board.orvil_pro" ) ) );
+
+    {
+        LOCKFILE lock( project->GetProjectFullName(), true );
+        ASSERT_TRUE( lock.IsValid() );
+        project->SetProjectLock( std::make_shared<LOCKFILE>( std::move( lock ) ) );
+    }
+
+    // The moved-from lock released nothing.
+    ASSERT_NE( project->GetProjectLock(), nullptr );
+    EXPECT_TRUE( project->GetProjectLock()->IsValid() );
+    EXPECT_TRUE( wxFileName::FileExists( lockPath ) );
+
+    project.reset();
+    EXPECT_FALSE( wxFileName::FileExists( lockPath ) );
 }

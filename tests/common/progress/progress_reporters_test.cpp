@@ -195,6 +195,6 @@ TEST( GuiAppProgressDialog, MessageUpdateAndCancel )
     clickButton( cancel );
     EXPECT_FALSE( blank.Update( 2 ) );
 
-    APP_PROGRESS_DIALOG titled( wxS( "Restoring" ), wxS( "Starting" ), 3, nullptr );
+    APP_PROGRESS_DIALOG titled( wxS( "Restoring" ), wxS( "Starting" ), 3, nullptr, wxPD_APP_MODAL | wxPD_AUTO_HIDE );
     EXPECT_EQ( titled.GetMessage(), wxS( "Starting" ) );
 }

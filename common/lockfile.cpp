@@ -1,0 +1,316 @@
+#include <lockfile.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include <file_ext.h>
+
+const wxChar* const traceLocking = wxT( "ORVIL_LOCKING" );
+
+namespace
+{
+// Readable by all, writable only by the holder.
+constexpr int LOCK_FILE_MODE = wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IROTH;
+
+
+std::string toUtf8( const wxString& aText )
+{
+    wxScopedCharBuffer buf = aText.utf8_str();
+    return std::string( buf.data(), buf.length() );
+}
+
+
+wxString lockFileName( const wxString& aPath )
+{
+    wxFileName fn( aPath );
+    fn.SetName( wxString::FromUTF8( FILEEXT::LockFilePrefix ) + fn.GetName() );
+    fn.SetExt( fn.GetExt() + wxS( "." ) + wxString::FromUTF8( FILEEXT::LockFileExtension ) );
+    return fn.GetFullPath();
+}
+
+
+/// The content of a lock file naming this process's user and host.
+std::string ownerContent( const wxString& aUser, const wxString& aHost )
+{
+    nlohmann::json content = nlohmann::json::object();
+    content["username"] = toUtf8( aUser );
+    content["hostname"] = toUtf8( aHost );
+    return content.dump();
+}
+
+
+void writeAll( wxFile& aFile, const std::string& aContent )
+{
+    if( aFile.Write( aContent.data(), aContent.size() ) != aContent.size() )
+        throw std::runtime_error( "Failed to write lock file" );
+
+    if( !aFile.Close() )
+        throw std::runtime_error( "Failed to close lock file" );
+}
+
+
+/// Reads a whole lock file and parses it; throws on any failure.
+nlohmann::json readLockContent( wxFile& aFile )
+{
+    std::vector<char> bytes;
+    char              chunk[4096];
+
+    for( ;; )
+    {
+        ssize_t count;
+
+        {
+            wxLogNull quiet;
+            count = aFile.Read( chunk, sizeof( chunk ) );
+        }
+
+        if( count == wxInvalidOffset )
+            throw std::runtime_error( "Failed to read lock file" );
+
+        if( count == 0 )
+            break;
+
+        bytes.insert( bytes.end(), chunk, chunk + count );
+    }
+
+    wxString text;
+
+    if( !bytes.empty() )
+        text = wxString( bytes.data(), wxConvAuto(), bytes.size() );
+
+    return nlohmann::json::parse( toUtf8( text ), nullptr, true, false );
+}
+
+
+wxString fromJsonString( const nlohmann::json& aObject, const char* aKey )
+{
+    return wxString::FromUTF8( aObject.at( aKey ).get<std::string>() );
+}
+} // namespace
+
+
+LOCKFILE::LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease ) :
+        m_sourcePath( aFilename ),
+        m_locked( false ),
+        m_valid( false ),
+        m_removeOnRelease( aRemoveOnRelease )
+{
+    if( m_sourcePath.IsEmpty() )
+        return;
+
+    wxLogTrace( traceLocking, wxS( "Trying to lock %s" ), m_sourcePath );
+
+    wxString   lockPath = lockFileName( m_sourcePath );
+    wxFileName lockName( lockPath );
+    wxString   folder = lockName.GetPath();
+
+    if( folder.IsEmpty() )
+        folder = wxS( "." );
+
+    if( !wxFileName::IsDirWritable( folder ) )
+    {
+        wxLogTrace( traceLocking, wxS( "File is not writable: %s" ), m_sourcePath );
+        m_valid = true;
+        m_removeOnRelease = false;
+        return;
+    }
+
+    m_lockPath = lockPath;
+
+    try
+    {
+        wxFile file;
+        bool   created;
+
+        {
+            wxLogNull quiet;
+            created = file.Create( m_lockPath, false, LOCK_FILE_MODE );
+        }
+
+        if( created )
+        {
+            m_locked = true;
+            m_valid = true;
+            m_ownerUser = wxGetUserId();
+            m_ownerHost = wxGetHostName();
+            writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+            wxLogTrace( traceLocking, wxS( "Locked %s" ), m_sourcePath );
+            return;
+        }
+
+        bool opened;
+
+        {
+            wxLogNull quiet;
+            opened = file.Open( m_lockPath, wxFile::read );
+        }
+
+        if( !opened )
+            throw std::runtime_error( "Failed to open lock file" );
+
+        nlohmann::json content = readLockContent( file );
+        m_ownerUser = fromJsonString( content, "username" );
+        m_ownerHost = fromJsonString( content, "hostname" );
+        file.Close();
+
+        m_errorText = _( "Lock file already exists" );
+        wxLogTrace( traceLocking, wxS( "Existing Lock for %s" ), m_sourcePath );
+    }
+    catch( const std::exception& e )
+    {
+        wxLogError( wxS( "Got an error trying to lock %s: %s" ), m_sourcePath, wxString::FromUTF8( e.what() ) );
+
+        if( m_locked )
+        {
+            wxLogNull quiet;
+            wxRemoveFile( m_lockPath );
+            m_locked = false;
+        }
+
+        m_errorText = _( "Failed to access lock file" );
+        m_valid = false;
+    }
+}
+
+
+LOCKFILE::LOCKFILE( LOCKFILE&& aOther ) noexcept :
+        m_sourcePath( std::move( aOther.m_sourcePath ) ),
+        m_lockPath( std::move( aOther.m_lockPath ) ),
+        m_ownerUser( std::move( aOther.m_ownerUser ) ),
+        m_ownerHost( std::move( aOther.m_ownerHost ) ),
+        m_locked( aOther.m_locked ),
+        m_valid( aOther.m_valid ),
+        m_removeOnRelease( aOther.m_removeOnRelease ),
+        m_errorText( std::move( aOther.m_errorText ) )
+{
+    aOther.m_locked = false;
+}
+
+
+LOCKFILE::~LOCKFILE()
+{
+    UnlockFile();
+}
+
+
+bool LOCKFILE::IsHeldByCurrentUser() const
+{
+    return m_ownerUser == wxGetUserId() && m_ownerHost == wxGetHostName();
+}
+
+
+void LOCKFILE::OverrideLock( bool aRemoveOnRelease )
+{
+    wxLogTrace( traceLocking, wxS( "Overriding lock on %s" ), m_lockPath );
+
+    if( m_locked )
+    {
+        wxLogTrace( traceLocking, wxS( "Upgraded lock on %s to delete on release" ), m_lockPath );
+        m_removeOnRelease = aRemoveOnRelease;
+        return;
+    }
+
+    try
+    {
+        wxFile file;
+        bool   opened = false;
+
+        if( !m_lockPath.IsEmpty() )
+        {
+            wxLogNull quiet;
+
+            // Replace the old file rather than rewrite it in place, so that the new one is ours with our
+            // permissions even when another user made the old one.
+            if( wxFileName::FileExists( m_lockPath ) )
+                wxRemoveFile( m_lockPath );
+
+            opened = file.Create( m_lockPath, false, LOCK_FILE_MODE );
+        }
+
+        if( !opened )
+            return;
+
+        m_ownerUser = wxGetUserId();
+        m_ownerHost = wxGetHostName();
+        writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+
+        m_locked = true;
+        m_valid = true;
+        m_removeOnRelease = aRemoveOnRelease;
+        m_errorText.clear();
+        wxLogTrace( traceLocking, wxS( "Successfully overrode lock on %s" ), m_lockPath );
+    }
+    catch( const std::exception& e )
+    {
+        wxLogError( wxS( "Got exception trying to override lock on %s: %s" ), m_lockPath,
+                    wxString::FromUTF8( e.what() ) );
+    }
+}
+
+
+void LOCKFILE::UnlockFile()
+{
+    wxLogTrace( traceLocking, wxS( "Unlocking %s" ), m_lockPath );
+
+    if( !m_locked || !checkUserAndHost() )
+        return;
+
+    if( m_removeOnRelease )
+    {
+        wxLogNull quiet;
+        wxRemoveFile( m_lockPath );
+    }
+
+    m_locked = false;
+    m_valid = false;
+    m_errorText.clear();
+}
+
+
+bool LOCKFILE::checkUserAndHost() const
+{
+    if( !wxFileName::FileExists( m_lockPath ) )
+    {
+        wxLogTrace( traceLocking, wxS( "File does not exist: %s" ), m_lockPath );
+        return false;
+    }
+
+    try
+    {
+        wxFile file;
+        bool   opened;
+
+        {
+            wxLogNull quiet;
+            opened = file.Open( m_lockPath, wxFile::read );
+        }
+
+        if( opened )
+        {
+            nlohmann::json content = readLockContent( file );
+
+            if( fromJsonString( content, "username" ) == m_ownerUser
+                && fromJsonString( content, "hostname" ) == m_ownerHost )
+            {
+                wxLogTrace( traceLocking, wxS( "User and host match for lock %s" ), m_lockPath );
+                return true;
+            }
+        }
+    }
+    catch( const std::exception& e )
+    {
+        wxLogError( wxS( "Got exception trying to check user/host for lock on %s: %s" ), m_lockPath,
+                    wxString::FromUTF8( e.what() ) );
+    }
+
+    wxLogTrace( traceLocking, wxS( "User and host DID NOT match for lock %s" ), m_lockPath );
+    return false;
+}

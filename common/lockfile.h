@@ -1,0 +1,63 @@
+#ifndef LOCKFILE_H
+#define LOCKFILE_H
+
+#include <string>
+
+#include <wx/string.h>
+
+/// Trace mask of the lock-file code ("ORVIL_LOCKING").
+extern const wxChar* const traceLocking;
+
+/**
+ * Lock on one file: a small file beside it that names the user and host holding it.
+ *
+ * Locks are moved, never copied; only the object that created or took over the lock file releases it.
+ */
+class LOCKFILE
+{
+public:
+    /// Tries to lock aFilename at once; see IsValid() for the outcome.
+    LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease );
+
+    LOCKFILE( LOCKFILE&& aOther ) noexcept;
+
+    LOCKFILE( const LOCKFILE& ) = delete;
+    LOCKFILE& operator=( const LOCKFILE& ) = delete;
+    LOCKFILE& operator=( LOCKFILE&& ) = delete;
+
+    ~LOCKFILE();
+
+    /// True when the caller may go ahead: this object holds the lock, or the folder is not writable
+    /// so that no lock can exist.
+    bool IsValid() const { return m_valid; }
+
+    /// True when the recorded holder is this process's user on this host.
+    bool IsHeldByCurrentUser() const;
+
+    const wxString& GetOwnerUser() const { return m_ownerUser; }
+    const wxString& GetOwnerHost() const { return m_ownerHost; }
+
+    /// Why the lock is not valid; empty when it is.
+    const wxString& GetErrorText() const { return m_errorText; }
+
+    /// Takes the lock over from whoever holds it. Read IsValid() afterwards.
+    void OverrideLock( bool aRemoveOnRelease );
+
+    /// Releases the lock, unless the file on disk no longer names this owner.
+    void UnlockFile();
+
+private:
+    /// Whether the lock file on disk still names this object's owner.
+    bool checkUserAndHost() const;
+
+    wxString m_sourcePath;
+    wxString m_lockPath;
+    wxString m_ownerUser;
+    wxString m_ownerHost;
+    bool     m_locked;
+    bool     m_valid;
+    bool     m_removeOnRelease;
+    wxString m_errorText;
+};
+
+#endif

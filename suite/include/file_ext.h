@@ -1,0 +1,16 @@
+#ifndef FILE_EXT_H
+#define FILE_EXT_H
+
+#include <string>
+
+/// File-name extensions and name parts used across the suite.
+struct FILEEXT
+{
+    static const std::string ProjectFileExtension;
+
+    /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.
+    static const std::string LockFilePrefix;
+    static const std::string LockFileExtension;
+};
+
+#endif

@@ -69,3 +69,15 @@ function(orvil_add_module name)
     target_link_libraries(${name} PRIVATE ${A_LIBS} orvil_warnings)
     target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endfunction()
+
+# Adds every direct sub-folder that has a CMakeLists.txt, in name order. Libraries made of many
+# folders use it so that a new folder needs no edit of its parent.
+macro(orvil_add_subfolders)
+    file(GLOB _orvil_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT _orvil_children)
+    foreach(_orvil_child ${_orvil_children})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_orvil_child}/CMakeLists.txt)
+            add_subdirectory(${_orvil_child})
+        endif()
+    endforeach()
+endmacro()

@@ -1,0 +1,3 @@
+#include <file_extensions.h>
+
+const std::string FILEEXT::HotkeyFileExtension( "hotkeys" );

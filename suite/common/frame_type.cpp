@@ -6,11 +6,13 @@ const char* FrameTypeName( FRAME_T aType )
     {
     case FRAME_SCH:                  return "FRAME_SCH";
     case FRAME_SYMBOL_EDITOR:        return "FRAME_SYMBOL_EDITOR";
+    case FRAME_SYMBOL_BROWSER:       return "FRAME_SYMBOL_BROWSER";
     case FRAME_SIMULATOR:            return "FRAME_SIMULATOR";
     case FRAME_SCH_DIFF_VIEWER:      return "FRAME_SCH_DIFF_VIEWER";
     case FRAME_MBSCH:                return "FRAME_MBSCH";
     case FRAME_PCB_EDITOR:           return "FRAME_PCB_EDITOR";
     case FRAME_FOOTPRINT_EDITOR:     return "FRAME_FOOTPRINT_EDITOR";
+    case FRAME_FOOTPRINT_BROWSER:    return "FRAME_FOOTPRINT_BROWSER";
     case FRAME_GERBER_VIEWER:        return "FRAME_GERBER_VIEWER";
     case FRAME_DRAWING_SHEET_EDITOR: return "FRAME_DRAWING_SHEET_EDITOR";
     case FRAME_IMAGE_CONVERTER:      return "FRAME_IMAGE_CONVERTER";

@@ -7,6 +7,7 @@
 struct FILEEXT
 {
     static const std::string ProjectFileExtension;
+    static const std::string HotkeyFileExtension;
 
     /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.
     static const std::string LockFilePrefix;

@@ -1,0 +1,6 @@
+#ifndef FILE_EXTENSIONS_H
+#define FILE_EXTENSIONS_H
+
+#include <file_ext.h>
+
+#endif

@@ -1,5 +1,6 @@
 #include <units/unit_binder.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

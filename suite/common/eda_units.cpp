@@ -50,6 +50,12 @@ int decimalsFor( EDA_UNITS aUnits )
 }
 
 
+bool labelJoinsNumber( EDA_UNITS aUnits )
+{
+    return aUnits == EDA_UNITS::DEGREES || aUnits == EDA_UNITS::PERCENT;
+}
+
+
 bool unitFromSuffix( wxString aSuffix, EDA_UNITS& aUnits )
 {
     aSuffix = aSuffix.Strip( wxString::both ).Lower();
@@ -89,12 +95,6 @@ wxString EDA_UNIT_UTILS::GetLabel( EDA_UNITS aUnits, EDA_DATA_TYPE aType )
     case EDA_DATA_TYPE::VOLUME: return label + wxString::FromUTF8( "\xC2\xB3" );
     default: return label;
     }
-}
-
-
-bool EDA_UNIT_UTILS::LabelJoinsNumber( EDA_UNITS aUnits )
-{
-    return aUnits == EDA_UNITS::DEGREES || aUnits == EDA_UNITS::PERCENT;
 }
 
 
@@ -145,7 +145,7 @@ wxString EDA_UNIT_UTILS::UI::StringFromValue( const EDA_IU_SCALE& aScale, EDA_UN
         wxString label = GetLabel( aUnits, aType );
 
         if( !label.IsEmpty() )
-            result << ( LabelJoinsNumber( aUnits ) ? wxString() : wxString( wxS( " " ) ) ) << label;
+            result << ( labelJoinsNumber( aUnits ) ? wxString() : wxString( wxS( " " ) ) ) << label;
     }
 
     return result;

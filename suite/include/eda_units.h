@@ -48,9 +48,6 @@ namespace EDA_UNIT_UTILS
 /// Unscaled values and unitless quantities have no label.
 wxString GetLabel( EDA_UNITS aUnits, EDA_DATA_TYPE aType = EDA_DATA_TYPE::DISTANCE );
 
-/// Whether the units are written right after the number, without a blank ("90°", "50%").
-bool LabelJoinsNumber( EDA_UNITS aUnits );
-
 namespace UI
 {
 /// Internal units to user units. Values in codes 2 to 4 are not scaled.
@@ -60,6 +57,7 @@ double ToUserUnit( const EDA_IU_SCALE& aScale, EDA_UNITS aUnits, double aValue )
 double FromUserUnit( const EDA_IU_SCALE& aScale, EDA_UNITS aUnits, double aValue );
 
 /// An internal value as text in aUnits, with trailing zeros dropped; "." is the decimal point.
+/// A unit label follows after a blank, except for degrees and percent ("90°", "50%").
 wxString StringFromValue( const EDA_IU_SCALE& aScale, EDA_UNITS aUnits, double aValue,
                           bool aAddUnitLabel = false,
                           EDA_DATA_TYPE aType = EDA_DATA_TYPE::DISTANCE );

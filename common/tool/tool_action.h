@@ -219,7 +219,7 @@ public:
     /// The event that runs this action.
     TOOL_EVENT MakeEvent() const;
 
-private:
+protected:
     std::string                      m_name;
     TOOL_ACTION_SCOPE                m_scope;
     std::optional<TOOL_ACTION_GROUP> m_group;

@@ -7,6 +7,9 @@ class ADVANCED_CFG
 public:
     static const ADVANCED_CFG& GetCfg();
 
+    /// Offers the extra zone display modes (outlines only, triangulation).
+    bool m_ExtraZoneDisplayModes = false;
+
     /// Stack size of tool coroutines, in bytes.
     int m_CoroutineStackSize;
 

@@ -11,8 +11,6 @@
 #include <tool/tool_action.h>
 #include <tool/tool_event.h>
 
-namespace
-{
 /// An action that is only listed: it joins no action list, so nothing runs it. Its default keys
 /// stay 0.
 class FIXED_KEY_ACTION : public TOOL_ACTION
@@ -21,11 +19,14 @@ public:
     FIXED_KEY_ACTION( const char* aLabel, int aHotkey, int aHotkeyAlt = 0 ) :
             TOOL_ACTION()
     {
-        m_friendlyName = wxGetTranslation( aLabel );
+        TOOL_ACTION::m_friendlyName = wxGetTranslation( aLabel );
         SetHotKey( aHotkey, aHotkeyAlt );
     }
 };
 
+
+namespace
+{
 constexpr int KEY_CLICK = 400;
 constexpr int KEY_DCLICK = 401;
 constexpr int KEY_WHEEL = 402;

@@ -344,7 +344,8 @@ void DIALOG_EDIT_CFG::OnCellChanging( wxGridEvent& aEvent )
         else if( param && param->m_Type == PARAM_CFG_DOUBLE )
         {
             double number = 0.0;
-            accepted = parseDoubleParam( *param, aEvent.GetString(), 0.0, number, &error );
+            double current = param->m_Pt_param ? param->Live<double>() : 0.0;
+            accepted = parseDoubleParam( *param, aEvent.GetString(), current, number, &error );
         }
 
         if( !accepted )

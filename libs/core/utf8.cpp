@@ -153,8 +153,9 @@ UTF8::UTF8( const wchar_t* aText )
         size_t                  size = 4 * wcslen( aText ) + 1;
         std::unique_ptr<char[]> buffer( new char[size]() );
 
-        wxConvUTF8.WC2MB( buffer.get(), aText, size );
-        m_s.assign( buffer.get() );
+        // A failed conversion may have written part of the text: keep nothing of it.
+        if( wxConvUTF8.WC2MB( buffer.get(), aText, size ) != wxCONV_FAILED )
+            m_s.assign( buffer.get() );
     }
     catch( ... )
     {

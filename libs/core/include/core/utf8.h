@@ -77,10 +77,10 @@ private:
 /// Writes the bytes, embedded NUL bytes included.
 std::ostream& operator<<( std::ostream& aStream, const UTF8& aText );
 
-/// ` width="W" height="H"`, one attribute list piece of an XML element.
+/// ` width="W" height="H"`, attributes of an XML element.
 std::ostream& operator<<( std::ostream& aStream, const wxSize& aSize );
 
-/// ` x="X" y="Y"`, one attribute list piece of an XML element.
+/// ` x="X" y="Y"`, attributes of an XML element.
 std::ostream& operator<<( std::ostream& aStream, const wxPoint& aPoint );
 
 #endif

@@ -95,6 +95,8 @@ ADVANCED_CFG::ADVANCED_CFG() :
                                     m_CoroutineStackSize, 32 * 1024, 64 * 1024 * 1024 ) );
     m_entries.push_back( makeParam( wxS( "EnableHotkeyDump" ), PARAM_CFG_BOOL, &m_EnableHotkeyDump,
                                     m_EnableHotkeyDump ) );
+    m_entries.push_back( makeParam( wxS( "ExtraZoneDisplayModes" ), PARAM_CFG_BOOL,
+                                    &m_ExtraZoneDisplayModes, m_ExtraZoneDisplayModes ) );
     Load();
 }
 

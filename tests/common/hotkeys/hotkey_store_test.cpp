@@ -22,7 +22,7 @@ class SCOPED_ZONE_MODES
 {
 public:
     SCOPED_ZONE_MODES() :
-            m_cfg( const_cast<ADVANCED_CFG&>( ADVANCED_CFG::GetCfg() ) ),
+            m_cfg( ADVANCED_CFG::GetCfg() ),
             m_old( m_cfg.m_ExtraZoneDisplayModes )
     {
         m_cfg.m_ExtraZoneDisplayModes = true;

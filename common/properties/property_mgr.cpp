@@ -9,10 +9,27 @@
 
 namespace
 {
-// Answers for classes without a record; they live as long as the process.
-const std::vector<PROPERTY_BASE*>   s_noProperties;
-const std::map<PROPERTY_BASE*, int> s_noDisplayOrder;
-const std::vector<wxString>         s_noGroups;
+// Answers for classes without a record. Made on first use, so that descriptions may query the
+// registry during static initialisation.
+const std::vector<PROPERTY_BASE*>& noProperties()
+{
+    static const std::vector<PROPERTY_BASE*> empty;
+    return empty;
+}
+
+
+const std::map<PROPERTY_BASE*, int>& noDisplayOrder()
+{
+    static const std::map<PROPERTY_BASE*, int> empty;
+    return empty;
+}
+
+
+const std::vector<wxString>& noGroups()
+{
+    static const std::vector<wxString> empty;
+    return empty;
+}
 } // namespace
 
 
@@ -240,7 +257,7 @@ const std::vector<PROPERTY_BASE*>& PROPERTY_MANAGER::GetProperties( TYPE_ID aTyp
 {
     rebuildIfDirty();
     const PROPERTY_CLASS_RECORD* record = findClass( aType );
-    return record ? record->m_allProperties : s_noProperties;
+    return record ? record->m_allProperties : noProperties();
 }
 
 
@@ -248,7 +265,7 @@ const std::map<PROPERTY_BASE*, int>& PROPERTY_MANAGER::GetPropertyDisplayOrder( 
 {
     rebuildIfDirty();
     const PROPERTY_CLASS_RECORD* record = findClass( aType );
-    return record ? record->m_displayOrder : s_noDisplayOrder;
+    return record ? record->m_displayOrder : noDisplayOrder();
 }
 
 
@@ -256,7 +273,7 @@ const std::vector<wxString>& PROPERTY_MANAGER::GetGroupOrder( TYPE_ID aType )
 {
     rebuildIfDirty();
     const PROPERTY_CLASS_RECORD* record = findClass( aType );
-    return record ? record->m_groupDisplayOrder : s_noGroups;
+    return record ? record->m_groupDisplayOrder : noGroups();
 }
 
 

@@ -332,27 +332,25 @@ const void* PROPERTY_MANAGER::CastToType( const void* aObject, TYPE_ID aSource, 
 }
 
 
+bool PROPERTY_MANAGER::askOverride( const std::map<PROPERTY_KEY, PROPERTY_PREDICATE>& aOverrides,
+                                    PROPERTY_BASE* aProperty, INSPECTABLE* aItem )
+{
+    auto it = aOverrides.find( { aProperty->BaseTypeId(), aProperty->Name() } );
+    return it == aOverrides.end() || it->second( aItem );
+}
+
+
 bool PROPERTY_MANAGER::IsPropertyAvailable( TYPE_ID aItemClass, PROPERTY_BASE* aProperty, INSPECTABLE* aItem )
 {
-    if( !aProperty->Available( aItem ) )
-        return false;
-
-    const PROPERTY_CLASS_RECORD& record = findOrCreateClass( aItemClass );
-    auto it = record.m_availabilityOverrides.find( { aProperty->BaseTypeId(), aProperty->Name() } );
-
-    return it == record.m_availabilityOverrides.end() || it->second( aItem );
+    return aProperty->Available( aItem )
+           && askOverride( findOrCreateClass( aItemClass ).m_availabilityOverrides, aProperty, aItem );
 }
 
 
 bool PROPERTY_MANAGER::IsPropertyWriteable( TYPE_ID aItemClass, PROPERTY_BASE* aProperty, INSPECTABLE* aItem )
 {
-    if( !aProperty->IsWriteable( aItem ) )
-        return false;
-
-    const PROPERTY_CLASS_RECORD& record = findOrCreateClass( aItemClass );
-    auto it = record.m_writeabilityOverrides.find( { aProperty->BaseTypeId(), aProperty->Name() } );
-
-    return it == record.m_writeabilityOverrides.end() || it->second( aItem );
+    return aProperty->IsWriteable( aItem )
+           && askOverride( findOrCreateClass( aItemClass ).m_writeabilityOverrides, aProperty, aItem );
 }
 
 

@@ -195,6 +195,10 @@ private:
         std::set<PROPERTY_KEY>                                m_replaced;
     };
 
+    /// The override of a class for aProperty, or true when the class has none.
+    static bool askOverride( const std::map<PROPERTY_KEY, PROPERTY_PREDICATE>& aOverrides,
+                             PROPERTY_BASE* aProperty, INSPECTABLE* aItem );
+
     PROPERTY_CLASS_RECORD&       findOrCreateClass( TYPE_ID aType );
     const PROPERTY_CLASS_RECORD* findClass( TYPE_ID aType ) const;
     void                         rebuildIfDirty();

@@ -1,7 +1,8 @@
 #include <advanced_config.h>
 
 ADVANCED_CFG::ADVANCED_CFG() :
-        m_CoroutineStackSize( 256 * 4096 )
+        m_CoroutineStackSize( 256 * 4096 ),
+        m_DisplayItemIds( 0 )
 {
 }
 

@@ -10,6 +10,9 @@ public:
     /// Stack size of tool coroutines, in bytes.
     int m_CoroutineStackSize;
 
+    /// How status panels show item ids: 0 or less not at all, 2 the first 8 characters, else whole.
+    int m_DisplayItemIds;
+
 private:
     ADVANCED_CFG();
 };

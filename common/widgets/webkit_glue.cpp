@@ -2,9 +2,16 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include <gio/gio.h>
 #include <glib-object.h>
 
 #include <wx/string.h>
+#include <wx/filesys.h>
 #include <wx/weakref.h>
 #include <wx/webview.h>
 
@@ -24,6 +31,11 @@ struct WEBKIT_API
     void ( *setFileAccess )( void*, gboolean ) = nullptr;
     gboolean ( *getUniversalAccess )( void* ) = nullptr;
     gboolean ( *getFileAccess )( void* ) = nullptr;
+    void* ( *getContext )( void* ) = nullptr;
+    void ( *registerScheme )( void*, const char*, void ( * )( void*, gpointer ), gpointer, GDestroyNotify ) = nullptr;
+    const char* ( *requestGetUri )( void* ) = nullptr;
+    void ( *requestFinish )( void*, GInputStream*, gint64, const char* ) = nullptr;
+    void ( *requestFinishError )( void*, GError* ) = nullptr;
 
     WEBKIT_API()
     {
@@ -38,12 +50,22 @@ struct WEBKIT_API
         find( setFileAccess, "webkit_settings_set_allow_file_access_from_file_urls" );
         find( getUniversalAccess, "webkit_settings_get_allow_universal_access_from_file_urls" );
         find( getFileAccess, "webkit_settings_get_allow_file_access_from_file_urls" );
+        find( getContext, "webkit_web_view_get_context" );
+        find( registerScheme, "webkit_web_context_register_uri_scheme" );
+        find( requestGetUri, "webkit_uri_scheme_request_get_uri" );
+        find( requestFinish, "webkit_uri_scheme_request_finish" );
+        find( requestFinishError, "webkit_uri_scheme_request_finish_error" );
     }
 
     template <typename FN>
     static void find( FN& aFunction, const char* aName )
     {
         aFunction = reinterpret_cast<FN>( dlsym( RTLD_DEFAULT, aName ) );
+    }
+
+    bool canServe() const
+    {
+        return getContext && registerScheme && requestGetUri && requestFinish && requestFinishError;
     }
 
     bool canRoute() const
@@ -134,6 +156,41 @@ void onScriptMessage( GObject* aManager, gpointer aArgument, gpointer aData )
 }
 
 
+/// Answers a request for a served scheme with the whole file its handler finds.
+void serveRequest( void* aRequest, gpointer aData )
+{
+    wxWebViewHandler* handler = static_cast<wxWebViewHandler*>( aData );
+    wxString          uri = wxString::FromUTF8( api().requestGetUri( aRequest ) );
+
+    std::unique_ptr<wxFSFile> file( handler->GetFile( uri ) );
+    wxInputStream*            stream = file ? file->GetStream() : nullptr;
+
+    if( !stream )
+    {
+        GError* error = g_error_new( G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "%s not found",
+                                     static_cast<const char*>( uri.utf8_str() ) );
+        api().requestFinishError( aRequest, error );
+        g_error_free( error );
+        return;
+    }
+
+    std::string data;
+    char        buffer[16384];
+
+    while( stream->Read( buffer, sizeof( buffer ) ).LastRead() > 0 )
+        data.append( buffer, stream->LastRead() );
+
+    GBytes*       bytes = g_bytes_new( data.data(), data.size() );
+    GInputStream* input = g_memory_input_stream_new_from_bytes( bytes );
+    wxString      mime = file->GetMimeType();
+
+    api().requestFinish( aRequest, input, static_cast<gint64>( data.size() ),
+                         mime.IsEmpty() ? nullptr : static_cast<const char*>( mime.utf8_str() ) );
+    g_object_unref( input );
+    g_bytes_unref( bytes );
+}
+
+
 void deleteRoute( gpointer aData, GClosure* )
 {
     delete static_cast<ROUTE*>( aData );
@@ -183,6 +240,31 @@ bool WEBKIT_GLUE::RemoveMessageName( wxWebView* aView, const wxString& aName )
         return false;
 
     api().unregisterHandler( manager, aName.utf8_str() );
+    return true;
+}
+
+
+bool WEBKIT_GLUE::ServeScheme( wxWebView* aView, const wxSharedPtr<wxWebViewHandler>& aHandler )
+{
+    GObject* view = nativeView( aView );
+
+    if( !view || !aHandler || !api().canServe() )
+        return false;
+
+    void* context = api().getContext( view );
+
+    if( !context )
+        return false;
+
+    // Handlers of the process, by web context and scheme; never freed, as WebKit keeps calling them.
+    static std::map<std::pair<void*, std::string>, wxSharedPtr<wxWebViewHandler>> served;
+    std::pair<void*, std::string> key( context, std::string( aHandler->GetName().utf8_str() ) );
+
+    if( served.count( key ) )
+        return true;
+
+    served[key] = aHandler;
+    api().registerScheme( context, key.second.c_str(), serveRequest, aHandler.get(), nullptr );
     return true;
 }
 

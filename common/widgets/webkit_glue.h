@@ -5,8 +5,11 @@
 // The WebKit functions are looked up by name in the running process; every call is a no-op returning
 // false when the view is not a WebKitGTK view or a function is missing.
 
+#include <wx/sharedptr.h>
+
 class wxString;
 class wxWebView;
+class wxWebViewHandler;
 
 namespace WEBKIT_GLUE
 {
@@ -21,6 +24,11 @@ bool AddMessageName( wxWebView* aView, const wxString& aName );
 
 /// Removes a channel registered with AddMessageName.
 bool RemoveMessageName( wxWebView* aView, const wxString& aName );
+
+/// Serves the URL scheme named by aHandler in every view of aView's web context. The scheme is
+/// registered once per context and scheme; later calls keep the first handler. The handler lives
+/// as long as the process, so the scheme keeps working when the view that registered it is gone.
+bool ServeScheme( wxWebView* aView, const wxSharedPtr<wxWebViewHandler>& aHandler );
 
 /// Turns off both file-URL access switches of the view's settings: pages loaded from file URLs may
 /// neither read other file URLs nor reach any other origin. False when that could not be done.

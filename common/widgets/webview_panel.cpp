@@ -1,5 +1,7 @@
 #include <widgets/webview_panel.h>
 
+#include <algorithm>
+
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -155,8 +157,17 @@ WEBVIEW_PANEL::WEBVIEW_PANEL( wxWindow* aParent, wxWindowID aId, const wxPoint& 
     sizer->Add( m_webView.get(), 1, wxEXPAND, 0 );
     SetSizer( sizer );
 
-    m_webView->RegisterHandler( wxSharedPtr<wxWebViewHandler>( new wxWebViewArchiveHandler( wxS( "wxfs" ) ) ) );
-    m_webView->RegisterHandler( wxSharedPtr<wxWebViewHandler>( new wxWebViewFSHandler( wxS( "memory" ) ) ) );
+    // The toolkit ties a scheme to the view that registered it while WebKit keeps the scheme for
+    // every later view, which would then be served through a deleted view; the glue serves the
+    // scheme for the life of the process instead.
+    for( wxWebViewHandler* handler : { static_cast<wxWebViewHandler*>( new wxWebViewArchiveHandler( wxS( "wxfs" ) ) ),
+                                       static_cast<wxWebViewHandler*>( new wxWebViewFSHandler( wxS( "memory" ) ) ) } )
+    {
+        wxSharedPtr<wxWebViewHandler> shared( handler );
+
+        if( !WEBKIT_GLUE::ServeScheme( m_webView.get(), shared ) )
+            m_webView->RegisterHandler( shared );
+    }
 
     wxWindowID viewId = m_webView->GetId();
     Bind( wxEVT_WEBVIEW_NAVIGATING, &WEBVIEW_PANEL::OnNavigationRequest, this, viewId );

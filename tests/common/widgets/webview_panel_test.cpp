@@ -353,7 +353,8 @@ TEST_F( GuiWebviewPanel, HandlerAddedDuringModalDialogIsLiveSoonAfterItCloses )
     panel->AddMessageHandler( wxS( "agent" ), recorder( wxS( "agent" ) ) );
     ASSERT_NO_FATAL_FAILURE( showPlainPage( panel, wxS( "agent" ) ) );
 
-    const intptr_t duringModalToken = 1000;
+    // Probes of the page right after the handler is added and after the first 200 ms retry.
+    const intptr_t probes[] = { 1000, 1001 };
     wxStopWatch    clock;
     long           closedAt = -1;
 
@@ -362,23 +363,33 @@ TEST_F( GuiWebviewPanel, HandlerAddedDuringModalDialogIsLiveSoonAfterItCloses )
             {
                 wxDialog dialog( m_frame, wxID_ANY, wxS( "busy" ) );
                 wxTimer  addLate;
+                wxTimer  probeLater;
                 wxTimer  close;
+
+                auto probe = [&]( intptr_t aToken )
+                {
+                    panel->GetWebView()->RunScriptAsync( nameType( wxS( "late" ) ), reinterpret_cast<void*>( aToken ) );
+                };
 
                 addLate.Bind( wxEVT_TIMER,
                               [&]( wxTimerEvent& )
                               {
                                   panel->AddMessageHandler( wxS( "late" ), recorder( wxS( "late" ) ) );
-                                  panel->GetWebView()->RunScriptAsync( nameType( wxS( "late" ) ),
-                                                                       reinterpret_cast<void*>( duringModalToken ) );
+                                  probe( probes[0] );
                               } );
+                probeLater.Bind( wxEVT_TIMER,
+                                 [&]( wxTimerEvent& )
+                                 {
+                                     probe( probes[1] );
+                                 } );
                 close.Bind( wxEVT_TIMER,
                             [&]( wxTimerEvent& )
                             {
                                 dialog.EndModal( wxID_OK );
                             } );
 
-                // The dialog stays up well past the first 200 ms retry.
                 addLate.StartOnce( 30 );
+                probeLater.StartOnce( 400 );
                 close.StartOnce( 500 );
                 dialog.ShowModal();
                 closedAt = clock.Time();
@@ -391,8 +402,11 @@ TEST_F( GuiWebviewPanel, HandlerAddedDuringModalDialogIsLiveSoonAfterItCloses )
             },
             PAGE_TIMEOUT_MS ) );
 
-    ASSERT_TRUE( m_scriptResults.count( duringModalToken ) );
-    EXPECT_EQ( m_scriptResults[duringModalToken], wxS( "undefined" ) );
+    for( intptr_t token : probes )
+    {
+        ASSERT_TRUE( m_scriptResults.count( token ) ) << token;
+        EXPECT_EQ( m_scriptResults[token], wxS( "undefined" ) ) << token;
+    }
 
     ASSERT_TRUE( waitForName( panel, wxS( "late" ) ) );
     EXPECT_LT( clock.Time() - closedAt, 1000 );

@@ -279,7 +279,10 @@ void WEBVIEW_PANEL::LoadURL( const wxString& aUrl )
 
     if( isLive() )
     {
-        expectPage( target );
+        // Web addresses leave for the browser when their navigation comes.
+        if( !isWebAddress( target ) )
+            expectPage( target );
+
         m_webView->LoadURL( target );
     }
 }

@@ -117,7 +117,7 @@ TEST_F( GuiMsgPanel, EntriesFollowEachOtherByTheirLongerText )
 }
 
 
-TEST_F( GuiMsgPanel, EmptyTextsAreNotDrawn )
+TEST_F( GuiMsgPanel, EachTextIsDrawnInItsOwnBand )
 {
     const int height = 80;
     resize( height );

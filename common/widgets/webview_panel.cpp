@@ -187,6 +187,21 @@ WEBVIEW_PANEL::WEBVIEW_PANEL( wxWindow* aParent, wxWindowID aId, const wxPoint& 
 WEBVIEW_PANEL::~WEBVIEW_PANEL()
 {
     m_initTimer.Stop();
+
+    // The web view outlives this part of the panel by a moment; what it reports while it goes
+    // must not reach handlers of a panel that is gone.
+    if( m_webView )
+    {
+        wxWindowID viewId = m_webView->GetId();
+        Unbind( wxEVT_WEBVIEW_NAVIGATING, &WEBVIEW_PANEL::OnNavigationRequest, this, viewId );
+        Unbind( wxEVT_WEBVIEW_NEWWINDOW, &WEBVIEW_PANEL::OnNewWindow, this, viewId );
+        Unbind( wxEVT_WEBVIEW_SCRIPT_MESSAGE_RECEIVED, &WEBVIEW_PANEL::OnScriptMessage, this, viewId );
+        Unbind( wxEVT_WEBVIEW_SCRIPT_RESULT, &WEBVIEW_PANEL::OnScriptResult, this, viewId );
+        Unbind( wxEVT_WEBVIEW_ERROR, &WEBVIEW_PANEL::OnError, this, viewId );
+
+        if( m_loadedHandlerBound )
+            Unbind( wxEVT_WEBVIEW_LOADED, &WEBVIEW_PANEL::OnWebViewLoaded, this, viewId );
+    }
 }
 
 

@@ -30,6 +30,9 @@ public:
     /// Brings what the frame shows up to date after a change of the user units.
     virtual void RefreshAfterUnitsChange() {}
 
+    /// The window that receives the frame's tool input, or null.
+    virtual wxWindow* GetToolCanvas() const { return nullptr; }
+
 private:
     FRAME_T m_frameType;
 };

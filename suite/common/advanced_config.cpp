@@ -97,6 +97,7 @@ ADVANCED_CFG::ADVANCED_CFG() :
                                     m_EnableHotkeyDump ) );
     m_entries.push_back( makeParam( wxS( "ExtraZoneDisplayModes" ), PARAM_CFG_BOOL,
                                     &m_ExtraZoneDisplayModes, m_ExtraZoneDisplayModes ) );
+    m_entries.push_back( makeParam( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
     Load();
 }
 

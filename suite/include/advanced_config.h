@@ -66,6 +66,9 @@ public:
     /// Offers a button that writes the hot key table to a file.
     bool m_EnableHotkeyDump;
 
+    /// How status panels show item ids: 0 or less not at all, 2 the first 8 characters, else whole.
+    int m_DisplayItemIds = 0;
+
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }
     const std::vector<PARAM_CFG>& GetEntries() const { return m_entries; }

@@ -1,5 +1,12 @@
 #include <eda_base_frame.h>
 
+#include <nlohmann/json.hpp>
+#include <wx/timer.h>
+
+#include <file_history.h>
+#include <paths.h>
+#include <window_placement.h>
+
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
 
@@ -10,12 +17,37 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         wxFrame( aParent, wxID_ANY, aTitle, aPos, aSize, aStyle, aFrameName ),
         QOWAY_HOLDER( aQoway, QOWAY_HOLDER::FRAME ),
         UNITS_PROVIDER( aIuScale, EDA_UNITS::MM ),
+        m_closing( false ),
+        m_sessionEnding( false ),
+        m_windowPos( 0, 0 ),
+        m_windowSize( FrameDefaultSize( aFrameType ) ),
+        m_maximizeIfDefaultSize( false ),
+        m_displayNumber( -1 ),
+        m_restorePos( 0, 0 ),
+        m_restoreSize( 0, 0 ),
+        m_lastFolder( PATHS::GetDefaultUserProjectsPath() ),
+        m_autoSaveSupported( false ),
+        m_autoSaveArmed( false ),
+        m_contentModified( false ),
+        m_autoSaveTimer( std::make_unique<wxTimer>( this, AUTOSAVE_TIMER_ID ) ),
+        m_infoBar( nullptr ),
         m_frameType( aFrameType )
 {
+    SetSizeHints( FrameMinimumSize( aFrameType ) );
+    m_windowSize = GetClientSize();
+
+    Bind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+    Bind( wxEVT_MAXIMIZE, &EDA_BASE_FRAME::OnMaximize, this );
 }
 
 
-EDA_BASE_FRAME::~EDA_BASE_FRAME() = default;
+EDA_BASE_FRAME::~EDA_BASE_FRAME()
+{
+    Unbind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+
+    m_autoSaveTimer.reset();
+    m_fileHistory.reset();
+}
 
 
 void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
@@ -29,4 +61,15 @@ void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
 
     // Processed here and by pushed handlers only; it does not travel to parent windows.
     ProcessEventLocally( event );
+}
+
+
+void EDA_BASE_FRAME::ReCreateMenuBar()
+{
+    CallAfter(
+            [this]()
+            {
+                if( !m_closing )
+                    doReCreateMenuBar();
+            } );
 }

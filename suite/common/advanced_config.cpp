@@ -98,6 +98,8 @@ ADVANCED_CFG::ADVANCED_CFG() :
     m_entries.push_back( makeParam( wxS( "ExtraZoneDisplayModes" ), PARAM_CFG_BOOL,
                                     &m_ExtraZoneDisplayModes, m_ExtraZoneDisplayModes ) );
     m_entries.push_back( makeParam( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
+    m_entries.push_back( makeParam( wxS( "EnableSavedPaneLayouts" ), PARAM_CFG_BOOL, &m_EnableSavedPaneLayouts,
+                                    m_EnableSavedPaneLayouts ) );
     Load();
 }
 

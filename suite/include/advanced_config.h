@@ -69,6 +69,9 @@ public:
     /// How status panels show item ids: 0 or less not at all, 2 the first 8 characters, else whole.
     int m_DisplayItemIds = 0;
 
+    /// Frames re-apply the pane layout saved with their window settings.
+    bool m_EnableSavedPaneLayouts = true;
+
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }
     const std::vector<PARAM_CFG>& GetEntries() const { return m_entries; }

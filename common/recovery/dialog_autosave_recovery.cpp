@@ -94,7 +94,8 @@ void DIALOG_AUTOSAVE_RECOVERY::finish( int aAction, int aReturnCode )
 {
     m_action = aAction;
 
-    // Ends the modal loop; a dialog that is not shown modally is only hidden.
+    // Ends the modal loop; a dialog that is not shown modally is hidden, with the same code.
+    SetReturnCode( aReturnCode );
     EndDialog( aReturnCode );
 }
 

@@ -13,14 +13,14 @@
 #include <qoway_holder.h>
 #include <units_provider.h>
 
-#include <widgets/wx_infobar.h>
-
 class APP_SETTINGS_BASE;
 class FILE_HISTORY;
+class WX_INFOBAR;
 class wxTimer;
 class wxTimerEvent;
 struct WINDOW_PLACEMENT;
 struct WINDOW_SETTINGS;
+enum class INFOBAR_MESSAGE_TYPE;
 
 /// Sent by a frame, processed on the frame itself, after its user units changed. The client data
 /// is the frame; the integer value is the new units.
@@ -123,8 +123,9 @@ public:
     /// Re-applies the saved pane layout and shows every toolbar pane.
     void RestorePaneLayout();
 
+    /// aType is GENERIC unless given.
     void ShowErrorInInfoBar( const wxString& aMessage, bool aShowCloseButton = false,
-                             INFOBAR_MESSAGE_TYPE aType = INFOBAR_MESSAGE_TYPE::GENERIC );
+                             INFOBAR_MESSAGE_TYPE aType = INFOBAR_MESSAGE_TYPE() );
 
     /// aCallback, when not empty, runs when the message is dismissed.
     void ShowErrorInInfoBar( const wxString& aMessage, bool aShowCloseButton, std::function<void()> aCallback );

@@ -8,6 +8,7 @@
 #include <file_history.h>
 
 
+// The assertion texts name cmdId and baseId, hence their names.
 wxString EDA_BASE_FRAME::GetFileFromHistory( int cmdId, const wxString& aFileType, FILE_HISTORY* aFileHistory )
 {
     if( !aFileHistory )

@@ -2,6 +2,7 @@
 #include <eda_base_frame.h>
 
 #include <advanced_config.h>
+#include <widgets/wx_infobar.h>
 
 namespace
 {

@@ -29,8 +29,6 @@ public:
         m_auiManager.SetManagedWindow( this );
     }
 
-    ~STATE_TEST_FRAME() override { m_auiManager.UnInit(); }
-
     static const EDA_IU_SCALE& Scale()
     {
         static const EDA_IU_SCALE scale( 1000000.0 );

@@ -36,8 +36,11 @@ wxString translate( const wxString& aText )
 
 TOOL_ACTION_ARGS& TOOL_ACTION_ARGS::ToolbarState( TOOLBAR_STATE aState )
 {
-    wxCHECK_MSG( isToolbarState( aState ), *this,
-                 wxString::Format( wxS( "Invalid toolbar state %d" ), static_cast<int>( aState ) ) );
+    wxASSERT_MSG( isToolbarState( aState ),
+                  wxString::Format( wxS( "Invalid toolbar state %d" ), static_cast<int>( aState ) ) );
+
+    if( !isToolbarState( aState ) )
+        return *this;
 
     m_toolbarState = std::bitset<3>().set( static_cast<size_t>( aState ) );
     return *this;
@@ -50,10 +53,11 @@ TOOL_ACTION_ARGS& TOOL_ACTION_ARGS::ToolbarState( std::initializer_list<TOOLBAR_
 
     for( TOOLBAR_STATE state : aStates )
     {
-        wxCHECK2_MSG( isToolbarState( state ), continue,
+        wxASSERT_MSG( isToolbarState( state ),
                       wxString::Format( wxS( "Invalid toolbar state %d" ), static_cast<int>( state ) ) );
 
-        states.set( static_cast<size_t>( state ) );
+        if( isToolbarState( state ) )
+            states.set( static_cast<size_t>( state ) );
     }
 
     m_toolbarState = states;
@@ -137,10 +141,10 @@ TOOL_ACTION::~TOOL_ACTION()
 
 bool TOOL_ACTION::CheckToolbarState( TOOLBAR_STATE aState ) const
 {
-    wxCHECK_MSG( isToolbarState( aState ), false,
-                 wxString::Format( wxS( "Invalid toolbar state %d" ), static_cast<int>( aState ) ) );
+    wxASSERT_MSG( isToolbarState( aState ),
+                  wxString::Format( wxS( "Invalid toolbar state %d" ), static_cast<int>( aState ) ) );
 
-    return m_toolbarState.test( static_cast<size_t>( aState ) );
+    return isToolbarState( aState ) && m_toolbarState.test( static_cast<size_t>( aState ) );
 }
 
 

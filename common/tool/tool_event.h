@@ -200,7 +200,10 @@ public:
     {
         T param{};
 
-        wxCHECK_MSG( m_param.has_value(), T(), "Attempted to get a parameter from an event with no parameter." );
+        wxASSERT_MSG( m_param.has_value(), "Attempted to get a parameter from an event with no parameter." );
+
+        if( !m_param.has_value() )
+            return param;
 
         try
         {

@@ -199,7 +199,10 @@ void ACTION_MANAGER::processHotKey( TOOL_ACTION* aAction, const std::map<std::st
 
 bool ACTION_MANAGER::RunHotKey( int aHotKey ) const
 {
-    wxCHECK( m_toolMgr, false );
+    wxASSERT( m_toolMgr );
+
+    if( !m_toolMgr )
+        return false;
 
     int key = aHotKey & ~MD_MODIFIER_MASK;
     int mod = aHotKey & MD_MODIFIER_MASK;

@@ -28,7 +28,10 @@ TOOL_INTERACTIVE::~TOOL_INTERACTIVE() = default;
 
 void TOOL_INTERACTIVE::Activate()
 {
-    wxCHECK_RET( m_toolMgr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return;
 
     m_toolMgr->InvokeTool( m_toolId );
 }
@@ -36,7 +39,10 @@ void TOOL_INTERACTIVE::Activate()
 
 void TOOL_INTERACTIVE::resetTransitions()
 {
-    wxCHECK_RET( m_toolMgr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return;
 
     m_toolMgr->ClearTransitions( this );
     setTransitions();
@@ -45,7 +51,10 @@ void TOOL_INTERACTIVE::resetTransitions()
 
 void TOOL_INTERACTIVE::goInternal( const TOOL_STATE_FUNC& aState, const TOOL_EVENT_LIST& aConditions )
 {
-    wxCHECK_RET( m_toolMgr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return;
 
     wxLogTrace( orvilTraceToolStack, wxT( "TOOL_INTERACTIVE::goInternal: Tool '%s', Registering handler for actions '%s'" ),
                 m_toolName, aConditions.CommandNames() );
@@ -56,7 +65,10 @@ void TOOL_INTERACTIVE::goInternal( const TOOL_STATE_FUNC& aState, const TOOL_EVE
 
 TOOL_EVENT* TOOL_INTERACTIVE::Wait( const TOOL_EVENT_LIST& aEventList )
 {
-    wxCHECK_MSG( m_toolMgr, nullptr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return nullptr;
 
     return m_toolMgr->ScheduleWait( this, aEventList );
 }
@@ -64,7 +76,10 @@ TOOL_EVENT* TOOL_INTERACTIVE::Wait( const TOOL_EVENT_LIST& aEventList )
 
 void TOOL_INTERACTIVE::SetContextMenu( ACTION_MENU* aMenu, CONTEXT_MENU_TRIGGER aTrigger )
 {
-    wxCHECK_RET( m_toolMgr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return;
 
     if( aMenu )
         aMenu->SetTool( this );
@@ -77,7 +92,10 @@ void TOOL_INTERACTIVE::SetContextMenu( ACTION_MENU* aMenu, CONTEXT_MENU_TRIGGER 
 
 void TOOL_INTERACTIVE::RunMainStack( std::function<void()> aFunc )
 {
-    wxCHECK_RET( m_toolMgr, wxT( "The tool is not registered" ) );
+    wxASSERT_MSG( m_toolMgr, wxT( "The tool is not registered" ) );
+
+    if( !m_toolMgr )
+        return;
 
     m_toolMgr->RunMainStack( this, std::move( aFunc ) );
 }

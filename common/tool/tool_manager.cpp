@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/log.h>
+#include <wx/window.h>
 #include <wx/utils.h>
 
 #include <app_monitor.h>
@@ -169,7 +170,10 @@ TOOL_MANAGER::TOOL_STATE* TOOL_MANAGER::stateOf( TOOL_BASE* aTool ) const
 
 void TOOL_MANAGER::RegisterTool( TOOL_BASE* aTool )
 {
-    wxCHECK_RET( aTool != nullptr, wxT( "Registering no tool" ) );
+    wxASSERT_MSG( aTool != nullptr, wxT( "Registering no tool" ) );
+
+    if( !aTool )
+        return;
 
     wxASSERT_MSG( m_toolNameIndex.find( aTool->GetName() ) == m_toolNameIndex.end(),
                   wxT( "Adding two tools with the same name may result in unexpected behavior." ) );
@@ -294,7 +298,10 @@ bool TOOL_MANAGER::InvokeTool( const std::string& aToolName )
 
 bool TOOL_MANAGER::invokeTool( TOOL_BASE* aTool )
 {
-    wxCHECK( aTool != nullptr, false );
+    wxASSERT( aTool != nullptr );
+
+    if( !aTool )
+        return false;
 
     TOOL_EVENT evt( TC_COMMAND, TA_ACTIVATE, aTool->GetName() );
     evt.SetPosition( GetCursorPosition() );
@@ -309,7 +316,10 @@ bool TOOL_MANAGER::invokeTool( TOOL_BASE* aTool )
 
 bool TOOL_MANAGER::runTool( TOOL_BASE* aTool )
 {
-    wxCHECK( aTool != nullptr, false );
+    wxASSERT( aTool != nullptr );
+
+    if( !aTool )
+        return false;
 
     APP_MONITOR::AddTransactionBreadcrumb(
             wxString::Format( wxT( "TOOL_MANAGER::runTool - running tool %s" ), aTool->GetName() ), wxT( "tool.run" ) );
@@ -489,7 +499,10 @@ const QOGFX::VC_SETTINGS& TOOL_MANAGER::GetCurrentToolVC() const
     if( TOOL_STATE* st = GetCurrentToolState() )
         return st->viewSettings;
 
-    wxCHECK_MSG( m_viewControls, defaults, wxT( "No current tool and no view controls" ) );
+    wxASSERT_MSG( m_viewControls, wxT( "No current tool and no view controls" ) );
+
+    if( !m_viewControls )
+        return defaults;
     return m_viewControls->GetSettings();
 }
 
@@ -688,7 +701,12 @@ bool TOOL_MANAGER::dispatchInternal( TOOL_EVENT& aEvent )
             continue;
         }
 
-        wxCHECK2( !st || !st->pendingWait || st->cofunc, ++it; continue );
+        if( st->pendingWait && !st->cofunc )
+        {
+            wxASSERT( !st || !st->pendingWait || st->cofunc );
+            ++it;
+            continue;
+        }
 
         if( !st->pendingWait || !listMatches( st->waitList, aEvent ) )
         {
@@ -866,7 +884,10 @@ void TOOL_MANAGER::ScheduleNextHandler( TOOL_BASE* aTool, const TOOL_STATE_FUNC&
 {
     TOOL_STATE* st = stateOf( aTool );
 
-    wxCHECK_RET( st, wxT( "Transition of a tool that is not registered" ) );
+    wxASSERT_MSG( st, wxT( "Transition of a tool that is not registered" ) );
+
+    if( !st )
+        return;
 
     st->transitions.emplace_back( aConditions, aHandler );
 }
@@ -876,7 +897,10 @@ void TOOL_MANAGER::ClearTransitions( TOOL_BASE* aTool )
 {
     TOOL_STATE* st = stateOf( aTool );
 
-    wxCHECK_RET( st, wxT( "Transitions of a tool that is not registered" ) );
+    wxASSERT_MSG( st, wxT( "Transitions of a tool that is not registered" ) );
+
+    if( !st )
+        return;
 
     st->transitions.clear();
 }
@@ -886,13 +910,23 @@ TOOL_EVENT* TOOL_MANAGER::ScheduleWait( TOOL_BASE* aTool, const TOOL_EVENT_LIST&
 {
     TOOL_STATE* st = stateOf( aTool );
 
-    wxCHECK_MSG( st, nullptr, wxT( "Wait of a tool that is not registered" ) );
-    wxCHECK( !st->pendingWait, nullptr );
+    wxASSERT_MSG( st, wxT( "Wait of a tool that is not registered" ) );
+
+    if( !st )
+        return nullptr;
+
+    wxASSERT( !st->pendingWait );
+
+    if( st->pendingWait )
+        return nullptr;
 
     st->pendingWait = true;
     st->waitList = aConditions;
 
-    wxCHECK( st->cofunc, nullptr );
+    wxASSERT( st->cofunc );
+
+    if( !st->cofunc )
+        return nullptr;
 
     st->cofunc->jumpOut();
 
@@ -904,7 +938,10 @@ void TOOL_MANAGER::ScheduleContextMenu( TOOL_BASE* aTool, ACTION_MENU* aMenu, CO
 {
     TOOL_STATE* st = stateOf( aTool );
 
-    wxCHECK_RET( st, wxT( "Context menu of a tool that is not registered" ) );
+    wxASSERT_MSG( st, wxT( "Context menu of a tool that is not registered" ) );
+
+    if( !st )
+        return;
 
     st->contextMenu = aMenu;
     st->menuTrigger = aTrigger;
@@ -915,11 +952,17 @@ void TOOL_MANAGER::RunMainStack( TOOL_BASE* aTool, std::function<void()> aFunc )
 {
     TOOL_STATE* st = stateOf( aTool );
 
-    wxCHECK_RET( st, wxT( "Main stack call of a tool that is not registered" ) );
+    wxASSERT_MSG( st, wxT( "Main stack call of a tool that is not registered" ) );
+
+    if( !st )
+        return;
 
     setActiveState( st );
 
-    wxCHECK2( st->cofunc, return );
+    wxASSERT( st->cofunc );
+
+    if( !st->cofunc )
+        return;
 
     // An exception cannot cross the switch back: it is carried over and thrown in the handler.
     std::exception_ptr escaped;

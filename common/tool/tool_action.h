@@ -160,6 +160,9 @@ protected:
 class TOOL_ACTION
 {
 public:
+    /// Rows of the hot key list that are only shown, with a label and keys of their own.
+    friend class FIXED_KEY_ACTION;
+
     TOOL_ACTION( const TOOL_ACTION_ARGS& aArgs );
 
     TOOL_ACTION( const std::string& aName, TOOL_ACTION_SCOPE aScope = TOOL_ACTION_SCOPE::CONTEXT,

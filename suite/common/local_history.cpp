@@ -98,6 +98,26 @@ COMMIT_PTR headCommit( git_repository* aRepo )
     return COMMIT_PTR( commit );
 }
 
+/// The history repository of a project with its newest snapshot; either may be missing.
+struct HISTORY_HEAD
+{
+    REPO_PTR   repo;
+    COMMIT_PTR head;
+
+    explicit operator bool() const { return repo && head; }
+};
+
+HISTORY_HEAD openHead( const wxString& aProjectPath )
+{
+    HISTORY_HEAD result;
+    result.repo = openRepo( aProjectPath );
+
+    if( result.repo )
+        result.head = headCommit( result.repo.get() );
+
+    return result;
+}
+
 bool readFile( const fs::path& aPath, std::string& aOut )
 {
     std::ifstream in( aPath, std::ios::binary );
@@ -246,14 +266,9 @@ bool LOCAL_HISTORY::HistoryExists( const wxString& aProjectPath )
 
 bool LOCAL_HISTORY::HeadNewerThanLastSave( const wxString& aProjectPath ) const
 {
-    REPO_PTR repo = openRepo( aProjectPath );
+    auto [repo, head] = openHead( aProjectPath );
 
-    if( !repo )
-        return false;
-
-    COMMIT_PTR head = headCommit( repo.get() );
-
-    if( !head )
+    if( !repo || !head )
         return false;
 
     git_reference_iterator* iter = nullptr;
@@ -283,18 +298,13 @@ bool LOCAL_HISTORY::HeadNewerThanLastSave( const wxString& aProjectPath ) const
 
 wxString LOCAL_HISTORY::GetHeadHash( const wxString& aProjectPath ) const
 {
-    REPO_PTR repo = openRepo( aProjectPath );
+    HISTORY_HEAD history = openHead( aProjectPath );
 
-    if( !repo )
-        return wxEmptyString;
-
-    COMMIT_PTR head = headCommit( repo.get() );
-
-    if( !head )
+    if( !history )
         return wxEmptyString;
 
     char hex[GIT_OID_HEXSZ + 1];
-    git_oid_tostr( hex, sizeof( hex ), git_commit_id( head.get() ) );
+    git_oid_tostr( hex, sizeof( hex ), git_commit_id( history.head.get() ) );
     return wxString::FromUTF8( hex );
 }
 
@@ -331,14 +341,9 @@ bool LOCAL_HISTORY::CommitFullProjectSnapshot( const wxString& aProjectPath, con
 
 bool LOCAL_HISTORY::TagSave( const wxString& aProjectPath, const wxString& aTag )
 {
-    REPO_PTR repo = openRepo( aProjectPath );
+    auto [repo, head] = openHead( aProjectPath );
 
-    if( !repo )
-        return false;
-
-    COMMIT_PTR head = headCommit( repo.get() );
-
-    if( !head )
+    if( !repo || !head )
         return false;
 
     git_reference* ref = nullptr;

@@ -1,0 +1,33 @@
+#ifndef UNITS_PROVIDER_H
+#define UNITS_PROVIDER_H
+
+#include <eda_units.h>
+
+class ORIGIN_TRANSFORMS;
+
+/// The user units and internal-unit scale of a frame, read by whatever shows or reads values.
+class UNITS_PROVIDER
+{
+public:
+    UNITS_PROVIDER( const EDA_IU_SCALE& aIuScale, EDA_UNITS aUnits ) :
+            m_iuScale( aIuScale ),
+            m_userUnits( aUnits )
+    {
+    }
+
+    virtual ~UNITS_PROVIDER() = default;
+
+    EDA_UNITS GetUserUnits() const { return m_userUnits; }
+    void      SetUserUnits( EDA_UNITS aUnits ) { m_userUnits = aUnits; }
+
+    const EDA_IU_SCALE& GetIuScale() const { return m_iuScale; }
+
+    /// How coordinates are shown relative to the user's origin.
+    virtual ORIGIN_TRANSFORMS& GetOriginTransforms() = 0;
+
+private:
+    const EDA_IU_SCALE& m_iuScale;
+    EDA_UNITS           m_userUnits;
+};
+
+#endif

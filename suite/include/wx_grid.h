@@ -1,0 +1,31 @@
+#ifndef WX_GRID_H
+#define WX_GRID_H
+
+#include <wx/grid.h>
+
+/// The suite's grid: the toolkit's grid with a column that takes the spare width and a commit of
+/// the open cell edit that tells whether the edit was taken.
+class WX_GRID : public wxGrid
+{
+public:
+    WX_GRID( wxWindow* aParent, wxWindowID aId, const wxPoint& aPos = wxDefaultPosition,
+             const wxSize& aSize = wxDefaultSize, long aStyle = wxWANTS_CHARS,
+             const wxString& aName = wxGridNameStr );
+
+    ~WX_GRID() override;
+
+    /// Column aFlexCol takes the width that the other columns leave, whenever the grid is resized.
+    void SetupColumnAutosizer( int aFlexCol );
+
+    /// Ends an open cell edit, handing its text to the grid's change handlers. False when the
+    /// edit was refused (a handler vetoed it); true when it was taken or nothing was open.
+    /// aQuietMode is accepted for callers that would rather not be asked; the commit is the same.
+    bool CommitPendingChanges( bool aQuietMode = false );
+
+private:
+    void onSize( wxSizeEvent& aEvent );
+
+    int m_flexCol;
+};
+
+#endif

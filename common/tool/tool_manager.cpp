@@ -12,7 +12,7 @@
 
 #include <app_monitor.h>
 #include <coroutine/coroutine.h>
-#include <gal/view_controls.h>
+#include <view/view_controls.h>
 #include <trace_helpers.h>
 #include <tool/action_manager.h>
 #include <tool/tool_action.h>

@@ -1,4 +1,4 @@
-#include <gal/view.h>
+#include <view/view.h>
 
 
 namespace QOGFX

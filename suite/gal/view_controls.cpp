@@ -1,6 +1,6 @@
-#include <gal/view_controls.h>
+#include <view/view_controls.h>
 
-#include <gal/view.h>
+#include <view/view.h>
 
 
 namespace QOGFX

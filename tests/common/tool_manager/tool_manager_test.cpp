@@ -11,8 +11,8 @@
 #include <wx/utils.h>
 
 #include <app_monitor.h>
-#include <gal/view.h>
-#include <gal/view_controls.h>
+#include <view/view.h>
+#include <view/view_controls.h>
 #include <tool/action_manager.h>
 #include <tool/tool_action.h>
 #include <tool/tool_manager.h>

@@ -7,13 +7,13 @@
 
 #include <wx/app.h>
 #include <wx/log.h>
-#include <wx/window.h>
 #include <wx/utils.h>
 
 #include <app_monitor.h>
 #include <coroutine/coroutine.h>
-#include <view/view_controls.h>
+#include <qoplatform/ui.h>
 #include <trace_helpers.h>
+#include <view/view_controls.h>
 #include <tool/action_manager.h>
 #include <tool/tool_action.h>
 #include <tool/tools_holder.h>
@@ -31,13 +31,14 @@ bool listMatches( const TOOL_EVENT_LIST& aList, const TOOL_EVENT& aEvent )
                         } );
 }
 
-/// The pointer on the screen; there is none without a graphical toolkit.
+/// The pointer on the screen, or where a pending warp puts it; there is none without a graphical
+/// toolkit.
 VECTOR2D screenPointer()
 {
     if( !wxTheApp || !wxTheApp->IsGUI() )
         return VECTOR2D();
 
-    wxPoint pointer = wxGetMousePosition();
+    wxPoint pointer = QOPLATFORM::UI::GetMousePosition();
     return VECTOR2D( pointer.x, pointer.y );
 }
 } // namespace

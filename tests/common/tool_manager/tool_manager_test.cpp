@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/defs.h>
-#include <wx/window.h>
 #include <wx/utils.h>
 
 #include <app_monitor.h>
+#include <qoplatform/ui.h>
 #include <view/view.h>
 #include <view/view_controls.h>
 #include <tool/action_manager.h>
@@ -860,7 +860,7 @@ TEST( GuiToolManager, WithoutViewControlsPositionsAreTheScreenPointer )
     FRAMEWORK fw;
     fw.manager.InitTools();
 
-    wxPoint  pointer = wxGetMousePosition();
+    wxPoint  pointer = QOPLATFORM::UI::GetMousePosition();
     VECTOR2D expected( pointer.x, pointer.y );
 
     EXPECT_EQ( fw.manager.GetMousePosition(), expected );

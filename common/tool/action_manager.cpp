@@ -4,7 +4,7 @@
 
 #include <hotkeys_basic.h>
 #include <trace_helpers.h>
-#include <tool/selection.h>
+#include <selection/selection.h>
 #include <tool/tool_action.h>
 #include <tool/tool_base.h>
 #include <tool/tool_manager.h>

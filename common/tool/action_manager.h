@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include <tool/selection_conditions.h>
+#include <selection/selection_conditions.h>
 
 class TOOL_ACTION;
 class TOOL_MANAGER;

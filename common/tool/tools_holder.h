@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include <tool/selection.h>
+#include <selection/selection.h>
 
 struct ACTION_CONDITIONS;
 class ACTIONS;

@@ -6,7 +6,7 @@
 
 #include <pgm_base.h>
 #include <tool/action_menu.h>
-#include <tool/selection.h>
+#include <selection/selection.h>
 #include <tool/tool_menu.h>
 
 #include "assert_recorder.h"

@@ -195,24 +195,34 @@ bool PAGED_DIALOG::TransferDataToWindow()
     const wxString& lastPage = g_lastPage[m_title];
     const wxString& lastParentPage = g_lastParentPage[m_title];
     int             pageCount = static_cast<int>( m_treebook->GetPageCount() );
-    int             initialPage = 0;
+    int             initialPage = wxNOT_FOUND;
 
-    for( int i = 0; i < pageCount; ++i )
+    auto matches = [&]( int aPage, bool aTopLevelOnly )
     {
-        if( m_treebook->GetPageText( i ) != lastPage )
-            continue;
+        if( m_treebook->GetPageText( aPage ) != lastPage )
+            return false;
+
+        int parent = m_treebook->GetPageParent( aPage );
 
         if( !lastParentPage.IsEmpty() )
+            return parent != wxNOT_FOUND && m_treebook->GetPageText( parent ) == lastParentPage;
+
+        return !aTopLevelOnly || parent == wxNOT_FOUND;
+    };
+
+    // Without a parent caption a top-level page of that caption comes first: a page closed at the
+    // top level must not reopen as a group's page of the same caption.
+    for( bool topLevelOnly : { true, false } )
+    {
+        for( int i = 0; i < pageCount && initialPage == wxNOT_FOUND; ++i )
         {
-            int parent = m_treebook->GetPageParent( i );
-
-            if( parent == wxNOT_FOUND || m_treebook->GetPageText( parent ) != lastParentPage )
-                continue;
+            if( matches( i, topLevelOnly ) )
+                initialPage = i;
         }
-
-        initialPage = i;
-        break;
     }
+
+    if( initialPage == wxNOT_FOUND )
+        initialPage = 0;
 
     // A dialog without pages has nothing to select.
     if( pageCount > 0 )

@@ -1,7 +1,5 @@
 #include <tool/tool_manager.h>
 
-#include <algorithm>
-
 #include <tool/action_manager.h>
 
 
@@ -18,18 +16,6 @@ void TOOL_MANAGER::RegisterTool( TOOL_BASE* aTool )
 {
     aTool->m_toolMgr = this;
     m_registrationOrder.emplace_back( aTool );
-}
-
-
-void TOOL_MANAGER::InitTools()
-{
-    std::erase_if( m_registrationOrder,
-                   []( const std::unique_ptr<TOOL_BASE>& aTool )
-                   {
-                       return !aTool->Init();
-                   } );
-
-    ResetTools( TOOL_BASE::RUN );
 }
 
 

@@ -18,11 +18,8 @@ public:
     TOOL_MANAGER( const TOOL_MANAGER& ) = delete;
     TOOL_MANAGER& operator=( const TOOL_MANAGER& ) = delete;
 
-    /// Takes ownership of aTool. Call before InitTools.
+    /// Takes ownership of aTool.
     void RegisterTool( TOOL_BASE* aTool );
-
-    /// Initialises every tool, dropping those that fail, and resets the rest.
-    void InitTools();
 
     /// Resets every tool, in the order they were registered.
     void ResetTools( TOOL_BASE::RESET_REASON aReason );

@@ -135,9 +135,18 @@ public:
 
     wxString ConfigBaseName() const override { return m_configName; }
 
+    wxWindow* GetToolCanvas() const override { return nullptr; }
+
+    void DisplayToolMsg( const wxString& aMsg ) override { m_messages.push_back( aMsg.ToStdString() ); }
+
+    void SetImmediateActions( bool aImmediate ) { m_immediateActions = aImmediate; }
+
+    const std::vector<std::string>& ToolStack() const { return m_toolStack; }
+
     wxString                 m_configName;
     SELECTION                m_selection;
     std::vector<std::string> m_uiUpdates;
+    std::vector<std::string> m_messages; ///< what DisplayToolMsg was given, in order
 };
 
 
@@ -145,6 +154,7 @@ public:
 class TESTABLE_TOOL_MANAGER : public TOOL_MANAGER
 {
 public:
+    using TOOL_MANAGER::doRunAction;
     using TOOL_MANAGER::runTool;
 };
 

@@ -1,6 +1,4 @@
-#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,19 +47,6 @@ int noteCommand( SCRIPTED_TOOL& aTool, const TOOL_EVENT& aEvent )
 {
     aTool.Note( "ran " + aEvent.getCommandStr() );
     return 0;
-}
-
-
-/// What the handlers noted, without the resets that activating a tool writes.
-JOURNAL notes( const JOURNAL& aJournal )
-{
-    JOURNAL noted;
-    std::copy_if( aJournal.begin(), aJournal.end(), std::back_inserter( noted ),
-                  []( const std::string& aLine )
-                  {
-                      return aLine.find( ": " ) != std::string::npos;
-                  } );
-    return noted;
 }
 
 
@@ -271,7 +256,7 @@ TEST( ToolManagerDispatch, EventsGoToWaitersFromTheTopThenToTransitions )
             handled = fw.manager.ProcessEvent( event );
 
         EXPECT_EQ( handled, c.handled );
-        EXPECT_EQ( notes( fw.journal ), c.expected );
+        EXPECT_EQ( fw.Notes(), c.expected );
         fw.manager.ShutdownAllTools();
     }
 }
@@ -612,7 +597,7 @@ TEST( ToolManagerActions, ActionWithACommitWaitsWhileItsHandlerAsks )
                     if( c.later && !c.shutDown )
                         expected.push_back( "tma.sync: done" );
 
-                    EXPECT_EQ( notes( fw.journal ), expected );
+                    EXPECT_EQ( fw.Notes(), expected );
                 }
             } );
 

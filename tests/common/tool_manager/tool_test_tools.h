@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -186,6 +187,18 @@ struct FRAMEWORK
     }
 
     bool Has( const std::string& aEntry ) const { return Count( aEntry ) > 0; }
+
+    /// What the handlers noted, without the tools' own entries (such as resets on activation).
+    JOURNAL Notes() const
+    {
+        JOURNAL noted;
+        std::copy_if( journal.begin(), journal.end(), std::back_inserter( noted ),
+                      []( const std::string& aLine )
+                      {
+                          return aLine.find( ": " ) != std::string::npos;
+                      } );
+        return noted;
+    }
 
     int                   added = 0;
     JOURNAL               ownJournal;

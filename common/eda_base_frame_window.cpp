@@ -60,6 +60,8 @@ void EDA_BASE_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
 
     m_lastFolder = window->recentFolder;
 
+    TOOLS_HOLDER::CommonSettingsChanged( 0 );
+
     int historySize = Pgm().GetCommonSettings()->m_System.file_history_size;
 
     m_fileHistory = std::make_unique<FILE_HISTORY>( static_cast<size_t>( std::max( historySize, 1 ) ), FIRST_FILE_ID,

@@ -1,16 +1,14 @@
 #ifndef FILE_HISTORY_H
 #define FILE_HISTORY_H
 
-#include <functional>
 #include <vector>
 
 #include <wx/filehistory.h>
 
-class APP_SETTINGS_BASE;
-class SELECTION;
-class wxMenu;
+#include <selection/selection_conditions.h>
 
-using SELECTION_CONDITION = std::function<bool( const SELECTION& )>;
+class APP_SETTINGS_BASE;
+class wxMenu;
 
 /// A frame's list of recently opened files (index 0 is the most recent) and the submenus that
 /// show it: one item per file, or a disabled "No Files" item, then a separator and a clear item.

@@ -68,6 +68,9 @@ enum ORVIL_T : int32_t
     SCH_MODULE_BLOCK_T = 74,
     SCH_MODULE_BLOCK_PIN_T = 75,
 
+    /// A second text type; it has no display name.
+    SYMBOL_TEXT_T = 83,
+
     /// In a list of scan types: matches every item.
     SCAN_ANY_TYPE = 87,
 

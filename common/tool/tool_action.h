@@ -223,6 +223,8 @@ public:
     TOOL_EVENT MakeEvent() const;
 
 private:
+    friend class ACTION_MANAGER;
+
     std::string                      m_name;
     TOOL_ACTION_SCOPE                m_scope;
     std::optional<TOOL_ACTION_GROUP> m_group;

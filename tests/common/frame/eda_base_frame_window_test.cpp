@@ -153,7 +153,14 @@ TEST_F( GuiFrameWindowState, LoadSettingsTakesTheWindowBlockAndTheRecentFiles )
     // A history size of 0 still gives a list of one entry.
     m_common->m_System.file_history_size = 0;
 
+    // The input preferences are taken up too.
+    const int savedDrag = m_common->m_Input.drag_left;
+    m_common->m_Input.drag_left = 2;
+
     m_frame->LoadSettings( &m_settings );
+
+    m_common->m_Input.drag_left = savedDrag;
+    EXPECT_EQ( m_frame->GetDragAction(), 2 );
 
     EXPECT_EQ( m_frame->GetSize(), wxSize( 700, 500 ) );
     EXPECT_EQ( m_frame->m_savedPerspective, wxS( "layout2|" ) );

@@ -3,6 +3,7 @@
 
 #include <app_settings.h>
 #include <file_history.h>
+#include <selection/selection.h>
 
 #include "assert_recorder.h"
 
@@ -120,10 +121,7 @@ TEST( FileHistory, NotEmptyConditionFollowsTheList )
 {
     FILE_HISTORY        history( 9, 6001, 6101, wxS( "Clear" ) );
     SELECTION_CONDITION notEmpty = history.NotEmptyCondition();
-
-    // The condition never looks at the selection it is given.
-    alignas( std::max_align_t ) unsigned char storage[1] = {};
-    const SELECTION&                          anySelection = *reinterpret_cast<const SELECTION*>( storage );
+    SELECTION           anySelection;
 
     EXPECT_FALSE( notEmpty( anySelection ) );
     history.AddFileToHistory( A );

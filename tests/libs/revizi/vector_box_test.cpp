@@ -139,3 +139,63 @@ TEST( Box2I, NormalizeFlipsNegativeSizes )
     EXPECT_EQ( wide.GetOrigin(), VECTOR2I( I32_MIN, 0 ) );
     EXPECT_EQ( wide.GetSize(), VECTOR2L( 1, 0 ) );
 }
+
+
+TEST( Box2I, CenterTruncatesHalfSizesTowardZero )
+{
+    struct CASE
+    {
+        BOX2I    box;
+        VECTOR2I center;
+    };
+
+    const CASE cases[] = {
+        { BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 3, 3 ) ), { 1, 1 } },
+        { BOX2I( VECTOR2I( 10, -10 ), VECTOR2L( 5, 7 ) ), { 12, -7 } },
+        { BOX2I( VECTOR2I( -5, -5 ), VECTOR2L( -3, -3 ) ), { -6, -6 } },
+        { BOX2I( VECTOR2I( -2147483647, -2147483647 ), VECTOR2L( 4294967294LL, 4294967294LL ) ), { 0, 0 } },
+        { BOX2I(), { 0, 0 } },
+    };
+
+    for( const CASE& c : cases )
+        EXPECT_EQ( c.box.GetCenter(), c.center ) << c.box.GetX() << "," << c.box.GetY();
+}
+
+
+TEST( Box2I, MergeCoversBothBoxes )
+{
+    struct CASE
+    {
+        const char* what;
+        BOX2I       into;
+        BOX2I       other;
+        BOX2I       result;
+    };
+
+    const BOX2I unset;
+
+    const CASE cases[] = {
+        { "unset takes the other as it is", unset, BOX2I( VECTOR2I( 5, 5 ), VECTOR2L( -2, -3 ) ),
+          BOX2I( VECTOR2I( 5, 5 ), VECTOR2L( -2, -3 ) ) },
+        { "unset other changes nothing", BOX2I( VECTOR2I( 1, 2 ), VECTOR2L( -1, 3 ) ), unset,
+          BOX2I( VECTOR2I( 1, 2 ), VECTOR2L( -1, 3 ) ) },
+        { "both unset stay unset", unset, unset, unset },
+        { "disjoint", BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 1, 1 ) ), BOX2I( VECTOR2I( 10, -10 ), VECTOR2L( 2, 2 ) ),
+          BOX2I( VECTOR2I( 0, -10 ), VECTOR2L( 12, 11 ) ) },
+        { "inside", BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 10 ) ), BOX2I( VECTOR2I( 2, 2 ), VECTOR2L( 1, 1 ) ),
+          BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 10 ) ) },
+        { "negative sizes are normalised", BOX2I( VECTOR2I( 10, 10 ), VECTOR2L( -10, -10 ) ),
+          BOX2I( VECTOR2I( 20, 0 ), VECTOR2L( -5, 5 ) ), BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 20, 10 ) ) },
+        { "zero-size box at the origin counts", BOX2I( VECTOR2I( 5, 5 ), VECTOR2L( 1, 1 ) ),
+          BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 0, 0 ) ), BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 6, 6 ) ) },
+        { "the whole 32-bit range", BOX2I( VECTOR2I( I32_MIN, I32_MIN ), VECTOR2L( 1, 1 ) ),
+          BOX2I( VECTOR2I( I32_MAX, I32_MAX ), VECTOR2L( 0, 0 ) ),
+          BOX2I( VECTOR2I( I32_MIN, I32_MIN ), VECTOR2L( 4294967295LL, 4294967295LL ) ) },
+    };
+
+    for( const CASE& c : cases )
+    {
+        BOX2I box = c.into;
+        EXPECT_EQ( box.Merge( c.other ), c.result ) << c.what;
+    }
+}

@@ -71,6 +71,40 @@ public:
         return *this;
     }
 
+    /// Position plus half the size, each half truncated toward zero.
+    constexpr VECTOR2I GetCenter() const
+    {
+        return VECTOR2I( static_cast<coord_type>( m_pos.x + m_size.x / 2 ),
+                         static_cast<coord_type>( m_pos.y + m_size.y / 2 ) );
+    }
+
+    /// Grows the box to cover aOther. An unset box takes aOther as it is; otherwise both are
+    /// normalised first. Merging an unset box changes nothing. Returns the box.
+    constexpr BOX2I& Merge( const BOX2I& aOther )
+    {
+        if( !aOther.m_init )
+            return *this;
+
+        if( !m_init )
+        {
+            *this = aOther;
+            return *this;
+        }
+
+        BOX2I other = aOther;
+        other.Normalize();
+        Normalize();
+
+        VECTOR2L end = GetEnd();
+        VECTOR2L otherEnd = other.GetEnd();
+
+        m_pos.x = std::min( m_pos.x, other.m_pos.x );
+        m_pos.y = std::min( m_pos.y, other.m_pos.y );
+        m_size.x = std::max( end.x, otherEnd.x ) - m_pos.x;
+        m_size.y = std::max( end.y, otherEnd.y ) - m_pos.y;
+        return *this;
+    }
+
     /// True when the point lies inside the box or on its edges.
     constexpr bool Contains( const VECTOR2I& aPoint ) const
     {

@@ -99,7 +99,7 @@ public:
 
     /// The file of a recent-files menu id, or an empty text when the file is gone (the user is
     /// asked whether it leaves the list). aFileType is a description for the caller's use.
-    wxString GetFileFromHistory( int aCmdId, const wxString& aFileType, FILE_HISTORY* aFileHistory = nullptr );
+    wxString GetFileFromHistory( int cmdId, const wxString& aFileType, FILE_HISTORY* aFileHistory = nullptr );
 
     /// Adds aFullFileName to aFileHistory (the frame's own when null) and refreshes the menu bar.
     void UpdateFileHistory( const wxString& aFullFileName, FILE_HISTORY* aFileHistory = nullptr );

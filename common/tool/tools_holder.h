@@ -13,6 +13,7 @@ class ACTIONS;
 class TOOL_ACTION;
 class TOOL_DISPATCHER;
 class TOOL_MANAGER;
+class wxWindow;
 
 /**
  * The part of a frame that belongs to the tool framework: its tool manager, action set and tool
@@ -31,6 +32,9 @@ public:
     TOOL_MANAGER*    GetToolManager() const { return m_toolManager; }
     ACTIONS*         GetActions() const { return m_actions; }
     TOOL_DISPATCHER* GetToolDispatcher() const { return m_toolDispatcher; }
+
+    /// The window that receives tool input; none by default.
+    virtual wxWindow* GetToolCanvas() const { return nullptr; }
 
     /// Binds the update handler of the action's UI id to the conditions.
     virtual void RegisterUIUpdateHandler( const TOOL_ACTION& aAction, const ACTION_CONDITIONS& aConditions );

@@ -465,6 +465,20 @@ void ACTION_MENU::updateHotKeys()
 }
 
 
+wxMenuItem* ACTION_MENU::DoRemove( wxMenuItem* aItem )
+{
+    // The toolkit detaches the submenu from this menu before it may delete it, so the submenu
+    // cannot take itself out of the list then.
+    if( aItem && aItem->IsSubMenu() )
+    {
+        wxMenu* submenu = aItem->GetSubMenu();
+        m_submenus.remove_if( [submenu]( ACTION_MENU* aMenu ) { return aMenu == submenu; } );
+    }
+
+    return wxMenu::DoRemove( aItem );
+}
+
+
 void ACTION_MENU::onMenuCommand( wxCommandEvent& aEvent )
 {
     wxMenuEvent menuEvent( aEvent.GetEventType(), aEvent.GetId(), this );

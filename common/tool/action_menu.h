@@ -149,6 +149,9 @@ protected:
     /// Sets the accelerators of the action items from the current hot keys.
     void updateHotKeys();
 
+    /// An item leaving the menu takes its submenu out of the submenu list.
+    wxMenuItem* DoRemove( wxMenuItem* aItem ) override;
+
     bool                              m_dirty;
     bool                              m_titleDisplayed;
     bool                              m_isContextMenu;

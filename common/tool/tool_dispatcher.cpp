@@ -327,6 +327,9 @@ void TOOL_DISPATCHER::DispatchWxEvent( wxEvent& aEvent )
             canvas->SetFocus();
     }
 
+    // Button events are sent as they are found; they count as this event's tool event below.
+    bool buttonEvents = false;
+
     wxMouseEvent* me = dynamic_cast<wxMouseEvent*>( &aEvent );
     wxKeyEvent*   ke = dynamic_cast<wxKeyEvent*>( &aEvent );
 
@@ -348,8 +351,6 @@ void TOOL_DISPATCHER::DispatchWxEvent( wxEvent& aEvent )
                 m_lastMousePos = pos;
             }
         }
-
-        bool buttonEvents = false;
 
         for( int i = 0; i < static_cast<int>( m_buttons.size() ); ++i )
             buttonEvents |= handleMouseButton( aEvent, i, motion );
@@ -429,7 +430,7 @@ void TOOL_DISPATCHER::DispatchWxEvent( wxEvent& aEvent )
     }
 
     // A left press also goes on to the toolkit, which focuses and activates with it.
-    if( !evt || type == wxEVT_LEFT_DOWN )
+    if( ( !evt && !buttonEvents ) || type == wxEVT_LEFT_DOWN )
         aEvent.Skip();
 
     // Keys nobody took go back to the toolkit for text fields and menu accelerators. The page keys

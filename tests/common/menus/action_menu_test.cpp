@@ -3,12 +3,15 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <qoface_base.h>
@@ -834,6 +837,78 @@ TEST_F( GuiActionMenu, AcceleratorsOfItemsReachAFocusedTextField )
     long to = 0;
     text->GetSelection( &from, &to );
     EXPECT_EQ( to - from, 5 );
+
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+
+namespace
+{
+/// Types keys on the display, one every few milliseconds, once a pop-up menu is up.
+class KEY_TYPIST : public wxTimer
+{
+public:
+    explicit KEY_TYPIST( std::vector<int> aKeys ) : m_keys( std::move( aKeys ) ) { Start( 150 ); }
+
+    void Notify() override
+    {
+        if( m_next < m_keys.size() )
+            m_sim.Char( m_keys[m_next++] );
+        else
+            Stop();
+    }
+
+private:
+    wxUIActionSimulator m_sim;
+    std::vector<int>    m_keys;
+    size_t              m_next = 0;
+};
+} // namespace
+
+
+TEST_F( GuiActionMenu, PoppedUpCopyTellsWhatWasChosen )
+{
+    wxFrame* frame = new wxFrame( nullptr, wxID_ANY, "popup", wxPoint( 0, 0 ), wxSize( 300, 300 ) );
+    frame->Show();
+    wxYield();
+
+    ACTION_MENU menu( true, tool() );
+    menu.Add( "First", 10, BITMAPS::INVALID_BITMAP );
+    menu.Add( "Second", 11, BITMAPS::INVALID_BITMAP );
+    menu.SendEvent( 10 );
+
+    struct CASE
+    {
+        const char*      name;
+        std::vector<int> keys;
+        int              selected;
+    };
+
+    const CASE cases[] = {
+        { "cancelled", { WXK_ESCAPE }, -1 },
+        { "second item", { WXK_DOWN, WXK_DOWN, WXK_RETURN }, 11 },
+    };
+
+    for( const CASE& c : cases )
+    {
+        std::unique_ptr<ACTION_MENU> copy( menu.Clone() );
+        EXPECT_EQ( copy->GetSelected(), -1 ) << c.name;
+
+        m_tools.events.clear();
+        KEY_TYPIST typist( c.keys );
+        frame->PopupMenu( copy.get(), wxPoint( 20, 20 ) );
+
+        EXPECT_EQ( copy->GetSelected(), c.selected ) << c.name;
+
+        std::vector<TOOL_EVENT> events = choices();
+        ASSERT_EQ( events.size(), c.selected < 0 ? 0u : 1u ) << c.name;
+
+        if( c.selected >= 0 )
+        {
+            EXPECT_EQ( events[0].GetCommandId(), std::optional<int>( c.selected ) ) << c.name;
+        }
+    }
 
     frame->Destroy();
     wxTheApp->ProcessIdle();

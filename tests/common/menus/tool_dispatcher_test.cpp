@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -14,6 +15,7 @@
 
 #include <tool/action_menu.h>
 #include <tool/tool_dispatcher.h>
+#include <tool/tools_holder.h>
 
 #include "assert_recorder.h"
 #include "menu_test_support.h"
@@ -526,4 +528,72 @@ TEST( GuiToolDispatcher, UnknownButtonCountsAsReleased )
     ASSERT_RECORDER recorder;
     EXPECT_FALSE( state.GetState() );
     EXPECT_TRUE( recorder.Has( "GetState", "", "unknown button" ) ) << recorder.Describe();
+}
+
+
+namespace
+{
+/// A frame that is its own tools holder, with a canvas for tool input and a button beside it.
+class CANVAS_FRAME : public wxFrame, public TOOLS_HOLDER
+{
+public:
+    CANVAS_FRAME() : wxFrame( nullptr, wxID_ANY, "canvas", wxPoint( 0, 0 ), wxSize( 300, 200 ) )
+    {
+        m_canvas = new wxPanel( this, wxID_ANY, wxPoint( 0, 0 ), wxSize( 100, 100 ) );
+        m_button = new wxButton( this, wxID_ANY, "button", wxPoint( 150, 0 ) );
+    }
+
+    wxWindow* GetToolCanvas() const override { return m_canvas; }
+
+    wxPanel*  m_canvas;
+    wxButton* m_button;
+};
+} // namespace
+
+
+TEST( GuiToolDispatcher, ButtonEventsBringTheFocusToTheCanvas )
+{
+    struct CASE
+    {
+        wxEventType type;
+        bool        canvasFocused;
+    };
+
+    const CASE cases[] = {
+        { wxEVT_MOTION, false },
+        { wxEVT_MOUSEWHEEL, false },
+        { wxEVT_RIGHT_DOWN, true },
+        { wxEVT_LEFT_UP, true },
+        { wxEVT_MIDDLE_DCLICK, true },
+    };
+
+    CANVAS_FRAME*   frame = new CANVAS_FRAME();
+    TOOL_MANAGER    manager;
+    TOOL_DISPATCHER dispatcher( &manager );
+    manager.SetEnvironment( nullptr, nullptr, nullptr, nullptr, frame );
+    frame->Show();
+
+    for( const CASE& c : cases )
+    {
+        frame->m_button->SetFocus();
+
+        for( int i = 0; i < 100 && wxWindow::FindFocus() != frame->m_button; ++i )
+        {
+            wxYield();
+            wxMilliSleep( 5 );
+        }
+
+        ASSERT_EQ( wxWindow::FindFocus(), frame->m_button );
+
+        wxMouseEvent event( c.type );
+        dispatcher.DispatchWxEvent( event );
+
+        for( int i = 0; i < 20; ++i )
+            wxYield();
+
+        EXPECT_EQ( wxWindow::FindFocus() == frame->m_canvas, c.canvasFocused ) << c.type;
+    }
+
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
 }

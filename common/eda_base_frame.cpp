@@ -2,6 +2,19 @@
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
+namespace
+{
+// Items of the "Set Language" submenu.
+constexpr int ID_LANGUAGE_FIRST = 6103;
+constexpr int ID_LANGUAGE_LAST = 6150;
+} // namespace
+
+
+wxBEGIN_EVENT_TABLE( EDA_BASE_FRAME, wxFrame )
+    EVT_MENU( wxID_PREFERENCES, EDA_BASE_FRAME::ShowPreferencesFromMenu )
+    EVT_MENU_RANGE( ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, EDA_BASE_FRAME::OnLanguageMenu )
+wxEND_EVENT_TABLE()
+
 
 EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxString& aTitle,
                                 const wxPoint& aPos, const wxSize& aSize, long aStyle,

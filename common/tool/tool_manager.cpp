@@ -6,7 +6,9 @@
 #include <stack>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/log.h>
+#include <wx/window.h>
 #include <wx/utils.h>
 
 #include <app_monitor.h>
@@ -30,6 +32,30 @@ bool listMatches( const TOOL_EVENT_LIST& aList, const TOOL_EVENT& aEvent )
                             return aPattern.Matches( aEvent );
                         } );
 }
+
+/// Every category: what a waiting handler is woken by while its context menu is up.
+const TOOL_EVENT_CATEGORY ANY_CATEGORY =
+        static_cast<TOOL_EVENT_CATEGORY>( TC_MOUSE | TC_KEYBOARD | TC_COMMAND | TC_MESSAGE | TC_VIEW );
+
+
+/**
+ * Shows a copy of aMenu as a pop-up over aWindow (no window: nothing is shown) and returns the id
+ * chosen in it, or -1 when nothing was chosen.
+ *
+ * Seam: action menus cannot copy themselves nor tell what was chosen in them yet, so for now no
+ * menu is shown and the menu counts as cancelled. Once they can, this becomes
+ *     std::unique_ptr<ACTION_MENU> copy( aMenu->Clone() );
+ *     aWindow->PopupMenu( copy.get() );
+ *     return copy->m_selected;
+ * for a menu and a window that exist.
+ */
+int showMenuCopy( ACTION_MENU* aMenu, wxWindow* aWindow )
+{
+    wxUnusedVar( aMenu );
+    wxUnusedVar( aWindow );
+    return -1;
+}
+
 
 /// The pointer on the screen, or where a pending warp puts it; there is none without a graphical
 /// toolkit.
@@ -833,7 +859,98 @@ bool TOOL_MANAGER::dispatchActivation( const TOOL_EVENT& aEvent )
 
 void TOOL_MANAGER::DispatchContextMenu( const TOOL_EVENT& aEvent )
 {
-    // Context menus are not shown yet: a scheduled menu stays scheduled.
+    // No menu opens from inside a yield: its own loop would run nested in someone else's wait.
+    if( wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && loop->IsYielding() )
+        return;
+
+    TOOL_ID     owner = -1;
+    TOOL_STATE* st = nullptr;
+
+    for( TOOL_ID id : m_activeStack )
+    {
+        auto found = m_toolIdIndex.find( id );
+
+        if( found == m_toolIdIndex.end() || found->second->menuTrigger == MENU_OFF )
+            continue;
+
+        owner = id;
+        st = found->second;
+        break;
+    }
+
+    // Only the topmost tool with a menu decides, even when its menu is not due.
+    if( !st || ( st->menuTrigger == MENU_ON_RIGHT_CLICK && !aEvent.IsClick( BUT_RIGHT ) ) )
+        return;
+
+    // Whatever comes next, normally from the menu, wakes the tool's handler.
+    if( st->cofunc )
+    {
+        st->pendingWait = true;
+        st->waitList = TOOL_EVENT_LIST( TOOL_EVENT( ANY_CATEGORY, TA_ANY, TOOL_ACTION_SCOPE::GLOBAL ) );
+    }
+
+    ACTION_MENU* menu = st->contextMenu;
+
+    if( st->menuTrigger == MENU_NOW )
+        st->menuTrigger = MENU_OFF;
+
+    if( m_viewControls )
+        m_menuCursor = m_viewControls->GetCursorPosition();
+
+    // The cursor stays where the menu opened while it is up; each tool's own forcing comes back after.
+    for( const auto& [id, state] : m_toolIdIndex )
+    {
+        const QOGFX::VC_SETTINGS& vc = state->viewSettings;
+        m_savedCursors[id] = vc.m_forceCursorPosition ? std::optional<VECTOR2D>( vc.m_forcedPosition ) : std::nullopt;
+    }
+
+    if( m_viewControls )
+        m_viewControls->ForceCursorPosition( true, m_menuCursor );
+
+    m_menuShown = true;
+    m_menuOwner = owner;
+
+    int chosen = showMenuCopy( menu, dynamic_cast<wxWindow*>( m_frame ) );
+
+    if( chosen < 0 )
+    {
+        TOOL_EVENT cancelled( TC_COMMAND, TA_CHOICE_MENU_CHOICE, TOOL_ACTION_SCOPE::GLOBAL );
+        cancelled.SetCommandId( -1 );
+        cancelled.SetHasPosition( false );
+        cancelled.SetParameter( menu );
+        dispatchInternal( cancelled );
+    }
+    else if( m_viewControls && m_warpAfterMenu )
+    {
+        m_viewControls->WarpMouseCursor( m_menuCursor, true, false );
+    }
+
+    m_warpAfterMenu = true;
+
+    TOOL_EVENT closed( TC_COMMAND, TA_CHOICE_MENU_CLOSED, TOOL_ACTION_SCOPE::GLOBAL );
+    closed.SetHasPosition( false );
+    closed.SetParameter( menu );
+    dispatchInternal( closed );
+
+    m_menuShown = false;
+    m_menuOwner = -1;
+
+    for( const auto& [id, cursor] : m_savedCursors )
+    {
+        auto it = m_toolIdIndex.find( id );
+
+        if( it == m_toolIdIndex.end() )
+        {
+            wxASSERT( it != m_toolIdIndex.end() );
+            continue;
+        }
+
+        QOGFX::VC_SETTINGS& vc = it->second->viewSettings;
+        vc.m_forceCursorPosition = cursor.has_value();
+        vc.m_forcedPosition = cursor.value_or( VECTOR2D( 0, 0 ) );
+    }
+
+    m_savedCursors.clear();
 }
 
 
@@ -1015,13 +1132,15 @@ bool TOOL_MANAGER::doRunAction( const TOOL_ACTION& aAction, bool aNow, const qo:
 
             processEvent( event );
 
-            while( sync == SYNC_RUNNING )
+            // A shut-down wakes every handler with nothing, so one that asked to be waited for may
+            // never answer: stop waiting then, and count the action as not done.
+            while( sync == SYNC_RUNNING && !m_shuttingDown )
             {
                 wxYield();
                 wxMilliSleep( 1 );
             }
 
-            retVal = sync != SYNC_CANCELLED;
+            retVal = sync != SYNC_CANCELLED && sync != SYNC_RUNNING;
         }
         else
         {
@@ -1035,7 +1154,13 @@ bool TOOL_MANAGER::doRunAction( const TOOL_ACTION& aAction, bool aNow, const qo:
     {
         if( aCommit )
         {
+            // The commit may be gone by the time the event is processed; only the API keeps its
+            // commits alive until then.
             wxASSERT_MSG( aFromAPI, wxT( "Deferred actions have no way of guaranteeing the lifetime of the COMMIT object" ) );
+
+            if( !aFromAPI )
+                return false;
+
             event.SetCommit( aCommit );
         }
 
@@ -1063,5 +1188,8 @@ bool TOOL_MANAGER::doRunAction( const std::string& aActionName, bool aNow, const
 
 void TOOL_MANAGER::updateFrameStatus( const TOOL_EVENT& aEvent )
 {
-    // Frames with status fields refresh them here once they exist.
+    // Seam: the frame base does not derive from TOOLS_HOLDER yet and has no status fields to
+    // refresh. Once it does, this becomes
+    //     if( EDA_BASE_FRAME* frame = dynamic_cast<EDA_BASE_FRAME*>( m_frame ) )
+    //         frame->RefreshStatusFields();
 }

@@ -145,7 +145,8 @@ public:
         return doRunAction( aAction, true, qo::any( aParam ), nullptr );
     }
 
-    /// Runs the named action now; false when there is no such action.
+    /// Runs the named action now. True whenever the action exists, even when nothing handled it:
+    /// unlike the form that takes the action, this only says whether the name was known.
     bool RunAction( const std::string& aActionName ) { return doRunAction( aActionName, true, qo::any(), nullptr ); }
 
     template <typename T>
@@ -154,7 +155,7 @@ public:
         return doRunAction( aActionName, true, qo::any( aParam ), nullptr );
     }
 
-    /// Queues the action.
+    /// Queues the action; it runs after the event being processed now.
     void PostAction( const TOOL_ACTION& aAction ) { doRunAction( aAction, false, qo::any(), nullptr ); }
 
     template <typename T>
@@ -171,7 +172,11 @@ public:
         doRunAction( aActionName, false, qo::any( aParam ), nullptr );
     }
 
-    /// Opens the context menu of the topmost tool that has one due for aEvent.
+    /**
+     * Opens the context menu of the topmost active tool that has one, when it is due for aEvent
+     * (a right click, or at once), and returns when it has closed. The tool's handler then gets a
+     * choice event with command id -1 when nothing was chosen, and a menu-closed event in any case.
+     */
     void DispatchContextMenu( const TOOL_EVENT& aEvent );
 
     /// Moves the pointer back to where the context menu opened, once.
@@ -194,6 +199,9 @@ public:
     void RunMainStack( TOOL_BASE* aTool, std::function<void()> aFunc );
 
 protected:
+    // Menus run their refresh action through doRunAction.
+    friend class ACTION_MENU;
+
     typedef std::pair<TOOL_EVENT_LIST, TOOL_STATE_FUNC> TRANSITION;
     typedef std::list<TOOL_ID>                          ID_LIST;
 
@@ -217,8 +225,19 @@ protected:
     bool dispatchActivation( const TOOL_EVENT& aEvent );
     bool dispatchHotKey( const TOOL_EVENT& aEvent );
 
+    /**
+     * Runs the action now or posts it. Now without a commit: whether the event was handled. Now
+     * with a commit: the handler may set the event's synchronous state to SYNC_RUNNING, and the
+     * call then waits (the toolkit keeps processing events) until it changes; false when it ends
+     * as SYNC_CANCELLED or the wait was abandoned because the tools were shut down, else true.
+     * Posting always answers false; a posted action may carry a commit only for the API, which
+     * keeps it alive: any other caller's is refused with an assertion and nothing is posted.
+     * After ShutdownAllTools nothing runs and the answer is true.
+     */
     bool doRunAction( const TOOL_ACTION& aAction, bool aNow, const qo::any& aParam, COMMIT* aCommit,
                       bool aFromAPI = false );
+
+    /// The action of that name as above; true whenever the action exists, whatever it did.
     bool doRunAction( const std::string& aActionName, bool aNow, const qo::any& aParam, COMMIT* aCommit );
 
     void updateFrameStatus( const TOOL_EVENT& aEvent );

@@ -12,6 +12,7 @@ struct ACTION_CONDITIONS;
 class ACTIONS;
 class TOOL_ACTION;
 class TOOL_DISPATCHER;
+class TOOL_EVENT;
 class TOOL_MANAGER;
 class wxWindow;
 
@@ -19,6 +20,9 @@ class wxWindow;
  * The part of a frame that belongs to the tool framework: its tool manager, action set and tool
  * dispatcher, the names of the running tools and the input preferences the tools read. The frame
  * creates the three objects in its tool set-up and deletes them when it closes.
+ *
+ * The running tools form a short stack of action names: a tool pushes its name when it starts and
+ * pops it when it ends, and ending the tool on top starts the one it interrupted again.
  */
 class TOOLS_HOLDER
 {
@@ -46,11 +50,39 @@ public:
     /// The selection that conditions are evaluated for; always empty here.
     virtual SELECTION& GetCurrentSelection() { return m_dummySelection; }
 
+    /// A tool calls this when it starts, with the event that started it. Only the last three
+    /// names are kept.
+    virtual void PushTool( const TOOL_EVENT& aEvent );
+
+    /// A tool calls this when it ends, with the event that started it. When it was on top of a
+    /// tool it interrupted, that tool's action is posted to start it again.
+    virtual void PopTool( const TOOL_EVENT& aEvent );
+
+    /// Shows which tool is running; nothing here.
+    virtual void DisplayToolMsg( const wxString& aMsg ) {}
+
+    /// Shows the current tool's name again, in the new language.
+    virtual void ShowChangedLanguage();
+
+    /// Reloads the hot keys (all of them when aFlags has the hot-keys-changed bit, 4) and takes the
+    /// input preferences again from the common settings.
+    virtual void CommonSettingsChanged( int aFlags );
+
+    /// The window that receives the tools' input.
+    virtual wxWindow* GetToolCanvas() const = 0;
+
+    /// Redraws the canvas; nothing here.
+    virtual void RefreshCanvas() {}
+
     /// Name of the frame's section in the older configuration; none here.
     virtual wxString ConfigBaseName() const { return wxEmptyString; }
 
     /// The action name of the running tool, the selection tool's when none runs.
     std::string CurrentToolName() const;
+
+    /// Whether aAction's tool is the running one. With no tool running only the selection tool's
+    /// own action object is, not another action of the same name.
+    bool IsCurrentTool( const TOOL_ACTION& aAction ) const;
 
     /// A hot key of a tool action acts at once, even when the tool was not selected before.
     bool GetDoImmediateActions() const { return m_immediateActions; }

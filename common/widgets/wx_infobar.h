@@ -77,6 +77,10 @@ public:
 
     /// Milliseconds after a show before the bar hides itself; 0 for never.
     void SetAutoHideTime( int aTime ) { m_autoHideTime = aTime; }
+    int  GetAutoHideTime() const { return m_autoHideTime; }
+
+    /// The text of the last message shown.
+    const wxString& GetMessage() const { return m_message; }
 
     void SetDismissCallback( std::function<void()> aCallback ) { m_dismissCallback = std::move( aCallback ); }
 

@@ -30,6 +30,21 @@ struct PARAM_CFG
     double   m_Min = std::numeric_limits<double>::lowest();
     double   m_Max = std::numeric_limits<double>::max();
 
+    /// A parameter named aName of type aType, whose live value is at aLive.
+    static PARAM_CFG Make( const wxString& aName, int aType, void* aLive, DEFAULT aDefault,
+                           double aMin = std::numeric_limits<double>::lowest(),
+                           double aMax = std::numeric_limits<double>::max() )
+    {
+        PARAM_CFG param;
+        param.m_Ident = aName;
+        param.m_Type = aType;
+        param.m_Pt_param = aLive;
+        param.m_Default = std::move( aDefault );
+        param.m_Min = aMin;
+        param.m_Max = aMax;
+        return param;
+    }
+
     /// The live value; throws when the parameter has none.
     template <typename T>
     T& Live() const

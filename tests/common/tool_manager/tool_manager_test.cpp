@@ -22,38 +22,6 @@
 
 namespace
 {
-/// A frame with its tool manager, and the journal its tools write to.
-struct FRAMEWORK
-{
-    /// The tools write to aJournal when given, so that what they do while the framework is
-    /// destroyed can be seen afterwards.
-    explicit FRAMEWORK( JOURNAL* aJournal = nullptr ) :
-            journal( aJournal ? *aJournal : ownJournal )
-    {
-        frame.SetToolManager( &manager );
-        manager.SetEnvironment( nullptr, nullptr, nullptr, nullptr, &frame );
-    }
-
-    /// Each tool added is of a class of its own.
-    SCRIPTED_TOOL& Add( const std::string& aName )
-    {
-        SCRIPTED_TOOL* tool = MakeScriptedTool( added++, aName, journal );
-        manager.RegisterTool( tool );
-        return *tool;
-    }
-
-    size_t Count( const std::string& aEntry ) const { return std::count( journal.begin(), journal.end(), aEntry ); }
-
-    bool Has( const std::string& aEntry ) const { return Count( aEntry ) > 0; }
-
-    int                   added = 0;
-    JOURNAL               ownJournal;
-    JOURNAL&              journal;
-    TEST_FRAME            frame;
-    TESTABLE_TOOL_MANAGER manager;
-};
-
-
 /// A handler that activates its tool and notes every event it waits for until it gets none.
 SCRIPTED_TOOL::HANDLER waitFor( const std::string& aCommand )
 {

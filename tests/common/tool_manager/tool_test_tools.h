@@ -1,7 +1,9 @@
 #ifndef TOOL_TEST_TOOLS_H
 #define TOOL_TEST_TOOLS_H
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -135,9 +137,18 @@ public:
 
     wxString ConfigBaseName() const override { return m_configName; }
 
+    wxWindow* GetToolCanvas() const override { return nullptr; }
+
+    void DisplayToolMsg( const wxString& aMsg ) override { m_messages.push_back( aMsg.ToStdString() ); }
+
+    void SetImmediateActions( bool aImmediate ) { m_immediateActions = aImmediate; }
+
+    const std::vector<std::string>& ToolStack() const { return m_toolStack; }
+
     wxString                 m_configName;
     SELECTION                m_selection;
     std::vector<std::string> m_uiUpdates;
+    std::vector<std::string> m_messages; ///< what DisplayToolMsg was given, in order
 };
 
 
@@ -145,7 +156,55 @@ public:
 class TESTABLE_TOOL_MANAGER : public TOOL_MANAGER
 {
 public:
+    using TOOL_MANAGER::doRunAction;
     using TOOL_MANAGER::runTool;
+};
+
+
+/// A frame with its tool manager, and the journal its tools write to.
+struct FRAMEWORK
+{
+    /// The tools write to aJournal when given, so that what they do while the framework is
+    /// destroyed can be seen afterwards.
+    explicit FRAMEWORK( JOURNAL* aJournal = nullptr ) :
+            journal( aJournal ? *aJournal : ownJournal )
+    {
+        frame.SetToolManager( &manager );
+        manager.SetEnvironment( nullptr, nullptr, nullptr, nullptr, &frame );
+    }
+
+    /// Each tool added is of a class of its own.
+    SCRIPTED_TOOL& Add( const std::string& aName )
+    {
+        SCRIPTED_TOOL* tool = MakeScriptedTool( added++, aName, journal );
+        manager.RegisterTool( tool );
+        return *tool;
+    }
+
+    size_t Count( const std::string& aEntry ) const
+    {
+        return std::count( journal.begin(), journal.end(), aEntry );
+    }
+
+    bool Has( const std::string& aEntry ) const { return Count( aEntry ) > 0; }
+
+    /// What the handlers noted, without the tools' own entries (such as resets on activation).
+    JOURNAL Notes() const
+    {
+        JOURNAL noted;
+        std::copy_if( journal.begin(), journal.end(), std::back_inserter( noted ),
+                      []( const std::string& aLine )
+                      {
+                          return aLine.find( ": " ) != std::string::npos;
+                      } );
+        return noted;
+    }
+
+    int                   added = 0;
+    JOURNAL               ownJournal;
+    JOURNAL&              journal;
+    TEST_FRAME            frame;
+    TESTABLE_TOOL_MANAGER manager;
 };
 
 

@@ -37,9 +37,6 @@ public:
     ACTIONS*         GetActions() const { return m_actions; }
     TOOL_DISPATCHER* GetToolDispatcher() const { return m_toolDispatcher; }
 
-    /// The window that receives tool input; none by default.
-    virtual wxWindow* GetToolCanvas() const { return nullptr; }
-
     /// Binds the update handler of the action's UI id to the conditions.
     virtual void RegisterUIUpdateHandler( const TOOL_ACTION& aAction, const ACTION_CONDITIONS& aConditions );
     virtual void RegisterUIUpdateHandler( int aID, const ACTION_CONDITIONS& aConditions ) {}

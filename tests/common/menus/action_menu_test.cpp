@@ -3,15 +3,12 @@
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
-#include <wx/timer.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <qoface_base.h>
@@ -841,30 +838,6 @@ TEST_F( GuiActionMenu, AcceleratorsOfItemsReachAFocusedTextField )
     frame->Destroy();
     wxTheApp->ProcessIdle();
 }
-
-
-namespace
-{
-/// Types keys on the display, one every few milliseconds, once a pop-up menu is up.
-class KEY_TYPIST : public wxTimer
-{
-public:
-    explicit KEY_TYPIST( std::vector<int> aKeys ) : m_keys( std::move( aKeys ) ) { Start( 150 ); }
-
-    void Notify() override
-    {
-        if( m_next < m_keys.size() )
-            m_sim.Char( m_keys[m_next++] );
-        else
-            Stop();
-    }
-
-private:
-    wxUIActionSimulator m_sim;
-    std::vector<int>    m_keys;
-    size_t              m_next = 0;
-};
-} // namespace
 
 
 TEST_F( GuiActionMenu, PoppedUpCopyTellsWhatWasChosen )

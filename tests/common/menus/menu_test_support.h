@@ -2,7 +2,11 @@
 #define MENU_TEST_SUPPORT_H
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <tool/tool_manager.h>
 #include <view/view_controls.h>
@@ -84,6 +88,28 @@ public:
     TOOL_MANAGER            manager;
     SCRIPTED_TOOL*          tool = nullptr;
     std::vector<TOOL_EVENT> events;
+};
+
+
+/// Types keys on the display, one every 150 ms, starting 150 ms after it is made: time enough for
+/// a pop-up menu to come up and take the keyboard.
+class KEY_TYPIST : public wxTimer
+{
+public:
+    explicit KEY_TYPIST( std::vector<int> aKeys ) : m_keys( std::move( aKeys ) ) { Start( 150 ); }
+
+    void Notify() override
+    {
+        if( m_next < m_keys.size() )
+            m_sim.Char( m_keys[m_next++] );
+        else
+            Stop();
+    }
+
+private:
+    wxUIActionSimulator m_sim;
+    std::vector<int>    m_keys;
+    size_t              m_next = 0;
 };
 
 #endif

@@ -17,6 +17,7 @@
 #include <trace_helpers.h>
 #include <view/view_controls.h>
 #include <tool/action_manager.h>
+#include <tool/action_menu.h>
 #include <tool/tool_action.h>
 #include <tool/tools_holder.h>
 
@@ -41,19 +42,15 @@ const TOOL_EVENT_CATEGORY ANY_CATEGORY =
 /**
  * Shows a copy of aMenu as a pop-up over aWindow (no window: nothing is shown) and returns the id
  * chosen in it, or -1 when nothing was chosen.
- *
- * Seam: action menus cannot copy themselves nor tell what was chosen in them yet, so for now no
- * menu is shown and the menu counts as cancelled. Once they can, this becomes
- *     std::unique_ptr<ACTION_MENU> copy( aMenu->Clone() );
- *     aWindow->PopupMenu( copy.get() );
- *     return copy->m_selected;
- * for a menu and a window that exist.
  */
 int showMenuCopy( ACTION_MENU* aMenu, wxWindow* aWindow )
 {
-    wxUnusedVar( aMenu );
-    wxUnusedVar( aWindow );
-    return -1;
+    if( !aMenu || !aWindow )
+        return -1;
+
+    std::unique_ptr<ACTION_MENU> copy( aMenu->Clone() );
+    aWindow->PopupMenu( copy.get() );
+    return copy->GetSelected();
 }
 
 

@@ -5,6 +5,8 @@
 
 namespace QOGFX
 {
+wxDEFINE_EVENT( EVT_REFRESH_MOUSE, wxMouseEvent );
+
 void VC_SETTINGS::Reset()
 {
     m_forceCursorPosition = false;

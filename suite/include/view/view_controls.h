@@ -1,11 +1,17 @@
 #ifndef QOGFX_VIEW_CONTROLS_H
 #define QOGFX_VIEW_CONTROLS_H
 
+#include <wx/event.h>
+
 #include <math/vector2d.h>
 
 namespace QOGFX
 {
 class VIEW;
+
+/// Posted by a canvas's view controls, as a mouse event with the current pointer and modifier
+/// keys, when the pointer's world position changes while it keeps its place on the screen.
+wxDECLARE_EVENT( EVT_REFRESH_MOUSE, wxMouseEvent );
 
 /// Everything that decides how the pointer and the cursor of a canvas behave.
 struct VC_SETTINGS

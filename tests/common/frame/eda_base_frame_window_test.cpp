@@ -11,6 +11,7 @@
 #include <trace_helpers.h>
 
 #include "../widgets/widget_test_utils.h"
+#include "placement_helpers.h"
 #include "assert_recorder.h"
 #include "state_test_frame.h"
 #include "test_env.h"
@@ -58,19 +59,6 @@ protected:
 };
 
 
-WINDOW_PLACEMENT placement( int aX, int aY, int aWidth, int aHeight, unsigned aDisplay = 0, bool aMaximized = false )
-{
-    WINDOW_PLACEMENT p;
-    p.x = aX;
-    p.y = aY;
-    p.width = aWidth;
-    p.height = aHeight;
-    p.display = aDisplay;
-    p.maximized = aMaximized;
-    return p;
-}
-
-
 TEST_F( GuiFrameWindowState, LoadWindowStateOnTheAttachedDisplay )
 {
     const wxRect area = wxDisplay( 0u ).GetClientArea();
@@ -88,19 +76,19 @@ TEST_F( GuiFrameWindowState, LoadWindowStateOnTheAttachedDisplay )
     };
 
     const CASE cases[] = {
-        { "kept", FRAME_AGENT, placement( area.x + 10, area.y + 20, 600, 450 ), false, false, wxSize( 600, 450 ), 0 },
+        { "kept", FRAME_AGENT, MakePlacement( area.x + 10, area.y + 20, 600, 450 ), false, false, wxSize( 600, 450 ), 0 },
         { "display beyond the displays", FRAME_AGENT,
-          placement( area.x + 10, area.y + 20, geometry.width + 100, 450, wxDisplay::GetCount() + 1 ), false, true,
+          MakePlacement( area.x + 10, area.y + 20, geometry.width + 100, 450, wxDisplay::GetCount() + 1 ), false, true,
           wxSize( geometry.width, 450 ), 0 },
-        { "top edge above the client area", FRAME_AGENT, placement( area.x + 10, area.y - 1, 600, 450 ), false, true,
+        { "top edge above the client area", FRAME_AGENT, MakePlacement( area.x + 10, area.y - 1, 600, 450 ), false, true,
           wxSize( 600, 450 ), 0 },
         { "larger than the client area", FRAME_AGENT,
-          placement( area.x, area.y, area.width + 50, area.height + 50 ), false, false, area.GetSize(), 0 },
-        { "manager too small", FRAME_PROJECT_MANAGER, placement( area.x + 10, area.y + 20, 405, 354 ), false, false,
+          MakePlacement( area.x, area.y, area.width + 50, area.height + 50 ), false, false, area.GetSize(), 0 },
+        { "manager too small", FRAME_PROJECT_MANAGER, MakePlacement( area.x + 10, area.y + 20, 405, 354 ), false, false,
           wxSize( 850, 540 ), 0 },
-        { "manager too small, maximised for it", FRAME_PROJECT_MANAGER, placement( area.x + 10, area.y + 20, 405, 354 ),
+        { "manager too small, maximised for it", FRAME_PROJECT_MANAGER, MakePlacement( area.x + 10, area.y + 20, 405, 354 ),
           true, false, wxSize( 850, 540 ), 1 },
-        { "saved maximised", FRAME_AGENT, placement( area.x + 10, area.y + 20, 600, 450, 0, true ), false, false,
+        { "saved maximised", FRAME_AGENT, MakePlacement( area.x + 10, area.y + 20, 600, 450, 0, true ), false, false,
           wxSize( 600, 450 ), 1 },
     };
 
@@ -144,7 +132,7 @@ TEST_F( GuiFrameWindowState, LoadWindowStateOnTheAttachedDisplay )
 
 TEST_F( GuiFrameWindowState, LoadSettingsTakesTheWindowBlockAndTheRecentFiles )
 {
-    m_settings.m_Window.placement = placement( 20, 30, 700, 500 );
+    m_settings.m_Window.placement = MakePlacement( 20, 30, 700, 500 );
     m_settings.m_Window.perspective = wxS( "layout2|" );
     m_settings.m_Window.paneState = std::make_unique<nlohmann::json>( nlohmann::json{ { "pane", 1 } } );
     m_settings.m_Window.recentFolder = wxS( "/work/boards" );
@@ -211,7 +199,7 @@ TEST_F( GuiFrameWindowState, SaveWindowSettingsByFrameState )
     {
         SCOPED_TRACE( c.name );
         WINDOW_SETTINGS window;
-        window.placement = placement( 1, 2, 3, 4, 7 );
+        window.placement = MakePlacement( 1, 2, 3, 4, 7 );
         window.paneState = std::make_unique<nlohmann::json>( 5 );
         window.perspective = wxS( "old" );
         m_frame->m_iconized = c.iconized;
@@ -261,7 +249,7 @@ TEST_F( GuiFrameWindowState, SaveAndLoadRoundTripOfAMaximisedFrame )
 TEST_F( GuiFrameWindowState, SaveSettingsWithoutConfigSavesNothing )
 {
     m_frame->m_config = nullptr;
-    m_settings.m_Window.placement = placement( 1, 2, 3, 4 );
+    m_settings.m_Window.placement = MakePlacement( 1, 2, 3, 4 );
     m_frame->m_document = wxS( "/p/board.ext" );
 
     ASSERT_RECORDER recorder;

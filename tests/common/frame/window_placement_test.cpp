@@ -5,21 +5,10 @@
 #include <window_placement.h>
 
 #include "../widgets/widget_test_utils.h"
+#include "placement_helpers.h"
 
 namespace
 {
-WINDOW_PLACEMENT placement( int aX, int aY, int aWidth, int aHeight, unsigned aDisplay = 0, bool aMaximized = false )
-{
-    WINDOW_PLACEMENT p;
-    p.x = aX;
-    p.y = aY;
-    p.width = aWidth;
-    p.height = aHeight;
-    p.display = aDisplay;
-    p.maximized = aMaximized;
-    return p;
-}
-
 // A 1920 x 1080 display with a 40-pixel panel at the top, and a second one to its right.
 const DISPLAY_AREA MAIN_DISPLAY{ wxRect( 0, 0, 1920, 1080 ), wxRect( 0, 40, 1920, 1040 ) };
 const DISPLAY_AREA RIGHT_DISPLAY{ wxRect( 1920, 0, 1280, 1024 ), wxRect( 1920, 0, 1280, 1024 ) };
@@ -39,39 +28,39 @@ struct PLACEMENT_CASE
 };
 
 const PLACEMENT_CASE PLACEMENT_CASES[] = {
-    { "fits", FRAME_AGENT, placement( 100, 100, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "fits", FRAME_AGENT, MakePlacement( 100, 100, 800, 600 ), { MAIN_DISPLAY }, false,
       wxPoint( 100, 100 ), wxSize( 800, 600 ), false, false, "Final window position (100, 100) with size (800, 600)" },
-    { "second display", FRAME_AGENT, placement( 2000, 10, 800, 600, 1 ), { MAIN_DISPLAY, RIGHT_DISPLAY }, false,
+    { "second display", FRAME_AGENT, MakePlacement( 2000, 10, 800, 600, 1 ), { MAIN_DISPLAY, RIGHT_DISPLAY }, false,
       wxPoint( 2000, 10 ), wxSize( 800, 600 ), false, false, nullptr },
-    { "display gone", FRAME_AGENT, placement( 2000, 10, 2500, 1100, 2 ), { MAIN_DISPLAY }, false,
+    { "display gone", FRAME_AGENT, MakePlacement( 2000, 10, 2500, 1100, 2 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 1920, 1080 ), false, false, "Previous display not found" },
-    { "display stored as -1", FRAME_AGENT, placement( 10, 50, 800, 600, static_cast<unsigned>( -1 ) ),
+    { "display stored as -1", FRAME_AGENT, MakePlacement( 10, 50, 800, 600, static_cast<unsigned>( -1 ) ),
       { MAIN_DISPLAY }, false, wxDefaultPosition, wxSize( 800, 600 ), false, false, "Previous display not found" },
-    { "top edge above the client area", FRAME_AGENT, placement( 100, 20, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "top edge above the client area", FRAME_AGENT, MakePlacement( 100, 20, 800, 600 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 800, 600 ), false, false, "Resetting to default position" },
-    { "top edge below the client area", FRAME_AGENT, placement( 100, 1081, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "top edge below the client area", FRAME_AGENT, MakePlacement( 100, 1081, 800, 600 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 800, 600 ), false, false, "Resetting to default position" },
-    { "left edge beyond the right", FRAME_AGENT, placement( 1921, 100, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "left edge beyond the right", FRAME_AGENT, MakePlacement( 1921, 100, 800, 600 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 800, 600 ), false, false, "Resetting to default position" },
-    { "right edge before the left", FRAME_AGENT, placement( -801, 100, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "right edge before the left", FRAME_AGENT, MakePlacement( -801, 100, 800, 600 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 800, 600 ), false, false, "Resetting to default position" },
-    { "partly off to the left", FRAME_AGENT, placement( -700, 100, 800, 600 ), { MAIN_DISPLAY }, false,
+    { "partly off to the left", FRAME_AGENT, MakePlacement( -700, 100, 800, 600 ), { MAIN_DISPLAY }, false,
       wxPoint( -700, 100 ), wxSize( 800, 600 ), false, false, nullptr },
-    { "clamped to the client area", FRAME_AGENT, placement( 0, 40, 2000, 1080 ), { MAIN_DISPLAY }, false,
+    { "clamped to the client area", FRAME_AGENT, MakePlacement( 0, 40, 2000, 1080 ), { MAIN_DISPLAY }, false,
       wxPoint( 0, 40 ), wxSize( 1920, 1040 ), false, false, "Clamping window height 1080 to display height 1040" },
-    { "manager at its minimum", FRAME_PROJECT_MANAGER, placement( 100, 100, 406, 354 ), { MAIN_DISPLAY }, true,
+    { "manager at its minimum", FRAME_PROJECT_MANAGER, MakePlacement( 100, 100, 406, 354 ), { MAIN_DISPLAY }, true,
       wxPoint( 100, 100 ), wxSize( 406, 354 ), false, false, nullptr },
-    { "manager one pixel too narrow", FRAME_PROJECT_MANAGER, placement( 100, 100, 405, 354 ), { MAIN_DISPLAY }, false,
+    { "manager one pixel too narrow", FRAME_PROJECT_MANAGER, MakePlacement( 100, 100, 405, 354 ), { MAIN_DISPLAY }, false,
       wxPoint( 100, 100 ), wxSize( 850, 540 ), true, false, "Using minimum size (850, 540)" },
-    { "too small, maximised for it", FRAME_PROJECT_MANAGER, placement( 100, 100, 405, 354 ), { MAIN_DISPLAY }, true,
+    { "too small, maximised for it", FRAME_PROJECT_MANAGER, MakePlacement( 100, 100, 405, 354 ), { MAIN_DISPLAY }, true,
       wxPoint( 100, 100 ), wxSize( 850, 540 ), true, true, nullptr },
-    { "other frame one pixel too low", FRAME_TERMINAL, placement( 100, 100, 500, 399 ), { MAIN_DISPLAY }, false,
+    { "other frame one pixel too low", FRAME_TERMINAL, MakePlacement( 100, 100, 500, 399 ), { MAIN_DISPLAY }, false,
       wxPoint( 100, 100 ), wxSize( 1280, 720 ), true, false, nullptr },
-    { "other frame at its minimum", FRAME_TERMINAL, placement( 100, 100, 500, 400 ), { MAIN_DISPLAY }, true,
+    { "other frame at its minimum", FRAME_TERMINAL, MakePlacement( 100, 100, 500, 400 ), { MAIN_DISPLAY }, true,
       wxPoint( 100, 100 ), wxSize( 500, 400 ), false, false, nullptr },
-    { "never saved", FRAME_AGENT, placement( 0, 0, 0, 0 ), { MAIN_DISPLAY }, false,
+    { "never saved", FRAME_AGENT, MakePlacement( 0, 0, 0, 0 ), { MAIN_DISPLAY }, false,
       wxDefaultPosition, wxSize( 1280, 720 ), true, false, nullptr },
-    { "saved maximised", FRAME_AGENT, placement( 100, 100, 800, 600, 0, true ), { MAIN_DISPLAY }, false,
+    { "saved maximised", FRAME_AGENT, MakePlacement( 100, 100, 800, 600, 0, true ), { MAIN_DISPLAY }, false,
       wxPoint( 100, 100 ), wxSize( 800, 600 ), false, true, nullptr },
 };
 

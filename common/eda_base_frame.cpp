@@ -77,6 +77,20 @@ void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
 }
 
 
+void EDA_BASE_FRAME::AddToolbarControlFactory( const std::string& aName,
+                                               const ACTION_TOOLBAR_CONTROL_FACTORY& aFactory )
+{
+    m_toolbarControlFactories.emplace( aName, aFactory );
+}
+
+
+ACTION_TOOLBAR_CONTROL_FACTORY* EDA_BASE_FRAME::FindToolbarControlFactory( const std::string& aName )
+{
+    auto it = m_toolbarControlFactories.find( aName );
+    return it == m_toolbarControlFactories.end() ? nullptr : &it->second;
+}
+
+
 void EDA_BASE_FRAME::ReCreateMenuBar()
 {
     CallAfter(

@@ -2,7 +2,9 @@
 #define EDA_BASE_FRAME_H
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +16,7 @@
 #include <tool/tools_holder.h>
 #include <units_provider.h>
 
+class ACTION_TOOLBAR;
 class APP_SETTINGS_BASE;
 class FILE_HISTORY;
 class WX_INFOBAR;
@@ -26,6 +29,9 @@ enum class INFOBAR_MESSAGE_TYPE;
 /// Sent by a frame, processed on the frame itself, after its user units changed. The client data
 /// is the frame; the integer value is the new units.
 wxDECLARE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
+
+/// Makes a toolbar control as a child of the toolbar and adds it there.
+typedef std::function<void( ACTION_TOOLBAR* )> ACTION_TOOLBAR_CONTROL_FACTORY;
 
 /// Base of every top-level frame: the toolkit frame, the switchboard it works with, and the user
 /// units with the internal-unit scale.
@@ -73,6 +79,18 @@ public:
 
     /// The frame has accepted a close.
     bool IsClosing() const { return m_closing; }
+
+    // ---- Toolbar controls ----
+
+    /// Registers the maker of the toolbar control named aName; a name keeps its first maker.
+    void AddToolbarControlFactory( const std::string& aName, const ACTION_TOOLBAR_CONTROL_FACTORY& aFactory );
+
+    /// The maker registered under exactly aName, or null.
+    ACTION_TOOLBAR_CONTROL_FACTORY* FindToolbarControlFactory( const std::string& aName );
+
+    /// Forgets any pointer the frame keeps to the toolbar control with window id aId; the toolbar
+    /// destroys the control right after.
+    virtual void ForgetToolbarControl( int aId ) {}
 
     // ---- Window state and frame settings (eda_base_frame_window.cpp) ----
 
@@ -156,6 +174,8 @@ protected:
 
     bool m_closing;        ///< the frame has accepted a close
     bool m_sessionEnding;  ///< the close came from the desktop session ending
+
+    std::map<std::string, ACTION_TOOLBAR_CONTROL_FACTORY> m_toolbarControlFactories;
 
     // ---- Window state and frame settings ----
 

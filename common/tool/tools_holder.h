@@ -74,6 +74,9 @@ public:
     /// Name of the frame's section in the older configuration; none here.
     virtual wxString ConfigBaseName() const { return wxEmptyString; }
 
+    /// Whether no tool is running.
+    bool ToolStackIsEmpty() const { return m_toolStack.empty(); }
+
     /// The action name of the running tool, the selection tool's when none runs.
     std::string CurrentToolName() const;
 

@@ -8,6 +8,7 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
 {
     addParam( "appearance.app_theme", &m_Appearance.app_theme, 0 );
     addParam( "appearance.toolbar_icon_size", &m_Appearance.toolbar_icon_size, 24 );
+    addParam( "appearance.icon_scale", &m_Appearance.icon_scale, 0 );
     addParam( "appearance.canvas_type", &m_Appearance.canvas_type, 0 );
     addParam( "appearance.show_scrollbars", &m_Appearance.show_scrollbars, false );
 

@@ -1,6 +1,13 @@
 #include <qo_bitmap.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <wx/image.h>
+#include <wx/window.h>
+
+#include <common_settings.h>
+#include <pgm_base.h>
 
 
 wxBitmap QoBitmap( BITMAPS aBitmap, int aSize )
@@ -37,4 +44,43 @@ wxBitmapBundle QoBitmapBundle( BITMAPS aBitmap, int aSize )
 {
     wxBitmap bitmap = QoBitmap( aBitmap, aSize );
     return bitmap.IsOk() ? wxBitmapBundle( bitmap ) : wxBitmapBundle();
+}
+
+
+wxBitmapBundle QoBitmapBundleDef( BITMAPS aBitmap, int aDefSize )
+{
+    if( aBitmap == BITMAPS::INVALID_BITMAP || aDefSize <= 0 )
+        return wxBitmapBundle();
+
+    return wxBitmapBundle::FromBitmaps( QoBitmap( aBitmap, aDefSize ), QoBitmap( aBitmap, aDefSize * 2 ) );
+}
+
+
+wxBitmapBundle QoDisabledBitmapBundleDef( BITMAPS aBitmap, int aDefSize )
+{
+    if( aBitmap == BITMAPS::INVALID_BITMAP || aDefSize <= 0 )
+        return wxBitmapBundle();
+
+    wxBitmap normal = QoBitmap( aBitmap, aDefSize );
+    wxBitmap large = QoBitmap( aBitmap, aDefSize * 2 );
+
+    return wxBitmapBundle::FromBitmaps( wxBitmap( normal.ConvertToImage().ConvertToDisabled() ),
+                                        wxBitmap( large.ConvertToImage().ConvertToDisabled() ) );
+}
+
+
+int QoIconScale( wxWindow* aWindow )
+{
+    PGM_BASE* pgm = PgmOrNull();
+
+    if( COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr )
+    {
+        if( common->m_Appearance.icon_scale > 0 )
+            return common->m_Appearance.icon_scale;
+    }
+
+    if( !aWindow )
+        return 4;
+
+    return std::max( 1, static_cast<int>( std::lround( 4.0 * aWindow->GetDPIScaleFactor() ) ) );
 }

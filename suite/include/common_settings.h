@@ -13,6 +13,7 @@ public:
     {
         int  app_theme = 0;          ///< 0 system, 1 light, 2 dark
         int  toolbar_icon_size = 24; ///< pixels
+        int  icon_scale = 0;         ///< quarters of the normal icon size; 0 follows the display
         int  canvas_type = 0;
         bool show_scrollbars = false;
     } m_Appearance;

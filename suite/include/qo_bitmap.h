@@ -6,6 +6,8 @@
 
 #include <bitmaps.h>
 
+class wxWindow;
+
 /// Edge in pixels of an icon asked for at the default size.
 constexpr int QO_BITMAP_DEFAULT_SIZE = 16;
 
@@ -14,5 +16,16 @@ wxBitmap QoBitmap( BITMAPS aBitmap, int aSize = -1 );
 
 /// QoBitmap as a bundle.
 wxBitmapBundle QoBitmapBundle( BITMAPS aBitmap, int aSize = -1 );
+
+/// The icon as a bundle whose default size is aDefSize pixels, with a double-size variant for
+/// high-density displays; an empty bundle for no icon.
+wxBitmapBundle QoBitmapBundleDef( BITMAPS aBitmap, int aDefSize );
+
+/// QoBitmapBundleDef drawn greyed, as disabled buttons show it.
+wxBitmapBundle QoDisabledBitmapBundleDef( BITMAPS aBitmap, int aDefSize );
+
+/// Icon scale of aWindow in quarters of the normal size (4 is 100 %): the common settings'
+/// icon scale when set, else the window's display scale (4 without a window).
+int QoIconScale( wxWindow* aWindow );
 
 #endif

@@ -439,7 +439,12 @@ TEST( GuiActionToolbar, GroupButtonFollowsTheConditionsOfItsShownAction )
                                                  std::vector<const TOOL_ACTION*>{ &A::alpha, &A::beta } );
     int  groupId = group->GetUIId();
     ACTION_GROUP* held = group.get();
-    setup.toolbar->AddGroup( std::move( group ) );
+
+    {
+        TOOL_TRACE trace;
+        setup.toolbar->AddGroup( std::move( group ) );
+        EXPECT_TRUE( trace.Has( "No UI condition for action test.Toolbar.alpha" ) );
+    }
 
     // Alpha has no conditions: the group button has none either.
     EXPECT_EQ( setup.frame->m_conditions.count( groupId ), 0u );
@@ -787,4 +792,34 @@ TEST( GuiActionToolbar, RightClickShowsTheMenuOfTheShownAction )
     rightClick( -1 );
 
     EXPECT_EQ( shown, ( std::vector<std::string>{ "beta", "gamma" } ) );
+}
+
+
+TEST( GuiActionToolbar, OverflowButtonShowsWhenTheToolsDoNotFit )
+{
+    TOOLBAR_SETUP setup;
+
+    for( const TOOL_ACTION* action : { &A::alpha, &A::beta, &A::gamma, &A::delta } )
+        setup.toolbar->Add( *action );
+
+    setup.toolbar->RealizeLayout();
+
+    struct CASE
+    {
+        wxSize size;
+        bool   overflow;
+    };
+
+    for( CASE c : { CASE{ wxSize( 40, 30 ), true }, CASE{ wxSize( 500, 40 ), false }, CASE{ wxSize( 50, 30 ), true } } )
+    {
+        setup.toolbar->SetSize( c.size );
+
+        wxSizeEvent resized( c.size, setup.toolbar->GetId() );
+        resized.SetEventObject( setup.toolbar );
+        setup.toolbar->ProcessWindowEventLocally( resized );
+
+        // Decided later, once the toolkit has laid the tools out for the new size.
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ( setup.toolbar->GetOverflowVisible(), c.overflow ) << c.size.x;
+    }
 }

@@ -1,6 +1,35 @@
 #include <eda_base_frame.h>
 
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/wupdlock.h>
+
+#include <api_server.h>
+#include <app_settings.h>
+#include <bitmap_store.h>
+#include <common_settings.h>
+#include <local_history.h>
+#include <pgm_base.h>
+#include <project.h>
+#include <qoway.h>
+#include <search_stack.h>
+#include <toolbar_settings.h>
+
+#include <art/wx_aui_art.h>
+#include <tool/action_toolbar.h>
+
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
+
+namespace
+{
+constexpr TOOLBAR_LOC REBUILD_ORDER[] = { TOOLBAR_LOC::LEFT, TOOLBAR_LOC::TOP_MAIN, TOOLBAR_LOC::TOP_AUX,
+                                          TOOLBAR_LOC::RIGHT };
+
+constexpr long VERTICAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_VERTICAL
+                                        | wxAUI_TB_PLAIN_BACKGROUND;
+constexpr long HORIZONTAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_HORZ_LAYOUT
+                                          | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND;
+} // namespace
 
 
 EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxString& aTitle,
@@ -10,8 +39,12 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         wxFrame( aParent, wxID_ANY, aTitle, aPos, aSize, aStyle, aFrameName ),
         QOWAY_HOLDER( aQoway, QOWAY_HOLDER::FRAME ),
         UNITS_PROVIDER( aIuScale, EDA_UNITS::MM ),
+        m_toolbarSettings( nullptr ),
+        m_toolbars{ nullptr, nullptr, nullptr, nullptr },
+        m_closing( false ),
         m_frameType( aFrameType )
 {
+    m_auiManager.SetArtProvider( new WX_AUI_DOCK_ART() );
 }
 
 
@@ -29,4 +62,170 @@ void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
 
     // Processed here and by pushed handlers only; it does not travel to parent windows.
     ProcessEventLocally( event );
+}
+
+
+SEARCH_STACK& EDA_BASE_FRAME::ModuleSearchPaths()
+{
+    static SEARCH_STACK none;
+    return none;
+}
+
+
+wxString EDA_BASE_FRAME::ModuleHelpName()
+{
+    return wxEmptyString;
+}
+
+
+void EDA_BASE_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
+{
+    if( !aCfg )
+        return;
+
+    const WINDOW_STATE& state = aCfg->m_Window.state;
+
+    if( state.size_x <= 0 || state.size_y <= 0 )
+        return;
+
+    wxRect wanted( state.pos_x, state.pos_y, state.size_x, state.size_y );
+
+    // A saved place on a display that is gone is dropped; the size is kept.
+    if( wxDisplay::GetFromPoint( wanted.GetTopLeft() ) == wxNOT_FOUND )
+        SetSize( wanted.GetSize() );
+    else
+        SetSize( wanted );
+
+    if( state.maximized )
+        Maximize();
+}
+
+
+void EDA_BASE_FRAME::SaveSettings( APP_SETTINGS_BASE* aCfg )
+{
+    if( !aCfg )
+        return;
+
+    WINDOW_STATE& state = aCfg->m_Window.state;
+    state.maximized = IsMaximized();
+
+    if( !state.maximized )
+    {
+        wxRect rect = GetRect();
+        state.pos_x = rect.x;
+        state.pos_y = rect.y;
+        state.size_x = rect.width;
+        state.size_y = rect.height;
+    }
+
+    int display = wxDisplay::GetFromWindow( this );
+    state.display = display == wxNOT_FOUND ? 0 : static_cast<unsigned>( display );
+}
+
+
+void EDA_BASE_FRAME::ShowChangedLanguage()
+{
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+}
+
+
+void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
+{
+    PGM_BASE*        pgm = PgmOrNull();
+    COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr;
+
+    if( pgm && common && pgm->HasApiServer() )
+    {
+        ORVIL_API_SERVER& server = pgm->GetApiServer();
+
+        if( server.Running() && !common->m_System.api_enabled )
+            server.Stop();
+        else if( !server.Running() && common->m_System.api_enabled )
+            server.Start();
+    }
+
+    if( common && common->m_System.local_history_enabled && HasQoway() )
+        Qoway().LocalHistory().Init( Prj().GetProjectPath() );
+
+    GetBitmapStore()->ThemeChanged();
+
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+
+    RecreateToolbars();
+}
+
+
+void EDA_BASE_FRAME::RecreateToolbars()
+{
+    wxWindowUpdateLocker noUpdates( this );
+
+    wxASSERT( m_toolbarSettings );
+
+    if( !m_toolbarSettings )
+        return;
+
+    for( TOOLBAR_LOC location : REBUILD_ORDER )
+    {
+        if( ACTION_TOOLBAR* toolbar = m_toolbars[static_cast<size_t>( location )] )
+            toolbar->ClearToolbar();
+    }
+
+    for( TOOLBAR_LOC location : REBUILD_ORDER )
+    {
+        APP_SETTINGS_BASE* cfg = config();
+        std::optional<TOOLBAR_CONFIGURATION> toolbarConfig =
+                m_toolbarSettings->GetToolbarConfig( location, cfg ? cfg->m_CustomToolbars : false );
+
+        if( !toolbarConfig )
+            continue;
+
+        ACTION_TOOLBAR*& toolbar = m_toolbars[static_cast<size_t>( location )];
+
+        if( !toolbar )
+        {
+            bool vertical = location == TOOLBAR_LOC::TOP_MAIN || location == TOOLBAR_LOC::LEFT;
+            toolbar = new ACTION_TOOLBAR( this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          vertical ? VERTICAL_TOOLBAR_STYLE : HORIZONTAL_TOOLBAR_STYLE );
+            toolbar->SetAuiManager( &m_auiManager );
+        }
+
+        toolbar->ApplyConfiguration( *toolbarConfig );
+    }
+}
+
+
+void EDA_BASE_FRAME::ReCreateMenuBar()
+{
+    CallAfter(
+            [this]()
+            {
+                if( !m_closing )
+                    doReCreateMenuBar();
+            } );
+}
+
+
+ACTION_TOOLBAR* EDA_BASE_FRAME::GetToolbar( TOOLBAR_LOC aLocation ) const
+{
+    return m_toolbars[static_cast<size_t>( aLocation )];
+}
+
+
+void EDA_BASE_FRAME::deleteToolbar( TOOLBAR_LOC aLocation )
+{
+    ACTION_TOOLBAR*& toolbar = m_toolbars[static_cast<size_t>( aLocation )];
+
+    if( toolbar )
+    {
+        toolbar->Destroy();
+        toolbar = nullptr;
+    }
 }

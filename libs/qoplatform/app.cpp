@@ -11,6 +11,7 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -151,6 +152,12 @@ namespace UI
 {
 void BeforeKeyDispatch()
 {
+}
+
+
+bool UsesDarkTheme()
+{
+    return wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ).GetLuminance() < 0.5;
 }
 } // namespace UI
 } // namespace QOPLATFORM

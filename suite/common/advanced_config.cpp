@@ -89,12 +89,15 @@ nlohmann::json storedValue( const PARAM_CFG& aParam )
 ADVANCED_CFG::ADVANCED_CFG() :
         m_CoroutineStackSize( 256 * 4096 ),
         m_EnableHotkeyDump( false ),
+        m_HideVersionFromTitle( false ),
         m_saveCount( 0 )
 {
     m_entries.push_back( makeParam( wxS( "CoroutineStackSize" ), PARAM_CFG_INT, &m_CoroutineStackSize,
                                     m_CoroutineStackSize, 32 * 1024, 64 * 1024 * 1024 ) );
     m_entries.push_back( makeParam( wxS( "EnableHotkeyDump" ), PARAM_CFG_BOOL, &m_EnableHotkeyDump,
                                     m_EnableHotkeyDump ) );
+    m_entries.push_back( makeParam( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
+                                    m_HideVersionFromTitle ) );
     Load();
 }
 

@@ -63,6 +63,9 @@ public:
     /// Offers a button that writes the hot key table to a file.
     bool m_EnableHotkeyDump;
 
+    /// Leaves the version out of the manager's title and status bar.
+    bool m_HideVersionFromTitle;
+
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }
     const std::vector<PARAM_CFG>& GetEntries() const { return m_entries; }

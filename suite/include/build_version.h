@@ -1,0 +1,15 @@
+#ifndef BUILD_VERSION_H
+#define BUILD_VERSION_H
+
+#include <wx/string.h>
+
+/// The suite's version text ("0.1.0").
+wxString GetNuvVersion();
+
+/// The major and minor parts of the version ("0.1").
+wxString GetMajorMinorVersion();
+
+/// True for a build made from the development line rather than a release.
+bool IsNightlyVersion();
+
+#endif

@@ -1,6 +1,7 @@
 #include <frame/orvil_manager_frame.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
 
@@ -187,7 +188,7 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
     if( GetSizer() && cfg && cfg->m_Window.state.size_x == 0 && cfg->m_Window.state.size_y == 0 )
     {
         Layout();
-        GetSizer()->Fit( this );
+        fitToContent();
         Centre( wxBOTH );
     }
 
@@ -233,6 +234,20 @@ ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
         Pgm().UnregisterLibraryLoadStatusBar( statusBar );
 
     m_auiManager.UnInit();
+}
+
+
+void ORVIL_MANAGER_FRAME::fitToContent()
+{
+    // Large enough for the panes, never smaller than asked for, and within the display.
+    wxSize size = GetSize();
+    size.IncTo( ClientToWindowSize( GetSizer()->GetMinSize() ) );
+
+    int display = wxDisplay::GetFromWindow( this );
+    wxRect area = wxDisplay( display == wxNOT_FOUND ? 0 : display ).GetClientArea();
+    size.DecTo( area.GetSize() );
+
+    SetSize( size );
 }
 
 

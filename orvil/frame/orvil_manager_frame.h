@@ -86,6 +86,7 @@ public:
 
 private:
     void setupTools();
+    void fitToContent();
     void onExit( wxCommandEvent& aEvent );
     void onClearFileHistory( wxCommandEvent& aEvent );
     void onFileWatcherReset( wxCommandEvent& aEvent );

@@ -4,7 +4,7 @@
 #include <wx/dcclient.h>
 
 QOSTATUSBAR::QOSTATUSBAR( int aNumberFields, wxWindow* aParent, wxWindowID aId, long aStyle ) :
-        wxStatusBar( aParent, aId, wxSTB_DEFAULT_STYLE, wxS( "statusBar" ) ),
+        wxStatusBar( aParent, aId, wxSTB_SIZEGRIP | wxFULL_REPAINT_ON_RESIZE, wxS( "statusBar" ) ),
         m_qoStyle( aStyle ),
         m_fullTexts( std::max( aNumberFields, 1 ) )
 {

@@ -180,7 +180,7 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
                                              .Layer( 0 ) );
 
     m_auiManager.Update();
-    m_leftWin->SetMinSize( wxSize( 0, 80 ) );
+    m_auiManager.GetPane( m_leftWin ).MinSize( wxSize( 0, 80 ) );
     SetMinSize( ClientToWindowSize( wxSize( 40, 200 ) ) );
 
     APP_SETTINGS_BASE* cfg = config();

@@ -11,6 +11,8 @@
 #include <common_settings.h>
 #include <pgm_base.h>
 
+#include <qoplatform/app.h>
+
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>
 
@@ -266,4 +268,59 @@ TEST( GuiDockArt, FlatCaptionsInButtonTextColour )
     EXPECT_EQ( art.GetColour( wxAUI_DOCKART_ACTIVE_CAPTION_TEXT_COLOUR ), text );
     EXPECT_EQ( art.GetColour( wxAUI_DOCKART_INACTIVE_CAPTION_TEXT_COLOUR ), text );
     EXPECT_EQ( art.GetMetric( wxAUI_DOCKART_GRADIENT_TYPE ), wxAUI_GRADIENT_NONE );
+}
+
+
+TEST( GuiToolbarArt, ButtonBackgroundIsDrawnOnlyForActiveStates )
+{
+    class READABLE_ART : public WX_AUI_TOOLBAR_ART
+    {
+    public:
+        wxColour Highlight() const { return m_highlightColour; }
+    };
+
+    READABLE_ART art;
+    bool         dark = QOPLATFORM::UI::UsesDarkTheme();
+
+    struct CASE
+    {
+        const char* what;
+        int         state;
+        int         lightLightness; // 0: nothing drawn
+        int         darkLightness;
+    };
+
+    const CASE cases[] = {
+        { "plain", 0, 0, 0 },
+        { "disabled and checked", DISABLED | CHECKED, 0, 0 },
+        { "hover", HOVER, 170, 40 },
+        { "hover and checked", HOVER | CHECKED, 180, 50 },
+        { "pressed", PRESSED, 150, 20 },
+    };
+
+    for( const CASE& c : cases )
+    {
+        wxAuiToolBarItem item;
+        item.SetKind( wxITEM_NORMAL );
+        item.SetState( c.state );
+        item.SetSticky( false );
+
+        wxBitmap   canvas( 24, 24, 24 );
+        wxMemoryDC dc( canvas );
+        dc.SetBackground( *wxWHITE_BRUSH );
+        dc.Clear();
+        art.DrawButton( dc, nullptr, item, wxRect( 0, 0, 24, 24 ) );
+        dc.SelectObject( wxNullBitmap );
+
+        wxImage  image = canvas.ConvertToImage();
+        wxColour centre( image.GetRed( 12, 12 ), image.GetGreen( 12, 12 ), image.GetBlue( 12, 12 ) );
+        int      lightness = dark ? c.darkLightness : c.lightLightness;
+
+        if( lightness == 0 )
+            EXPECT_EQ( centre.GetAsString( wxC2S_HTML_SYNTAX ), wxS( "#FFFFFF" ) ) << c.what;
+        else
+            EXPECT_EQ( centre.GetAsString( wxC2S_HTML_SYNTAX ),
+                       art.Highlight().ChangeLightness( lightness ).GetAsString( wxC2S_HTML_SYNTAX ) )
+                    << c.what;
+    }
 }

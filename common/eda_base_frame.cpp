@@ -1,19 +1,23 @@
 #include <eda_base_frame.h>
 
-#include <wx/display.h>
+#include <nlohmann/json.hpp>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/wupdlock.h>
 
 #include <api_server.h>
 #include <app_settings.h>
 #include <bitmap_store.h>
 #include <common_settings.h>
+#include <file_history.h>
 #include <local_history.h>
+#include <paths.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <qoway.h>
 #include <search_stack.h>
 #include <toolbar_settings.h>
+#include <window_placement.h>
 
 #include <art/wx_aui_art.h>
 #include <tool/action_toolbar.h>
@@ -22,6 +26,10 @@ wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
 namespace
 {
+// Items of the "Set Language" submenu.
+constexpr int ID_LANGUAGE_FIRST = 6103;
+constexpr int ID_LANGUAGE_LAST = 6150;
+
 constexpr TOOLBAR_LOC REBUILD_ORDER[] = { TOOLBAR_LOC::LEFT, TOOLBAR_LOC::TOP_MAIN, TOOLBAR_LOC::TOP_AUX,
                                           TOOLBAR_LOC::RIGHT };
 
@@ -30,6 +38,12 @@ constexpr long VERTICAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAU
 constexpr long HORIZONTAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_HORZ_LAYOUT
                                           | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND;
 } // namespace
+
+
+wxBEGIN_EVENT_TABLE( EDA_BASE_FRAME, wxFrame )
+    EVT_MENU( wxID_PREFERENCES, EDA_BASE_FRAME::ShowPreferencesFromMenu )
+    EVT_MENU_RANGE( ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, EDA_BASE_FRAME::OnLanguageMenu )
+wxEND_EVENT_TABLE()
 
 
 EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxString& aTitle,
@@ -42,13 +56,38 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         m_toolbarSettings( nullptr ),
         m_toolbars{ nullptr, nullptr, nullptr, nullptr },
         m_closing( false ),
+        m_sessionEnding( false ),
+        m_windowPos( 0, 0 ),
+        m_windowSize( FrameDefaultSize( aFrameType ) ),
+        m_maximizeIfDefaultSize( false ),
+        m_displayNumber( -1 ),
+        m_restorePos( 0, 0 ),
+        m_restoreSize( 0, 0 ),
+        m_lastFolder( PATHS::GetDefaultUserProjectsPath() ),
+        m_autoSaveSupported( false ),
+        m_autoSaveArmed( false ),
+        m_contentModified( false ),
+        m_autoSaveTimer( std::make_unique<wxTimer>( this, AUTOSAVE_TIMER_ID ) ),
+        m_infoBar( nullptr ),
         m_frameType( aFrameType )
 {
     m_auiManager.SetArtProvider( new WX_AUI_DOCK_ART() );
+
+    SetSizeHints( FrameMinimumSize( aFrameType ) );
+    m_windowSize = GetClientSize();
+
+    Bind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+    Bind( wxEVT_MAXIMIZE, &EDA_BASE_FRAME::OnMaximize, this );
 }
 
 
-EDA_BASE_FRAME::~EDA_BASE_FRAME() = default;
+EDA_BASE_FRAME::~EDA_BASE_FRAME()
+{
+    Unbind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+
+    m_autoSaveTimer.reset();
+    m_fileHistory.reset();
+}
 
 
 void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
@@ -65,6 +104,17 @@ void EDA_BASE_FRAME::SwitchUserUnits( EDA_UNITS aUnits )
 }
 
 
+void EDA_BASE_FRAME::ReCreateMenuBar()
+{
+    CallAfter(
+            [this]()
+            {
+                if( !m_closing )
+                    doReCreateMenuBar();
+            } );
+}
+
+
 SEARCH_STACK& EDA_BASE_FRAME::ModuleSearchPaths()
 {
     static SEARCH_STACK none;
@@ -78,53 +128,10 @@ wxString EDA_BASE_FRAME::ModuleHelpName()
 }
 
 
-void EDA_BASE_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
-{
-    if( !aCfg )
-        return;
-
-    const WINDOW_STATE& state = aCfg->m_Window.state;
-
-    if( state.size_x <= 0 || state.size_y <= 0 )
-        return;
-
-    wxRect wanted( state.pos_x, state.pos_y, state.size_x, state.size_y );
-
-    // A saved place on a display that is gone is dropped; the size is kept.
-    if( wxDisplay::GetFromPoint( wanted.GetTopLeft() ) == wxNOT_FOUND )
-        SetSize( wanted.GetSize() );
-    else
-        SetSize( wanted );
-
-    if( state.maximized )
-        Maximize();
-}
-
-
-void EDA_BASE_FRAME::SaveSettings( APP_SETTINGS_BASE* aCfg )
-{
-    if( !aCfg )
-        return;
-
-    WINDOW_STATE& state = aCfg->m_Window.state;
-    state.maximized = IsMaximized();
-
-    if( !state.maximized )
-    {
-        wxRect rect = GetRect();
-        state.pos_x = rect.x;
-        state.pos_y = rect.y;
-        state.size_x = rect.width;
-        state.size_y = rect.height;
-    }
-
-    int display = wxDisplay::GetFromWindow( this );
-    state.display = display == wxNOT_FOUND ? 0 : static_cast<unsigned>( display );
-}
-
-
 void EDA_BASE_FRAME::ShowChangedLanguage()
 {
+    TOOLS_HOLDER::ShowChangedLanguage();
+
     if( GetMenuBar() )
     {
         ReCreateMenuBar();
@@ -135,6 +142,8 @@ void EDA_BASE_FRAME::ShowChangedLanguage()
 
 void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
 {
+    TOOLS_HOLDER::CommonSettingsChanged( aFlags );
+
     PGM_BASE*        pgm = PgmOrNull();
     COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr;
 
@@ -159,7 +168,9 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
         GetMenuBar()->Refresh();
     }
 
-    RecreateToolbars();
+    // A frame without toolbar settings has no toolbars to rebuild.
+    if( m_toolbarSettings )
+        RecreateToolbars();
 }
 
 
@@ -199,17 +210,6 @@ void EDA_BASE_FRAME::RecreateToolbars()
 
         toolbar->ApplyConfiguration( *toolbarConfig );
     }
-}
-
-
-void EDA_BASE_FRAME::ReCreateMenuBar()
-{
-    CallAfter(
-            [this]()
-            {
-                if( !m_closing )
-                    doReCreateMenuBar();
-            } );
 }
 
 

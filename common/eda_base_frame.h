@@ -2,30 +2,42 @@
 #define EDA_BASE_FRAME_H
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include <nlohmann/json_fwd.hpp>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include <frame_type.h>
 #include <qoway_holder.h>
+#include <tool/tools_holder.h>
 #include <units_provider.h>
 
 class ACTION_TOOLBAR;
 class APP_SETTINGS_BASE;
+class FILE_HISTORY;
 class SEARCH_STACK;
 class TOOL_ACTION;
 class TOOLBAR_SETTINGS;
+class WX_INFOBAR;
+class wxTimer;
+class wxTimerEvent;
+struct WINDOW_PLACEMENT;
+struct WINDOW_SETTINGS;
+enum class INFOBAR_MESSAGE_TYPE;
 enum class TOOLBAR_LOC;
 
 /// Sent by a frame, processed on the frame itself, after its user units changed. The client data
 /// is the frame; the integer value is the new units.
 wxDECLARE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
-/// Base of every top-level frame: the toolkit frame, the switchboard it works with, the user
-/// units with the internal-unit scale, the pane layout, the toolbars built from the frame's
-/// toolbar settings and the frame's window state.
-class EDA_BASE_FRAME : public wxFrame, public QOWAY_HOLDER, public UNITS_PROVIDER
+/// Base of every top-level frame: the toolkit frame, its tool framework, the switchboard it works
+/// with, the user units with the internal-unit scale, the pane layout, the toolbars built from the
+/// frame's toolbar settings, the window state, recent files, auto-save and the info bar.
+class EDA_BASE_FRAME : public wxFrame, public TOOLS_HOLDER, public QOWAY_HOLDER, public UNITS_PROVIDER
 {
 public:
     EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxString& aTitle,
@@ -42,6 +54,20 @@ public:
     /// Brings what the frame shows up to date after a change of the user units.
     virtual void RefreshAfterUnitsChange() {}
 
+    /// Builds and shows the modal "Preferences" dialog, opening on aStartPage (a translated page
+    /// caption, under the group captioned aStartParentPage when that is not empty) or, with an
+    /// empty aStartPage, on the page shown last. Applies the result on OK.
+    void ShowPreferences( wxString aStartPage, wxString aStartParentPage );
+
+    /// The Preferences menu command: the dialog on its remembered page.
+    void ShowPreferencesFromMenu( wxCommandEvent& aEvent );
+
+    /// An item of the language menu: hands its id to the switchboard.
+    void OnLanguageMenu( wxCommandEvent& aEvent );
+
+    /// The window that receives the frame's tool input, or null.
+    wxWindow* GetToolCanvas() const override { return nullptr; }
+
     virtual void OnSize( wxSizeEvent& aEvent ) { aEvent.Skip(); }
 
     /// Folders in which the frame's module looks for its files.
@@ -49,35 +75,22 @@ public:
 
     virtual wxString ModuleHelpName();
 
-    /// The frame's program settings; null when there are none.
-    virtual APP_SETTINGS_BASE* config() const { return nullptr; }
+    /// Shows the current tool again and rebuilds the menu bar in the new language.
+    void ShowChangedLanguage() override;
 
-    /// Restores the window state kept in aCfg.
-    virtual void LoadSettings( APP_SETTINGS_BASE* aCfg );
+    /// Applies changed common settings: the tools' input settings and hot keys, the API server,
+    /// the local history, the icon theme, the menu bar and the toolbars.
+    void CommonSettingsChanged( int aFlags ) override;
 
-    /// Records the window state in aCfg.
-    virtual void SaveSettings( APP_SETTINGS_BASE* aCfg );
-
-    /// File name of the frame's current document; empty when there is none.
-    virtual wxString CurrentDocumentPath() const { return wxEmptyString; }
-
-    virtual void ShowChangedLanguage();
-
-    virtual void CommonSettingsChanged( int aFlags );
+    // ---- Toolbars ----
 
     /// Rebuilds the toolbars of locations 1, 0, 2 and 3 from the frame's toolbar settings.
     virtual void RecreateToolbars();
-
-    /// Rebuilds the menu bar from the event loop (unless the frame is closing by then).
-    void ReCreateMenuBar();
 
     /// The toolbar of aLocation, or null.
     ACTION_TOOLBAR* GetToolbar( TOOLBAR_LOC aLocation ) const;
 
     TOOLBAR_SETTINGS* GetToolbarSettings() const { return m_toolbarSettings; }
-
-    /// The frame has accepted a close.
-    bool IsClosing() const { return m_closing; }
 
     /// The application's title as this frame names it.
     const wxString& GetApplicationTitle() const { return m_applicationTitle; }
@@ -85,9 +98,98 @@ public:
     /// Extension (without dot) of dropped files the frame accepts, and the action that opens them.
     const std::map<wxString, const TOOL_ACTION*>& GetAcceptedExtensions() const { return m_acceptedExtensions; }
 
+    // ---- Frame base operations the topics below rely on ----
+
+    /// The frame's program settings; null when there are none.
+    virtual APP_SETTINGS_BASE* config() const { return nullptr; }
+
+    /// File name of the frame's current document; empty when there is none.
+    virtual wxString CurrentDocumentPath() const { return wxEmptyString; }
+
+    /// Rebuilds the menu bar from the event loop (unless the frame is closing by then).
+    void ReCreateMenuBar();
+
+    /// The frame has accepted a close.
+    bool IsClosing() const { return m_closing; }
+
+    // ---- Window state and frame settings (eda_base_frame_window.cpp) ----
+
+    /// Restores the placement, pane layout, recent folder and recent files kept in aCfg.
+    virtual void LoadSettings( APP_SETTINGS_BASE* aCfg );
+
+    /// Records the window block, the document state and the recent files in aCfg.
+    virtual void SaveSettings( APP_SETTINGS_BASE* aCfg );
+
+    /// The window block of aCfg.
+    virtual WINDOW_SETTINGS* GetWindowStateSettings( APP_SETTINGS_BASE* aCfg );
+
+    /// Applies a saved placement, corrected for the displays there are now.
+    virtual void LoadWindowState( const WINDOW_PLACEMENT& aPlacement );
+
+    /// Writes the frame's placement, pane layout and recent folder into aCfg; nothing while the
+    /// frame is iconised.
+    void SaveWindowSettings( WINDOW_SETTINGS* aCfg );
+
+    /// Remembers the placement before maximising.
+    void OnMaximize( wxMaximizeEvent& aEvent );
+
+    // ---- Recent-files history (eda_base_frame_history.cpp) ----
+
+    /// The file of a recent-files menu id, or an empty text when the file is gone (the user is
+    /// asked whether it leaves the list). aFileType is a description for the caller's use.
+    wxString GetFileFromHistory( int cmdId, const wxString& aFileType, FILE_HISTORY* aFileHistory = nullptr );
+
+    /// Adds aFullFileName to aFileHistory (the frame's own when null) and refreshes the menu bar.
+    void UpdateFileHistory( const wxString& aFullFileName, FILE_HISTORY* aFileHistory = nullptr );
+
+    /// Empties the frame's recent-files list and refreshes the menu bar.
+    virtual void ClearFileHistory();
+
+    FILE_HISTORY* GetFileHistory() const { return m_fileHistory.get(); }
+
+    // ---- Auto-save and recovery (eda_base_frame_autosave.cpp) ----
+
+    /// Starts the auto-save timer when unsaved changes appear and stops it when they are gone.
+    bool ProcessEvent( wxEvent& aEvent ) override;
+
+    virtual void MarkContentModified() { m_contentModified = true; }
+    virtual bool HasUnsavedChanges() { return m_contentModified; }
+
+    /// Saves through the project's local history; true when nothing further is needed.
+    virtual bool RunAutoSave();
+
+    /// Offers the recovery of auto-save files that an earlier run left for aFiles of the project
+    /// in aProjectPath, and carries out the user's choice.
+    void CheckForAutosaveFiles( const wxString& aProjectPath, const std::vector<wxString>& aFiles );
+
+    // ---- Info bar and pane layout (eda_base_frame_infobar.cpp) ----
+
+    /// Creates the info bar and docks it at the top of the pane layout.
+    void AddInfoBarPane();
+
+    /// Completes the first layout with the info bar hidden.
+    void FinishPaneLayout();
+
+    /// Re-applies the saved pane layout and shows every toolbar pane.
+    void RestorePaneLayout();
+
+    /// aType is GENERIC unless given.
+    void ShowErrorInInfoBar( const wxString& aMessage, bool aShowCloseButton = false,
+                             INFOBAR_MESSAGE_TYPE aType = INFOBAR_MESSAGE_TYPE() );
+
+    /// aCallback, when not empty, runs when the message is dismissed.
+    void ShowErrorInInfoBar( const wxString& aMessage, bool aShowCloseButton, std::function<void()> aCallback );
+
+    void ShowWarningInInfoBar( const wxString& aMessage, bool aShowCloseButton = false );
+    void ShowInfoInInfoBar( const wxString& aMessage, bool aShowCloseButton = false );
+
+    WX_INFOBAR* GetInfoBar() const { return m_infoBar; }
+
     wxAuiManager& GetAuiManager() { return m_auiManager; }
 
 protected:
+    // ---- Frame base operations the topics below rely on ----
+
     virtual void doReCreateMenuBar() {}
 
     /// Registers the factories of toolbar controls; runs before the toolbars are built.
@@ -96,15 +198,53 @@ protected:
     /// Deletes the toolbar of aLocation; the next rebuild makes a new one.
     void deleteToolbar( TOOLBAR_LOC aLocation );
 
-    wxAuiManager                           m_auiManager;
     TOOLBAR_SETTINGS*                      m_toolbarSettings;
     std::array<ACTION_TOOLBAR*, 4>         m_toolbars;
     std::map<wxString, const TOOL_ACTION*> m_acceptedExtensions;
-    bool                                   m_closing;
     wxString                               m_applicationTitle;
+
+    bool m_closing;        ///< the frame has accepted a close
+    bool m_sessionEnding;  ///< the close came from the desktop session ending
+
+    // ---- Window state and frame settings ----
+
+    /// Moves and shrinks the frame into the client area of its display.
+    void ensureWindowIsOnScreen();
+
+    wxPoint                         m_windowPos;
+    wxSize                          m_windowSize;
+    bool                            m_maximizeIfDefaultSize;
+    int                             m_displayNumber;
+    wxPoint                         m_restorePos;
+    wxSize                          m_restoreSize;
+    wxString                        m_savedPerspective;
+    std::unique_ptr<nlohmann::json> m_auiLayoutState;
+    wxString                        m_lastFolder;
+
+    // ---- Recent-files history ----
+
+    std::unique_ptr<FILE_HISTORY> m_fileHistory;
+
+    // ---- Auto-save and recovery ----
+
+    static constexpr int AUTOSAVE_TIMER_ID = 5999;
+
+    void HandleAutoSaveTimer( wxTimerEvent& aEvent );
+
+    bool                     m_autoSaveSupported;
+    bool                     m_autoSaveArmed;
+    bool                     m_contentModified;
+    std::unique_ptr<wxTimer> m_autoSaveTimer;
+
+    // ---- Info bar and pane layout ----
+
+    wxAuiManager m_auiManager;
+    WX_INFOBAR*  m_infoBar;
 
 private:
     FRAME_T m_frameType;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

@@ -9,7 +9,7 @@
 #include <common_settings.h>
 #include <panel_notebook_base.h>
 #include <pgm_base.h>
-#include <qoplatform/app.h>
+#include <qoplatform/ui.h>
 
 namespace
 {

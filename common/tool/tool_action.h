@@ -160,6 +160,9 @@ protected:
 class TOOL_ACTION
 {
 public:
+    /// Rows of the hot key list that are only shown, with a label and keys of their own.
+    friend class FIXED_KEY_ACTION;
+
     TOOL_ACTION( const TOOL_ACTION_ARGS& aArgs );
 
     TOOL_ACTION( const std::string& aName, TOOL_ACTION_SCOPE aScope = TOOL_ACTION_SCOPE::CONTEXT,
@@ -220,6 +223,8 @@ public:
     TOOL_EVENT MakeEvent() const;
 
 private:
+    friend class ACTION_MANAGER;
+
     std::string                      m_name;
     TOOL_ACTION_SCOPE                m_scope;
     std::optional<TOOL_ACTION_GROUP> m_group;

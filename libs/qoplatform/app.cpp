@@ -11,7 +11,6 @@
 
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/settings.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -152,12 +151,6 @@ namespace UI
 {
 void BeforeKeyDispatch()
 {
-}
-
-
-bool UsesDarkTheme()
-{
-    return wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ).GetLuminance() < 0.5;
 }
 } // namespace UI
 } // namespace QOPLATFORM

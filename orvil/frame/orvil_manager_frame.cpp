@@ -185,7 +185,7 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
 
     APP_SETTINGS_BASE* cfg = config();
 
-    if( GetSizer() && cfg && cfg->m_Window.state.size_x == 0 && cfg->m_Window.state.size_y == 0 )
+    if( GetSizer() && cfg && cfg->m_Window.placement.width == 0 && cfg->m_Window.placement.height == 0 )
     {
         Layout();
         fitToContent();

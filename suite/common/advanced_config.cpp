@@ -14,21 +14,6 @@
 
 namespace
 {
-PARAM_CFG makeParam( const wxString& aName, int aType, void* aLive, PARAM_CFG::DEFAULT aDefault,
-                     double aMin = std::numeric_limits<double>::lowest(),
-                     double aMax = std::numeric_limits<double>::max() )
-{
-    PARAM_CFG param;
-    param.m_Ident = aName;
-    param.m_Type = aType;
-    param.m_Pt_param = aLive;
-    param.m_Default = std::move( aDefault );
-    param.m_Min = aMin;
-    param.m_Max = aMax;
-    return param;
-}
-
-
 /// Applies aValue to aParam when its type fits and it lies in range.
 void applyValue( const PARAM_CFG& aParam, const nlohmann::json& aValue )
 {
@@ -92,12 +77,17 @@ ADVANCED_CFG::ADVANCED_CFG() :
         m_HideVersionFromTitle( false ),
         m_saveCount( 0 )
 {
-    m_entries.push_back( makeParam( wxS( "CoroutineStackSize" ), PARAM_CFG_INT, &m_CoroutineStackSize,
+    m_entries.push_back( PARAM_CFG::Make( wxS( "CoroutineStackSize" ), PARAM_CFG_INT, &m_CoroutineStackSize,
                                     m_CoroutineStackSize, 32 * 1024, 64 * 1024 * 1024 ) );
-    m_entries.push_back( makeParam( wxS( "EnableHotkeyDump" ), PARAM_CFG_BOOL, &m_EnableHotkeyDump,
+    m_entries.push_back( PARAM_CFG::Make( wxS( "EnableHotkeyDump" ), PARAM_CFG_BOOL, &m_EnableHotkeyDump,
                                     m_EnableHotkeyDump ) );
-    m_entries.push_back( makeParam( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
-                                    m_HideVersionFromTitle ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "ExtraZoneDisplayModes" ), PARAM_CFG_BOOL,
+                                    &m_ExtraZoneDisplayModes, m_ExtraZoneDisplayModes ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "EnableSavedPaneLayouts" ), PARAM_CFG_BOOL, &m_EnableSavedPaneLayouts,
+                                          m_EnableSavedPaneLayouts ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
+                                          m_HideVersionFromTitle ) );
     Load();
 }
 

@@ -1,10 +1,12 @@
 #include <build_version.h>
 
-#ifndef ORVIL_VERSION_TEXT
-#define ORVIL_VERSION_TEXT "0.0.0"
-#endif
-
 wxString GetNuvVersion()
+{
+    return wxS( ORVIL_VERSION_TEXT );
+}
+
+
+wxString GetMajorMinorPatchVersion()
 {
     return wxS( ORVIL_VERSION_TEXT );
 }

@@ -1,6 +1,8 @@
 #include <common_settings.h>
 #include <app_settings.h>
 
+#include <nlohmann/json.hpp>
+
 COMMON_SETTINGS::COMMON_SETTINGS() :
         JSON_SETTINGS( wxS( "common" ), 1 )
 {
@@ -34,6 +36,12 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
 }
 
 
+WINDOW_SETTINGS::WINDOW_SETTINGS() = default;
+
+
+WINDOW_SETTINGS::~WINDOW_SETTINGS() = default;
+
+
 APP_SETTINGS_BASE::APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVersion ) :
         JSON_SETTINGS( aFilename, aSchemaVersion )
 {
@@ -45,13 +53,13 @@ APP_SETTINGS_BASE::APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVers
 
 void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std::string& aPrefix )
 {
-    addParam( aPrefix + ".maximized", &aWindow->state.maximized, false );
-    addParam( aPrefix + ".size_x", &aWindow->state.size_x, 0 );
-    addParam( aPrefix + ".size_y", &aWindow->state.size_y, 0 );
-    addParam( aPrefix + ".pos_x", &aWindow->state.pos_x, 0 );
-    addParam( aPrefix + ".pos_y", &aWindow->state.pos_y, 0 );
-    addParam( aPrefix + ".display", &aWindow->state.display, 0u );
-    addParam( aPrefix + ".mru_path", &aWindow->mru_path, wxString() );
+    addParam( aPrefix + ".maximized", &aWindow->placement.maximized, false );
+    addParam( aPrefix + ".size_x", &aWindow->placement.width, 0 );
+    addParam( aPrefix + ".size_y", &aWindow->placement.height, 0 );
+    addParam( aPrefix + ".pos_x", &aWindow->placement.x, 0 );
+    addParam( aPrefix + ".pos_y", &aWindow->placement.y, 0 );
+    addParam( aPrefix + ".display", &aWindow->placement.display, 0u );
+    addParam( aPrefix + ".mru_path", &aWindow->recentFolder, wxString() );
     addParam( aPrefix + ".perspective", &aWindow->perspective, wxString() );
     addParam( aPrefix + ".zoom_factors", &aWindow->zoom_factors, std::vector<double>() );
 }

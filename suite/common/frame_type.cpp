@@ -13,6 +13,7 @@ const char* FrameTypeName( FRAME_T aType )
     case FRAME_PCB_EDITOR:           return "FRAME_PCB_EDITOR";
     case FRAME_FOOTPRINT_EDITOR:     return "FRAME_FOOTPRINT_EDITOR";
     case FRAME_FOOTPRINT_BROWSER:    return "FRAME_FOOTPRINT_BROWSER";
+    case FRAME_3D_VIEWER:            return "FRAME_3D_VIEWER";
     case FRAME_GERBER_VIEWER:        return "FRAME_GERBER_VIEWER";
     case FRAME_DRAWING_SHEET_EDITOR: return "FRAME_DRAWING_SHEET_EDITOR";
     case FRAME_IMAGE_CONVERTER:      return "FRAME_IMAGE_CONVERTER";

@@ -9,7 +9,6 @@
 #include <library_manager.h>
 #include <notifications_manager.h>
 #include <qostatusbar.h>
-#include <qoui.h>
 #include <startwizard.h>
 
 namespace
@@ -79,14 +78,6 @@ NOTIFICATIONS_MANAGER& GetNotificationsManager()
 {
     static NOTIFICATIONS_MANAGER manager;
     return manager;
-}
-
-
-wxFont QOUI::GetStatusFont( wxWindow* aWindow )
-{
-    wxFont font = aWindow ? aWindow->GetFont() : *wxNORMAL_FONT;
-    font.SetFractionalPointSize( std::max( 7.0, font.GetFractionalPointSize() - 1.0 ) );
-    return font;
 }
 
 

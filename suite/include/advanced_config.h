@@ -30,6 +30,21 @@ struct PARAM_CFG
     double   m_Min = std::numeric_limits<double>::lowest();
     double   m_Max = std::numeric_limits<double>::max();
 
+    /// A parameter named aName of type aType, whose live value is at aLive.
+    static PARAM_CFG Make( const wxString& aName, int aType, void* aLive, DEFAULT aDefault,
+                           double aMin = std::numeric_limits<double>::lowest(),
+                           double aMax = std::numeric_limits<double>::max() )
+    {
+        PARAM_CFG param;
+        param.m_Ident = aName;
+        param.m_Type = aType;
+        param.m_Pt_param = aLive;
+        param.m_Default = std::move( aDefault );
+        param.m_Min = aMin;
+        param.m_Max = aMax;
+        return param;
+    }
+
     /// The live value; throws when the parameter has none.
     template <typename T>
     T& Live() const
@@ -57,11 +72,20 @@ class ADVANCED_CFG
 public:
     static ADVANCED_CFG& GetCfg();
 
+    /// Offers the extra zone display modes (outlines only, triangulation).
+    bool m_ExtraZoneDisplayModes = false;
+
     /// Stack size of tool coroutines, in bytes.
     int m_CoroutineStackSize;
 
     /// Offers a button that writes the hot key table to a file.
     bool m_EnableHotkeyDump;
+
+    /// How status panels show item ids: 0 or less not at all, 2 the first 8 characters, else whole.
+    int m_DisplayItemIds = 0;
+
+    /// Frames re-apply the pane layout saved with their window settings.
+    bool m_EnableSavedPaneLayouts = true;
 
     /// Leaves the version out of the manager's title and status bar.
     bool m_HideVersionFromTitle;

@@ -1,27 +1,35 @@
 #ifndef APP_SETTINGS_H
 #define APP_SETTINGS_H
 
+#include <memory>
 #include <vector>
 
 #include <json_settings.h>
 
 /// Position, size and state of one frame window.
-struct WINDOW_STATE
+struct WINDOW_PLACEMENT
 {
     bool     maximized = false;
-    int      size_x = 0;
-    int      size_y = 0;
-    int      pos_x = 0;
-    int      pos_y = 0;
-    unsigned display = 0;
+    int      width = 0;
+    int      height = 0;
+    int      x = 0;
+    int      y = 0;
+    unsigned display = 0; ///< index of the display the window was on
 };
 
 /// What a frame remembers of itself between sessions.
 struct WINDOW_SETTINGS
 {
-    WINDOW_STATE state;
-    wxString     mru_path;
-    wxString     perspective;
+    WINDOW_SETTINGS();
+    ~WINDOW_SETTINGS();
+
+    WINDOW_PLACEMENT placement;
+    wxString         recentFolder;
+    wxString         perspective;
+
+    /// Pane state; null when there is none. Kept in memory only.
+    std::unique_ptr<nlohmann::json> paneState;
+
     std::vector<double> zoom_factors;
 };
 

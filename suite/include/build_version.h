@@ -6,6 +6,9 @@
 /// The suite's version text ("0.1.0").
 wxString GetNuvVersion();
 
+/// The suite's version as "major.minor.patch".
+wxString GetMajorMinorPatchVersion();
+
 /// The major and minor parts of the version ("0.1").
 wxString GetMajorMinorVersion();
 

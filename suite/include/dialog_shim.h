@@ -2,13 +2,17 @@
 #define DIALOG_SHIM_H
 
 #include <map>
+#include <string>
 
 #include <wx/dialog.h>
 
+#include <qoway_holder.h>
+
 class UNIT_BINDER;
 
-/// Base of the suite's dialogs.
-class DIALOG_SHIM : public wxDialog
+/// Base of the suite's dialogs. A dialog works with the switchboard of the nearest window above it
+/// that has one.
+class DIALOG_SHIM : public wxDialog, public QOWAY_HOLDER
 {
 public:
     DIALOG_SHIM( wxWindow* aParent, wxWindowID aId, const wxString& aTitle,
@@ -23,6 +27,16 @@ public:
 
     /// The binder registered for aControl, or null.
     UNIT_BINDER* GetUnitBinder( wxWindow* aControl ) const;
+
+    /// Gives the dialog's standard buttons the labels of aLabels (button id to label).
+    void SetupStandardButtons( std::map<int, wxString> aLabels = {} );
+
+    /// Selects the whole text of every text control among aChildren and below them.
+    void SelectAllInTextCtrls( wxWindowList& aChildren );
+
+protected:
+    /// Key under which the dialog's state is remembered.
+    std::string m_DialogKey;
 
 private:
     std::map<wxWindow*, UNIT_BINDER*> m_unitBinders;

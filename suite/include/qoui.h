@@ -3,12 +3,27 @@
 
 #include <wx/font.h>
 
+class wxBitmapBundle;
+class wxMenuItem;
 class wxWindow;
 
+/// Fonts shared by the suite's windows.
 namespace QOUI
 {
-/// The font of status bars: the window's normal font, one step smaller.
+/// The font of ordinary controls.
+wxFont GetControlFont( wxWindow* aWindow );
+
+/// The font of status bars and status panels.
 wxFont GetStatusFont( wxWindow* aWindow );
+
+/// Puts aImage on aMenuItem; the toolkit shows it where the desktop shows menu icons.
+void AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage );
+
+/// Whether aFocus (the focused window when null) takes typed text.
+bool IsInputControlFocused( wxWindow* aFocus = nullptr );
+
+/// Whether aFocus (the focused window when null) is an input control that accepts input now.
+bool IsInputControlEditable( wxWindow* aFocus = nullptr );
 } // namespace QOUI
 
 #endif

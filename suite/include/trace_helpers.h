@@ -2,6 +2,9 @@
 #define TRACE_HELPERS_H
 
 #include <wx/chartype.h>
+#include <wx/string.h>
+
+class wxKeyEvent;
 
 // Trace masks of the toolkit's trace log used across the suite.
 extern const wxChar* const orvilTraceToolStack;
@@ -11,5 +14,9 @@ extern const wxChar* const traceDisplayLocation;
 extern const wxChar* const traceAutoSave;
 extern const wxChar* const traceSettings;
 extern const wxChar* const traceQoway;
+
+
+/// A key event as text for trace lines: its type, key code, Unicode key and modifiers.
+wxString dump( const wxKeyEvent& aEvent );
 
 #endif

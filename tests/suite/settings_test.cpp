@@ -47,7 +47,7 @@ TEST( JsonSettings, RoundTripKeepsValuesAndUnknownKeys )
     EXPECT_EQ( s.m_list, ( std::vector<wxString>{ wxS( "p" ), wxS( "q" ) } ) );
 
     s.m_count = 43;
-    s.m_Window.state.size_x = 800;
+    s.m_Window.placement.width = 800;
     ASSERT_TRUE( s.SaveToFile( dir.Path() ) );
 
     nlohmann::json written = nlohmann::json::parse( ReadTextFile( dir.File( wxS( "sample.json" ) ) ) );
@@ -57,7 +57,7 @@ TEST( JsonSettings, RoundTripKeepsValuesAndUnknownKeys )
     SAMPLE_SETTINGS again;
     ASSERT_TRUE( again.LoadFromFile( dir.Path() ) );
     EXPECT_EQ( again.m_count, 43 );
-    EXPECT_EQ( again.m_Window.state.size_x, 800 );
+    EXPECT_EQ( again.m_Window.placement.width, 800 );
     EXPECT_EQ( again.m_name, s.m_name );
 }
 

@@ -15,14 +15,21 @@ struct CAPTURED_MESSAGE
     wxString  caption;
     long      style = 0;
     wxWindow* parent = nullptr;
+    wxString  yesLabel;
+    wxString  noLabel;
 };
 
-/// While alive, modal message boxes are recorded and answered with wxID_OK instead of shown;
-/// other modal dialogs are answered with wxID_CANCEL.
+/// While alive, modal message boxes are recorded and answered with aMessageAnswer (wxID_OK unless
+/// given) instead of shown; other modal dialogs are answered with wxID_CANCEL.
 class MODAL_CAPTURE : public wxModalDialogHook
 {
 public:
-    MODAL_CAPTURE() { Register(); }
+    explicit MODAL_CAPTURE( int aMessageAnswer = wxID_OK ) :
+            m_messageAnswer( aMessageAnswer )
+    {
+        Register();
+    }
+
     ~MODAL_CAPTURE() override { Unregister(); }
 
     const std::vector<CAPTURED_MESSAGE>& Messages() const { return m_messages; }
@@ -33,8 +40,9 @@ protected:
         if( wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>( aDialog ) )
         {
             m_messages.push_back( { box->GetMessage(), box->GetExtendedMessage(), box->GetCaption(),
-                                    box->GetMessageDialogStyle(), aDialog->GetParent() } );
-            return wxID_OK;
+                                    box->GetMessageDialogStyle(), aDialog->GetParent(), box->GetYesLabel(),
+                                    box->GetNoLabel() } );
+            return m_messageAnswer;
         }
 
         return wxID_CANCEL;
@@ -43,6 +51,7 @@ protected:
     void Exit( wxDialog* ) override {}
 
 private:
+    int                           m_messageAnswer;
     std::vector<CAPTURED_MESSAGE> m_messages;
 };
 

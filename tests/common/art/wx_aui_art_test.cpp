@@ -11,7 +11,7 @@
 #include <common_settings.h>
 #include <pgm_base.h>
 
-#include <qoplatform/app.h>
+#include <qoplatform/ui.h>
 
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>

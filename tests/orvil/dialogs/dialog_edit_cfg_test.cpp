@@ -15,24 +15,6 @@
 #include "assert_recorder.h"
 #include "test_env.h"
 
-namespace
-{
-PARAM_CFG param( const wxString& aName, int aType, void* aLive, PARAM_CFG::DEFAULT aDefault,
-                 double aMin = std::numeric_limits<double>::lowest(),
-                 double aMax = std::numeric_limits<double>::max() )
-{
-    PARAM_CFG p;
-    p.m_Ident = aName;
-    p.m_Type = aType;
-    p.m_Pt_param = aLive;
-    p.m_Default = std::move( aDefault );
-    p.m_Min = aMin;
-    p.m_Max = aMax;
-    return p;
-}
-} // namespace
-
-
 TEST( DialogEditCfgText, ValueAndDefaultTexts )
 {
     int      number = -42;
@@ -50,16 +32,16 @@ TEST( DialogEditCfgText, ValueAndDefaultTexts )
     };
 
     const CASE cases[] = {
-        { "int", param( wxS( "n" ), PARAM_CFG_INT, &number, 7 ), wxS( "-42" ), wxS( "7" ), wxEmptyString },
-        { "double", param( wxS( "d" ), PARAM_CFG_DOUBLE, &ratio, 2.5 ), wxS( "0.1" ), wxS( "2.5" ), wxEmptyString },
-        { "bool", param( wxS( "b" ), PARAM_CFG_BOOL, &flag, false ), wxS( "true" ), wxS( "false" ), wxEmptyString },
-        { "text", param( wxS( "s" ), PARAM_CFG_WXSTRING, &text, wxString( wxS( "dflt" ) ) ), wxS( "live text" ),
+        { "int", PARAM_CFG::Make( wxS( "n" ), PARAM_CFG_INT, &number, 7 ), wxS( "-42" ), wxS( "7" ), wxEmptyString },
+        { "double", PARAM_CFG::Make( wxS( "d" ), PARAM_CFG_DOUBLE, &ratio, 2.5 ), wxS( "0.1" ), wxS( "2.5" ), wxEmptyString },
+        { "bool", PARAM_CFG::Make( wxS( "b" ), PARAM_CFG_BOOL, &flag, false ), wxS( "true" ), wxS( "false" ), wxEmptyString },
+        { "text", PARAM_CFG::Make( wxS( "s" ), PARAM_CFG_WXSTRING, &text, wxString( wxS( "dflt" ) ) ), wxS( "live text" ),
           wxS( "dflt" ), wxEmptyString },
-        { "unsupported type", param( wxS( "u" ), 7, &number, 0 ), wxEmptyString, wxEmptyString,
+        { "unsupported type", PARAM_CFG::Make( wxS( "u" ), 7, &number, 0 ), wxEmptyString, wxEmptyString,
           wxS( "Unsupported PARAM_CFG variant: 7" ) },
-        { "no live value", param( wxS( "z" ), PARAM_CFG_INT, nullptr, 3 ), wxEmptyString, wxS( "3" ),
+        { "no live value", PARAM_CFG::Make( wxS( "z" ), PARAM_CFG_INT, nullptr, 3 ), wxEmptyString, wxS( "3" ),
           wxS( "Error converting parameter value to string." ) },
-        { "default of another type", param( wxS( "w" ), PARAM_CFG_INT, &number, 1.5 ), wxS( "-42" ), wxEmptyString,
+        { "default of another type", PARAM_CFG::Make( wxS( "w" ), PARAM_CFG_INT, &number, 1.5 ), wxS( "-42" ), wxEmptyString,
           wxS( "Error converting parameter default value to string." ) },
     };
 
@@ -142,11 +124,11 @@ protected:
         ADVANCED_CFG& cfg = ADVANCED_CFG::GetCfg();
         m_saved.swap( cfg.GetEntries() );
         cfg.GetEntries() = {
-            param( wxS( "zeta" ), PARAM_CFG_INT, &m_zeta, 5, -10, 100 ),
-            param( wxS( "Alpha" ), PARAM_CFG_BOOL, &m_alpha, false ),
-            param( wxS( "beta" ), PARAM_CFG_DOUBLE, &m_beta, 1.5, 0.0, 10.0 ),
-            param( wxS( "Gamma" ), PARAM_CFG_WXSTRING, &m_gamma, wxString( wxS( "abc" ) ) ),
-            param( wxS( "delta" ), PARAM_CFG_INT, &m_delta, 3 ),
+            PARAM_CFG::Make( wxS( "zeta" ), PARAM_CFG_INT, &m_zeta, 5, -10, 100 ),
+            PARAM_CFG::Make( wxS( "Alpha" ), PARAM_CFG_BOOL, &m_alpha, false ),
+            PARAM_CFG::Make( wxS( "beta" ), PARAM_CFG_DOUBLE, &m_beta, 1.5, 0.0, 10.0 ),
+            PARAM_CFG::Make( wxS( "Gamma" ), PARAM_CFG_WXSTRING, &m_gamma, wxString( wxS( "abc" ) ) ),
+            PARAM_CFG::Make( wxS( "delta" ), PARAM_CFG_INT, &m_delta, 3 ),
         };
         m_saves = cfg.SaveCount();
     }
@@ -571,7 +553,7 @@ TEST_F( GuiDialogEditCfg, WritesOnlyShownChangedRows )
 TEST_F( GuiDialogEditCfg, UnsupportedParameterIsListedEmptyAndNotWritten )
 {
     int odd = 77;
-    ADVANCED_CFG::GetCfg().GetEntries().push_back( param( wxS( "odd" ), 7, &odd, 0 ) );
+    ADVANCED_CFG::GetCfg().GetEntries().push_back( PARAM_CFG::Make( wxS( "odd" ), 7, &odd, 0 ) );
 
     {
         LOG_CAPTURE log;

@@ -15,6 +15,7 @@
 #include <project.h>
 #include <qostatusbar.h>
 #include <settings_manager.h>
+#include <window_placement.h>
 
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>
@@ -384,16 +385,17 @@ TEST_F( GuiManagerFrame, WindowGeometryRestoredOrFitted )
     wxRect      rect = fitted->GetRect();
     wxRect      area = wxDisplay( 0u ).GetClientArea();
 
-    EXPECT_GE( rect.width, std::min( 320, area.width ) );
-    EXPECT_GE( rect.height, std::min( 900, area.height ) );
+    // No saved size: the manager's default size, within the display, centred.
+    wxSize wanted = FrameDefaultSize( FRAME_PROJECT_MANAGER );
+    EXPECT_EQ( rect.GetSize(), wxSize( std::min( wanted.x, area.width ), std::min( wanted.y, area.height ) ) );
     EXPECT_LE( rect.height, area.height );
     EXPECT_NEAR( rect.x + rect.width / 2, area.x + area.width / 2, 2 );
     EXPECT_NEAR( rect.y + rect.height / 2, area.y + area.height / 2, 2 );
 
-    m_settings->m_Window.state.size_x = 500;
-    m_settings->m_Window.state.size_y = 600;
-    m_settings->m_Window.state.pos_x = 30;
-    m_settings->m_Window.state.pos_y = 40;
+    m_settings->m_Window.placement.width = 500;
+    m_settings->m_Window.placement.height = 600;
+    m_settings->m_Window.placement.x = 30;
+    m_settings->m_Window.placement.y = 40;
 
     TEST_FRAME* restored = makeFrame();
     EXPECT_EQ( restored->GetSize(), wxSize( 500, 600 ) );
@@ -415,7 +417,7 @@ TEST_F( GuiManagerFrame, SaveSettingsKeepsOpenProjectsWhileClosing )
     EXPECT_EQ( m_settings->m_OpenProjects, std::vector<wxString>{ project } );
     EXPECT_TRUE( m_settings->m_ShowHistoryPanel );
     EXPECT_EQ( m_settings->m_LeftWinWidth, frame->GetProjectTreePane()->GetSize().x );
-    EXPECT_EQ( m_settings->m_Window.state.size_x, frame->GetSize().x );
+    EXPECT_EQ( m_settings->m_Window.placement.width, frame->GetSize().x );
 
     m_settings->m_OpenProjects = { wxS( "/elsewhere/old.orvil_pro" ) };
     frame->SetClosing();

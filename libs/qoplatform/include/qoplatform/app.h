@@ -28,9 +28,6 @@ namespace UI
 {
 /// Hook at the start of every event the tool dispatcher handles.
 void BeforeKeyDispatch();
-
-/// True when the luminance of the system window colour is below 0.5.
-bool UsesDarkTheme();
 } // namespace UI
 } // namespace QOPLATFORM
 

@@ -1,0 +1,7 @@
+#include <selection/selection_conditions.h>
+
+
+bool SELECTION_CONDITIONS::ShowAlways( const SELECTION& aSelection )
+{
+    return true;
+}

@@ -1,0 +1,12 @@
+#include <qoplatform/policy.h>
+
+namespace QOPLATFORM
+{
+namespace POLICY
+{
+STATE QueryPolicy( const wxString& aKey )
+{
+    return NOT_CONFIGURED;
+}
+} // namespace POLICY
+} // namespace QOPLATFORM

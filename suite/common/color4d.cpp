@@ -1,0 +1,26 @@
+#include <color4d.h>
+
+#include <algorithm>
+#include <cmath>
+
+const COLOR4D COLOR4D::UNSPECIFIED( 0.0, 0.0, 0.0, 0.0 );
+
+
+COLOR4D::COLOR4D( const wxColour& aColour ) :
+        r( aColour.Red() / 255.0 ),
+        g( aColour.Green() / 255.0 ),
+        b( aColour.Blue() / 255.0 ),
+        a( aColour.Alpha() / 255.0 )
+{
+}
+
+
+wxColour COLOR4D::ToColour() const
+{
+    auto channel = []( double aValue )
+    {
+        return static_cast<unsigned char>( std::lround( std::clamp( aValue, 0.0, 1.0 ) * 255.0 ) );
+    };
+
+    return wxColour( channel( r ), channel( g ), channel( b ), channel( a ) );
+}

@@ -1,0 +1,68 @@
+#include <qoid.h>
+
+#include <random>
+
+namespace
+{
+std::mt19937_64& generator()
+{
+    thread_local std::mt19937_64 engine( [] {
+        std::random_device device;
+        std::seed_seq      seed{ device(), device(), device(), device() };
+        return std::mt19937_64( seed );
+    }() );
+
+    return engine;
+}
+} // namespace
+
+
+const QOID niluuid( QOID::BYTES{} );
+
+
+QOID::QOID()
+{
+    std::mt19937_64& engine = generator();
+
+    for( size_t i = 0; i < m_bytes.size(); i += 8 )
+    {
+        uint64_t value = engine();
+
+        for( size_t j = 0; j < 8; ++j )
+            m_bytes[i + j] = static_cast<uint8_t>( value >> ( 8 * j ) );
+    }
+
+    m_bytes[6] = ( m_bytes[6] & 0x0F ) | 0x40; // version 4
+    m_bytes[8] = ( m_bytes[8] & 0x3F ) | 0x80; // variant 1
+}
+
+
+bool QOID::IsNil() const
+{
+    return m_bytes == BYTES{};
+}
+
+
+std::string QOID::AsStdString() const
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string       text;
+    text.reserve( 36 );
+
+    for( size_t i = 0; i < m_bytes.size(); ++i )
+    {
+        if( i == 4 || i == 6 || i == 8 || i == 10 )
+            text += '-';
+
+        text += digits[m_bytes[i] >> 4];
+        text += digits[m_bytes[i] & 0x0F];
+    }
+
+    return text;
+}
+
+
+wxString QOID::AsString() const
+{
+    return wxString::FromAscii( AsStdString().c_str() );
+}

@@ -1,0 +1,61 @@
+#include <qoui.h>
+
+#include <wx/bmpbndl.h>
+#include <wx/listbox.h>
+#include <wx/menuitem.h>
+#include <wx/settings.h>
+#include <wx/stc/stc.h>
+#include <wx/textentry.h>
+#include <wx/window.h>
+
+wxFont QOUI::GetControlFont( wxWindow* aWindow )
+{
+    return wxSystemSettings::GetFont( wxSYS_DEFAULT_GUI_FONT );
+}
+
+
+wxFont QOUI::GetStatusFont( wxWindow* aWindow )
+{
+    // Status lines are dense: one step smaller than the controls around them.
+    wxFont font = GetControlFont( aWindow );
+    font.SetFractionalPointSize( font.GetFractionalPointSize() * 0.9 );
+    return font;
+}
+
+
+void QOUI::AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage )
+{
+    aMenuItem->SetBitmap( aImage );
+}
+
+
+bool QOUI::IsInputControlFocused( wxWindow* aFocus )
+{
+    if( !aFocus )
+        aFocus = wxWindow::FindFocus();
+
+    if( !aFocus )
+        return false;
+
+    return dynamic_cast<wxTextEntry*>( aFocus ) || dynamic_cast<wxStyledTextCtrl*>( aFocus )
+           || dynamic_cast<wxListBox*>( aFocus );
+}
+
+
+bool QOUI::IsInputControlEditable( wxWindow* aFocus )
+{
+    if( !aFocus )
+        aFocus = wxWindow::FindFocus();
+
+    if( !aFocus || !aFocus->IsEnabled() )
+        return false;
+
+    if( wxTextEntry* entry = dynamic_cast<wxTextEntry*>( aFocus ) )
+        return entry->IsEditable();
+
+    if( wxStyledTextCtrl* editor = dynamic_cast<wxStyledTextCtrl*>( aFocus ) )
+        return !editor->GetReadOnly();
+
+    // A list takes typed text to find its entries.
+    return dynamic_cast<wxListBox*>( aFocus ) != nullptr;
+}

@@ -1,0 +1,31 @@
+#ifndef COLOR4D_H
+#define COLOR4D_H
+
+#include <wx/colour.h>
+
+/// A colour with red, green, blue and alpha channels from 0.0 to 1.0.
+class COLOR4D
+{
+public:
+    constexpr COLOR4D() = default;
+    constexpr COLOR4D( double aRed, double aGreen, double aBlue, double aAlpha ) :
+            r( aRed ), g( aGreen ), b( aBlue ), a( aAlpha )
+    {
+    }
+
+    explicit COLOR4D( const wxColour& aColour );
+
+    wxColour ToColour() const;
+
+    bool operator==( const COLOR4D& aOther ) const = default;
+
+    double r = 0.0;
+    double g = 0.0;
+    double b = 0.0;
+    double a = 1.0;
+
+    /// Marks a colour that was never chosen; users substitute a default of their own.
+    static const COLOR4D UNSPECIFIED;
+};
+
+#endif

@@ -25,9 +25,10 @@
 
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>
-#include <tool/action_manager.h>
 #include <tool/action_toolbar.h>
 #include <tool/tool_action.h>
+#include <tool/tool_dispatcher.h>
+#include <tool/tool_manager.h>
 
 #include <app/pgm_orvil.h>
 #include <frame/toolbars_orvil_manager.h>
@@ -220,6 +221,12 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
 
 ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
 {
+    if( m_toolDispatcher )
+    {
+        Unbind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+        Unbind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+    }
+
     if( m_notebook )
     {
         m_notebook->Unbind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest, this );
@@ -232,6 +239,16 @@ ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
 
     if( PgmOrNull() )
         Pgm().UnregisterLibraryLoadStatusBar( statusBar );
+
+    if( m_toolManager )
+        m_toolManager->ShutdownAllTools();
+
+    delete m_actions;
+    m_actions = nullptr;
+    delete m_toolManager;
+    m_toolManager = nullptr;
+    delete m_toolDispatcher;
+    m_toolDispatcher = nullptr;
 
     m_auiManager.UnInit();
 }
@@ -253,19 +270,22 @@ void ORVIL_MANAGER_FRAME::fitToContent()
 
 void ORVIL_MANAGER_FRAME::setupTools()
 {
-    // The tool manager that runs actions is not part of this program yet. Until it registers the
-    // actions, each action without an id gets one of its own, so its toolbar button and menu
-    // item have an id nothing else uses.
-    int next = 1;
+    // The manager has no model, view or view controls; its tools work on the project.
+    m_toolManager = new TOOL_MANAGER;
+    m_toolManager->SetEnvironment( nullptr, nullptr, nullptr, config(), this );
 
-    for( const TOOL_ACTION* action : ACTION_MANAGER::GetActionList() )
-        next = std::max( next, action->GetId() + 1 );
+    m_actions = new ORVIL_MANAGER_ACTIONS();
+    m_toolDispatcher = new TOOL_DISPATCHER( m_toolManager );
 
-    for( TOOL_ACTION* action : ACTION_MANAGER::GetActionList() )
-    {
-        if( action->GetId() < 0 )
-            action->SetId( next++ );
-    }
+    // Keys go to the tools before the toolkit sees them.
+    Bind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+    Bind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+
+    // TODO: register the suite's control tool (COMMON_CONTROL, "common.SuiteControl") and then the
+    // manager's control tool (ORVIL_MANAGER_CONTROL) here, in that order, once they exist. Until
+    // then no tool handles the manager's actions.
+
+    m_toolManager->InitTools();
 }
 
 

@@ -41,7 +41,7 @@ public:
     void CommonSettingsChanged( int aFlags ) override;
 
     /// The window that receives the frame's tool input: the project tree pane.
-    wxWindow* GetToolCanvas() const;
+    wxWindow* GetToolCanvas() const override;
 
     /// Composes the status text (project file, board mode, version) and shows it in field 0.
     void UpdateStatusBarText();

@@ -21,6 +21,9 @@
 #include <panel_notebook_base.h>
 #include <tool/action_toolbar.h>
 #include <tool/tool_action.h>
+#include <tool/tool_dispatcher.h>
+#include <tool/tool_interactive.h>
+#include <tool/tool_manager.h>
 
 #include <app/pgm_orvil.h>
 #include <frame/orvil_manager_frame.h>
@@ -58,6 +61,31 @@ public:
 
 private:
     bool m_canClose;
+};
+
+TOOL_ACTION s_keyAction( TOOL_ACTION_ARGS()
+        .Name( "orvil.FrameTestKeys.press" )
+        .Scope( TOOL_ACTION_SCOPE::GLOBAL )
+        .DefaultHotkey( WXK_F9 ) );
+
+/// Counts the runs of s_keyAction.
+class KEY_TOOL : public TOOL_INTERACTIVE
+{
+public:
+    KEY_TOOL() : TOOL_INTERACTIVE( "orvil.FrameTestKeys" ) {}
+
+    void Reset( RESET_REASON aReason ) override {}
+
+    int m_runs = 0;
+
+private:
+    void setTransitions() override { Go( &KEY_TOOL::onPress, s_keyAction.MakeEvent() ); }
+
+    int onPress( const TOOL_EVENT& aEvent )
+    {
+        ++m_runs;
+        return 0;
+    }
 };
 
 const wxString SEPARATOR = wxS( "  \u00B7  " );
@@ -220,6 +248,56 @@ TEST_F( GuiManagerFrame, NamedFrameWithItsPanes )
 
     EXPECT_EQ( aui.GetPane( wxS( "ProjectTree" ) ).min_size, wxSize( 0, 80 ) );
     EXPECT_EQ( frame->GetMinSize(), frame->ClientToWindowSize( wxSize( 40, 200 ) ) );
+}
+
+
+TEST_F( GuiManagerFrame, ToolManagerWorksOnTheFrameAndTakesItsKeys )
+{
+    TEST_FRAME*   frame = makeFrame();
+    TOOL_MANAGER* manager = frame->GetToolManager();
+    ASSERT_NE( manager, nullptr );
+
+    EXPECT_EQ( manager->GetModel(), nullptr );
+    EXPECT_EQ( manager->GetView(), nullptr );
+    EXPECT_EQ( manager->GetViewControls(), nullptr );
+    EXPECT_EQ( manager->GetSettings(), m_settings );
+    EXPECT_EQ( manager->GetToolHolder(), static_cast<TOOLS_HOLDER*>( frame ) );
+    EXPECT_NE( dynamic_cast<ORVIL_MANAGER_ACTIONS*>( frame->GetActions() ), nullptr );
+    ASSERT_NE( frame->GetToolDispatcher(), nullptr );
+
+    KEY_TOOL* tool = new KEY_TOOL;
+    manager->RegisterTool( tool );
+    manager->InitTools();
+
+    struct CASE
+    {
+        wxEventType type;
+        int         key;
+        int         runs;    ///< of the tool, afterwards
+        bool        skipped; ///< the toolkit goes on with the key
+    };
+
+    const CASE cases[] = {
+        { wxEVT_CHAR_HOOK, WXK_F9, 1, false },
+        { wxEVT_CHAR, WXK_F9, 2, false },
+        { wxEVT_CHAR_HOOK, WXK_F11, 2, true },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.type == wxEVT_CHAR ? "char" : "char hook" );
+
+        wxKeyEvent key( c.type );
+        key.m_keyCode = c.key;
+        key.SetEventObject( frame );
+        frame->ProcessWindowEvent( key );
+
+        EXPECT_EQ( tool->m_runs, c.runs );
+        EXPECT_EQ( key.GetSkipped(), c.skipped );
+    }
+
+    // The dispatcher lets go of the frame's keys when the frame goes.
+    m_frames.clear();
 }
 
 

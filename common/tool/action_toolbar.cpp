@@ -129,7 +129,8 @@ void ACTION_TOOLBAR::DoSetToolTipText( const wxString& aTip )
 
 void ACTION_TOOLBAR::onToolActivated( wxCommandEvent& aEvent )
 {
-    // No tool manager runs the actions yet: the click goes on to the frame.
+    // TODO: run the action through the frame's tool manager. Until then the click goes on to the
+    // frame.
     aEvent.Skip();
 }
 

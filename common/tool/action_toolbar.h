@@ -13,8 +13,8 @@ class TOOLBAR_CONFIGURATION;
 
 /// A frame's toolbar whose buttons are actions, built from a toolbar configuration.
 ///
-/// This toolbar has no tool manager to hand clicks to, so a click is passed on unhandled and
-/// action groups show as the button of their first action.
+/// A least form: clicks are not handed to the frame's tool manager yet but passed on unhandled,
+/// action groups show as the button of their first action, and there are no control factories.
 class ACTION_TOOLBAR : public wxAuiToolBar
 {
 public:

@@ -130,6 +130,18 @@ enum class BITMAPS : unsigned int
     get_involved,
     report_bug,
     plugins_reload,
+
+    show_agent,
+    show_schematic_editor,
+    show_pcb_editor,
+    show_gerber_viewer,
+    show_image_converter,
+    show_drawing_sheet_editor,
+    show_plugin_manager,
+    show_terminal,
+    software_update,
+    icon_program,
+    icon_program_nightly,
 };
 
 #endif

@@ -1,0 +1,33 @@
+#ifndef BITMAP_STORE_H
+#define BITMAP_STORE_H
+
+#include <wx/bmpbndl.h>
+
+#include <bitmaps.h>
+
+/// The suite's icons. Icons come from the desktop's icon theme where it has a fitting one; the
+/// program icons are drawn.
+class BITMAP_STORE
+{
+public:
+    /// The icon at aSize pixels (square); an empty bundle for INVALID_BITMAP.
+    wxBitmapBundle GetBitmapBundle( BITMAPS aBitmap, int aSize );
+
+    /// The icon drawn greyed, for disabled buttons.
+    wxBitmapBundle GetDisabledBitmapBundle( BITMAPS aBitmap, int aSize );
+
+    /// Forgets what was looked up, after the desktop theme changed.
+    void ThemeChanged() { ++m_themeGeneration; }
+
+    unsigned ThemeGeneration() const { return m_themeGeneration; }
+
+    /// Name of the theme icon used for aBitmap; empty for drawn icons.
+    static wxString ThemeIconName( BITMAPS aBitmap );
+
+private:
+    unsigned m_themeGeneration = 0;
+};
+
+BITMAP_STORE* GetBitmapStore();
+
+#endif

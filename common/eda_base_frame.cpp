@@ -1,11 +1,26 @@
 #include <eda_base_frame.h>
 
 #include <nlohmann/json.hpp>
+#include <wx/menu.h>
 #include <wx/timer.h>
+#include <wx/wupdlock.h>
 
+#include <api_server.h>
+#include <app_settings.h>
+#include <bitmap_store.h>
+#include <common_settings.h>
 #include <file_history.h>
+#include <local_history.h>
 #include <paths.h>
+#include <pgm_base.h>
+#include <project.h>
+#include <qoway.h>
+#include <search_stack.h>
+#include <toolbar_settings.h>
 #include <window_placement.h>
+
+#include <art/wx_aui_art.h>
+#include <tool/action_toolbar.h>
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
@@ -14,6 +29,14 @@ namespace
 // Items of the "Set Language" submenu.
 constexpr int ID_LANGUAGE_FIRST = 6103;
 constexpr int ID_LANGUAGE_LAST = 6150;
+
+constexpr TOOLBAR_LOC REBUILD_ORDER[] = { TOOLBAR_LOC::LEFT, TOOLBAR_LOC::TOP_MAIN, TOOLBAR_LOC::TOP_AUX,
+                                          TOOLBAR_LOC::RIGHT };
+
+constexpr long VERTICAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_VERTICAL
+                                        | wxAUI_TB_PLAIN_BACKGROUND;
+constexpr long HORIZONTAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_HORZ_LAYOUT
+                                          | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND;
 } // namespace
 
 
@@ -30,6 +53,8 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         wxFrame( aParent, wxID_ANY, aTitle, aPos, aSize, aStyle, aFrameName ),
         QOWAY_HOLDER( aQoway, QOWAY_HOLDER::FRAME ),
         UNITS_PROVIDER( aIuScale, EDA_UNITS::MM ),
+        m_toolbarSettings( nullptr ),
+        m_toolbars{ nullptr, nullptr, nullptr, nullptr },
         m_closing( false ),
         m_sessionEnding( false ),
         m_windowPos( 0, 0 ),
@@ -46,6 +71,8 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         m_infoBar( nullptr ),
         m_frameType( aFrameType )
 {
+    m_auiManager.SetArtProvider( new WX_AUI_DOCK_ART() );
+
     SetSizeHints( FrameMinimumSize( aFrameType ) );
     m_windowSize = GetClientSize();
 
@@ -99,4 +126,120 @@ void EDA_BASE_FRAME::ReCreateMenuBar()
                 if( !m_closing )
                     doReCreateMenuBar();
             } );
+}
+
+
+SEARCH_STACK& EDA_BASE_FRAME::ModuleSearchPaths()
+{
+    static SEARCH_STACK none;
+    return none;
+}
+
+
+wxString EDA_BASE_FRAME::ModuleHelpName()
+{
+    return wxEmptyString;
+}
+
+
+void EDA_BASE_FRAME::ShowChangedLanguage()
+{
+    TOOLS_HOLDER::ShowChangedLanguage();
+
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+}
+
+
+void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
+{
+    TOOLS_HOLDER::CommonSettingsChanged( aFlags );
+
+    PGM_BASE*        pgm = PgmOrNull();
+    COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr;
+
+    if( pgm && common && pgm->HasApiServer() )
+    {
+        ORVIL_API_SERVER& server = pgm->GetApiServer();
+
+        if( server.Running() && !common->m_System.api_enabled )
+            server.Stop();
+        else if( !server.Running() && common->m_System.api_enabled )
+            server.Start();
+    }
+
+    if( common && common->m_System.local_history_enabled && HasQoway() )
+        Qoway().LocalHistory().Init( Prj().GetProjectPath() );
+
+    GetBitmapStore()->ThemeChanged();
+
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+
+    // A frame without toolbar settings has no toolbars to rebuild.
+    if( m_toolbarSettings )
+        RecreateToolbars();
+}
+
+
+void EDA_BASE_FRAME::RecreateToolbars()
+{
+    wxWindowUpdateLocker noUpdates( this );
+
+    wxASSERT( m_toolbarSettings );
+
+    if( !m_toolbarSettings )
+        return;
+
+    for( TOOLBAR_LOC location : REBUILD_ORDER )
+    {
+        if( ACTION_TOOLBAR* toolbar = m_toolbars[static_cast<size_t>( location )] )
+            toolbar->ClearToolbar();
+    }
+
+    for( TOOLBAR_LOC location : REBUILD_ORDER )
+    {
+        APP_SETTINGS_BASE* cfg = config();
+        std::optional<TOOLBAR_CONFIGURATION> toolbarConfig =
+                m_toolbarSettings->GetToolbarConfig( location, cfg ? cfg->m_CustomToolbars : false );
+
+        if( !toolbarConfig )
+            continue;
+
+        ACTION_TOOLBAR*& toolbar = m_toolbars[static_cast<size_t>( location )];
+
+        if( !toolbar )
+        {
+            bool vertical = location == TOOLBAR_LOC::TOP_MAIN || location == TOOLBAR_LOC::LEFT;
+            toolbar = new ACTION_TOOLBAR( this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          vertical ? VERTICAL_TOOLBAR_STYLE : HORIZONTAL_TOOLBAR_STYLE );
+            toolbar->SetAuiManager( &m_auiManager );
+        }
+
+        toolbar->ApplyConfiguration( *toolbarConfig );
+    }
+}
+
+
+ACTION_TOOLBAR* EDA_BASE_FRAME::GetToolbar( TOOLBAR_LOC aLocation ) const
+{
+    return m_toolbars[static_cast<size_t>( aLocation )];
+}
+
+
+void EDA_BASE_FRAME::deleteToolbar( TOOLBAR_LOC aLocation )
+{
+    ACTION_TOOLBAR*& toolbar = m_toolbars[static_cast<size_t>( aLocation )];
+
+    if( toolbar )
+    {
+        toolbar->Destroy();
+        toolbar = nullptr;
+    }
 }

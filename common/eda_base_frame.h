@@ -1,6 +1,7 @@
 #ifndef EDA_BASE_FRAME_H
 #define EDA_BASE_FRAME_H
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,12 +20,16 @@
 class ACTION_TOOLBAR;
 class APP_SETTINGS_BASE;
 class FILE_HISTORY;
+class SEARCH_STACK;
+class TOOL_ACTION;
+class TOOLBAR_SETTINGS;
 class WX_INFOBAR;
 class wxTimer;
 class wxTimerEvent;
 struct WINDOW_PLACEMENT;
 struct WINDOW_SETTINGS;
 enum class INFOBAR_MESSAGE_TYPE;
+enum class TOOLBAR_LOC;
 
 /// Sent by a frame, processed on the frame itself, after its user units changed. The client data
 /// is the frame; the integer value is the new units.
@@ -33,8 +38,9 @@ wxDECLARE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 /// Makes a toolbar control as a child of the toolbar and adds it there.
 typedef std::function<void( ACTION_TOOLBAR* )> ACTION_TOOLBAR_CONTROL_FACTORY;
 
-/// Base of every top-level frame: the toolkit frame, the switchboard it works with, and the user
-/// units with the internal-unit scale.
+/// Base of every top-level frame: the toolkit frame, its tool framework, the switchboard it works
+/// with, the user units with the internal-unit scale, the pane layout, the toolbars built from the
+/// frame's toolbar settings, the window state, recent files, auto-save and the info bar.
 class EDA_BASE_FRAME : public wxFrame, public TOOLS_HOLDER, public QOWAY_HOLDER, public UNITS_PROVIDER
 {
 public:
@@ -64,7 +70,37 @@ public:
     void OnLanguageMenu( wxCommandEvent& aEvent );
 
     /// The window that receives the frame's tool input, or null.
-    virtual wxWindow* GetToolCanvas() const { return nullptr; }
+    wxWindow* GetToolCanvas() const override { return nullptr; }
+
+    virtual void OnSize( wxSizeEvent& aEvent ) { aEvent.Skip(); }
+
+    /// Folders in which the frame's module looks for its files.
+    virtual SEARCH_STACK& ModuleSearchPaths();
+
+    virtual wxString ModuleHelpName();
+
+    /// Shows the current tool again and rebuilds the menu bar in the new language.
+    void ShowChangedLanguage() override;
+
+    /// Applies changed common settings: the tools' input settings and hot keys, the API server,
+    /// the local history, the icon theme, the menu bar and the toolbars.
+    void CommonSettingsChanged( int aFlags ) override;
+
+    // ---- Toolbars ----
+
+    /// Rebuilds the toolbars of locations 1, 0, 2 and 3 from the frame's toolbar settings.
+    virtual void RecreateToolbars();
+
+    /// The toolbar of aLocation, or null.
+    ACTION_TOOLBAR* GetToolbar( TOOLBAR_LOC aLocation ) const;
+
+    TOOLBAR_SETTINGS* GetToolbarSettings() const { return m_toolbarSettings; }
+
+    /// The application's title as this frame names it.
+    const wxString& GetApplicationTitle() const { return m_applicationTitle; }
+
+    /// Extension (without dot) of dropped files the frame accepts, and the action that opens them.
+    const std::map<wxString, const TOOL_ACTION*>& GetAcceptedExtensions() const { return m_acceptedExtensions; }
 
     // ---- Frame base operations the topics below rely on ----
 
@@ -171,6 +207,17 @@ protected:
     // ---- Frame base operations the topics below rely on ----
 
     virtual void doReCreateMenuBar() {}
+
+    /// Registers the factories of toolbar controls; runs before the toolbars are built.
+    virtual void configureToolbars() {}
+
+    /// Deletes the toolbar of aLocation; the next rebuild makes a new one.
+    void deleteToolbar( TOOLBAR_LOC aLocation );
+
+    TOOLBAR_SETTINGS*                      m_toolbarSettings;
+    std::array<ACTION_TOOLBAR*, 4>         m_toolbars;
+    std::map<wxString, const TOOL_ACTION*> m_acceptedExtensions;
+    wxString                               m_applicationTitle;
 
     bool m_closing;        ///< the frame has accepted a close
     bool m_sessionEnding;  ///< the close came from the desktop session ending

@@ -74,6 +74,7 @@ nlohmann::json storedValue( const PARAM_CFG& aParam )
 ADVANCED_CFG::ADVANCED_CFG() :
         m_CoroutineStackSize( 256 * 4096 ),
         m_EnableHotkeyDump( false ),
+        m_HideVersionFromTitle( false ),
         m_saveCount( 0 )
 {
     m_entries.push_back( PARAM_CFG::Make( wxS( "CoroutineStackSize" ), PARAM_CFG_INT, &m_CoroutineStackSize,
@@ -85,6 +86,8 @@ ADVANCED_CFG::ADVANCED_CFG() :
     m_entries.push_back( PARAM_CFG::Make( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "EnableSavedPaneLayouts" ), PARAM_CFG_BOOL, &m_EnableSavedPaneLayouts,
                                           m_EnableSavedPaneLayouts ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
+                                          m_HideVersionFromTitle ) );
     Load();
 }
 

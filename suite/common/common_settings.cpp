@@ -48,6 +48,7 @@ APP_SETTINGS_BASE::APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVers
 {
     addParam( "system.file_history", &m_System.files, std::vector<wxString>() );
     addParamsForWindow( &m_Window, "window" );
+    addParam( "appearance.custom_toolbars", &m_CustomToolbars, false );
 }
 
 

@@ -62,6 +62,12 @@ wxString PATHS::GetExecutablePath()
 }
 
 
+wxString PATHS::GetUserTemplatesPath()
+{
+    return GetDocumentsPath() + wxS( "/templates" );
+}
+
+
 wxString PATHS::GetStockDataPath()
 {
     wxString env = envOr( wxS( "ORVIL_STOCK_DATA_HOME" ), wxString() );

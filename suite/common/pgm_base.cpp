@@ -11,6 +11,7 @@
 
 #include <api_server.h>
 #include <common_settings.h>
+#include <env_vars.h>
 #include <settings_manager.h>
 
 namespace
@@ -77,6 +78,14 @@ bool PGM_BASE::InitPgm( bool aHeadless, bool aSkipPyInit, bool aIsUnitTest )
 
     if( COMMON_SETTINGS* common = GetCommonSettings() )
         m_textEditor = common->m_System.text_editor;
+
+    for( const wxString& name : ENV_VAR::GetPredefinedEnvVars() )
+    {
+        wxString value;
+
+        if( wxGetEnv( name, &value ) )
+            m_localEnvVariables[name] = value;
+    }
 
     return true;
 }
@@ -183,6 +192,12 @@ void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
 {
     if( m_libraryLoadStatusBar == aStatusBar )
         m_libraryLoadStatusBar = nullptr;
+}
+
+
+void PGM_BASE::SetApiServer( std::unique_ptr<ORVIL_API_SERVER> aServer )
+{
+    m_apiServer = std::move( aServer );
 }
 
 

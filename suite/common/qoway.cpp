@@ -29,6 +29,18 @@ QOWAY_MAIL_EVENT::QOWAY_MAIL_EVENT( FRAME_T aDestination, MAIL_T aCommand, std::
 }
 
 
+QOWAY_MAIL_EVENT::QOWAY_MAIL_EVENT( FRAME_T aDestination, MAIL_T aCommand,
+                                    std::shared_ptr<std::string> aOwnedPayload, wxWindow* aSource ) :
+        wxEvent( 0, EDA_QOWAY_MAIL_RECEIVED ),
+        m_destination( aDestination ),
+        m_command( aCommand ),
+        m_ownedPayload( std::move( aOwnedPayload ) ),
+        m_payload( *m_ownedPayload ),
+        m_source( aSource )
+{
+}
+
+
 wxEvent* QOWAY_MAIL_EVENT::Clone() const
 {
     return new QOWAY_MAIL_EVENT( *this );
@@ -287,12 +299,16 @@ void QOWAY::SendMail( FRAME_T aDestination, MAIL_T aCommand, std::string& aPaylo
     if( !frame )
         return;
 
-    QOWAY_MAIL_EVENT mail( aDestination, aCommand, aPayload, aSource );
-
     if( aFromOtherThread )
-        frame->GetEventHandler()->QueueEvent( mail.Clone() );
-    else
-        frame->GetEventHandler()->ProcessEvent( mail );
+    {
+        // The sender does not wait: the queued mail carries its own copy of the payload.
+        frame->GetEventHandler()->QueueEvent( new QOWAY_MAIL_EVENT(
+                aDestination, aCommand, std::make_shared<std::string>( aPayload ), aSource ) );
+        return;
+    }
+
+    QOWAY_MAIL_EVENT mail( aDestination, aCommand, aPayload, aSource );
+    frame->GetEventHandler()->ProcessEvent( mail );
 }
 
 

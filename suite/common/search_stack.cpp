@@ -1,6 +1,8 @@
 #include <search_stack.h>
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 #include <paths.h>
 
@@ -22,6 +24,26 @@ wxString SEARCH_STACK::FindValidPath( const wxString& aFileName ) const
     }
 
     return wxEmptyString;
+}
+
+
+void SystemDirsAppend( SEARCH_STACK* aDst )
+{
+    if( !aDst )
+        return;
+
+    aDst->AddPaths( PATHS::GetStockDataPath() );
+
+    wxString dataDirs;
+
+    if( !wxGetEnv( wxS( "XDG_DATA_DIRS" ), &dataDirs ) || dataDirs.IsEmpty() )
+        dataDirs = wxS( "/usr/local/share:/usr/share" );
+
+    for( const wxString& dir : wxSplit( dataDirs, ':', '\0' ) )
+    {
+        if( !dir.IsEmpty() )
+            aDst->AddPaths( wxFileName( dir, wxEmptyString ).GetPath() + wxS( "/orvil" ) );
+    }
 }
 
 

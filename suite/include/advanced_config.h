@@ -87,6 +87,9 @@ public:
     /// Frames re-apply the pane layout saved with their window settings.
     bool m_EnableSavedPaneLayouts = true;
 
+    /// Leaves the version out of the manager's title and status bar.
+    bool m_HideVersionFromTitle;
+
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }
     const std::vector<PARAM_CFG>& GetEntries() const { return m_entries; }

@@ -46,6 +46,9 @@ public:
 
     WINDOW_SETTINGS m_Window;
 
+    /// Toolbar layouts stored in the toolbar settings file replace the built-in ones.
+    bool m_CustomToolbars = false;
+
 protected:
     /// Binds a window block under aPrefix ("window").
     void addParamsForWindow( WINDOW_SETTINGS* aWindow, const std::string& aPrefix );

@@ -3,7 +3,16 @@
 
 #include <wx/string.h>
 
+/// The suite's version text ("0.1.0").
+wxString GetNuvVersion();
+
 /// The suite's version as "major.minor.patch".
 wxString GetMajorMinorPatchVersion();
+
+/// The major and minor parts of the version ("0.1").
+wxString GetMajorMinorVersion();
+
+/// True for a build made from the development line rather than a release.
+bool IsNightlyVersion();
 
 #endif

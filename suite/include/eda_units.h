@@ -42,6 +42,9 @@ struct EDA_IU_SCALE
     const double MM_PER_IU;
 };
 
+/// One internal unit per millimetre, for frames that show no measured document.
+inline constexpr EDA_IU_SCALE unityScale( 1.0 );
+
 namespace EDA_UNIT_UTILS
 {
 /// Label of a unit for a kind of quantity ("mm", "in", "mils", "°", "%"; "mm²" for an area).

@@ -7,6 +7,10 @@
 struct FILEEXT
 {
     static const std::string ProjectFileExtension;
+    static const std::string LegacyProjectFileExtension;
+    static const std::string GerberFileExtension;
+    static const std::string GerberJobFileExtension;
+    static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
 
     /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.

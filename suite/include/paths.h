@@ -26,6 +26,9 @@ public:
     /// Installed shared data of the suite (templates, resources).
     static wxString GetStockDataPath();
 
+    /// The user's own project templates (a "templates" folder in the documents folder).
+    static wxString GetUserTemplatesPath();
+
     /// Folder of the running executable.
     static wxString GetExecutablePath();
 

@@ -30,6 +30,9 @@ public:
     PGM_BASE( const PGM_BASE& ) = delete;
     PGM_BASE& operator=( const PGM_BASE& ) = delete;
 
+    /// The platform asks the program to open aFileName (a file dropped on its icon, say).
+    virtual void MacOpenFile( const wxString& aFileName ) {}
+
     /// Creates the settings store and API server; false when the settings folder is unusable.
     virtual bool InitPgm( bool aHeadless = false, bool aSkipPyInit = false, bool aIsUnitTest = false );
 
@@ -69,6 +72,9 @@ public:
 
     ORVIL_API_SERVER& GetApiServer() const;
     bool              HasApiServer() const { return m_apiServer != nullptr; }
+
+    /// Replaces the API server (deleting the previous one); null removes it.
+    void SetApiServer( std::unique_ptr<ORVIL_API_SERVER> aServer );
 
     /// Set from the first moment the program starts ending; read from any thread.
     std::atomic<bool> m_Exiting{ false };

@@ -28,6 +28,11 @@ public:
     QOWAY_MAIL_EVENT( FRAME_T aDestination, MAIL_T aCommand, std::string& aPayload,
                       wxWindow* aSource = nullptr );
 
+    /// A mail that owns its payload: for mail queued from another thread, whose sender does not
+    /// wait for the answer.
+    QOWAY_MAIL_EVENT( FRAME_T aDestination, MAIL_T aCommand, std::shared_ptr<std::string> aOwnedPayload,
+                      wxWindow* aSource = nullptr );
+
     FRAME_T      Dest() const { return m_destination; }
     MAIL_T       Command() const { return m_command; }
     std::string& GetPayload() { return m_payload; }
@@ -39,8 +44,9 @@ public:
 private:
     FRAME_T      m_destination;
     MAIL_T       m_command;
-    std::string& m_payload;
-    wxWindow*    m_source;
+    std::shared_ptr<std::string> m_ownedPayload;
+    std::string&                 m_payload;
+    wxWindow*                    m_source;
 };
 
 wxDECLARE_EVENT( EDA_QOWAY_MAIL_RECEIVED, QOWAY_MAIL_EVENT );

@@ -20,4 +20,8 @@ public:
 /// Appends the suite's global search folders for a module to aDst.
 void GlobalPathsAppend( SEARCH_STACK* aDst, FACE_T aId );
 
+/// Appends the suite's system data folders to aDst: the stock data folder, then "orvil" in each
+/// folder of XDG_DATA_DIRS (default "/usr/local/share:/usr/share").
+void SystemDirsAppend( SEARCH_STACK* aDst );
+
 #endif

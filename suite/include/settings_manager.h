@@ -10,6 +10,7 @@ class JSON_SETTINGS;
 class COMMON_SETTINGS;
 class PROJECT;
 class REPORTER;
+class QOWAY;
 
 /// Owns every settings object of the process and the open projects.
 class SETTINGS_MANAGER
@@ -76,12 +77,17 @@ public:
 
     void TriggerBackupIfNeeded( REPORTER& aReporter ) const {}
 
+    /// The switchboard of the program, for settings that reach the program's frames.
+    void   SetQoway( QOWAY* aQoway ) { m_qoway = aQoway; }
+    QOWAY* GetQoway() const { return m_qoway; }
+
 private:
     std::vector<std::unique_ptr<JSON_SETTINGS>> m_settings;
     COMMON_SETTINGS*                            m_commonSettings;
     std::vector<std::unique_ptr<PROJECT>>       m_projects;
     bool                                        m_headless;
     bool                                        m_ok;
+    QOWAY*                                      m_qoway = nullptr;
 };
 
 #endif

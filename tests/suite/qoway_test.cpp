@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <qoface.h>
@@ -43,6 +44,16 @@ TEST( GuiQoway, LoadsModuleCreatesFrameAndDeliversMail )
     std::string untouched = "same";
     qoway.SendMail( FRAME_PCB_EDITOR, MAIL_SELECTION, untouched );
     EXPECT_EQ( untouched, "same" );
+
+    // Queued mail owns its payload: the sender's string may be gone when it is delivered.
+    {
+        std::string shortLived = "queued text";
+        qoway.SendMail( FRAME_SCH, MAIL_RELOAD_PLUGINS, shortLived, nullptr, true );
+        shortLived.assign( 64, 'x' );
+    }
+
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ( static_cast<wxFrame*>( frame )->GetTitle(), wxS( "queued text" ) );
 
     qoway.CommonSettingsChanged( 4 );
     EXPECT_EQ( static_cast<wxFrame*>( frame )->GetTitle(), wxS( "settings 4" ) );

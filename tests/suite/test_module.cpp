@@ -22,6 +22,9 @@ public:
 private:
     void onMail( QOWAY_MAIL_EVENT& aEvent )
     {
+        if( aEvent.Command() == MAIL_RELOAD_PLUGINS )
+            SetTitle( wxString::FromUTF8( aEvent.GetPayload() ) );
+
         aEvent.SetPayload( "echo:" + std::to_string( (int) aEvent.Command() ) + ":" + aEvent.GetPayload() );
     }
 };

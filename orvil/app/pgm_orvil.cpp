@@ -1,0 +1,275 @@
+#include <app/pgm_orvil.h>
+
+#include <stdexcept>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include <wx/intl.h>
+
+#include <api_server.h>
+#include <display_error.h>
+#include <common_settings.h>
+#include <git_backend.h>
+#include <library_manager.h>
+#include <orvil_settings.h>
+#include <paths.h>
+#include <qoway.h>
+#include <search_stack.h>
+#include <settings_manager.h>
+#include <startwizard.h>
+#include <thread_pool.h>
+#include <qoplatform/app.h>
+
+#include <api/api_handler_common.h>
+#include <api/api_handler_project.h>
+#include <app/startup.h>
+#include <frame/orvil_manager_frame.h>
+
+namespace
+{
+const char* const LOG_SOURCE = "orvil/orvil";
+
+/// Hands aFiles to a single frame. Frames of this suite's modules take no files from the command
+/// line, so every frame refuses them.
+bool openFilesInFrame( wxFrame* aFrame, const std::vector<wxString>& aFiles )
+{
+    return false;
+}
+
+
+void showNotAProject( const wxString& aFullPath )
+{
+    DisplayErrorMessage( nullptr, wxString::Format( _( "File '%s'\ndoes not appear to be a Orvil project file." ),
+                                                    aFullPath ) );
+}
+} // namespace
+
+
+// Built before main, in this order: the program object, then the switchboard it works with. The
+// program object only keeps a reference to the switchboard until start-up.
+static QOWAY&    globalQoway();
+static PGM_ORVIL s_program( globalQoway() );
+static QOWAY     s_qoway( QOCTL_PROJECT_SUITE, nullptr );
+
+static QOWAY& globalQoway()
+{
+    return s_qoway;
+}
+
+
+PGM_ORVIL& ManagerProgram()
+{
+    return s_program;
+}
+
+
+PROJECT& CurrentProject()
+{
+    return s_qoway.Prj();
+}
+
+
+QOFACE_BASE& Qoface()
+{
+    const char* text = "Unexpected call to Qoface() in orvil/orvil";
+
+    // A fatal-level record would end the process before the exception could be thrown.
+    wxLogger( wxLOG_Error, LOG_SOURCE, __LINE__, "Qoface", wxLOG_COMPONENT ).Log( wxS( "%s" ), text );
+    throw std::logic_error( text );
+}
+
+
+PGM_ORVIL::PGM_ORVIL( QOWAY& aQoway ) :
+        m_qoway( aQoway ),
+        m_module( "orvil" )
+{
+}
+
+
+PGM_ORVIL::~PGM_ORVIL()
+{
+    m_module.ReleaseSettings();
+    Destroy();
+    m_apiProjectHandler.reset();
+    m_apiCommonHandler.reset();
+}
+
+
+bool PGM_ORVIL::OnPgmInit()
+{
+    wxArrayString args;
+
+    if( wxTheApp )
+    {
+        for( int i = 0; i < wxTheApp->argc; ++i )
+            args.Add( wxTheApp->argv[i] );
+    }
+
+    return OnPgmInit( args );
+}
+
+
+bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
+{
+    if( wxTheApp )
+        wxTheApp->SetAppDisplayName( wxS( "Nuv" ) );
+
+    SetGitBackend( new LIBGIT_BACKEND() );
+    GetGitBackend()->Init();
+
+    ORVIL_STARTUP::COMMAND_LINE cmdLine = ORVIL_STARTUP::ParseCommandLine( aArgs );
+    FRAME_T                     frameType = FRAME_PROJECT_MANAGER;
+
+    if( cmdLine.frame )
+    {
+        frameType = ORVIL_STARTUP::FrameTypeForName( *cmdLine.frame );
+
+        if( frameType == ORVIL_STARTUP::NO_FRAME_MATCH )
+        {
+            wxLogger( wxLOG_Error, LOG_SOURCE, __LINE__, "OnPgmInit", wxLOG_COMPONENT )
+                    .Log( wxS( "Unknown frame: %s" ), *cmdLine.frame );
+            OnPgmExit();
+            return false;
+        }
+    }
+
+    if( cmdLine.softwareRendering )
+        wxSetEnv( wxS( "ORVIL_SOFTWARE_RENDERING" ), wxS( "1" ) );
+
+    if( !InitPgm( false, ORVIL_STARTUP::SkipsScriptingInit( frameType ), false ) )
+        return false;
+
+    m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
+    GetSettingsManager().SetQoway( &m_qoway );
+    m_module.SetupHelpName();
+
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+    {
+        if( common->m_Appearance.app_theme == 1 )
+            QOPLATFORM::APP::ApplyAppearanceSetting( true );
+        else if( common->m_Appearance.app_theme == 2 )
+            QOPLATFORM::APP::ApplyAppearanceSetting( false );
+    }
+
+    SEARCH_STACK systemDirs;
+    SystemDirsAppend( &systemDirs );
+    m_module.SearchPaths().Clear();
+    ORVIL_STARTUP::BuildTemplateSearchPaths( m_module.SearchPaths(), systemDirs, GetLocalEnvVariables(),
+                                             PATHS::GetUserTemplatesPath() );
+
+    wxFrame*             frame = nullptr;
+    ORVIL_MANAGER_FRAME* manager = nullptr;
+
+    if( frameType == FRAME_PROJECT_MANAGER )
+    {
+        manager = new ORVIL_MANAGER_FRAME( nullptr, wxS( "Nuv" ), wxDefaultPosition, wxSize( 320, 900 ) );
+        frame = manager;
+
+        STARTWIZARD wizard;
+        wizard.CheckAndRun( manager );
+    }
+    else
+    {
+        frame = dynamic_cast<wxFrame*>( m_qoway.Player( frameType, true, nullptr ) );
+
+        if( !frame )
+            return false;
+    }
+
+    if( wxTheApp )
+    {
+        wxTheApp->SetTopWindow( frame );
+
+        if( !manager )
+        {
+            if( EDA_BASE_FRAME* single = dynamic_cast<EDA_BASE_FRAME*>( frame ) )
+                wxTheApp->SetAppDisplayName( wxGetTranslation( single->GetApplicationTitle() ) );
+        }
+    }
+
+    m_qoway.SetTop( frame );
+
+    wxString restartCommand = wxS( "\"" ) + wxStandardPaths::Get().GetExecutablePath() + wxS( "\" -n" );
+    QOPLATFORM::APP::RegisterRestartCommand( frame, restartCommand, frame->GetTitle() );
+
+    LIBRARY_MANAGER::LoadGlobalTables( {} );
+
+    SetApiServer( std::make_unique<ORVIL_API_SERVER>() );
+    m_apiCommonHandler = std::make_unique<API_HANDLER_COMMON>();
+    GetApiServer().RegisterHandler( m_apiCommonHandler.get() );
+
+    if( manager )
+    {
+        m_apiProjectHandler = std::make_unique<API_HANDLER_PROJECT>( manager );
+        GetApiServer().RegisterHandler( m_apiProjectHandler.get() );
+    }
+
+    HideSplash();
+
+    if( !manager )
+    {
+        if( !cmdLine.files.empty() )
+        {
+            std::vector<wxString> files = cmdLine.files;
+
+            if( files.size() == 1 )
+                files[0] = ORVIL_STARTUP::MakeAbsolute( files[0] );
+
+            // A frame that cannot open files refuses them, and the program ends.
+            if( !openFilesInFrame( frame, files ) )
+            {
+                OnPgmExit();
+                return false;
+            }
+        }
+    }
+    else
+    {
+        ORVIL_SETTINGS* settings = dynamic_cast<ORVIL_SETTINGS*>( m_module.GetSettings() );
+        std::vector<wxString> none;
+        std::optional<wxString> project = ORVIL_STARTUP::ChooseProjectToOpen(
+                cmdLine.files, settings ? settings->m_OpenProjects : none, cmdLine.newInstance, showNotAProject );
+
+        if( !project || !manager->LoadProject( wxFileName( *project ) ) )
+            manager->PreloadAllLibraries();
+    }
+
+    frame->Show( true );
+    frame->Raise();
+    GetApiServer().SetReadyToReply( true );
+    return true;
+}
+
+
+void PGM_ORVIL::OnPgmExit()
+{
+    m_Exiting.exchange( true );
+
+    THREAD_POOL& pool = GetOrvilThreadPool();
+    pool.purge();
+    pool.wait();
+
+    m_qoway.OnQowayEnd();
+
+    SetApiServer( nullptr );
+
+    if( HasSettingsManager() && GetSettingsManager().IsOK() )
+    {
+        SaveCommonSettings();
+        GetSettingsManager().Save();
+    }
+
+    m_module.ReleaseSettings();
+    Destroy();
+
+    if( GIT_BACKEND* git = GetGitBackend() )
+    {
+        git->Shutdown();
+        delete git;
+    }
+
+    SetGitBackend( nullptr );
+}

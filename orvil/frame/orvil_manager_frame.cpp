@@ -1,0 +1,604 @@
+#include <frame/orvil_manager_frame.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/display.h>
+#include <wx/iconbndl.h>
+#include <wx/intl.h>
+
+#include <advanced_config.h>
+#include <background_jobs_monitor.h>
+#include <bitmap_store.h>
+#include <build_version.h>
+#include <common_settings.h>
+#include <file_ext.h>
+#include <local_history.h>
+#include <notifications_manager.h>
+#include <orvil_settings.h>
+#include <pgm_base.h>
+#include <project.h>
+#include <project_file.h>
+#include <qoface.h>
+#include <qostatusbar.h>
+#include <qoui.h>
+#include <qoway.h>
+#include <settings_manager.h>
+
+#include <art/wx_aui_art.h>
+#include <panel_notebook_base.h>
+#include <tool/action_toolbar.h>
+#include <tool/tool_action.h>
+#include <tool/tool_dispatcher.h>
+#include <tool/tool_manager.h>
+
+#include <app/pgm_orvil.h>
+#include <frame/toolbars_orvil_manager.h>
+#include <history/local_history_pane.h>
+#include <tools/orvil_manager_actions.h>
+#include <tree/project_tree_pane.h>
+
+namespace
+{
+/// Menu command that rebuilds the project tree's file watcher from the event loop.
+constexpr int ID_FILE_WATCHER_RESET = 52913;
+
+const wxString PANE_MAIN_TOOLBAR = wxS( "TopMainToolbar" );
+const wxString PANE_LOCAL_HISTORY = wxS( "LocalHistory" );
+const wxString PANE_EDITORS = wxS( "Editors" );
+const wxString PANE_PROJECT_TREE = wxS( "ProjectTree" );
+
+constexpr long STATUS_BAR_QO_STYLE = QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS;
+} // namespace
+
+
+wxBEGIN_EVENT_TABLE( ORVIL_MANAGER_FRAME, EDA_BASE_FRAME )
+    EVT_SIZE( ORVIL_MANAGER_FRAME::OnSize )
+    EVT_MENU( wxID_EXIT, ORVIL_MANAGER_FRAME::onExit )
+    EVT_MENU( ID_FILE_WATCHER_RESET, ORVIL_MANAGER_FRAME::onFileWatcherReset )
+wxEND_EVENT_TABLE()
+
+
+ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTitle, const wxPoint& aPos,
+                                          const wxSize& aSize ) :
+        EDA_BASE_FRAME( aParent, FRAME_PROJECT_MANAGER, aTitle, aPos, aSize, wxDEFAULT_FRAME_STYLE | wxWANTS_CHARS,
+                        wxS( "OrvilFrame" ), &ManagerProgram().Switchboard(), unityScale ),
+        m_openSavedWindows( false ),
+        m_restoredFromHistory( false ),
+        m_leftWinWidth( 250 ),
+        m_activeProject( false ),
+        m_showHistoryPanel( false ),
+        m_leftWin( nullptr ),
+        m_historyPane( nullptr ),
+        m_notebook( nullptr ),
+        m_lastToolbarIconSize( 0 ),
+        m_multiBoardProject( nullptr )
+{
+    m_applicationTitle = wxS( "Nuv" );
+
+    CreateStatusBar( 1, wxSTB_DEFAULT_STYLE, 0, wxStatusBarNameStr );
+
+    QOSTATUSBAR* statusBar = GetQoStatusBar();
+    GetBackgroundJobMonitor().RegisterStatusBar( statusBar );
+    GetNotificationsManager().RegisterStatusBar( statusBar );
+
+    if( PgmOrNull() )
+        Pgm().RegisterLibraryLoadStatusBar( statusBar );
+
+    statusBar->SetFont( QOUI::GetStatusFont( this ) );
+
+    BITMAPS        iconId = IsNightlyVersion() ? BITMAPS::icon_program_nightly : BITMAPS::icon_program;
+    wxIconBundle   icons;
+
+    for( int size : { 48, 128, 256, 16, 32 } )
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap( GetBitmapStore()->GetBitmapBundle( iconId, size ).GetBitmap( wxSize( size, size ) ) );
+        icons.AddIcon( icon );
+    }
+
+    SetIcons( icons );
+
+    LoadSettings( config() );
+
+    m_leftWin = new PROJECT_TREE_PANE( this );
+
+    setupTools();
+
+    if( PgmOrNull() )
+    {
+        SETTINGS_MANAGER& mgr = Pgm().GetSettingsManager();
+        m_toolbarSettings = mgr.GetAppSettings<ORVIL_MANAGER_TOOLBAR_SETTINGS>();
+
+        if( !m_toolbarSettings )
+            m_toolbarSettings = mgr.RegisterSettings( new ORVIL_MANAGER_TOOLBAR_SETTINGS, true );
+    }
+
+    configureToolbars();
+    RecreateToolbars();
+    ReCreateMenuBar();
+
+    m_auiManager.SetManagedWindow( this );
+    m_auiManager.SetFlags( wxAUI_MGR_LIVE_RESIZE );
+
+    addMainToolbarPane();
+
+    m_historyPane = new LOCAL_HISTORY_PANE(
+            this,
+            [this]()
+            {
+                return Prj().GetProjectPath();
+            },
+            [this]( const wxString& aHash )
+            {
+                RestoreCommitFromHistory( aHash );
+            } );
+
+    m_auiManager.AddPane( m_historyPane, wxAuiPaneInfo()
+                                                 .Name( PANE_LOCAL_HISTORY )
+                                                 .Caption( _( "Local History" ) )
+                                                 .CaptionVisible( true )
+                                                 .PaneBorder( false )
+                                                 .Floatable( false )
+                                                 .Movable( false )
+                                                 .CloseButton( true )
+                                                 .Left()
+                                                 .Layer( 1 )
+                                                 .Hide() );
+
+    if( m_showHistoryPanel )
+        m_auiManager.GetPane( PANE_LOCAL_HISTORY ).Show();
+
+    wxSize client = GetClientSize();
+    m_notebook = new wxAuiNotebook( this, wxID_ANY, wxPoint( client.x, client.y ), wxSize( 700, 590 ),
+                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS
+                                            | wxAUI_NB_CLOSE_ON_ALL_TABS | wxBORDER_NONE );
+    m_notebook->SetArtProvider( new WX_AUI_TAB_ART() );
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest, this );
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &ORVIL_MANAGER_FRAME::onNotebookPageClosed, this );
+
+    m_auiManager.AddPane( m_notebook, wxAuiPaneInfo()
+                                              .Name( PANE_EDITORS )
+                                              .Caption( _( "Editors" ) )
+                                              .CaptionVisible( false )
+                                              .PaneBorder( false )
+                                              .Resizable( true )
+                                              .Floatable( true )
+                                              .CloseButton( true )
+                                              .MinSize( 0, 0 )
+                                              .Right()
+                                              .Layer( 1 )
+                                              .Hide() );
+
+    m_auiManager.AddPane( m_leftWin, wxAuiPaneInfo()
+                                             .Name( PANE_PROJECT_TREE )
+                                             .Caption( _( "Project Files" ) )
+                                             .CaptionVisible( false )
+                                             .PaneBorder( false )
+                                             .Resizable( true )
+                                             .CloseButton( false )
+                                             .Floatable( false )
+                                             .Movable( false )
+                                             .Center()
+                                             .Layer( 0 ) );
+
+    m_auiManager.Update();
+    m_auiManager.GetPane( m_leftWin ).MinSize( wxSize( 0, 80 ) );
+    SetMinSize( ClientToWindowSize( wxSize( 40, 200 ) ) );
+
+    APP_SETTINGS_BASE* cfg = config();
+
+    if( GetSizer() && cfg && cfg->m_Window.placement.width == 0 && cfg->m_Window.placement.height == 0 )
+    {
+        Layout();
+        fitToContent();
+        Centre( wxBOTH );
+    }
+
+    SetTitle( versionText() );
+
+    m_leftWin->SetFocus();
+
+    const TOOL_ACTION* loadProject = &ORVIL_MANAGER_ACTIONS::loadProject;
+    const TOOL_ACTION* viewGerbers = &ORVIL_MANAGER_ACTIONS::viewDroppedGerbers;
+    m_acceptedExtensions[wxString::FromUTF8( FILEEXT::ProjectFileExtension )] = loadProject;
+    m_acceptedExtensions[wxString::FromUTF8( FILEEXT::LegacyProjectFileExtension )] = loadProject;
+    m_acceptedExtensions[wxString::FromUTF8( FILEEXT::GerberFileExtension )] = viewGerbers;
+    m_acceptedExtensions[wxString::FromUTF8( FILEEXT::GerberJobFileExtension )] = viewGerbers;
+    m_acceptedExtensions[wxString::FromUTF8( FILEEXT::DrillFileExtension )] = viewGerbers;
+    DragAcceptFiles( true );
+
+    Raise();
+
+    Bind( wxEVT_DPI_CHANGED,
+          [this]( wxDPIChangedEvent& aEvent )
+          {
+              m_auiManager.Update();
+              aEvent.Skip();
+          } );
+
+    UpdateStatusBarText();
+}
+
+
+ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
+{
+    if( m_toolDispatcher )
+    {
+        Unbind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+        Unbind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+    }
+
+    if( m_notebook )
+    {
+        m_notebook->Unbind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest, this );
+        m_notebook->Unbind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &ORVIL_MANAGER_FRAME::onNotebookPageClosed, this );
+    }
+
+    QOSTATUSBAR* statusBar = GetQoStatusBar();
+    GetBackgroundJobMonitor().UnregisterStatusBar( statusBar );
+    GetNotificationsManager().UnregisterStatusBar( statusBar );
+
+    if( PgmOrNull() )
+        Pgm().UnregisterLibraryLoadStatusBar( statusBar );
+
+    if( m_toolManager )
+        m_toolManager->ShutdownAllTools();
+
+    delete m_actions;
+    m_actions = nullptr;
+    delete m_toolManager;
+    m_toolManager = nullptr;
+    delete m_toolDispatcher;
+    m_toolDispatcher = nullptr;
+
+    m_auiManager.UnInit();
+}
+
+
+void ORVIL_MANAGER_FRAME::fitToContent()
+{
+    // Large enough for the panes, never smaller than asked for, and within the display.
+    wxSize size = GetSize();
+    size.IncTo( ClientToWindowSize( GetSizer()->GetMinSize() ) );
+
+    int display = wxDisplay::GetFromWindow( this );
+    wxRect area = wxDisplay( display == wxNOT_FOUND ? 0 : display ).GetClientArea();
+    size.DecTo( area.GetSize() );
+
+    SetSize( size );
+}
+
+
+void ORVIL_MANAGER_FRAME::setupTools()
+{
+    // The manager has no model, view or view controls; its tools work on the project.
+    m_toolManager = new TOOL_MANAGER;
+    m_toolManager->SetEnvironment( nullptr, nullptr, nullptr, config(), this );
+
+    m_actions = new ORVIL_MANAGER_ACTIONS();
+    m_toolDispatcher = new TOOL_DISPATCHER( m_toolManager );
+
+    // Keys go to the tools before the toolkit sees them.
+    Bind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+    Bind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
+
+    // TODO: register the suite's control tool (COMMON_CONTROL, "common.SuiteControl") and then the
+    // manager's control tool (ORVIL_MANAGER_CONTROL) here, in that order, once they exist. Until
+    // then no tool handles the manager's actions.
+
+    m_toolManager->InitTools();
+}
+
+
+wxStatusBar* ORVIL_MANAGER_FRAME::OnCreateStatusBar( int aNumber, long aStyle, wxWindowID aId,
+                                                     const wxString& aName )
+{
+    QOSTATUSBAR* statusBar = new QOSTATUSBAR( aNumber, this, aId, STATUS_BAR_QO_STYLE );
+    int          widths[] = { -32 };
+    statusBar->SetStatusWidths( 1, widths );
+    return statusBar;
+}
+
+
+QOSTATUSBAR* ORVIL_MANAGER_FRAME::GetQoStatusBar() const
+{
+    return static_cast<QOSTATUSBAR*>( GetStatusBar() );
+}
+
+
+void ORVIL_MANAGER_FRAME::OnSize( wxSizeEvent& aEvent )
+{
+    if( m_auiManager.GetManagedWindow() )
+        m_auiManager.Update();
+
+    UpdateStatusBarText();
+    aEvent.Skip();
+}
+
+
+SEARCH_STACK& ORVIL_MANAGER_FRAME::ModuleSearchPaths()
+{
+    return ManagerProgram().GetModuleInfo().SearchPaths();
+}
+
+
+wxString ORVIL_MANAGER_FRAME::ModuleHelpName()
+{
+    return ManagerProgram().GetModuleInfo().GetHelpName();
+}
+
+
+APP_SETTINGS_BASE* ORVIL_MANAGER_FRAME::config() const
+{
+    APP_SETTINGS_BASE* ret = ManagerProgram().GetModuleInfo().GetSettings();
+    wxASSERT( ret );
+    return ret;
+}
+
+
+void ORVIL_MANAGER_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
+{
+    EDA_BASE_FRAME::LoadSettings( aCfg );
+
+    ORVIL_SETTINGS* settings = dynamic_cast<ORVIL_SETTINGS*>( aCfg );
+    wxASSERT( settings );
+
+    if( settings )
+    {
+        m_leftWinWidth = settings->m_LeftWinWidth;
+        m_showHistoryPanel = settings->m_ShowHistoryPanel;
+    }
+}
+
+
+void ORVIL_MANAGER_FRAME::SaveSettings( APP_SETTINGS_BASE* aCfg )
+{
+    EDA_BASE_FRAME::SaveSettings( aCfg );
+
+    ORVIL_SETTINGS* settings = dynamic_cast<ORVIL_SETTINGS*>( aCfg );
+    wxASSERT( settings );
+
+    if( !settings )
+        return;
+
+    settings->m_LeftWinWidth = m_leftWin->GetSize().x;
+    settings->m_ShowHistoryPanel = m_historyPane && m_auiManager.GetPane( m_historyPane ).IsShown();
+
+    // While closing, the list stays as the close permission recorded it.
+    if( !m_closing && PgmOrNull() )
+        settings->m_OpenProjects = Pgm().GetSettingsManager().GetOpenProjects();
+}
+
+
+wxString ORVIL_MANAGER_FRAME::versionText() const
+{
+    if( ADVANCED_CFG::GetCfg().m_HideVersionFromTitle )
+        return wxS( "Nuv" );
+
+    return wxS( "Nuv " ) + GetNuvVersion();
+}
+
+
+void ORVIL_MANAGER_FRAME::UpdateStatusBarText()
+{
+    QOSTATUSBAR* statusBar = GetQoStatusBar();
+
+    if( !statusBar )
+        return;
+
+    wxString separator = wxS( "  \u00B7  " );
+    wxString text = Prj().GetProjectFullName();
+
+    text << separator << ( GetMultiBoardProjectFile() ? _( "Multi-Board" ) : _( "Single-Board" ) );
+    text << separator << versionText();
+
+    statusBar->SetEllipsedTextField( text, 0 );
+    statusBar->SetToolTip( text );
+}
+
+
+void ORVIL_MANAGER_FRAME::ShowChangedLanguage()
+{
+    EDA_BASE_FRAME::ShowChangedLanguage();
+
+    RecreateToolbars();
+    m_auiManager.GetPane( m_leftWin ).Caption( _( "Project Files" ) );
+    m_auiManager.Update();
+    m_leftWin->FileWatcherReset();
+    UpdateStatusBarText();
+}
+
+
+void ORVIL_MANAGER_FRAME::CommonSettingsChanged( int aFlags )
+{
+    EDA_BASE_FRAME::CommonSettingsChanged( aFlags );
+
+    COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
+    int              iconSize = common ? common->m_Appearance.toolbar_icon_size : 0;
+
+    if( m_lastToolbarIconSize == 0 || m_lastToolbarIconSize != iconSize )
+    {
+        RebuildMainToolbarPane();
+        m_lastToolbarIconSize = iconSize;
+    }
+
+    if( aFlags == 2 )
+        m_auiManager.Update();
+    else
+        m_leftWin->ReCreateTreePrj();
+}
+
+
+void ORVIL_MANAGER_FRAME::addMainToolbarPane()
+{
+    ACTION_TOOLBAR* toolbar = GetToolbar( TOOLBAR_LOC::TOP_MAIN );
+
+    if( !toolbar )
+        return;
+
+    m_auiManager.AddPane( toolbar, wxAuiPaneInfo()
+                                           .ToolbarPane()
+                                           .Name( PANE_MAIN_TOOLBAR )
+                                           .Left()
+                                           .Layer( 2 )
+                                           .Gripper( false )
+                                           .CaptionVisible( false )
+                                           .DockFixed( true )
+                                           .Movable( false )
+                                           .Resizable( true ) );
+}
+
+
+void ORVIL_MANAGER_FRAME::RebuildMainToolbarPane()
+{
+    if( ACTION_TOOLBAR* toolbar = GetToolbar( TOOLBAR_LOC::TOP_MAIN ) )
+    {
+        m_auiManager.DetachPane( toolbar );
+        deleteToolbar( TOOLBAR_LOC::TOP_MAIN );
+    }
+
+    RecreateToolbars();
+    addMainToolbarPane();
+    m_auiManager.Update();
+}
+
+
+void ORVIL_MANAGER_FRAME::ToggleLocalHistory()
+{
+    wxAuiPaneInfo& pane = m_auiManager.GetPane( PANE_LOCAL_HISTORY );
+    pane.Show( !pane.IsShown() );
+
+    // The list reads the history only while it is on screen, so the layout comes first.
+    m_auiManager.Update();
+
+    if( pane.IsShown() )
+        m_historyPane->RefreshHistory( Prj().GetProjectPath() );
+}
+
+
+wxWindow* ORVIL_MANAGER_FRAME::GetToolCanvas() const
+{
+    return m_leftWin;
+}
+
+
+void ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest( wxAuiNotebookEvent& aEvent )
+{
+    wxWindow*            page = m_notebook->GetPage( aEvent.GetSelection() );
+    PANEL_NOTEBOOK_BASE* panel = dynamic_cast<PANEL_NOTEBOOK_BASE*>( page );
+
+    if( !panel )
+        return;
+
+    if( !panel->GetClosable() )
+    {
+        aEvent.Veto();
+        return;
+    }
+
+    if( !panel->GetCanClose() )
+        aEvent.Veto();
+
+    CallAfter(
+            [this]()
+            {
+                SaveOpenJobsetList( false );
+            } );
+}
+
+
+void ORVIL_MANAGER_FRAME::onNotebookPageClosed( wxAuiNotebookEvent& aEvent )
+{
+    m_notebook->SetTabCtrlHeight( m_notebook->GetPageCount() < 2 ? 0 : -1 );
+
+    wxAuiPaneInfo& pane = m_auiManager.GetPane( m_notebook );
+
+    if( pane.IsOk() )
+    {
+        bool wanted = m_notebook->GetPageCount() > 0;
+
+        if( pane.IsShown() != wanted )
+        {
+            pane.Show( wanted );
+            m_auiManager.Update();
+        }
+    }
+}
+
+
+void ORVIL_MANAGER_FRAME::SaveOpenJobsetList( bool aForce )
+{
+    if( Prj().IsNullProject() )
+        return;
+
+    PROJECT_LOCAL_SETTINGS& local = Prj().GetLocalSettings();
+
+    // No job-set windows exist in this program yet, so none is open.
+    local.m_OpenJobSets.clear();
+    local.SaveToFile( Prj().GetProjectPath() );
+}
+
+
+void ORVIL_MANAGER_FRAME::onExit( wxCommandEvent& aEvent )
+{
+    Close( true );
+}
+
+
+void ORVIL_MANAGER_FRAME::onFileWatcherReset( wxCommandEvent& aEvent )
+{
+    m_leftWin->FileWatcherReset();
+}
+
+
+bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
+{
+    return false;
+}
+
+
+void ORVIL_MANAGER_FRAME::PreloadAllLibraries()
+{
+    CallAfter(
+            [this]()
+            {
+                QOWAY& qoway = Qoway();
+
+                if( QOFACE* schematic = qoway.QoFACE( FACE_SCH ) )
+                    schematic->PreloadLibraries( &qoway );
+
+                if( QOFACE* board = qoway.QoFACE( FACE_PCB ) )
+                    board->PreloadLibraries( &qoway );
+
+                Pgm().PreloadDesignBlockLibraries( &qoway );
+            } );
+}
+
+
+bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
+{
+    if( !Qoway().CloseAllPlayers( true ) )
+        return false;
+
+    if( Qoway().LocalHistory().RestoreCommit( Prj().GetProjectPath(), aHash, this ) )
+        m_restoredFromHistory = true;
+
+    m_leftWin->ReCreateTreePrj();
+    m_openSavedWindows = true;
+    m_historyPane->RefreshHistory( Prj().GetProjectPath() );
+    return true;
+}
+
+
+wxString ORVIL_MANAGER_FRAME::GetProjectFileName() const
+{
+    if( PgmOrNull() && Pgm().GetSettingsManager().IsProjectOpen() )
+        return Prj().GetProjectFullName();
+
+    return wxEmptyString;
+}
+
+
+PROJECT_FILE* ORVIL_MANAGER_FRAME::GetMultiBoardProjectFile() const
+{
+    return m_multiBoardProject ? &m_multiBoardProject->GetProjectFile() : nullptr;
+}

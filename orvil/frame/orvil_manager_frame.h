@@ -1,0 +1,111 @@
+#ifndef ORVIL_MANAGER_FRAME_H
+#define ORVIL_MANAGER_FRAME_H
+
+#include <wx/filename.h>
+
+#include <eda_base_frame.h>
+#include <origin_transforms.h>
+
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
+class LOCAL_HISTORY_PANE;
+class PROJECT;
+class PROJECT_FILE;
+class PROJECT_TREE_PANE;
+class QOSTATUSBAR;
+
+/// The project manager's main window: the project tree in the centre, the main toolbar at the
+/// left edge, the local-history pane, the editors notebook and the status bar.
+class ORVIL_MANAGER_FRAME : public EDA_BASE_FRAME
+{
+public:
+    ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTitle, const wxPoint& aPos, const wxSize& aSize );
+    ~ORVIL_MANAGER_FRAME() override;
+
+    wxStatusBar* OnCreateStatusBar( int aNumber, long aStyle, wxWindowID aId, const wxString& aName ) override;
+
+    void OnSize( wxSizeEvent& aEvent ) override;
+
+    SEARCH_STACK&      ModuleSearchPaths() override;
+    wxString           ModuleHelpName() override;
+    APP_SETTINGS_BASE* config() const override;
+
+    void LoadSettings( APP_SETTINGS_BASE* aCfg ) override;
+    void SaveSettings( APP_SETTINGS_BASE* aCfg ) override;
+
+    wxString CurrentDocumentPath() const override { return GetProjectFileName(); }
+
+    ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_originTransforms; }
+
+    void ShowChangedLanguage() override;
+    void CommonSettingsChanged( int aFlags ) override;
+
+    /// The window that receives the frame's tool input: the project tree pane.
+    wxWindow* GetToolCanvas() const override;
+
+    /// Composes the status text (project file, board mode, version) and shows it in field 0.
+    void UpdateStatusBarText();
+
+    /// Shows or hides the local-history pane.
+    void ToggleLocalHistory();
+
+    /// Replaces the main toolbar and docks the new one.
+    void RebuildMainToolbarPane();
+
+    void onNotebookPageCloseRequest( wxAuiNotebookEvent& aEvent );
+    void onNotebookPageClosed( wxAuiNotebookEvent& aEvent );
+
+    /// Opens aProjectFileName as the active project. Project loading is not part of this frame
+    /// yet: it opens nothing and returns false.
+    bool LoadProject( const wxFileName& aProjectFileName );
+
+    /// Queues the preload of the editors' libraries.
+    void PreloadAllLibraries();
+
+    /// Restores the project files to commit aHash of the local history.
+    bool RestoreCommitFromHistory( const wxString& aHash );
+
+    /// Full file name of the active project, empty when none is open.
+    wxString GetProjectFileName() const;
+
+    /// The multi-board container's project file, or null.
+    PROJECT_FILE* GetMultiBoardProjectFile() const;
+
+    /// Writes the list of open job sets into the project's local settings.
+    void SaveOpenJobsetList( bool aForce );
+
+    bool IsProjectActive() const { return m_activeProject; }
+
+    PROJECT_TREE_PANE*  GetProjectTreePane() const { return m_leftWin; }
+    LOCAL_HISTORY_PANE* GetLocalHistoryPane() const { return m_historyPane; }
+    wxAuiNotebook*      GetEditorsNotebook() const { return m_notebook; }
+    QOSTATUSBAR*        GetQoStatusBar() const;
+
+    int  GetProjectTreeWidth() const { return m_leftWinWidth; }
+    bool GetLocalHistoryShown() const { return m_showHistoryPanel; }
+
+private:
+    void setupTools();
+    void fitToContent();
+    void onExit( wxCommandEvent& aEvent );
+    void onClearFileHistory( wxCommandEvent& aEvent );
+    void onFileWatcherReset( wxCommandEvent& aEvent );
+    void addMainToolbarPane();
+    wxString versionText() const;
+
+    bool                m_openSavedWindows;
+    bool                m_restoredFromHistory;
+    int                 m_leftWinWidth;
+    bool                m_activeProject;
+    bool                m_showHistoryPanel;
+    PROJECT_TREE_PANE*  m_leftWin;
+    LOCAL_HISTORY_PANE* m_historyPane;
+    wxAuiNotebook*      m_notebook;
+    int                 m_lastToolbarIconSize;
+    PROJECT*            m_multiBoardProject;
+    ORIGIN_TRANSFORMS   m_originTransforms;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

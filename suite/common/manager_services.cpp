@@ -1,0 +1,129 @@
+#include <algorithm>
+
+#include <wx/filename.h>
+#include <wx/window.h>
+
+#include <background_jobs_monitor.h>
+#include <build_version.h>
+#include <env_vars.h>
+#include <library_manager.h>
+#include <notifications_manager.h>
+#include <qostatusbar.h>
+#include <startwizard.h>
+
+namespace
+{
+template <typename T>
+void addOnce( std::vector<T*>& aList, T* aItem )
+{
+    if( aItem && std::find( aList.begin(), aList.end(), aItem ) == aList.end() )
+        aList.push_back( aItem );
+}
+
+template <typename T>
+void removeAll( std::vector<T*>& aList, T* aItem )
+{
+    aList.erase( std::remove( aList.begin(), aList.end(), aItem ), aList.end() );
+}
+
+int s_libraryLoads = 0;
+} // namespace
+
+
+void BACKGROUND_JOBS_MONITOR::RegisterStatusBar( QOSTATUSBAR* aStatusBar )
+{
+    addOnce( m_statusBars, aStatusBar );
+}
+
+
+void BACKGROUND_JOBS_MONITOR::UnregisterStatusBar( QOSTATUSBAR* aStatusBar )
+{
+    removeAll( m_statusBars, aStatusBar );
+}
+
+
+BACKGROUND_JOBS_MONITOR& GetBackgroundJobMonitor()
+{
+    static BACKGROUND_JOBS_MONITOR monitor;
+    return monitor;
+}
+
+
+void NOTIFICATIONS_MANAGER::RegisterStatusBar( QOSTATUSBAR* aStatusBar )
+{
+    addOnce( m_statusBars, aStatusBar );
+}
+
+
+void NOTIFICATIONS_MANAGER::UnregisterStatusBar( QOSTATUSBAR* aStatusBar )
+{
+    removeAll( m_statusBars, aStatusBar );
+}
+
+
+void NOTIFICATIONS_MANAGER::CreateOrUpdate( const wxString& aKey, const wxString& aTitle,
+                                            const wxString& aDescription, const wxString& aHref )
+{
+    m_notifications[aKey] = NOTIFICATION{ aTitle, aDescription, aHref };
+}
+
+
+void NOTIFICATIONS_MANAGER::Remove( const wxString& aKey )
+{
+    m_notifications.erase( aKey );
+}
+
+
+NOTIFICATIONS_MANAGER& GetNotificationsManager()
+{
+    static NOTIFICATIONS_MANAGER manager;
+    return manager;
+}
+
+
+bool STARTWIZARD::CheckAndRun( wxWindow* aParent )
+{
+    // No first-run question is open in this suite.
+    return false;
+}
+
+
+int LIBRARY_MANAGER::LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes )
+{
+    ++s_libraryLoads;
+
+    // No global library tables are installed with this suite.
+    return 0;
+}
+
+
+int LIBRARY_MANAGER::LoadCount()
+{
+    return s_libraryLoads;
+}
+
+
+wxString ENV_VAR::GetVersionedEnvVarName( const wxString& aBaseName )
+{
+    wxString major = GetMajorMinorVersion().BeforeFirst( '.' );
+    return wxS( "ORVIL" ) + major + wxS( "_" ) + aBaseName;
+}
+
+
+std::optional<wxString> ENV_VAR::GetVersionedEnvVarValue( const ENV_VAR_MAP& aMap, const wxString& aBaseName )
+{
+    auto it = aMap.find( GetVersionedEnvVarName( aBaseName ) );
+
+    if( it == aMap.end() )
+        return std::nullopt;
+
+    return it->second;
+}
+
+
+const std::vector<wxString>& ENV_VAR::GetPredefinedEnvVars()
+{
+    static const std::vector<wxString> names = { GetVersionedEnvVarName( wxS( "TEMPLATE_DIR" ) ),
+                                                 wxS( "ORVIL_USER_TEMPLATE_DIR" ) };
+    return names;
+}

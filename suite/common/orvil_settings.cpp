@@ -1,0 +1,21 @@
+#include <orvil_settings.h>
+
+namespace
+{
+constexpr int ORVIL_SETTINGS_SCHEMA_VERSION = 1;
+}
+
+
+ORVIL_SETTINGS::ORVIL_SETTINGS() :
+        APP_SETTINGS_BASE( wxS( "orvil" ), ORVIL_SETTINGS_SCHEMA_VERSION ),
+        m_LeftWinWidth( 250 ),
+        m_ShowHistoryPanel( false ),
+        m_PcmUpdateCheck( true ),
+        m_UpdateCheck( true )
+{
+    addParam( "system.open_projects", &m_OpenProjects, std::vector<wxString>() );
+    addParam( "appearance.left_frame_width", &m_LeftWinWidth, 250 );
+    addParam( "appearance.show_local_history", &m_ShowHistoryPanel, false );
+    addParam( "pcm.check_for_updates", &m_PcmUpdateCheck, true );
+    addParam( "system.check_for_updates", &m_UpdateCheck, true );
+}

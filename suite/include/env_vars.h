@@ -1,0 +1,21 @@
+#ifndef ENV_VARS_H
+#define ENV_VARS_H
+
+#include <optional>
+
+#include <pgm_base.h>
+
+namespace ENV_VAR
+{
+/// The versioned name of a suite variable: "ORVIL" + major version + "_" + aBaseName
+/// ("ORVIL0_TEMPLATE_DIR").
+wxString GetVersionedEnvVarName( const wxString& aBaseName );
+
+/// The value of the versioned variable aBaseName in aMap, when it is there.
+std::optional<wxString> GetVersionedEnvVarValue( const ENV_VAR_MAP& aMap, const wxString& aBaseName );
+
+/// Names of the variables the program takes from its environment into its local variables.
+const std::vector<wxString>& GetPredefinedEnvVars();
+} // namespace ENV_VAR
+
+#endif

@@ -1,0 +1,31 @@
+#ifndef ORVIL_SETTINGS_H
+#define ORVIL_SETTINGS_H
+
+#include <vector>
+
+#include <app_settings.h>
+
+/// Settings of the project manager program ("orvil.json").
+class ORVIL_SETTINGS : public APP_SETTINGS_BASE
+{
+public:
+    ORVIL_SETTINGS();
+    ~ORVIL_SETTINGS() override = default;
+
+    /// Projects open when the manager last closed, reopened at the next start.
+    std::vector<wxString> m_OpenProjects;
+
+    /// Width of the project tree pane, in pixels.
+    int m_LeftWinWidth;
+
+    /// The local-history pane is shown.
+    bool m_ShowHistoryPanel;
+
+    /// Check for package updates at start-up.
+    bool m_PcmUpdateCheck;
+
+    /// Check for program updates at start-up.
+    bool m_UpdateCheck;
+};
+
+#endif

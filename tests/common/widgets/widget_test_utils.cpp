@@ -21,6 +21,9 @@ bool RunMainLoopUntil( const std::function<bool()>& aDone, int aTimeoutMs )
                    if( wxEventLoopBase::GetActive() != wxTheApp->GetMainLoop() )
                        return;
 
+                   // Queued calls run at idle time, which a busy machine may not reach before the
+                   // timer fires again: run them here so they never depend on load.
+                   wxTheApp->ProcessPendingEvents();
                    done = aDone();
 
                    if( done || clock.Time() >= aTimeoutMs )

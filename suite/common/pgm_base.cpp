@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <api_plugin_manager.h>
 #include <api_server.h>
 #include <common_settings.h>
 #include <settings_manager.h>
@@ -197,4 +198,13 @@ ORVIL_API_SERVER& PGM_BASE::GetApiServer() const
     }
 
     return *m_apiServer;
+}
+
+
+API_PLUGIN_MANAGER& PGM_BASE::GetPluginManager() const
+{
+    if( !m_pluginManager )
+        m_pluginManager = std::make_unique<API_PLUGIN_MANAGER>();
+
+    return *m_pluginManager;
 }

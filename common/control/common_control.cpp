@@ -117,7 +117,7 @@ int COMMON_CONTROL::ConfigurePaths( const TOOL_EVENT& aEvent )
 {
     QOWAY& qoway = m_frame->Qoway();
 
-    // A loaded board module shows its own dialog, which also serves its 3D model paths.
+    // A loaded board module shows its own form of the dialog.
     if( QOFACE* pcb = qoway.QoFACE( FACE_PCB, false ) )
     {
         try

@@ -34,6 +34,10 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "input.hotkey_feedback", &m_Input.hotkey_feedback, true );
 
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
+
+    addParam( "web.documentation", &m_WebPages.documentation, wxString( wxS( "https://nuv.example/docs/" ) ) );
+    addParam( "web.new_issue", &m_WebPages.new_issue, wxString( wxS( "https://nuv.example/issues/new" ) ) );
+    addParam( "web.contribute", &m_WebPages.contribute, wxString( wxS( "https://nuv.example/contribute" ) ) );
 }
 
 

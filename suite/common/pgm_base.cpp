@@ -9,6 +9,7 @@
 #include <wx/statusbr.h>
 #include <wx/utils.h>
 
+#include <api_plugin_manager.h>
 #include <api_server.h>
 #include <common_settings.h>
 #include <env_vars.h>
@@ -212,4 +213,13 @@ ORVIL_API_SERVER& PGM_BASE::GetApiServer() const
     }
 
     return *m_apiServer;
+}
+
+
+API_PLUGIN_MANAGER& PGM_BASE::GetPluginManager() const
+{
+    if( !m_pluginManager )
+        m_pluginManager = std::make_unique<API_PLUGIN_MANAGER>();
+
+    return *m_pluginManager;
 }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -398,6 +399,19 @@ void QOWAY::OnQowayEnd()
     }
 
     m_modules.clear();
+}
+
+
+void QOWAY::OnOrvilExit()
+{
+    if( m_top )
+    {
+        m_top->Close( false );
+        return;
+    }
+
+    if( CloseAllPlayers( false ) && wxTheApp )
+        wxTheApp->ExitMainLoop();
 }
 
 

@@ -52,6 +52,14 @@ public:
     {
         bool remember_document_state = true;
     } m_Session;
+
+    /// Pages of the maker's web site that the programs open in the browser.
+    struct WEB_PAGES
+    {
+        wxString documentation; ///< the documentation
+        wxString new_issue;     ///< the form for a new problem report; takes the query key "body"
+        wxString contribute;    ///< how to contribute, on the code host
+    } m_WebPages;
 };
 
 #endif

@@ -16,6 +16,7 @@ class wxSingleInstanceChecker;
 class SETTINGS_MANAGER;
 class COMMON_SETTINGS;
 class ORVIL_API_SERVER;
+class API_PLUGIN_MANAGER;
 class QOWAY;
 
 typedef std::map<wxString, wxString> ENV_VAR_MAP;
@@ -70,6 +71,9 @@ public:
     virtual void RegisterLibraryLoadStatusBar( wxStatusBar* aStatusBar ) { m_libraryLoadStatusBar = aStatusBar; }
     virtual void UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar );
 
+    /// The manager of the plug-ins that use the API; made on first use.
+    API_PLUGIN_MANAGER& GetPluginManager() const;
+
     ORVIL_API_SERVER& GetApiServer() const;
     bool              HasApiServer() const { return m_apiServer != nullptr; }
 
@@ -98,6 +102,8 @@ protected:
     wxStatusBar*                      m_libraryLoadStatusBar = nullptr;
     int                               m_languageId;
     bool                              m_isGui;
+
+    mutable std::unique_ptr<API_PLUGIN_MANAGER> m_pluginManager;
 };
 
 /// The program object. Every process has one; a missing one is a start-up fault.

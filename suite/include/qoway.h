@@ -109,6 +109,10 @@ public:
     /// Ends every loaded module.
     virtual void OnQowayEnd();
 
+    /// Ends the whole suite: the top frame closes (it asks the other frames first); without one,
+    /// the other frames close and the event loop ends.
+    virtual void OnOrvilExit();
+
     virtual void SetLanguage( int aMenuId );
     virtual void CommonSettingsChanged( int aFlags );
     virtual void ProjectChanged();

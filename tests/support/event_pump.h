@@ -1,0 +1,33 @@
+#ifndef TEST_EVENT_PUMP_H
+#define TEST_EVENT_PUMP_H
+
+#include <functional>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/stopwatch.h>
+
+/// Runs the toolkit's event loop until aDone holds or aTimeoutMs has passed; whether aDone holds.
+/// Works with and without a display (child process ends, timers and posted calls are delivered).
+inline bool PumpEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs = 10000 )
+{
+    wxEventLoop          loop;
+    wxEventLoopActivator active( &loop );
+    wxStopWatch          watch;
+
+    while( !aDone() && watch.Time() < aTimeoutMs )
+    {
+        loop.DispatchTimeout( 20 );
+
+        if( wxTheApp )
+        {
+            // A running loop does this between iterations: child ends arrive as signals.
+            wxTheApp->CheckSignal();
+            wxTheApp->ProcessPendingEvents();
+        }
+    }
+
+    return aDone();
+}
+
+#endif

@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <bitmap_store.h>
 #include <common_settings.h>
 #include <pgm_base.h>
 
@@ -17,7 +18,21 @@ wxBitmap QoBitmap( BITMAPS aBitmap, int aSize )
 
     int size = aSize > 0 ? aSize : QO_BITMAP_DEFAULT_SIZE;
 
-    // Each icon is a filled square of its own colour with a transparent rim.
+    // The desktop's icon where the store has one.
+    if( BITMAP_STORE* store = GetBitmapStore() )
+    {
+        wxBitmapBundle bundle = store->GetBitmapBundle( aBitmap, size );
+
+        if( bundle.IsOk() )
+        {
+            wxBitmap bitmap = bundle.GetBitmap( wxSize( size, size ) );
+
+            if( bitmap.IsOk() )
+                return bitmap;
+        }
+    }
+
+    // Otherwise each icon is a filled square of its own colour with a transparent rim.
     unsigned int  value = static_cast<unsigned int>( aBitmap );
     unsigned char red = static_cast<unsigned char>( 40 + ( value * 67 ) % 180 );
     unsigned char green = static_cast<unsigned char>( 40 + ( value * 131 ) % 180 );

@@ -10,6 +10,9 @@
 
 #include <common_settings.h>
 #include <file_history.h>
+#include <local_history.h>
+#include <project.h>
+#include <qoway.h>
 #include <orvil_settings.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
@@ -21,6 +24,7 @@
 #include <app/pgm_orvil.h>
 #include <frame/orvil_manager_frame.h>
 #include <frame/wx_menubar.h>
+#include <tools/orvil_manager_actions.h>
 
 #include "test_env.h"
 
@@ -422,4 +426,50 @@ TEST( GuiWxMenubar, LabelTextAndAccelerators )
     bar.SetAcceleratorTable( wxAcceleratorTable( 1, entries ) );
 
     EXPECT_FALSE( bar.GetAcceleratorTable()->IsOk() );
+}
+
+
+TEST_F( GuiManagerMenus, RestoreFromHistoryNeedsSwitchAndProjectHistory )
+{
+    bool savedHistory = m_common->m_System.local_history_enabled;
+
+    TEMP_DIR project;
+    wxString file = project.File( wxS( "board.orvil_pro" ) );
+    ASSERT_TRUE( WriteTextFile( file, "{}" ) );
+    Pgm().GetSettingsManager().LoadProject( file, true );
+
+    ORVIL_MANAGER_FRAME* frame = makeFrame();
+    int                  restoreId = ORVIL_MANAGER_ACTIONS::restoreLocalHistory.GetUIId();
+    wxMenuItem*          restore = frame->GetMenuBar()->FindItem( restoreId );
+    ASSERT_NE( restore, nullptr );
+
+    struct CASE
+    {
+        bool switchOn;
+        bool history;
+        bool enabled;
+    };
+
+    const CASE cases[] = {
+        { true, false, false },
+        { true, true, true },
+        { false, true, false },
+    };
+
+    for( const CASE& c : cases )
+    {
+        if( c.history )
+        {
+            ASSERT_TRUE( frame->Qoway().LocalHistory().CommitFullProjectSnapshot( frame->Prj().GetProjectPath(),
+                                                                                 wxS( "Snapshot" ) ) );
+        }
+
+        m_common->m_System.local_history_enabled = c.switchOn;
+        frame->GetMenuBar()->UpdateMenus();
+        EXPECT_EQ( restore->IsEnabled(), c.enabled ) << "switch " << c.switchOn << ", history " << c.history;
+    }
+
+    m_common->m_System.local_history_enabled = savedHistory;
+    m_frame.reset();
+    Pgm().GetSettingsManager().UnloadProject( &Pgm().GetSettingsManager().Prj(), false );
 }

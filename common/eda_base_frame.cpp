@@ -20,6 +20,8 @@
 #include <window_placement.h>
 
 #include <art/wx_aui_art.h>
+#include <tool/action_manager.h>
+#include <tool/action_menu.h>
 #include <tool/action_toolbar.h>
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
@@ -126,6 +128,78 @@ void EDA_BASE_FRAME::ReCreateMenuBar()
                 if( !m_closing )
                     doReCreateMenuBar();
             } );
+}
+
+
+void EDA_BASE_FRAME::BindCommandConditions( int aId, const ACTION_CONDITIONS& aConditions )
+{
+    auto it = m_commandConditions.find( aId );
+
+    if( it != m_commandConditions.end() )
+    {
+        *it->second = aConditions;
+        return;
+    }
+
+    m_commandConditions[aId] = std::make_unique<ACTION_CONDITIONS>( aConditions );
+
+    Bind( wxEVT_UPDATE_UI,
+          [this]( wxUpdateUIEvent& aEvent )
+          {
+              auto found = m_commandConditions.find( aEvent.GetId() );
+
+              if( found == m_commandConditions.end() )
+              {
+                  aEvent.Skip();
+                  return;
+              }
+
+              const ACTION_CONDITIONS& cond = *found->second;
+              SELECTION&               selection = GetCurrentSelection();
+
+              aEvent.Enable( !cond.enableCondition || cond.enableCondition( selection ) );
+              aEvent.Show( !cond.showCondition || cond.showCondition( selection ) );
+
+              // Only check items carry a check state.
+              wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem( aEvent.GetId() ) : nullptr;
+
+              if( item && item->IsCheckable() && cond.checkCondition )
+                  aEvent.Check( cond.checkCondition( selection ) );
+          },
+          aId );
+}
+
+
+void EDA_BASE_FRAME::AddLanguageSubmenu( ACTION_MENU* aMasterMenu, TOOL_INTERACTIVE* aControlTool )
+{
+    // The languages the suite ships; the first follows the desktop's choice.
+    struct LANGUAGE_ENTRY
+    {
+        int      m_toolkitId;
+        wxString m_label;
+        bool     m_translate;
+    };
+
+    static const LANGUAGE_ENTRY languages[] = {
+        { wxLANGUAGE_DEFAULT, wxS( "Default" ), true },
+        { wxLANGUAGE_ENGLISH, wxS( "English" ), false },
+    };
+
+    ACTION_MENU* langsMenu = new ACTION_MENU( false, aControlTool );
+    langsMenu->SetTitle( _( "Set Language" ) );
+    langsMenu->SetIcon( BITMAPS::language );
+
+    int id = ID_LANGUAGE_FIRST;
+    int selected = PgmOrNull() ? Pgm().GetSelectedLanguageIdentifier() : wxLANGUAGE_DEFAULT;
+
+    for( const LANGUAGE_ENTRY& entry : languages )
+    {
+        wxString label = entry.m_translate ? wxGetTranslation( entry.m_label ) : entry.m_label;
+        wxMenuItem* item = langsMenu->Add( label, wxEmptyString, id++, BITMAPS::INVALID_BITMAP, true );
+        item->Check( entry.m_toolkitId == selected );
+    }
+
+    aMasterMenu->Add( langsMenu );
 }
 
 

@@ -17,7 +17,10 @@
 #include <tool/tools_holder.h>
 #include <units_provider.h>
 
+class ACTION_MENU;
 class ACTION_TOOLBAR;
+class TOOL_INTERACTIVE;
+struct ACTION_CONDITIONS;
 class APP_SETTINGS_BASE;
 class FILE_HISTORY;
 class SEARCH_STACK;
@@ -112,6 +115,13 @@ public:
 
     /// Rebuilds the menu bar from the event loop (unless the frame is closing by then).
     void ReCreateMenuBar();
+
+    /// Keeps the enable, check and show states of menu id aId up to date with aConditions; a
+    /// later call for the same id replaces them.
+    void BindCommandConditions( int aId, const ACTION_CONDITIONS& aConditions );
+
+    /// Appends the "Set Language" submenu to aMasterMenu.
+    void AddLanguageSubmenu( ACTION_MENU* aMasterMenu, TOOL_INTERACTIVE* aControlTool );
 
     /// The frame has accepted a close.
     bool IsClosing() const { return m_closing; }
@@ -242,6 +252,10 @@ protected:
     // ---- Recent-files history ----
 
     std::unique_ptr<FILE_HISTORY> m_fileHistory;
+
+    // ---- Menu item states ----
+
+    std::map<int, std::unique_ptr<ACTION_CONDITIONS>> m_commandConditions;
 
     // ---- Auto-save and recovery ----
 

@@ -84,6 +84,9 @@ public:
     int  GetProjectTreeWidth() const { return m_leftWinWidth; }
     bool GetLocalHistoryShown() const { return m_showHistoryPanel; }
 
+protected:
+    void doReCreateMenuBar() override;
+
 private:
     void setupTools();
     void fitToContent();

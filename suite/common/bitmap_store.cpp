@@ -126,6 +126,10 @@ wxString BITMAP_STORE::ThemeIconName( BITMAPS aBitmap )
     case BITMAPS::show_plugin_manager:       return wxS( "system-software-install" );
     case BITMAPS::show_terminal:             return wxS( "utilities-terminal" );
     case BITMAPS::software_update:           return wxS( "system-software-update" );
+    case BITMAPS::recent:                    return wxS( "document-open-recent" );
+    case BITMAPS::import_project:            return wxS( "document-import" );
+    case BITMAPS::editor:                    return wxS( "accessories-text-editor" );
+    case BITMAPS::language:                  return wxS( "preferences-desktop-locale" );
     default:                                 return wxEmptyString;
     }
 }

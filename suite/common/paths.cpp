@@ -68,6 +68,14 @@ wxString PATHS::GetUserTemplatesPath()
 }
 
 
+wxString PATHS::GetStockDemosPath()
+{
+    wxFileName dir( GetStockDataPath(), wxEmptyString );
+    dir.AppendDir( wxS( "demos" ) );
+    return dir.GetPath();
+}
+
+
 wxString PATHS::GetStockDataPath()
 {
     wxString env = envOr( wxS( "ORVIL_STOCK_DATA_HOME" ), wxString() );

@@ -142,6 +142,10 @@ enum class BITMAPS : unsigned int
     software_update,
     icon_program,
     icon_program_nightly,
+    recent,
+    import_project,
+    editor,
+    language,
 };
 
 #endif

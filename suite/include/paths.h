@@ -26,6 +26,9 @@ public:
     /// Installed shared data of the suite (templates, resources).
     static wxString GetStockDataPath();
 
+    /// Folder of the demo projects that ship with the suite.
+    static wxString GetStockDemosPath();
+
     /// The user's own project templates (a "templates" folder in the documents folder).
     static wxString GetUserTemplatesPath();
 

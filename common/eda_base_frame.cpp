@@ -1,5 +1,7 @@
 #include <eda_base_frame.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -30,6 +32,7 @@
 
 #include <art/wx_aui_art.h>
 #include <tool/action_toolbar.h>
+#include <tool/tool_dispatcher.h>
 #include <widgets/wx_infobar.h>
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
@@ -71,6 +74,9 @@ wxWindow* findBlockingDialog( wxWindow* aParent )
 wxBEGIN_EVENT_TABLE( EDA_BASE_FRAME, wxFrame )
     EVT_MENU( wxID_PREFERENCES, EDA_BASE_FRAME::ShowPreferencesFromMenu )
     EVT_CHAR_HOOK( EDA_BASE_FRAME::OnCharHook )
+    EVT_MENU_OPEN( EDA_BASE_FRAME::ForwardMenuEvent )
+    EVT_MENU_CLOSE( EDA_BASE_FRAME::ForwardMenuEvent )
+    EVT_MENU_HIGHLIGHT_ALL( EDA_BASE_FRAME::ForwardMenuEvent )
     EVT_MOVE( EDA_BASE_FRAME::OnFrameMove )
     EVT_SYS_COLOUR_CHANGED( EDA_BASE_FRAME::OnSysColourChange )
     EVT_ICONIZE( EDA_BASE_FRAME::OnIconize )
@@ -186,6 +192,15 @@ void EDA_BASE_FRAME::OnCharHook( wxKeyEvent& aEvent )
 {
     wxLogTrace( orvilTraceKeyEvent, wxS( "EDA_BASE_FRAME::OnCharHook %s" ), dump( aEvent ) );
     aEvent.Skip();
+}
+
+
+void EDA_BASE_FRAME::ForwardMenuEvent( wxMenuEvent& aEvent )
+{
+    if( m_toolDispatcher )
+        m_toolDispatcher->DispatchWxEvent( aEvent );
+    else
+        aEvent.Skip();
 }
 
 
@@ -309,6 +324,9 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
         else if( !server.Running() && common->m_System.api_enabled )
             server.Start();
     }
+
+    if( common && m_fileHistory )
+        m_fileHistory->SetMaxFiles( static_cast<size_t>( std::max( 0, common->m_System.file_history_size ) ) );
 
     if( common && common->m_System.local_history_enabled && HasQoway() )
         Qoway().LocalHistory().Init( Prj().GetProjectPath() );

@@ -237,6 +237,9 @@ protected:
 
     virtual void HandleIconize( wxIconizeEvent& aEvent ) {}
 
+    /// Hands menu open, close and highlight events to the tool dispatcher when there is one.
+    void ForwardMenuEvent( wxMenuEvent& aEvent );
+
     void OnSysColourChange( wxSysColourChangedEvent& aEvent );
     void OnIconize( wxIconizeEvent& aEvent );
 

@@ -9,6 +9,8 @@
 
 #include <dialog_shim.h>
 #include <qoway.h>
+#include <tool/tool_event.h>
+#include <tool/tool_manager.h>
 
 #include "assert_recorder.h"
 #include "modal_capture.h"
@@ -244,5 +246,26 @@ TEST_F( GuiFrameClose, IsWritableTellsTheUserOnlyWhenVerbose )
     EXPECT_FALSE( frame.IsWritable( wxFileName() ) );
     EXPECT_EQ( capture.Messages().size(), 1u );
     EXPECT_EQ( recorder.Count(), 1u );
+}
+
+
+TEST_F( GuiFrameClose, ToolEventsRefreshTheStatusFields )
+{
+    struct STATUS_FRAME : public STATE_TEST_FRAME
+    {
+        explicit STATUS_FRAME( QOWAY* aQoway ) : STATE_TEST_FRAME( aQoway ) {}
+        void RefreshStatusFields() override { ++m_refreshes; }
+        int  m_refreshes = 0;
+    };
+
+    STATUS_FRAME frame( &m_qoway );
+    TOOL_MANAGER manager;
+    manager.SetEnvironment( nullptr, nullptr, nullptr, nullptr, &frame );
+
+    manager.ProcessEvent( TOOL_EVENT( TC_MESSAGE, TA_NONE, "frame.status.message" ) );
+    EXPECT_EQ( frame.m_refreshes, 1 );
+
+    manager.ProcessEvent( TOOL_EVENT( TC_MESSAGE, TA_NONE, "frame.status.message" ) );
+    EXPECT_EQ( frame.m_refreshes, 2 );
 }
 } // namespace

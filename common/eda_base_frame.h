@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 
 #include <frame_type.h>
+#include <origin_transforms.h>
 #include <qoway_holder.h>
 #include <tool/tools_holder.h>
 #include <units_provider.h>
@@ -72,6 +73,9 @@ public:
 
     /// Switches between metric and imperial user units; nothing here.
     virtual void ToggleUnitsSystem() {}
+
+    /// The frame's own coordinate transforms; the identity here.
+    virtual ORIGIN_TRANSFORMS& GetCoordinateTransforms() { return m_coordTransforms; }
 
     /// Traces the key event, then lets it go on.
     virtual void OnCharHook( wxKeyEvent& aEvent );
@@ -243,6 +247,7 @@ protected:
     void OnSysColourChange( wxSysColourChangedEvent& aEvent );
     void OnIconize( wxIconizeEvent& aEvent );
 
+    ORIGIN_TRANSFORMS m_coordTransforms;
     wxString          m_settingsName;  ///< overrides the window name in GetSettingsName
     SETTINGS_MANAGER* m_settingsStore;
 

@@ -1,7 +1,11 @@
 #include <eda_base_frame.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
+#include <wx/filename.h>
 #include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/wupdlock.h>
 
@@ -9,6 +13,8 @@
 #include <app_settings.h>
 #include <bitmap_store.h>
 #include <common_settings.h>
+#include <dialog_shim.h>
+#include <display_error.h>
 #include <file_history.h>
 #include <local_history.h>
 #include <paths.h>
@@ -16,13 +22,20 @@
 #include <project.h>
 #include <qoway.h>
 #include <search_stack.h>
+#include <socket_sender.h>
+#include <trace_helpers.h>
 #include <toolbar_settings.h>
 #include <window_placement.h>
+#include <write_permission.h>
+
+#include <qoplatform/app.h>
 
 #include <art/wx_aui_art.h>
 #include <tool/action_manager.h>
 #include <tool/action_menu.h>
 #include <tool/action_toolbar.h>
+#include <tool/tool_dispatcher.h>
+#include <widgets/wx_infobar.h>
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
 
@@ -39,11 +52,36 @@ constexpr long VERTICAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAU
                                         | wxAUI_TB_PLAIN_BACKGROUND;
 constexpr long HORIZONTAL_TOOLBAR_STYLE = wxAUI_TB_TEXT | wxAUI_TB_OVERFLOW | wxAUI_TB_HORZ_LAYOUT
                                           | wxAUI_TB_HORIZONTAL | wxAUI_TB_PLAIN_BACKGROUND;
+
+/// A suite dialog below aParent, through suite dialogs only, that blocks closing.
+wxWindow* findBlockingDialog( wxWindow* aParent )
+{
+    for( wxWindow* child : aParent->GetChildren() )
+    {
+        if( DIALOG_SHIM* dialog = dynamic_cast<DIALOG_SHIM*>( child ) )
+        {
+            if( dialog->IsBlockingClose() )
+                return dialog;
+
+            if( wxWindow* below = findBlockingDialog( dialog ) )
+                return below;
+        }
+    }
+
+    return nullptr;
+}
 } // namespace
 
 
 wxBEGIN_EVENT_TABLE( EDA_BASE_FRAME, wxFrame )
     EVT_MENU( wxID_PREFERENCES, EDA_BASE_FRAME::ShowPreferencesFromMenu )
+    EVT_CHAR_HOOK( EDA_BASE_FRAME::OnCharHook )
+    EVT_MENU_OPEN( EDA_BASE_FRAME::ForwardMenuEvent )
+    EVT_MENU_CLOSE( EDA_BASE_FRAME::ForwardMenuEvent )
+    EVT_MENU_HIGHLIGHT_ALL( EDA_BASE_FRAME::ForwardMenuEvent )
+    EVT_MOVE( EDA_BASE_FRAME::OnFrameMove )
+    EVT_SYS_COLOUR_CHANGED( EDA_BASE_FRAME::OnSysColourChange )
+    EVT_ICONIZE( EDA_BASE_FRAME::OnIconize )
     EVT_MENU_RANGE( ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, EDA_BASE_FRAME::OnLanguageMenu )
 wxEND_EVENT_TABLE()
 
@@ -55,6 +93,7 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
         wxFrame( aParent, wxID_ANY, aTitle, aPos, aSize, aStyle, aFrameName ),
         QOWAY_HOLDER( aQoway, QOWAY_HOLDER::FRAME ),
         UNITS_PROVIDER( aIuScale, EDA_UNITS::MM ),
+        m_settingsStore( PgmOrNull() ? &PgmOrNull()->GetSettingsManager() : nullptr ),
         m_toolbarSettings( nullptr ),
         m_toolbars{ nullptr, nullptr, nullptr, nullptr },
         m_closing( false ),
@@ -79,16 +118,145 @@ EDA_BASE_FRAME::EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxS
     m_windowSize = GetClientSize();
 
     Bind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+    Bind( wxEVT_CLOSE_WINDOW, &EDA_BASE_FRAME::HandleCloseRequest, this );
     Bind( wxEVT_MAXIMIZE, &EDA_BASE_FRAME::OnMaximize, this );
+
+    wxAcceleratorEntry entries[1];
+    entries[0].Set( wxACCEL_CTRL, int( 'Q' ), wxID_EXIT );
+    SetAcceleratorTable( wxAcceleratorTable( 1, entries ) );
+
+    Bind( wxEVT_DPI_CHANGED, []( wxDPIChangedEvent& aEvent ) { aEvent.Skip(); } );
 }
 
 
 EDA_BASE_FRAME::~EDA_BASE_FRAME()
 {
     Unbind( wxEVT_TIMER, &EDA_BASE_FRAME::HandleAutoSaveTimer, this, AUTOSAVE_TIMER_ID );
+    Unbind( wxEVT_CLOSE_WINDOW, &EDA_BASE_FRAME::HandleCloseRequest, this );
 
     m_autoSaveTimer.reset();
     m_fileHistory.reset();
+
+    ShutdownSocketSender();
+    QOPLATFORM::APP::ClearShutdownBlock( this );
+}
+
+
+void EDA_BASE_FRAME::HandleCloseRequest( wxCloseEvent& aEvent )
+{
+    // A close already under way: later requests are not answered at all.
+    if( m_closing )
+        return;
+
+    wxWindow* blocking = findBlockingDialog( this );
+
+    if( !blocking && m_frameType == FRAME_SCH )
+        blocking = wxWindow::FindWindowByName( wxS( "FotmapFrame" ) );
+
+    if( blocking )
+    {
+        blocking->Raise();
+        wxBell();
+
+        if( aEvent.CanVeto() )
+            aEvent.Veto();
+
+        return;
+    }
+
+    if( aEvent.GetEventType() == wxEVT_QUERY_END_SESSION || aEvent.GetEventType() == wxEVT_END_SESSION )
+        m_sessionEnding = true;
+
+    if( !AllowClose( aEvent ) )
+    {
+        if( aEvent.CanVeto() )
+            aEvent.Veto();
+
+        return;
+    }
+
+    m_closing = true;
+
+    if( m_infoBar )
+        m_infoBar->Dismiss();
+
+    if( APP_SETTINGS_BASE* cfg = config() )
+        SaveSettings( cfg );
+
+    PerformClose();
+
+    if( !IsModal() )
+        Destroy();
+}
+
+
+void EDA_BASE_FRAME::OnCharHook( wxKeyEvent& aEvent )
+{
+    wxLogTrace( orvilTraceKeyEvent, wxS( "EDA_BASE_FRAME::OnCharHook %s" ), dump( aEvent ) );
+    aEvent.Skip();
+}
+
+
+void EDA_BASE_FRAME::ForwardMenuEvent( wxMenuEvent& aEvent )
+{
+    if( m_toolDispatcher )
+        m_toolDispatcher->DispatchWxEvent( aEvent );
+    else
+        aEvent.Skip();
+}
+
+
+void EDA_BASE_FRAME::OnSysColourChange( wxSysColourChangedEvent& aEvent )
+{
+    ApplyThemeChange();
+    aEvent.Skip();
+}
+
+
+void EDA_BASE_FRAME::OnIconize( wxIconizeEvent& aEvent )
+{
+    HandleIconize( aEvent );
+    aEvent.Skip();
+}
+
+
+void EDA_BASE_FRAME::ApplyThemeChange()
+{
+    GetBitmapStore()->ThemeChanged();
+
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+}
+
+
+wxString EDA_BASE_FRAME::GetSettingsName() const
+{
+    return m_settingsName.IsEmpty() ? GetName() : m_settingsName;
+}
+
+
+void EDA_BASE_FRAME::ShowStatusText( const wxString& aText )
+{
+    if( GetStatusBar() )
+        SetStatusText( aText, 0 );
+}
+
+
+bool EDA_BASE_FRAME::IsWritable( const wxFileName& aFileName, bool aVerbose )
+{
+    wxString problem = WritePermissionProblem( aFileName );
+
+    if( problem.IsEmpty() )
+        return true;
+
+    // "?" marks a name that asserted; there is nothing to tell the user.
+    if( aVerbose && problem != wxS( "?" ) )
+        DisplayErrorMessage( this, problem, wxEmptyString );
+
+    return false;
 }
 
 
@@ -244,6 +412,9 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
         else if( !server.Running() && common->m_System.api_enabled )
             server.Start();
     }
+
+    if( common && m_fileHistory )
+        m_fileHistory->SetMaxFiles( static_cast<size_t>( std::max( 0, common->m_System.file_history_size ) ) );
 
     if( common && common->m_System.local_history_enabled && HasQoway() )
         Qoway().LocalHistory().Init( Prj().GetProjectPath() );

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 
 #include <frame_type.h>
+#include <origin_transforms.h>
 #include <qoway_holder.h>
 #include <tool/tools_holder.h>
 #include <units_provider.h>
@@ -26,7 +27,9 @@ class FILE_HISTORY;
 class SEARCH_STACK;
 class TOOL_ACTION;
 class TOOLBAR_SETTINGS;
+class SETTINGS_MANAGER;
 class WX_INFOBAR;
+class wxFileName;
 class wxTimer;
 class wxTimerEvent;
 struct WINDOW_PLACEMENT;
@@ -75,7 +78,43 @@ public:
     /// The window that receives the frame's tool input, or null.
     wxWindow* GetToolCanvas() const override { return nullptr; }
 
+    /// Switches between metric and imperial user units; nothing here.
+    virtual void ToggleUnitsSystem() {}
+
+    /// The frame's own coordinate transforms; the identity here.
+    virtual ORIGIN_TRANSFORMS& GetCoordinateTransforms() { return m_coordTransforms; }
+
+    /// Traces the key event, then lets it go on.
+    virtual void OnCharHook( wxKeyEvent& aEvent );
+
+    virtual void OnFrameMove( wxMoveEvent& aEvent ) { aEvent.Skip(); }
     virtual void OnSize( wxSizeEvent& aEvent ) { aEvent.Skip(); }
+
+    /// Name under which the frame's state is kept: the override when set, else the window name.
+    virtual wxString GetSettingsName() const;
+
+    /// Brings the status bar fields up to date.
+    virtual void RefreshStatusFields() {}
+
+    virtual void RefreshTitle() {}
+
+    virtual bool IsDocumentModified() const { return false; }
+
+    /// Drops the frame's reference to a toolbar control that goes away.
+    virtual void ForgetToolbarControl( int aId ) {}
+
+    /// Re-reads the icon theme and rebuilds the menu bar.
+    virtual void ApplyThemeChange();
+
+    /// Whether the frame runs as a modal window; a modal frame is not destroyed by its close.
+    virtual bool IsModal() const { return false; }
+
+    /// Writes aText into the first field of the status bar.
+    void ShowStatusText( const wxString& aText );
+
+    /// Whether aFileName (a file, or a folder without name and extension) can be written. When it
+    /// cannot and aVerbose is set, the reason is shown in an error dialog.
+    bool IsWritable( const wxFileName& aFileName, bool aVerbose = true );
 
     /// Folders in which the frame's module looks for its files.
     virtual SEARCH_STACK& ModuleSearchPaths();
@@ -214,6 +253,30 @@ public:
     wxAuiManager& GetAuiManager() { return m_auiManager; }
 
 protected:
+    // ---- Close flow ----
+
+    /// Answers a close request: refused while a blocking dialog is open or AllowClose says no;
+    /// otherwise saves the settings, runs PerformClose and destroys the frame unless modal.
+    void HandleCloseRequest( wxCloseEvent& aEvent );
+
+    /// Whether the frame may close now; it may veto aEvent's close by returning false.
+    virtual bool AllowClose( wxCloseEvent& aEvent ) { return true; }
+
+    /// The frame's own work once a close is accepted and its settings are saved.
+    virtual void PerformClose() {}
+
+    virtual void HandleIconize( wxIconizeEvent& aEvent ) {}
+
+    /// Hands menu open, close and highlight events to the tool dispatcher when there is one.
+    void ForwardMenuEvent( wxMenuEvent& aEvent );
+
+    void OnSysColourChange( wxSysColourChangedEvent& aEvent );
+    void OnIconize( wxIconizeEvent& aEvent );
+
+    ORIGIN_TRANSFORMS m_coordTransforms;
+    wxString          m_settingsName;  ///< overrides the window name in GetSettingsName
+    SETTINGS_MANAGER* m_settingsStore;
+
     // ---- Frame base operations the topics below rely on ----
 
     virtual void doReCreateMenuBar() {}

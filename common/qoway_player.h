@@ -50,7 +50,7 @@ public:
     virtual void HandleRemoteCommand( const char* aCommand ) {}
 
     /// Whether the frame is shown as a modal window.
-    virtual bool IsModal() const { return m_modal; }
+    bool IsModal() const override { return m_modal; }
 
     /// Tells the switchboard that the frame goes away, then destroys it.
     bool Destroy() override;

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include <app_monitor.h>
+#include <eda_base_frame.h>
 #include <coroutine/coroutine.h>
 #include <qoplatform/ui.h>
 #include <trace_helpers.h>
@@ -1185,8 +1186,6 @@ bool TOOL_MANAGER::doRunAction( const std::string& aActionName, bool aNow, const
 
 void TOOL_MANAGER::updateFrameStatus( const TOOL_EVENT& aEvent )
 {
-    // Seam: the frame base does not derive from TOOLS_HOLDER yet and has no status fields to
-    // refresh. Once it does, this becomes
-    //     if( EDA_BASE_FRAME* frame = dynamic_cast<EDA_BASE_FRAME*>( m_frame ) )
-    //         frame->RefreshStatusFields();
+    if( EDA_BASE_FRAME* frame = dynamic_cast<EDA_BASE_FRAME*>( m_frame ) )
+        frame->RefreshStatusFields();
 }

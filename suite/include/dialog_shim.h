@@ -34,12 +34,17 @@ public:
     /// Selects the whole text of every text control among aChildren and below them.
     void SelectAllInTextCtrls( wxWindowList& aChildren );
 
+    /// While set, a frame above the dialog refuses to close and raises the dialog instead.
+    void SetBlockingClose( bool aBlocking ) { m_blockingClose = aBlocking; }
+    bool IsBlockingClose() const { return m_blockingClose; }
+
 protected:
     /// Key under which the dialog's state is remembered.
     std::string m_DialogKey;
 
 private:
     std::map<wxWindow*, UNIT_BINDER*> m_unitBinders;
+    bool                              m_blockingClose = false;
 };
 
 #endif

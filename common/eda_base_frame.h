@@ -173,10 +173,6 @@ public:
     /// The maker registered under exactly aName, or null.
     ACTION_TOOLBAR_CONTROL_FACTORY* FindToolbarControlFactory( const std::string& aName );
 
-    /// Forgets any pointer the frame keeps to the toolbar control with window id aId; the toolbar
-    /// destroys the control right after.
-    virtual void ForgetToolbarControl( int aId ) {}
-
     // ---- Window state and frame settings (eda_base_frame_window.cpp) ----
 
     /// Restores the placement, pane layout, recent folder and recent files kept in aCfg.

@@ -14,6 +14,7 @@
 #include <frame/orvil_manager_frame.h>
 #include <project/project_lock.h>
 
+#include "assert_recorder.h"
 #include "test_env.h"
 
 namespace
@@ -159,4 +160,24 @@ TEST_F( GuiProjectLoad, FailuresAreReportedAsFailures )
     // A restore to a commit the history does not hold fails.
     ASSERT_TRUE( m_frame->LoadProject( wxFileName( project( "amp" ) ) ) );
     EXPECT_FALSE( m_frame->RestoreCommitFromHistory( wxS( "0123456789abcdef0123456789abcdef01234567" ) ) );
+}
+
+
+TEST_F( GuiProjectLoad, NewProjectWritesMissingFilesAndAsksForEditors )
+{
+    {
+        ASSERT_RECORDER recorder;
+        m_frame->CreateNewProject( wxFileName( m_dir.File( wxS( "nowhere/amp.orvil_pro" ) ) ), true );
+        EXPECT_EQ( recorder.Count(), 1u );
+        EXPECT_FALSE( m_frame->GetReopenEditors() );
+    }
+
+    wxFileName file( m_dir.File( wxS( "amp.orvil_pro" ) ) );
+    m_frame->CreateNewProject( file, true );
+
+    EXPECT_TRUE( m_frame->GetReopenEditors() );
+    EXPECT_EQ( ReadTextFile( file.GetFullPath() ), "{\n}\n" );
+    EXPECT_TRUE( ReadTextFile( m_dir.File( wxS( "amp.orvil_sch" ) ) ).find( "(version 20260306)" ) != std::string::npos );
+    EXPECT_TRUE( ReadTextFile( m_dir.File( wxS( "amp.orvil_pcb" ) ) ).find( "(version 20260206)" ) != std::string::npos );
+    EXPECT_TRUE( m_frame->LoadProject( file ) );
 }

@@ -4,6 +4,8 @@
 #include <wx/display.h>
 #include <wx/iconbndl.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
 
 #include <advanced_config.h>
 #include <background_jobs_monitor.h>
@@ -12,16 +14,22 @@
 #include <common_settings.h>
 #include <file_ext.h>
 #include <local_history.h>
+#include <lockfile.h>
 #include <notifications_manager.h>
 #include <orvil_settings.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
 #include <qoface.h>
+#include <qoid.h>
 #include <qostatusbar.h>
 #include <qoui.h>
 #include <qoway.h>
+#include <reporter.h>
 #include <settings_manager.h>
+
+#include <qoplatform/app.h>
+#include <qoplatform/environment.h>
 
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>
@@ -33,6 +41,8 @@
 #include <app/pgm_orvil.h>
 #include <frame/toolbars_orvil_manager.h>
 #include <history/local_history_pane.h>
+#include <project/new_project.h>
+#include <project/project_lock.h>
 #include <tools/orvil_manager_actions.h>
 #include <tree/project_tree_pane.h>
 
@@ -45,6 +55,14 @@ const wxString PANE_MAIN_TOOLBAR = wxS( "TopMainToolbar" );
 const wxString PANE_LOCAL_HISTORY = wxS( "LocalHistory" );
 const wxString PANE_EDITORS = wxS( "Editors" );
 const wxString PANE_PROJECT_TREE = wxS( "ProjectTree" );
+
+/// Reporter that drops every message.
+class QUIET_REPORTER : public REPORTER
+{
+public:
+    REPORTER& Report( const wxString& aText, SEVERITY aSeverity ) override { return *this; }
+    bool      HoldsMessage() const override { return false; }
+};
 
 constexpr long STATUS_BAR_QO_STYLE = QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS;
 } // namespace
@@ -550,9 +568,316 @@ void ORVIL_MANAGER_FRAME::onFileWatcherReset( wxCommandEvent& aEvent )
 }
 
 
+bool ORVIL_MANAGER_FRAME::takeProjectLock( LOCKFILE& aLock, const wxString& aFullPath, bool* aUserOverrode )
+{
+    PROJECT_LOCK_QUESTIONS questions;
+
+    questions.otherInstanceRuns = [this]()
+    {
+        if( m_questions.otherInstanceRuns )
+            return m_questions.otherInstanceRuns();
+
+        if( !PgmOrNull() )
+            return false;
+
+        if( !Pgm().m_pgm_checker )
+        {
+            auto checker = std::make_unique<wxSingleInstanceChecker>();
+
+            if( !checker->CreateDefault() )
+                return false;
+
+            Pgm().m_pgm_checker = std::move( checker );
+        }
+
+        return Pgm().m_pgm_checker->IsAnotherRunning();
+    };
+
+    questions.askOverride = [this]( const wxString& aMessage )
+    {
+        if( m_questions.askOverrideLock )
+            return m_questions.askOverrideLock( aMessage );
+
+        wxMessageDialog dlg( this, aMessage, _( "File Open Warning" ), wxYES_NO | wxICON_WARNING );
+        dlg.SetYesNoLabels( _( "Open Anyway" ), _( "Cancel" ) );
+        return dlg.ShowModal() == wxID_YES;
+    };
+
+    return ResolveProjectLock( aLock, aFullPath, questions, aUserOverrode );
+}
+
+
 bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
 {
-    return false;
+    if( !wxFileName::Exists( aProjectFileName.GetFullPath() ) )
+        return false;
+
+    wxString fullPath = aProjectFileName.GetFullPath();
+    bool     userOverrode = false;
+
+    if( ProjectLockFileName( aProjectFileName ).FileExists() )
+    {
+        LOCKFILE lock( fullPath, true );
+
+        if( !takeProjectLock( lock, fullPath, &userOverrode ) )
+            return false;
+    }
+
+    if( !CloseProject( true ) )
+        return false;
+
+    m_activeProject = true;
+
+    SETTINGS_MANAGER& mgr = Pgm().GetSettingsManager();
+
+    // A project the settings manager could not load is not open.
+    if( !mgr.LoadProject( fullPath, true ) )
+    {
+        m_activeProject = false;
+
+        if( PROJECT* failed = mgr.GetProject( fullPath ) )
+            mgr.UnloadProject( failed, false );
+
+        ProjectChanged();
+        return false;
+    }
+
+    ProjectChanged();
+
+    if( userOverrode )
+        Prj().SetLockOverride( true );
+
+    if( aProjectFileName.IsDirWritable() )
+        m_mruPath = Prj().GetProjectPath();
+
+    LOCAL_HISTORY& history = Qoway().LocalHistory();
+    wxString       projectPath = Prj().GetProjectPath();
+
+    if( history.HeadNewerThanLastSave( projectPath ) )
+    {
+        wxString headHash = history.GetHeadHash( projectPath );
+        bool     restore;
+
+        if( m_questions.askRestoreUnsaved )
+        {
+            restore = m_questions.askRestoreUnsaved();
+        }
+        else
+        {
+            wxMessageDialog dlg( this,
+                                 _( "Nuv found unsaved changes from your last session that are newer than the "
+                                    "saved project files." ),
+                                 _( "Recover Unsaved Changes" ), wxYES_NO | wxICON_QUESTION );
+            dlg.SetExtendedMessage( _( "This can happen if your previous session ended unexpectedly.\n\n"
+                                       "Choose 'Restore' to recover those changes, or 'Discard' to keep the "
+                                       "currently saved files." ) );
+            dlg.SetYesNoLabels( _( "Restore" ), _( "Discard" ) );
+            restore = dlg.ShowModal() == wxID_YES;
+        }
+
+        if( restore )
+        {
+            history.RestoreCommit( projectPath, headHash, this );
+        }
+        else
+        {
+            history.CommitFullProjectSnapshot( projectPath, wxS( "Declined restore" ) );
+            history.TagSave( projectPath, wxS( "project" ) );
+        }
+    }
+
+    if( ORVIL_SETTINGS* cfg = orvilSettings() )
+    {
+        SaveSettings( cfg );
+        cfg->SaveToFile( mgr.GetPathForSettingsFile( cfg ) );
+    }
+
+    m_leftWin->ReCreateTreePrj();
+    m_historyPane->RefreshHistory( projectPath );
+
+    wxCommandEvent resetWatcher( wxEVT_MENU, ID_FILE_WATCHER_RESET );
+    wxPostEvent( this, resetWatcher );
+
+    m_multiBoardProject = Prj().GetProjectFile().IsContainer() ? &Prj() : nullptr;
+
+    UpdateStatusBarText();
+    QOPLATFORM::APP::RegisterRestartDocument( fullPath );
+    m_openSavedWindows = true;
+    QOPLATFORM::ENV::AddRecentDocument( fullPath );
+    PreloadAllLibraries();
+    return true;
+}
+
+
+bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
+{
+    QOWAY& qoway = Qoway();
+
+    if( !qoway.CloseAllPlayers( false ) )
+        return false;
+
+    m_multiBoardProject = nullptr;
+
+    for( FACE_T face : { FACE_SCH, FACE_PCB } )
+    {
+        if( QOFACE* module = qoway.QoFACE( face ) )
+            module->CancelPreload( true );
+    }
+
+    if( m_activeProject && PgmOrNull() )
+    {
+        SETTINGS_MANAGER& mgr = Pgm().GetSettingsManager();
+        LOCAL_HISTORY&    history = qoway.LocalHistory();
+        wxString          projectPath = Prj().GetProjectPath();
+
+        QUIET_REPORTER quiet;
+        mgr.TriggerBackupIfNeeded( quiet );
+
+        if( aSave )
+            mgr.SaveProject();
+
+        history.WaitForPendingSave();
+
+        if( !projectPath.IsEmpty() && LOCAL_HISTORY::HistoryExists( projectPath )
+            && history.HeadNewerThanLastSave( projectPath ) )
+        {
+            history.CommitFullProjectSnapshot( projectPath, wxS( "Close" ) );
+            history.TagSave( projectPath, wxS( "project" ) );
+        }
+
+        m_activeProject = false;
+
+        history.UnregisterSaver( &Prj() );
+        mgr.UnloadProject( &Prj(), true );
+
+        for( const wxString& open : mgr.GetOpenProjects() )
+        {
+            if( PROJECT* project = mgr.GetProject( open ) )
+                mgr.UnloadProject( project, false );
+        }
+
+        ProjectChanged();
+    }
+
+    SetStatusText( wxEmptyString, 0 );
+
+    for( int i = static_cast<int>( m_notebook->GetPageCount() ) - 1; i >= 0; --i )
+    {
+        auto* page = dynamic_cast<PANEL_NOTEBOOK_BASE*>( m_notebook->GetPage( i ) );
+
+        if( page && page->GetProjectTied() )
+            m_notebook->DeletePage( i );
+    }
+
+    m_leftWin->EmptyTreePrj();
+    return true;
+}
+
+
+void ORVIL_MANAGER_FRAME::ProjectChanged()
+{
+    wxString fileName = GetProjectFileName();
+
+    if( PgmOrNull() && !Prj().IsNullProject() && !Prj().GetProjectLock() )
+    {
+        LOCKFILE lock( fileName, true );
+
+        if( !lock.IsValid() )
+            takeProjectLock( lock, fileName, nullptr );
+
+        bool readOnly = !lock.IsValid() || !Prj().GetProjectFile().ShouldWrite();
+        Prj().SetReadOnly( readOnly );
+        Prj().SetProjectLock( std::make_shared<LOCKFILE>( std::move( lock ) ) );
+    }
+
+    bool readOnly = PgmOrNull() && Prj().IsReadOnly();
+    SetTitle( ProjectFrameTitle( fileName, readOnly ) );
+
+    if( PgmOrNull() && !Prj().IsNullProject() )
+    {
+        Qoway().LocalHistory().RegisterSaver( &Prj(),
+                [this]( const wxString& aFolder, std::vector<wxString>& aFiles )
+                {
+                    // The project file is what this program records of the project.
+                    if( PgmOrNull() && !Prj().IsNullProject() )
+                        aFiles.push_back( Prj().GetProjectFullName() );
+                } );
+    }
+}
+
+
+void ORVIL_MANAGER_FRAME::CreateNewProject( const wxFileName& aProjectFileName, bool aCreateStubFiles )
+{
+    NEW_PROJECT_CONTEXT context;
+
+    if( PgmOrNull() )
+        context.settingsManager = &Pgm().GetSettingsManager();
+
+    context.templatePath = ModuleSearchPaths().FindValidPath( wxS( "orvil.orvil_pro" ) );
+    context.generatorVersion = GetMajorMinorVersion();
+    context.newUuid = []()
+    {
+        return QOID().AsString();
+    };
+
+    if( !CreateNewProjectFiles( aProjectFileName, aCreateStubFiles, context ) )
+        return;
+
+    if( ORVIL_SETTINGS* cfg = orvilSettings() )
+    {
+        SaveSettings( cfg );
+        cfg->SaveToFile( Pgm().GetSettingsManager().GetPathForSettingsFile( cfg ) );
+    }
+
+    m_openSavedWindows = true;
+}
+
+
+ORVIL_SETTINGS* ORVIL_MANAGER_FRAME::orvilSettings() const
+{
+    APP_SETTINGS_BASE* config = ORVIL_MANAGER_FRAME::config();
+
+    wxASSERT( config );
+
+    if( !config )
+        return nullptr;
+
+    auto* ret = dynamic_cast<ORVIL_SETTINGS*>( config );
+
+    wxASSERT( ret );
+    return ret;
+}
+
+
+wxString ORVIL_MANAGER_FRAME::withProjectExt( const std::string& aExt ) const
+{
+    wxFileName fn( GetProjectFileName() );
+    fn.SetExt( wxString::FromUTF8( aExt ) );
+    return fn.GetFullPath();
+}
+
+
+wxString ORVIL_MANAGER_FRAME::GetSchematicFileName() const
+{
+    return withProjectExt( FILEEXT::OrvilSchematicFileExtension );
+}
+
+
+wxString ORVIL_MANAGER_FRAME::GetLegacySchematicFileName() const
+{
+    return withProjectExt( FILEEXT::LegacySchematicFileExtension );
+}
+
+
+wxString ORVIL_MANAGER_FRAME::GetBoardFileName() const
+{
+    return withProjectExt( FILEEXT::OrvilPcbFileExtension );
+}
+
+
+wxString ORVIL_MANAGER_FRAME::GetLegacyBoardFileName() const
+{
+    return withProjectExt( FILEEXT::LegacyPcbFileExtension );
 }
 
 
@@ -579,13 +904,17 @@ bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
     if( !Qoway().CloseAllPlayers( true ) )
         return false;
 
-    if( Qoway().LocalHistory().RestoreCommit( Prj().GetProjectPath(), aHash, this ) )
+    bool restored = Qoway().LocalHistory().RestoreCommit( Prj().GetProjectPath(), aHash, this );
+
+    if( restored )
         m_restoredFromHistory = true;
 
     m_leftWin->ReCreateTreePrj();
     m_openSavedWindows = true;
     m_historyPane->RefreshHistory( Prj().GetProjectPath() );
-    return true;
+
+    // A restore that failed is reported as such.
+    return restored;
 }
 
 

@@ -1,6 +1,9 @@
 #ifndef ORVIL_MANAGER_FRAME_H
 #define ORVIL_MANAGER_FRAME_H
 
+#include <functional>
+#include <string>
+
 #include <wx/filename.h>
 
 #include <eda_base_frame.h>
@@ -9,6 +12,8 @@
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
 class LOCAL_HISTORY_PANE;
+class LOCKFILE;
+class ORVIL_SETTINGS;
 class PROJECT;
 class PROJECT_FILE;
 class PROJECT_TREE_PANE;
@@ -55,9 +60,42 @@ public:
     void onNotebookPageCloseRequest( wxAuiNotebookEvent& aEvent );
     void onNotebookPageClosed( wxAuiNotebookEvent& aEvent );
 
-    /// Opens aProjectFileName as the active project. Project loading is not part of this frame
-    /// yet: it opens nothing and returns false.
+    /// Questions project loading puts to the user or the system; replaceable so that the
+    /// loading logic runs without dialogs.
+    struct PROJECT_QUESTIONS
+    {
+        std::function<bool()>                  otherInstanceRuns;
+        std::function<bool( const wxString& )> askOverrideLock;
+        std::function<bool()>                  askRestoreUnsaved;
+    };
+
+    void SetProjectQuestions( const PROJECT_QUESTIONS& aQuestions ) { m_questions = aQuestions; }
+
+    /// Opens aProjectFileName as the active project. False when the file does not exist, an
+    /// editor refused to close, the user kept another party's lock, or the project did not load.
     bool LoadProject( const wxFileName& aProjectFileName );
+
+    /// Closes the active project; false when an open editor refused to close.
+    bool CloseProject( bool aSave );
+
+    /// Takes the active project's lock, marks it read-only when needed, titles the frame and
+    /// registers the local-history saver.
+    void ProjectChanged();
+
+    /// Creates the project file and, when asked, an empty schematic and board, in an existing
+    /// writable folder. Existing files are kept.
+    void CreateNewProject( const wxFileName& aProjectFileName, bool aCreateStubFiles = true );
+
+    /// The frame's settings as the manager's settings; null (after an assertion) when missing.
+    ORVIL_SETTINGS* orvilSettings() const;
+
+    wxString GetSchematicFileName() const;
+    wxString GetLegacySchematicFileName() const;
+    wxString GetBoardFileName() const;
+    wxString GetLegacyBoardFileName() const;
+
+    /// Set by a load, a new project or a restore; consumed by the first idle work.
+    bool GetReopenEditors() const { return m_openSavedWindows; }
 
     /// Queues the preload of the editors' libraries.
     void PreloadAllLibraries();
@@ -95,6 +133,8 @@ private:
     void onFileWatcherReset( wxCommandEvent& aEvent );
     void addMainToolbarPane();
     wxString versionText() const;
+    bool     takeProjectLock( LOCKFILE& aLock, const wxString& aFullPath, bool* aUserOverrode );
+    wxString withProjectExt( const std::string& aExt ) const;
 
     bool                m_openSavedWindows;
     bool                m_restoredFromHistory;
@@ -107,6 +147,8 @@ private:
     int                 m_lastToolbarIconSize;
     PROJECT*            m_multiBoardProject;
     ORIGIN_TRANSFORMS   m_originTransforms;
+    PROJECT_QUESTIONS   m_questions;
+    wxString            m_mruPath;
 
     wxDECLARE_EVENT_TABLE();
 };

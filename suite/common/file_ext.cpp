@@ -2,6 +2,10 @@
 
 const std::string FILEEXT::ProjectFileExtension( "orvil_pro" );
 const std::string FILEEXT::LegacyProjectFileExtension( "pro" );
+const std::string FILEEXT::OrvilSchematicFileExtension( "orvil_sch" );
+const std::string FILEEXT::LegacySchematicFileExtension( "sch" );
+const std::string FILEEXT::OrvilPcbFileExtension( "orvil_pcb" );
+const std::string FILEEXT::LegacyPcbFileExtension( "brd" );
 const std::string FILEEXT::GerberFileExtension( "gbr" );
 const std::string FILEEXT::GerberJobFileExtension( "gbrjob" );
 const std::string FILEEXT::DrillFileExtension( "drl" );

@@ -8,6 +8,10 @@ struct FILEEXT
 {
     static const std::string ProjectFileExtension;
     static const std::string LegacyProjectFileExtension;
+    static const std::string OrvilSchematicFileExtension;
+    static const std::string LegacySchematicFileExtension;
+    static const std::string OrvilPcbFileExtension;
+    static const std::string LegacyPcbFileExtension;
     static const std::string GerberFileExtension;
     static const std::string GerberJobFileExtension;
     static const std::string DrillFileExtension;

@@ -167,7 +167,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
     const wxString notAProject = wxS( "File '%s'\ndoes not appear to be a Orvil project file." );
 
     const CASE cases[] = {
-        { "the remembered project is taken out of the list", {}, {}, {} },
+        { "the remembered project is opened and remembered again as open", {}, { remembered }, {} },
         { "a new instance leaves the list alone", { wxS( "--new" ) }, { remembered }, {} },
         { "an upper-case extension is refused", { upper, wxS( "--new" ) }, { remembered },
           { wxString::Format( notAProject, upper ) } },

@@ -1,0 +1,183 @@
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <lockfile.h>
+#include <orvil_settings.h>
+#include <pgm_base.h>
+#include <project.h>
+#include <settings_manager.h>
+
+#include <app/pgm_orvil.h>
+#include <frame/orvil_manager_frame.h>
+#include <project/project_lock.h>
+
+#include "assert_recorder.h"
+#include "test_env.h"
+
+namespace
+{
+
+std::string foreignLock()
+{
+    return "{\"username\": \"someone\", \"hostname\": \"elsewhere\"}";
+}
+
+
+class GuiProjectLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_settings = Pgm().GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, false );
+        ManagerProgram().GetModuleInfo().SetSettings( m_settings );
+
+        m_frame = std::make_unique<ORVIL_MANAGER_FRAME>( nullptr, wxS( "Nuv" ), wxDefaultPosition,
+                                                         wxSize( 320, 600 ) );
+
+        ORVIL_MANAGER_FRAME::PROJECT_QUESTIONS questions;
+        questions.otherInstanceRuns = []() { return false; };
+        questions.askOverrideLock = [this]( const wxString& aMessage )
+        {
+            m_asked.push_back( aMessage );
+            return m_override;
+        };
+        questions.askRestoreUnsaved = []() { return false; };
+        m_frame->SetProjectQuestions( questions );
+    }
+
+    void TearDown() override
+    {
+        m_frame->CloseProject( false );
+        m_frame.reset();
+        ManagerProgram().GetModuleInfo().SetSettings( nullptr );
+        Pgm().GetSettingsManager().FlushAndRelease( m_settings, false );
+    }
+
+    wxString project( const char* aName )
+    {
+        wxString file = m_dir.File( wxString::FromUTF8( aName ) + wxS( ".orvil_pro" ) );
+        EXPECT_TRUE( WriteTextFile( file, "{}\n" ) );
+        return file;
+    }
+
+    TEMP_DIR                             m_dir;
+    ORVIL_SETTINGS*                      m_settings = nullptr;
+    std::unique_ptr<ORVIL_MANAGER_FRAME> m_frame;
+    std::vector<wxString>                m_asked;
+    bool                                 m_override = false;
+};
+
+} // namespace
+
+
+TEST_F( GuiProjectLoad, LoadTakesTheLockAndTitlesTheFrame )
+{
+    EXPECT_FALSE( m_frame->LoadProject( wxFileName( m_dir.File( wxS( "missing.orvil_pro" ) ) ) ) );
+    EXPECT_FALSE( m_frame->IsProjectActive() );
+
+    wxString file = project( "amp" );
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( file ) ) );
+
+    EXPECT_TRUE( m_frame->IsProjectActive() );
+    EXPECT_EQ( m_frame->GetProjectFileName(), file );
+    EXPECT_EQ( m_frame->GetTitle(), wxS( "amp" ) );
+    EXPECT_TRUE( ProjectLockFileName( wxFileName( file ) ).FileExists() );
+    EXPECT_TRUE( m_frame->GetReopenEditors() );
+    EXPECT_EQ( m_frame->GetSchematicFileName(), m_dir.File( wxS( "amp.orvil_sch" ) ) );
+
+    ASSERT_TRUE( m_frame->CloseProject( true ) );
+    EXPECT_FALSE( m_frame->IsProjectActive() );
+    EXPECT_EQ( m_frame->GetTitle(), wxS( "[no project loaded]" ) );
+    EXPECT_FALSE( ProjectLockFileName( wxFileName( file ) ).FileExists() );
+    EXPECT_EQ( m_frame->GetSchematicFileName(), wxS( ".orvil_sch" ) );
+}
+
+
+TEST_F( GuiProjectLoad, RefusingAForeignLockKeepsTheOpenProject )
+{
+    wxString first = project( "first" );
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( first ) ) );
+
+    wxString second = project( "second" );
+    wxString lockPath = ProjectLockFileName( wxFileName( second ) ).GetFullPath();
+    ASSERT_TRUE( WriteTextFile( lockPath, foreignLock() ) );
+
+    EXPECT_FALSE( m_frame->LoadProject( wxFileName( second ) ) );
+
+    ASSERT_EQ( m_asked.size(), 1u );
+    EXPECT_EQ( m_asked[0], wxS( "Project '" ) + second + wxS( "' is already open by 'someone' at 'elsewhere'." ) );
+    EXPECT_TRUE( m_frame->IsProjectActive() );
+    EXPECT_EQ( m_frame->GetProjectFileName(), first );
+    EXPECT_EQ( ReadTextFile( lockPath ), foreignLock() );
+}
+
+
+TEST_F( GuiProjectLoad, OverridingAForeignLockOpensTheProjectWritable )
+{
+    wxString file = project( "shared" );
+    ASSERT_TRUE( WriteTextFile( ProjectLockFileName( wxFileName( file ) ).GetFullPath(), foreignLock() ) );
+    m_override = true;
+
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( file ) ) );
+
+    EXPECT_TRUE( Pgm().GetSettingsManager().Prj().GetLockOverride() );
+    EXPECT_FALSE( Pgm().GetSettingsManager().Prj().IsReadOnly() );
+    EXPECT_EQ( m_frame->GetTitle(), wxS( "shared" ) );
+}
+
+
+TEST_F( GuiProjectLoad, LockKeptByItsOwnerMakesTheProjectReadOnly )
+{
+    wxString file = project( "held" );
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( file ) ) );
+
+    // Someone else takes the lock before the project is next told of a change.
+    PROJECT& prj = Pgm().GetSettingsManager().Prj();
+    prj.SetProjectLock( nullptr );
+    ASSERT_TRUE( WriteTextFile( ProjectLockFileName( wxFileName( file ) ).GetFullPath(), foreignLock() ) );
+
+    m_frame->ProjectChanged();
+
+    EXPECT_EQ( m_asked.size(), 1u );
+    EXPECT_TRUE( prj.IsReadOnly() );
+    EXPECT_EQ( m_frame->GetTitle(), wxS( "held [Read Only]" ) );
+}
+
+
+TEST_F( GuiProjectLoad, FailuresAreReportedAsFailures )
+{
+    // A project file the settings manager cannot read is not reported as open.
+    wxString broken = m_dir.File( wxS( "broken.orvil_pro" ) );
+    ASSERT_TRUE( WriteTextFile( broken, "{ not json" ) );
+    EXPECT_FALSE( m_frame->LoadProject( wxFileName( broken ) ) );
+    EXPECT_FALSE( m_frame->IsProjectActive() );
+    EXPECT_EQ( m_frame->GetProjectFileName(), wxEmptyString );
+    EXPECT_EQ( m_frame->GetTitle(), wxS( "[no project loaded]" ) );
+
+    // A restore to a commit the history does not hold fails.
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( project( "amp" ) ) ) );
+    EXPECT_FALSE( m_frame->RestoreCommitFromHistory( wxS( "0123456789abcdef0123456789abcdef01234567" ) ) );
+}
+
+
+TEST_F( GuiProjectLoad, NewProjectWritesMissingFilesAndAsksForEditors )
+{
+    {
+        ASSERT_RECORDER recorder;
+        m_frame->CreateNewProject( wxFileName( m_dir.File( wxS( "nowhere/amp.orvil_pro" ) ) ), true );
+        EXPECT_EQ( recorder.Count(), 1u );
+        EXPECT_FALSE( m_frame->GetReopenEditors() );
+    }
+
+    wxFileName file( m_dir.File( wxS( "amp.orvil_pro" ) ) );
+    m_frame->CreateNewProject( file, true );
+
+    EXPECT_TRUE( m_frame->GetReopenEditors() );
+    EXPECT_EQ( ReadTextFile( file.GetFullPath() ), "{\n}\n" );
+    EXPECT_TRUE( ReadTextFile( m_dir.File( wxS( "amp.orvil_sch" ) ) ).find( "(version 20260306)" ) != std::string::npos );
+    EXPECT_TRUE( ReadTextFile( m_dir.File( wxS( "amp.orvil_pcb" ) ) ).find( "(version 20260206)" ) != std::string::npos );
+    EXPECT_TRUE( m_frame->LoadProject( file ) );
+}

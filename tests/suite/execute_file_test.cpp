@@ -29,19 +29,6 @@ void writeArgsRecorder( const wxString& aPath, const wxString& aOutput )
 }
 
 
-std::vector<std::string> lines( const std::string& aText )
-{
-    std::vector<std::string> out;
-    size_t                   start = 0;
-
-    for( size_t end = aText.find( '\n' ); end != std::string::npos; end = aText.find( '\n', start ) )
-    {
-        out.push_back( aText.substr( start, end - start ) );
-        start = end + 1;
-    }
-
-    return out;
-}
 
 
 /// Starts aProgram with a self-deleting handler and waits until the handler is gone.
@@ -94,7 +81,7 @@ TEST( ExecuteFile, PassesEachArgumentUnchangedWithoutAShell )
         long pid = runToEnd( program, wxString::FromUTF8( c.parameters ) );
         ASSERT_GT( pid, 0 );
 
-        std::vector<std::string> written = lines( ReadTextFile( output ) );
+        std::vector<std::string> written = TextLines( ReadTextFile( output ) );
         ASSERT_FALSE( written.empty() );
         EXPECT_EQ( written.front(), std::to_string( pid ) ) << "the reported id is the child's";
         EXPECT_EQ( std::vector<std::string>( written.begin() + 1, written.end() ), c.arguments );
@@ -111,7 +98,7 @@ TEST( ExecuteFile, AProgramPathWithSpacesIsOneProgram )
     writeArgsRecorder( program, output );
 
     ASSERT_GT( runToEnd( program, wxS( "x" ) ), 0 );
-    EXPECT_EQ( lines( ReadTextFile( output ) ).back(), "[x]" );
+    EXPECT_EQ( TextLines( ReadTextFile( output ) ).back(), "[x]" );
 }
 
 
@@ -137,7 +124,7 @@ TEST( ExecuteFile, FindsProgramsOnThePathAndNothingElse )
     }
 
     ASSERT_GT( runToEnd( wxS( "onpath" ), wxS( "found" ) ), 0 );
-    EXPECT_EQ( lines( ReadTextFile( output ) ).back(), "[found]" );
+    EXPECT_EQ( TextLines( ReadTextFile( output ) ).back(), "[found]" );
 }
 
 

@@ -157,3 +157,18 @@ wxString TestBinaryDir()
 {
     return wxFileName( wxStandardPaths::Get().GetExecutablePath() ).GetPath();
 }
+
+
+std::vector<std::string> TextLines( const std::string& aText )
+{
+    std::vector<std::string> out;
+    size_t                   start = 0;
+
+    for( size_t end = aText.find( '\n' ); end != std::string::npos; end = aText.find( '\n', start ) )
+    {
+        out.push_back( aText.substr( start, end - start ) );
+        start = end + 1;
+    }
+
+    return out;
+}

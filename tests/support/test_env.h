@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -53,6 +54,9 @@ bool WriteTextFile( const wxString& aPath, const std::string& aText );
 
 /// Reads a whole file; empty when it cannot be read.
 std::string ReadTextFile( const wxString& aPath );
+
+/// The complete lines of aText (a last line without its line break is left out).
+std::vector<std::string> TextLines( const std::string& aText );
 
 /// The folder that holds the test binaries and the modules built beside them.
 wxString TestBinaryDir();

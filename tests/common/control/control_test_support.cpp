@@ -43,17 +43,3 @@ void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wx
     ASSERT_TRUE( wxFileName( path ).SetPermissions( wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE ) );
 }
 
-
-std::vector<std::string> TextLines( const std::string& aText )
-{
-    std::vector<std::string> out;
-    size_t                   start = 0;
-
-    for( size_t end = aText.find( '\n' ); end != std::string::npos; end = aText.find( '\n', start ) )
-    {
-        out.push_back( aText.substr( start, end - start ) );
-        start = end + 1;
-    }
-
-    return out;
-}

@@ -14,7 +14,5 @@ std::string PercentEncode( const std::string& aBytes );
 /// per line, to aOutput.
 void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wxString& aOutput );
 
-/// The lines of aText, each without its line feed.
-std::vector<std::string> TextLines( const std::string& aText );
 
 #endif

@@ -27,19 +27,6 @@ constexpr TOOLBAR_LOC REFIT_ORDER[] = { TOOLBAR_LOC::TOP_AUX, TOOLBAR_LOC::LEFT,
 
 constexpr TOOLBAR_LOC SELECT_ORDER[] = { TOOLBAR_LOC::TOP_MAIN, TOOLBAR_LOC::TOP_AUX, TOOLBAR_LOC::RIGHT,
                                          TOOLBAR_LOC::LEFT };
-
-/// Whether aWindow is a grid or one of the grid's own windows (a grid keeps the focus on its inner
-/// cell window, not on itself).
-bool insideGrid( wxWindow* aWindow )
-{
-    for( wxWindow* window = aWindow; window && !window->IsTopLevel(); window = window->GetParent() )
-    {
-        if( dynamic_cast<WX_GRID*>( window ) )
-            return true;
-    }
-
-    return false;
-}
 } // namespace
 
 
@@ -278,7 +265,7 @@ void EDA_BASE_FRAME::EvaluateUIConditions( wxUpdateUIEvent& aEvent, EDA_BASE_FRA
             if( ( isCut && entry->CanCut() ) || ( isCopy && entry->CanCopy() ) || ( isPaste && entry->CanPaste() ) )
                 enabled = true;
         }
-        else if( insideGrid( focus ) )
+        else if( dynamic_cast<WX_GRID*>( focus ) )
         {
             enabled = false;
         }

@@ -216,3 +216,22 @@ TEST_F( GuiFrameToolbars, ToolbarOperationsReachEveryToolbar )
     frame->UpdateToolbarPaneSizes();
     EXPECT_EQ( frame->GetAuiManager().GetPane( docked ).max_size, docked->GetSize() );
 }
+
+
+TEST_F( GuiFrameToolbars, ThemeChangeRemakesTheIconsOfDockedToolbars )
+{
+    m_settings.layouts[TOOLBAR_LOC::TOP_MAIN] = layoutWith( A::alpha );
+    frame->RecreateToolbars();
+
+    ACTION_TOOLBAR* toolbar = frame->GetToolbar( TOOLBAR_LOC::TOP_MAIN );
+    ASSERT_NE( toolbar, nullptr );
+    frame->GetAuiManager().AddPane( toolbar, wxAuiPaneInfo().ToolbarPane().Name( wxS( "Main" ) ).Top() );
+    frame->GetAuiManager().Update();
+
+    toolbar->SetToolBitmap( A::alpha, wxBitmapBundle( wxBitmap( 5, 5 ) ) );
+
+    wxSysColourChangedEvent event;
+    frame->ProcessWindowEvent( event );
+
+    EXPECT_EQ( toolbar->FindToolByIndex( 0 )->GetBitmapBundle().GetDefaultSize().x, 24 );
+}

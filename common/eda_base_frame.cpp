@@ -20,6 +20,7 @@
 #include <paths.h>
 #include <pgm_base.h>
 #include <project.h>
+#include <qoface_base.h>
 #include <qoway.h>
 #include <search_stack.h>
 #include <socket_sender.h>
@@ -74,6 +75,7 @@ wxWindow* findBlockingDialog( wxWindow* aParent )
 
 
 wxBEGIN_EVENT_TABLE( EDA_BASE_FRAME, wxFrame )
+    EVT_MENU( wxID_ABOUT, EDA_BASE_FRAME::ShowAboutFromMenu )
     EVT_MENU( wxID_PREFERENCES, EDA_BASE_FRAME::ShowPreferencesFromMenu )
     EVT_CHAR_HOOK( EDA_BASE_FRAME::OnCharHook )
     EVT_MENU_OPEN( EDA_BASE_FRAME::ForwardMenuEvent )
@@ -223,6 +225,7 @@ void EDA_BASE_FRAME::OnIconize( wxIconizeEvent& aEvent )
 void EDA_BASE_FRAME::ApplyThemeChange()
 {
     GetBitmapStore()->ThemeChanged();
+    RefreshAllToolbarBitmaps();
 
     if( GetMenuBar() )
     {
@@ -299,88 +302,21 @@ void EDA_BASE_FRAME::ReCreateMenuBar()
 }
 
 
-void EDA_BASE_FRAME::BindCommandConditions( int aId, const ACTION_CONDITIONS& aConditions )
-{
-    auto it = m_commandConditions.find( aId );
-
-    if( it != m_commandConditions.end() )
-    {
-        *it->second = aConditions;
-        return;
-    }
-
-    m_commandConditions[aId] = std::make_unique<ACTION_CONDITIONS>( aConditions );
-
-    Bind( wxEVT_UPDATE_UI,
-          [this]( wxUpdateUIEvent& aEvent )
-          {
-              auto found = m_commandConditions.find( aEvent.GetId() );
-
-              if( found == m_commandConditions.end() )
-              {
-                  aEvent.Skip();
-                  return;
-              }
-
-              const ACTION_CONDITIONS& cond = *found->second;
-              SELECTION&               selection = GetCurrentSelection();
-
-              aEvent.Enable( !cond.enableCondition || cond.enableCondition( selection ) );
-              aEvent.Show( !cond.showCondition || cond.showCondition( selection ) );
-
-              // Only check items carry a check state.
-              wxMenuItem* item = GetMenuBar() ? GetMenuBar()->FindItem( aEvent.GetId() ) : nullptr;
-
-              if( item && item->IsCheckable() && cond.checkCondition )
-                  aEvent.Check( cond.checkCondition( selection ) );
-          },
-          aId );
-}
-
-
-void EDA_BASE_FRAME::AddLanguageSubmenu( ACTION_MENU* aMasterMenu, TOOL_INTERACTIVE* aControlTool )
-{
-    // The languages the suite ships; the first follows the desktop's choice.
-    struct LANGUAGE_ENTRY
-    {
-        int      m_toolkitId;
-        wxString m_label;
-        bool     m_translate;
-    };
-
-    static const LANGUAGE_ENTRY languages[] = {
-        { wxLANGUAGE_DEFAULT, wxS( "Default" ), true },
-        { wxLANGUAGE_ENGLISH, wxS( "English" ), false },
-    };
-
-    ACTION_MENU* langsMenu = new ACTION_MENU( false, aControlTool );
-    langsMenu->SetTitle( _( "Set Language" ) );
-    langsMenu->SetIcon( BITMAPS::language );
-
-    int id = ID_LANGUAGE_FIRST;
-    int selected = PgmOrNull() ? Pgm().GetSelectedLanguageIdentifier() : wxLANGUAGE_DEFAULT;
-
-    for( const LANGUAGE_ENTRY& entry : languages )
-    {
-        wxString label = entry.m_translate ? wxGetTranslation( entry.m_label ) : entry.m_label;
-        wxMenuItem* item = langsMenu->Add( label, wxEmptyString, id++, BITMAPS::INVALID_BITMAP, true );
-        item->Check( entry.m_toolkitId == selected );
-    }
-
-    aMasterMenu->Add( langsMenu );
-}
-
-
 SEARCH_STACK& EDA_BASE_FRAME::ModuleSearchPaths()
 {
-    static SEARCH_STACK none;
-    return none;
+    return Qoface().ModuleInfo().SearchPaths();
 }
 
 
 wxString EDA_BASE_FRAME::ModuleHelpName()
 {
-    return wxEmptyString;
+    return Qoface().ModuleInfo().GetHelpName();
+}
+
+
+APP_SETTINGS_BASE* EDA_BASE_FRAME::config() const
+{
+    return Qoface().ModuleInfo().GetSettings();
 }
 
 
@@ -420,6 +356,7 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
         Qoway().LocalHistory().Init( Prj().GetProjectPath() );
 
     GetBitmapStore()->ThemeChanged();
+    RefreshAllToolbarBitmaps();
 
     if( GetMenuBar() )
     {

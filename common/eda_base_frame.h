@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <wx/aui/framemanager.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 
 #include <frame_type.h>
@@ -29,7 +30,8 @@ class TOOL_ACTION;
 class TOOLBAR_SETTINGS;
 class SETTINGS_MANAGER;
 class WX_INFOBAR;
-class wxFileName;
+class wxDropFilesEvent;
+class wxMenuBar;
 class wxTimer;
 class wxTimerEvent;
 struct WINDOW_PLACEMENT;
@@ -116,9 +118,10 @@ public:
     /// cannot and aVerbose is set, the reason is shown in an error dialog.
     bool IsWritable( const wxFileName& aFileName, bool aVerbose = true );
 
-    /// Folders in which the frame's module looks for its files.
+    /// Folders in which the frame's module looks for its files (its module record's).
     virtual SEARCH_STACK& ModuleSearchPaths();
 
+    /// Help name of the frame's module record.
     virtual wxString ModuleHelpName();
 
     /// Shows the current tool again and rebuilds the menu bar in the new language.
@@ -146,8 +149,8 @@ public:
 
     // ---- Frame base operations the topics below rely on ----
 
-    /// The frame's program settings; null when there are none.
-    virtual APP_SETTINGS_BASE* config() const { return nullptr; }
+    /// The frame's program settings: those of its module's record; null when there are none.
+    virtual APP_SETTINGS_BASE* config() const;
 
     /// File name of the frame's current document; empty when there is none.
     virtual wxString CurrentDocumentPath() const { return wxEmptyString; }
@@ -156,7 +159,7 @@ public:
     void ReCreateMenuBar();
 
     /// Keeps the enable, check and show states of menu id aId up to date with aConditions; a
-    /// later call for the same id replaces them.
+    /// later call for the same id replaces them (RegisterUIUpdateHandler).
     void BindCommandConditions( int aId, const ACTION_CONDITIONS& aConditions );
 
     /// Appends the "Set Language" submenu to aMasterMenu.
@@ -248,7 +251,65 @@ public:
 
     wxAuiManager& GetAuiManager() { return m_auiManager; }
 
+    // ---- Menus, toolbars, UI conditions, about box and dropped files
+    //      (eda_base_frame_menus.cpp, eda_base_frame_drop.cpp) ----
+
+    /// Refits the controls of every toolbar to their best widths.
+    virtual void RefitToolbarControls();
+
+    /// Makes every toolbar icon of the pane layout again, after the icon theme or size changed.
+    virtual void RefreshAllToolbarBitmaps();
+
+    /// Shows aAction on the toolbar group that holds it, on every toolbar.
+    void SelectToolbarAction( const TOOL_ACTION& aAction );
+
+    /// Limits each toolbar's pane to the toolbar's current size.
+    void UpdateToolbarPaneSizes();
+
+    /// Appends the standard "Help" menu to aMenuBar.
+    void AppendHelpMenu( wxMenuBar* aMenuBar );
+
+    /// Where aAction sits in the menu bar, as "Run: <menu> > <item>", or "Run: <name>".
+    wxString RunCommandDescription( const TOOL_ACTION& aAction );
+
+    using TOOLS_HOLDER::RegisterUIUpdateHandler;
+    using TOOLS_HOLDER::UnregisterUIUpdateHandler;
+
+    /// Answers update-UI events of aId from aConditions (a copy taken now); replaces an earlier
+    /// registration of the id.
+    void RegisterUIUpdateHandler( int aId, const ACTION_CONDITIONS& aConditions ) override;
+
+    /// Drops the conditions of aId; nothing when there are none.
+    void UnregisterUIUpdateHandler( int aId ) override;
+
+    /// Sets enable, show, check and (undo and redo) text of aEvent from aConditions, evaluated on
+    /// aFrame's current selection. A condition that throws leaves the event skipped.
+    static void EvaluateUIConditions( wxUpdateUIEvent& aEvent, EDA_BASE_FRAME* aFrame,
+                                      ACTION_CONDITIONS aConditions );
+
+    /// The About menu command: the about dialog for this frame.
+    void ShowAboutFromMenu( wxCommandEvent& aEvent );
+
+    /// Opens the dropped files whose extensions the frame accepts; derived frames bind it to the
+    /// drop event.
+    virtual void CollectDroppedFiles( wxDropFilesEvent& aEvent );
+
 protected:
+    // ---- Menus, toolbars, UI conditions and dropped files ----
+
+    /// Registers the frame's own item conditions: the check marks of the language menu here.
+    virtual void setupUIConditions();
+
+    /// Calls the handler registered for the event's id; skips the event when there is none.
+    void DispatchUpdateUI( wxUpdateUIEvent& aEvent );
+
+    /// Opens each file of m_droppedFiles with the action accepted for its extension.
+    virtual void OpenAcceptedFiles();
+
+    std::map<int, std::function<void( wxUpdateUIEvent& )>> m_uiUpdateHandlers;
+    bool                                                   m_uiUpdateDispatcherBound = false;
+    std::vector<wxFileName>                                m_droppedFiles;
+
     // ---- Close flow ----
 
     /// Answers a close request: refused while a blocking dialog is open or AllowClose says no;
@@ -311,10 +372,6 @@ protected:
     // ---- Recent-files history ----
 
     std::unique_ptr<FILE_HISTORY> m_fileHistory;
-
-    // ---- Menu item states ----
-
-    std::map<int, std::unique_ptr<ACTION_CONDITIONS>> m_commandConditions;
 
     // ---- Auto-save and recovery ----
 

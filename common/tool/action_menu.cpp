@@ -76,6 +76,9 @@ void ACTION_MENU::SetTitle( const wxString& aTitle )
 {
     m_title = aTitle;
 
+    // The toolkit keeps its own copy: a menu bar answers its menus' labels from it.
+    wxMenu::SetTitle( aTitle );
+
     if( m_titleDisplayed )
         DisplayTitle( true );
 }

@@ -41,7 +41,7 @@ public:
     /// Sets the title; a shown title row takes the new text, or goes for an empty one.
     void SetTitle( const wxString& aTitle ) override;
 
-    /// The title given with SetTitle; the toolkit menu's own title is not used.
+    /// The title given with SetTitle (also handed to the toolkit menu).
     const wxString& GetTitle() const { return m_title; }
 
     /// Shows, relabels or removes the title row (the title and a separator at the top).

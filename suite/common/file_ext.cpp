@@ -1,5 +1,7 @@
 #include <file_ext.h>
 
+#include <regex>
+
 const std::string FILEEXT::ProjectFileExtension( "orvil_pro" );
 const std::string FILEEXT::LegacyProjectFileExtension( "pro" );
 const std::string FILEEXT::OrvilSchematicFileExtension( "orvil_sch" );
@@ -13,3 +15,11 @@ const std::string FILEEXT::HotkeyFileExtension( "hotkeys" );
 
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );
+
+
+bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
+{
+    static const std::regex gerber( "gbr|g[bt][lopst]|gko|gm[0-9]{1,2}|g[0-9]{1,2}",
+                                    std::regex::icase | std::regex::optimize );
+    return std::regex_match( aExt, gerber );
+}

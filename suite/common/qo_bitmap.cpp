@@ -99,3 +99,8 @@ int QoIconScale( wxWindow* aWindow )
 
     return std::max( 1, static_cast<int>( std::lround( 4.0 * aWindow->GetDPIScaleFactor() ) ) );
 }
+
+
+void ClearScaledBitmapCache()
+{
+}

@@ -17,6 +17,11 @@ struct FILEEXT
     static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
 
+    /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", the
+    /// layer extensions "gtl", "gbl", "gto", "gbo", "gts", "gbs", "gtp", "gbp", "gko", "gm1"..
+    /// "gm99" and the numbered inner layers "g1".."g99".
+    static bool IsGerberFileExtension( const std::string& aExt );
+
     /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.
     static const std::string LockFilePrefix;
     static const std::string LockFileExtension;

@@ -28,4 +28,8 @@ wxBitmapBundle QoDisabledBitmapBundleDef( BITMAPS aBitmap, int aDefSize );
 /// icon scale when set, else the window's display scale (4 without a window).
 int QoIconScale( wxWindow* aWindow );
 
+/// Forgets icons scaled earlier, so the next requests make them again. Icons are made on each
+/// request here, so there is nothing kept to forget.
+void ClearScaledBitmapCache();
+
 #endif

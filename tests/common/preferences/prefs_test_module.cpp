@@ -5,7 +5,7 @@
 
 #include <wx/panel.h>
 
-#include <qoface.h>
+#include <qoface_base.h>
 #include <tool/tool_action.h>
 
 #include "prefs_test_module.h"
@@ -15,10 +15,14 @@ namespace
 TOOL_ACTION s_first( "prefstest.Module.first" );
 TOOL_ACTION s_second( "prefstest.Module.second" );
 
-class PREFS_TEST_QOFACE : public QOFACE
+class PREFS_TEST_QOFACE : public QOFACE_BASE
 {
 public:
-    PREFS_TEST_QOFACE() { m_control.actions = { &s_first, &s_second }; }
+    PREFS_TEST_QOFACE() :
+            QOFACE_BASE( "prefs_test_module" )
+    {
+        m_control.actions = { &s_first, &s_second };
+    }
 
     bool OnQofaceStart( PGM_BASE* aProgram, int aCtlBits, QOWAY* aQoway ) override
     {
@@ -59,6 +63,12 @@ private:
 
 PREFS_TEST_QOFACE s_qoface;
 } // namespace
+
+
+QOFACE_BASE& Qoface()
+{
+    return s_qoface;
+}
 
 
 extern "C" __attribute__( ( visibility( "default" ) ) ) QOFACE* QOFACE_1( int* aVersion )

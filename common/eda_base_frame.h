@@ -10,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <wx/aui/framemanager.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 
 #include <frame_type.h>
@@ -331,6 +332,17 @@ protected:
 
     wxAuiManager m_auiManager;
     WX_INFOBAR*  m_infoBar;
+
+    // ---- Hooks of derived frames: action conditions and dropped files ----
+
+    /// Registers the frame's action conditions; overrides run the base first.
+    virtual void setupUIConditions() {}
+
+    /// Opens the accepted files of the drop being handled, held in m_droppedFiles.
+    virtual void OpenAcceptedFiles() {}
+
+    /// The accepted files of the drop being handled; empty between drops.
+    std::vector<wxFileName> m_droppedFiles;
 
 private:
     FRAME_T m_frameType;

@@ -17,6 +17,12 @@ struct FILEEXT
     static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
 
+    /// File-dialog wildcard that lists every file.
+    static const std::string AllFilesWildcard;
+
+    /// Whether aExt (without the dot, any case) names a Gerber layer file.
+    static bool IsGerberFileExtension( const std::string& aExt );
+
     /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.
     static const std::string LockFilePrefix;
     static const std::string LockFileExtension;

@@ -38,6 +38,7 @@
 #include <tools/orvil_manager_actions.h>
 #include <tree/project_tree_pane.h>
 
+#include "../history/history_fixture.h"
 #include "event_pump.h"
 #include "test_env.h"
 
@@ -140,6 +141,23 @@ private:
 
         return 0;
     }
+};
+
+
+/// An editor window of a given type.
+class EDITOR_FRAME : public EDA_BASE_FRAME
+{
+public:
+    EDITOR_FRAME( FRAME_T aType, QOWAY* aQoway ) :
+            EDA_BASE_FRAME( nullptr, aType, wxS( "editor" ), wxDefaultPosition, wxSize( 200, 100 ),
+                            wxDEFAULT_FRAME_STYLE, wxS( "editor" ), aQoway, unityScale )
+    {
+    }
+
+    ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_transforms; }
+
+private:
+    ORIGIN_TRANSFORMS m_transforms;
 };
 
 
@@ -539,4 +557,55 @@ TEST_F( GuiManagerFrameWork, DroppedProjectWinsAndViewerFilesArriveAsSeparateArg
     frame->Drop( {} );
     EXPECT_EQ( m_recorder->m_viewerRuns.size(), 1u );
     EXPECT_EQ( m_recorder->m_runs.size(), 1u );
+}
+
+
+TEST_F( GuiManagerFrameWork, AHistoryRestoreMarksTheOpenEditorsModified )
+{
+    m_settings->m_PcmUpdateCheck = false;
+    m_settings->m_UpdateCheck = false;
+
+    HISTORY_PROJECT history;
+    TEST_FRAME*     frame = makeFrame();
+
+    ORVIL_MANAGER_FRAME::PROJECT_QUESTIONS questions;
+    questions.otherInstanceRuns = []() { return false; };
+    questions.askOverrideLock = []( const wxString& ) { return false; };
+    questions.askRestoreUnsaved = []() { return false; };
+    frame->SetProjectQuestions( questions );
+
+    ASSERT_TRUE( frame->LoadProject( wxFileName( history.Path() + wxS( "/demo.orvil_pro" ) ) ) );
+    frame->Idle();
+
+    struct CASE
+    {
+        const char* name;
+        wxString    hash;
+        bool        marked;
+    };
+
+    for( const CASE& c : { CASE{ "no such commit", wxS( "0123456789abcdef0123456789abcdef01234567" ), false },
+                           CASE{ "restored", history.FirstHash(), true } } )
+    {
+        SCOPED_TRACE( c.name );
+        EXPECT_EQ( frame->RestoreCommitFromHistory( c.hash ), c.marked );
+
+        // Editors open after the restore, found without being created.
+        std::unique_ptr<EDITOR_FRAME> editors[2];
+        FRAME_T                         types[2] = { FRAME_SCH, FRAME_PCB_EDITOR };
+
+        for( int i = 0; i < 2; ++i )
+        {
+            editors[i] = std::make_unique<EDITOR_FRAME>( types[i], &m_qoway );
+            m_qoway.RegisterPlayer( types[i], editors[i].get() );
+        }
+
+        frame->Idle();
+
+        for( int i = 0; i < 2; ++i )
+        {
+            EXPECT_EQ( editors[i]->HasUnsavedChanges(), c.marked ) << i;
+            m_qoway.PlayerDidClose( types[i] );
+        }
+    }
 }

@@ -177,10 +177,6 @@ public:
 
     SESSION_MANAGER* GetSessionManager() const { return m_sessionManager.get(); }
 
-    /// Handle of the sign-in last handed to the agent window (0 before any); the agent resolves
-    /// it to the shared sign-in object, or to nothing once that object is gone.
-    uint64_t GetSharedAuthHandle() const { return m_sharedAuthHandle; }
-
 protected:
     bool AllowClose( wxCloseEvent& aEvent ) override { return canCloseWindow( aEvent ); }
     void PerformClose() override;
@@ -188,7 +184,7 @@ protected:
     void OpenAcceptedFiles() override;
 
 private:
-    /// Reopens the remembered editors of the current project and forgets the remembered states.
+    /// Reopens the remembered editors of the current project, with a progress dialog.
     void restoreSession();
 
     /// Asks for the agent window and mails it the handle of the manager's sign-in.
@@ -209,7 +205,7 @@ private:
     std::unique_ptr<SESSION_MANAGER>        m_sessionManager;
     wxWeakRef<BITMAP_BUTTON>                m_pcmButton; ///< not owned; the toolbar may replace it
     int                                     m_pcmUpdateCount = 0;
-    uint64_t                                m_sharedAuthHandle = 0;
+    uint64_t                                m_sharedAuthHandle = 0; ///< last handed to the agent window
 
     // ---- end of the block ----
 

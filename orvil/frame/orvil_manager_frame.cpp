@@ -39,7 +39,11 @@
 #include <tool/tool_manager.h>
 
 #include <app/pgm_orvil.h>
+#include <account/session_manager.h>
+#include <frame/orvil_manager_menu_ids.h>
 #include <frame/toolbars_orvil_manager.h>
+#include <pcm/plugin_content_manager.h>
+#include <update/update_manager.h>
 #include <history/local_history_pane.h>
 #include <project/new_project.h>
 #include <project/project_lock.h>
@@ -70,7 +74,11 @@ constexpr long STATUS_BAR_QO_STYLE = QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BAC
 
 wxBEGIN_EVENT_TABLE( ORVIL_MANAGER_FRAME, EDA_BASE_FRAME )
     EVT_SIZE( ORVIL_MANAGER_FRAME::OnSize )
+    EVT_IDLE( ORVIL_MANAGER_FRAME::OnIdle )
+    EVT_DROP_FILES( ORVIL_MANAGER_FRAME::CollectDroppedFiles )
     EVT_MENU( wxID_EXIT, ORVIL_MANAGER_FRAME::onExit )
+    EVT_MENU( MENU_EDIT_LOCAL_FILE, ORVIL_MANAGER_FRAME::OnEditLocalFile )
+    EVT_MENU( MENU_EDIT_ADVANCED_CONFIG, ORVIL_MANAGER_FRAME::OnEditAdvancedConfig )
     EVT_MENU( ID_FILE_WATCHER_RESET, ORVIL_MANAGER_FRAME::onFileWatcherReset )
 wxEND_EVENT_TABLE()
 
@@ -90,6 +98,8 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
         m_lastToolbarIconSize( 0 ),
         m_multiBoardProject( nullptr )
 {
+    m_sessionManager = std::make_unique<SESSION_MANAGER>( this );
+
     m_applicationTitle = wxS( "Nuv" );
 
     CreateStatusBar( 1, wxSTB_DEFAULT_STYLE, 0, wxStatusBarNameStr );
@@ -120,6 +130,7 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
     m_leftWin = new PROJECT_TREE_PANE( this );
 
     setupTools();
+    setupUIConditions();
 
     if( PgmOrNull() )
     {
@@ -234,6 +245,8 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
           } );
 
     UpdateStatusBarText();
+
+    m_sessionManager->Initialize();
 }
 
 
@@ -260,6 +273,8 @@ ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
 
     if( m_toolManager )
         m_toolManager->ShutdownAllTools();
+
+    shutdownServices();
 
     delete m_actions;
     m_actions = nullptr;
@@ -429,6 +444,9 @@ void ORVIL_MANAGER_FRAME::ShowChangedLanguage()
 void ORVIL_MANAGER_FRAME::CommonSettingsChanged( int aFlags )
 {
     EDA_BASE_FRAME::CommonSettingsChanged( aFlags );
+
+    if( m_pcm && ( aFlags & 1 ) )
+        m_pcm->Update3rdPartyPath();
 
     COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
     int              iconSize = common ? common->m_Appearance.toolbar_icon_size : 0;

@@ -1,16 +1,25 @@
 #ifndef ORVIL_MANAGER_FRAME_H
 #define ORVIL_MANAGER_FRAME_H
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <wx/filename.h>
+#include <wx/weakref.h>
+
+#include <bitmap_button.h>
 
 #include <eda_base_frame.h>
 #include <origin_transforms.h>
 
 class wxAuiNotebook;
 class wxAuiNotebookEvent;
+class wxIdleEvent;
+class PLUGIN_CONTENT_MANAGER;
+class SESSION_MANAGER;
+class UPDATE_MANAGER;
 class LOCAL_HISTORY_PANE;
 class LOCKFILE;
 class ORVIL_SETTINGS;
@@ -121,6 +130,84 @@ public:
 
     int  GetProjectTreeWidth() const { return m_leftWinWidth; }
     bool GetLocalHistoryShown() const { return m_showHistoryPanel; }
+
+    // ---- Work after a project load, closing, action conditions, dropped files, the menu
+    //      commands for editing files, and the package-manager and update hooks ----
+
+    /// The first idle moment after a project load, a new project or a history restore: reopens
+    /// the last session's editors, runs the background checks and hands the agent window the
+    /// sign-in. Does nothing otherwise.
+    void OnIdle( wxIdleEvent& aEvent );
+
+    /// Takes the package-update count on the GUI thread: the notification and the badge.
+    void OnPcmUpdateCount( int aCount );
+
+    /// Records the open projects and closes the project; false keeps the frame open.
+    bool canCloseWindow( wxCloseEvent& aEvent );
+
+    /// Whether the local-history pane is on screen.
+    bool IsLocalHistoryShown() const;
+
+    /// Whether the open project is a multi-board container.
+    bool HasMultiBoardContainer() const;
+
+    void OnEditLocalFile( wxCommandEvent& aEvent );
+    void OnEditAdvancedConfig( wxCommandEvent& aEvent );
+
+    /// A new package manager in place of any previous one, with the repositories of the settings.
+    void CreatePCM();
+
+    /// CreatePCM unless a package manager exists.
+    void EnsurePCM();
+
+    std::shared_ptr<PLUGIN_CONTENT_MANAGER> GetPcm() const { return m_pcm; }
+
+    /// Runs an update check (a manual one when aManual); the checker drops it while one runs.
+    void CheckForUpdates( bool aManual );
+
+    UPDATE_MANAGER* GetUpdateManager() const { return m_updateManager.get(); }
+
+    /// Remembers the toolbar's package-manager button (not owned) and refreshes its badge.
+    void SetPcmButton( BITMAP_BUTTON* aButton );
+
+    /// Shows the pending package-update count on the package-manager button.
+    void UpdatePcmButtonBadge();
+
+    int GetPendingPcmUpdates() const { return m_pcmUpdateCount; }
+
+    SESSION_MANAGER* GetSessionManager() const { return m_sessionManager.get(); }
+
+protected:
+    bool AllowClose( wxCloseEvent& aEvent ) override { return canCloseWindow( aEvent ); }
+    void PerformClose() override;
+    void setupUIConditions() override;
+    void OpenAcceptedFiles() override;
+
+private:
+    /// Reopens the remembered editors of the current project, with a progress dialog.
+    void restoreSession();
+
+    /// Asks for the agent window and mails it the handle of the manager's sign-in.
+    void handOverSignIn();
+
+    /// Runs aAction at once with a pointer to aPath as its parameter.
+    void runFileAction( const TOOL_ACTION& aAction, wxString aPath );
+
+    /// Detaches the package manager's count from this frame, stops its check and frees the
+    /// update checker and the account controller; run by the destructor.
+    void shutdownServices();
+
+    struct PCM_COUNT_SINK;
+
+    std::shared_ptr<PLUGIN_CONTENT_MANAGER> m_pcm;
+    std::shared_ptr<PCM_COUNT_SINK>         m_pcmCountSink;
+    std::unique_ptr<UPDATE_MANAGER>         m_updateManager;
+    std::unique_ptr<SESSION_MANAGER>        m_sessionManager;
+    wxWeakRef<BITMAP_BUTTON>                m_pcmButton; ///< not owned; the toolbar may replace it
+    int                                     m_pcmUpdateCount = 0;
+    uint64_t                                m_sharedAuthHandle = 0; ///< last handed to the agent window
+
+    // ---- end of the block ----
 
 protected:
     void doReCreateMenuBar() override;

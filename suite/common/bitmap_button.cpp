@@ -14,7 +14,8 @@ BITMAP_BUTTON::BITMAP_BUTTON( wxWindow* aParent, wxWindowID aId, const wxPoint& 
         m_acceptDragIn( false ),
         m_checked( false ),
         m_pressed( false ),
-        m_hovered( false )
+        m_hovered( false ),
+        m_showBadge( false )
 {
     SetBackgroundStyle( wxBG_STYLE_PAINT );
 
@@ -96,6 +97,21 @@ void BITMAP_BUTTON::onPaint( wxPaintEvent& aEvent )
         wxBitmap bitmap = bundle.GetBitmapFor( this );
         wxSize   size = bitmap.GetLogicalSize();
         dc.DrawBitmap( bitmap, ( rect.width - size.x ) / 2, ( rect.height - size.y ) / 2, true );
+    }
+
+    if( m_showBadge && !m_badgeText.IsEmpty() )
+    {
+        dc.SetFont( GetFont().Smaller() );
+        wxSize text = dc.GetTextExtent( m_badgeText );
+        int    height = text.y + 2;
+        int    width = std::max( height, text.x + 4 );
+        wxRect badge( rect.GetRight() - width + 1, rect.GetTop(), width, height );
+
+        dc.SetPen( *wxTRANSPARENT_PEN );
+        dc.SetBrush( wxBrush( wxColour( 200, 40, 40 ) ) );
+        dc.DrawRoundedRectangle( badge, height / 2.0 );
+        dc.SetTextForeground( *wxWHITE );
+        dc.DrawLabel( m_badgeText, badge, wxALIGN_CENTER );
     }
 }
 

@@ -84,6 +84,18 @@ wxString FindProgramFile( const wxString& aProgram, bool aSuiteProgram )
 long ExecuteFile( const wxString& aProgram, const wxString& aParameters, wxProcess* aCallback,
                   bool aSuiteProgram )
 {
+    std::vector<wxString> arguments;
+
+    for( const wxString& arg : wxCmdLineParser::ConvertStringToArgs( aParameters, wxCMD_LINE_SPLIT_UNIX ) )
+        arguments.push_back( arg );
+
+    return ExecuteFile( aProgram, arguments, aCallback, aSuiteProgram );
+}
+
+
+long ExecuteFile( const wxString& aProgram, const std::vector<wxString>& aArguments, wxProcess* aCallback,
+                  bool aSuiteProgram )
+{
     wxString file = FindProgramFile( aProgram, aSuiteProgram );
 
     if( file.IsEmpty() )
@@ -96,7 +108,7 @@ long ExecuteFile( const wxString& aProgram, const wxString& aParameters, wxProce
     std::vector<std::wstring> args;
     args.push_back( file.ToStdWstring() );
 
-    for( const wxString& arg : wxCmdLineParser::ConvertStringToArgs( aParameters, wxCMD_LINE_SPLIT_UNIX ) )
+    for( const wxString& arg : aArguments )
         args.push_back( arg.ToStdWstring() );
 
     std::vector<const wchar_t*> argv;

@@ -1,5 +1,7 @@
 #include <file_ext.h>
 
+#include <algorithm>
+#include <cctype>
 #include <regex>
 
 const std::string FILEEXT::ProjectFileExtension( "orvil_pro" );
@@ -16,10 +18,14 @@ const std::string FILEEXT::HotkeyFileExtension( "hotkeys" );
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );
 
+const std::string FILEEXT::AllFilesWildcard( "All files (*)|*" );
+
 
 bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
 {
-    static const std::regex gerber( "gbr|g[bt][lopst]|gko|gm[0-9]{1,2}|g[0-9]{1,2}",
-                                    std::regex::icase | std::regex::optimize );
+    // The generic extension, the layer names of the common CAM conventions and numbered layers.
+    static const std::regex gerber( "(gbr|ger|pho|g[tb][lospat]|gko|gm[0-9]{1,2}|g[0-9]{1,2}|gp[0-9]{1,2})",
+                                    std::regex::icase );
+
     return std::regex_match( aExt, gerber );
 }

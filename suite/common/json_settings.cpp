@@ -98,6 +98,28 @@ bool fromJson( const nlohmann::json& aValue, std::vector<wxString>& aOut )
     return true;
 }
 
+/// Name and address pairs, stored as an array of { "name", "url" } objects.
+bool fromJson( const nlohmann::json& aValue, std::vector<std::pair<wxString, wxString>>& aOut )
+{
+    if( !aValue.is_array() )
+        return false;
+
+    std::vector<std::pair<wxString, wxString>> out;
+
+    for( const nlohmann::json& item : aValue )
+    {
+        if( item.is_object() && item.value( "name", nlohmann::json() ).is_string()
+            && item.value( "url", nlohmann::json() ).is_string() )
+        {
+            out.emplace_back( wxString::FromUTF8( item.at( "name" ).get<std::string>() ),
+                              wxString::FromUTF8( item.at( "url" ).get<std::string>() ) );
+        }
+    }
+
+    aOut = std::move( out );
+    return true;
+}
+
 template <typename T>
 nlohmann::json toJson( const T& aValue )
 {
@@ -115,6 +137,15 @@ nlohmann::json toJson( const std::vector<wxString>& aValue )
 
     for( const wxString& s : aValue )
         arr.push_back( std::string( s.ToUTF8() ) );
+
+    return arr;
+}
+nlohmann::json toJson( const std::vector<std::pair<wxString, wxString>>& aValue )
+{
+    nlohmann::json arr = nlohmann::json::array();
+
+    for( const auto& [name, url] : aValue )
+        arr.push_back( { { "name", std::string( name.ToUTF8() ) }, { "url", std::string( url.ToUTF8() ) } } );
 
     return arr;
 }
@@ -156,6 +187,7 @@ template class PARAM<wxString>;
 template class PARAM<std::vector<wxString>>;
 template class PARAM<std::vector<std::string>>;
 template class PARAM<std::vector<double>>;
+template class PARAM<std::vector<std::pair<wxString, wxString>>>;
 
 
 JSON_SETTINGS::JSON_SETTINGS( const wxString& aFilename, int aSchemaVersion, const wxString& aExtension ) :

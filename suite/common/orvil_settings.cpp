@@ -18,4 +18,5 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "appearance.show_local_history", &m_ShowHistoryPanel, false );
     addParam( "pcm.check_for_updates", &m_PcmUpdateCheck, true );
     addParam( "system.check_for_updates", &m_UpdateCheck, true );
+    addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
 }

@@ -35,6 +35,12 @@ public:
 
     bool Enable( bool aEnable = true ) override;
 
+    /// A small counter drawn over the icon's top-right corner, e.g. pending updates.
+    void SetShowBadge( bool aShowBadge ) { m_showBadge = aShowBadge; }
+    void SetBadgeText( const wxString& aText ) { m_badgeText = aText; }
+    bool GetShowBadge() const { return m_showBadge; }
+    const wxString& GetBadgeText() const { return m_badgeText; }
+
     /// Flat look of a toolbar button.
     bool m_isToolButton;
 
@@ -61,6 +67,8 @@ private:
     bool           m_checked;
     bool           m_pressed;
     bool           m_hovered;
+    bool           m_showBadge;
+    wxString       m_badgeText;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef EXECUTE_FILE_H
 #define EXECUTE_FILE_H
 
+#include <vector>
+
 #include <wx/process.h>
 #include <wx/string.h>
 
@@ -17,6 +19,13 @@
  * @return the child's process id, or 0 when nothing was started (the user is told why).
  */
 long ExecuteFile( const wxString& aProgram, const wxString& aParameters = wxEmptyString,
+                  wxProcess* aCallback = nullptr, bool aSuiteProgram = true );
+
+/**
+ * Starts a program as a child process with each of aArguments as one argument, unchanged: blanks,
+ * quotes and new lines inside an argument stay in it. Otherwise as ExecuteFile above.
+ */
+long ExecuteFile( const wxString& aProgram, const std::vector<wxString>& aArguments,
                   wxProcess* aCallback = nullptr, bool aSuiteProgram = true );
 
 /// The executable file that ExecuteFile would start for aProgram; empty when there is none.

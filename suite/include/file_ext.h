@@ -17,9 +17,12 @@ struct FILEEXT
     static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
 
-    /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", the
-    /// layer extensions "gtl", "gbl", "gto", "gbo", "gts", "gbs", "gtp", "gbp", "gko", "gm1"..
-    /// "gm99" and the numbered inner layers "g1".."g99".
+    /// File-dialog wildcard that lists every file.
+    static const std::string AllFilesWildcard;
+
+    /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", "ger",
+    /// "pho", the top/bottom layer names ("gtl", "gbs", ...), "gko", "gm1".."gm99", "gp1".."gp99"
+    /// and the numbered inner layers "g1".."g99".
     static bool IsGerberFileExtension( const std::string& aExt );
 
     /// Lock files: prefix + locked file's name + "." + locked file's extension + "." + extension.

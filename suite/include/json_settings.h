@@ -90,7 +90,8 @@ private:
 };
 
 /// A typed parameter. Supported value types: bool, int, unsigned, long long, double,
-/// std::string, wxString, std::vector<wxString>, std::vector<std::string>.
+/// std::string, wxString, std::vector<wxString>, std::vector<std::string>,
+/// std::vector<std::pair<wxString, wxString>> (name and address pairs).
 template <typename T>
 class PARAM : public PARAM_BASE
 {

@@ -1,6 +1,7 @@
 #ifndef ORVIL_SETTINGS_H
 #define ORVIL_SETTINGS_H
 
+#include <utility>
 #include <vector>
 
 #include <app_settings.h>
@@ -26,6 +27,9 @@ public:
 
     /// Check for program updates at start-up.
     bool m_UpdateCheck;
+
+    /// Package repositories: name and address of each.
+    std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <execute_file.h>
+#include <file_ext.h>
 
 #include "event_pump.h"
 #include "modal_capture.h"
@@ -86,6 +87,44 @@ TEST( ExecuteFile, PassesEachArgumentUnchangedWithoutAShell )
         EXPECT_EQ( written.front(), std::to_string( pid ) ) << "the reported id is the child's";
         EXPECT_EQ( std::vector<std::string>( written.begin() + 1, written.end() ), c.arguments );
     }
+}
+
+
+TEST( ExecuteFile, AnArgumentVectorReachesTheProgramUnchanged )
+{
+    // Text that a command line would split, unquote or expand stays one argument each.
+    const std::vector<wxString> arguments = {
+        wxS( "/tmp/two words.gbr" ), wxS( "say \"hi\".gbr" ), wxS( "back\\slash 'q'" ),
+        wxS( "line\nbreak.drl" ), wxS( "$HOME;`id`|*" ), wxEmptyString,
+    };
+
+    TEMP_DIR dir;
+    wxString program = dir.File( wxS( "recorder" ) );
+    wxString output = dir.File( wxS( "args.txt" ) );
+    writeArgsRecorder( program, output );
+
+    TERMINATE_HANDLER*      handler = new TERMINATE_HANDLER();
+    wxWeakRef<wxEvtHandler> alive( handler );
+    long                    pid = ExecuteFile( program, arguments, handler, false );
+    ASSERT_GT( pid, 0 );
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return !alive; } ) );
+
+    std::string expected = std::to_string( pid ) + "\n";
+
+    for( const wxString& arg : arguments )
+        expected += "[" + arg.utf8_string() + "]\n";
+
+    EXPECT_EQ( ReadTextFile( output ), expected );
+}
+
+
+TEST( FileExt, GerberExtensionsAreRecognisedInAnyCase )
+{
+    for( const char* ext : { "gbr", "GBR", "gtl", "GBL", "gto", "gbs", "gko", "gm1", "g2", "gp12" } )
+        EXPECT_TRUE( FILEEXT::IsGerberFileExtension( ext ) ) << ext;
+
+    for( const char* ext : { "", "gbrjob", "drl", "orvil_pcb", "g", "gbrx", "xgbr", "gm123" } )
+        EXPECT_FALSE( FILEEXT::IsGerberFileExtension( ext ) ) << ext;
 }
 
 

@@ -229,6 +229,17 @@ TEST_F( GuiCommonTools, GridPropertiesOfAnUnknownFrameOpenNothing )
 }
 
 
+TEST_F( GuiCommonTools, GridPropertiesOfAKnownFrameWaitForTheEventLoop )
+{
+    VIEW_TEST_FRAME& frame = Frame( FRAME_GERBER_VIEWER );
+
+    frame.Run( ACTIONS::editGrids );
+
+    // Queued on the frame, not shown inside the handler; deleting the frame drops the call.
+    EXPECT_TRUE( frame.HasQueuedCalls() );
+}
+
+
 TEST_F( GuiCommonTools, EditingTheGridOriginHandsTheOriginOnByValue )
 {
     VIEW_TEST_FRAME& frame = Frame();
@@ -876,4 +887,53 @@ TEST_F( GuiCommonTools, TheSelectionToolActionCancelsTheRunningTools )
     frame.Run( ACTIONS::selectionTool );
 
     EXPECT_EQ( frame.m_journal, VIEW_JOURNAL{ "cancel" } );
+}
+
+
+TEST_F( GuiCommonTools, AHolderWithoutCanvasIsReportedAndLeftAlone )
+{
+    class PLAIN_FRAME : public EDA_BASE_FRAME
+    {
+    public:
+        PLAIN_FRAME() :
+                EDA_BASE_FRAME( nullptr, FRAME_PCB_EDITOR, wxS( "plain" ), wxDefaultPosition, wxDefaultSize,
+                                wxDEFAULT_FRAME_STYLE, wxS( "plainTestFrame" ), nullptr, VIEW_TEST_FRAME::Scale() )
+        {
+            m_toolManager = new TOOL_MANAGER;
+            m_toolManager->SetEnvironment( nullptr, &m_view, &m_controls, &m_settings, this );
+            m_toolManager->RegisterTool( new COMMON_TOOLS );
+            m_toolManager->InitTools();
+        }
+
+        ~PLAIN_FRAME() override
+        {
+            m_toolManager->ShutdownAllTools();
+            delete m_toolManager;
+            m_toolManager = nullptr;
+        }
+
+        ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_transforms; }
+
+        VIEW_TEST_SETTINGS   m_settings;
+        QOGFX::VIEW          m_view;
+        QOGFX::VIEW_CONTROLS m_controls{ &m_view };
+        ORIGIN_TRANSFORMS    m_transforms;
+    };
+
+    ASSERT_RECORDER recorder;
+    PLAIN_FRAME*    frame = new PLAIN_FRAME;
+
+    EXPECT_TRUE( recorder.Has( wxS( "getEditFrame" ), wxS( "dynamic_cast<T*>( getToolHolderInternal() )" ) ) )
+            << recorder.Describe();
+
+    for( const TOOL_ACTION* action : { &ACTIONS::gridNext, &ACTIONS::zoomFitScreen, &ACTIONS::cursorUp,
+                                       &ACTIONS::toggleUnits, &ACTIONS::toggleBoundingBoxes } )
+    {
+        frame->GetToolManager()->RunAction( *action );
+    }
+
+    EXPECT_EQ( frame->m_view.GetCenterChanges(), 0 );
+    EXPECT_EQ( frame->m_view.GetScaleChanges(), 0 );
+    EXPECT_EQ( frame->GetUserUnits(), EDA_UNITS::MM );
+    delete frame;
 }

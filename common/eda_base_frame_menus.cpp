@@ -233,15 +233,12 @@ void EDA_BASE_FRAME::EvaluateUIConditions( wxUpdateUIEvent& aEvent, EDA_BASE_FRA
 
     if( shown )
     {
-        // The histories' descriptions, when the frame keeps undo and redo histories.
-        const UNDO_REDO_HISTORY* history = dynamic_cast<const UNDO_REDO_HISTORY*>( aFrame );
-
         if( id == ACTIONS::undo.GetUIId() )
         {
             wxString text = _( "Undo" );
 
             if( enabled )
-                text += wxS( " " ) + ( history ? history->LastUndoDescription() : wxString() );
+                text += wxS( " " ) + aFrame->LastUndoDescription();
 
             aEvent.SetText( text );
         }
@@ -250,7 +247,7 @@ void EDA_BASE_FRAME::EvaluateUIConditions( wxUpdateUIEvent& aEvent, EDA_BASE_FRA
             wxString text = _( "Redo" );
 
             if( enabled )
-                text += wxS( " " ) + ( history ? history->LastRedoDescription() : wxString() );
+                text += wxS( " " ) + aFrame->LastRedoDescription();
 
             aEvent.SetText( text );
         }

@@ -20,9 +20,9 @@
 #include "../frame/state_test_frame.h"
 #include "../tool_manager/tool_test_tools.h"
 
-/// A frame base as editors use it, with undo and redo histories, its protected parts open to the
+/// A frame base as editors use it, its protected parts open to the
 /// tests, and the raise and open steps of a drop recorded.
-class UI_TEST_FRAME : public EDA_BASE_FRAME, public UNDO_REDO_HISTORY
+class UI_TEST_FRAME : public EDA_BASE_FRAME
 {
 public:
     explicit UI_TEST_FRAME( QOWAY* aQoway ) :

@@ -7,6 +7,7 @@
 #include <wx/msgdlg.h>
 #include <wx/snglinst.h>
 
+#include <control/common_control.h>
 #include <advanced_config.h>
 #include <background_jobs_monitor.h>
 #include <bitmap_store.h>
@@ -314,9 +315,10 @@ void ORVIL_MANAGER_FRAME::setupTools()
     Bind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
     Bind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
 
-    // TODO: register the suite's control tool (COMMON_CONTROL, "common.SuiteControl") and then the
-    // manager's control tool (ORVIL_MANAGER_CONTROL) here, in that order, once they exist. Until
-    // then no tool handles the manager's actions.
+    // The suite's control tool answers the common actions (help, preferences, quit ...). The
+    // manager's own control tool (ORVIL_MANAGER_CONTROL) registers after it once it exists; until
+    // then the "orvil.Control" actions have no handler.
+    m_toolManager->RegisterTool( new COMMON_CONTROL );
 
     m_toolManager->InitTools();
 }

@@ -26,6 +26,7 @@
 #include <tool/tool_manager.h>
 
 #include <app/pgm_orvil.h>
+#include <control/common_control.h>
 #include <frame/orvil_manager_frame.h>
 #include <frame/toolbars_orvil_manager.h>
 #include <history/local_history_pane.h>
@@ -264,6 +265,10 @@ TEST_F( GuiManagerFrame, ToolManagerWorksOnTheFrameAndTakesItsKeys )
     EXPECT_EQ( manager->GetToolHolder(), static_cast<TOOLS_HOLDER*>( frame ) );
     EXPECT_NE( dynamic_cast<ORVIL_MANAGER_ACTIONS*>( frame->GetActions() ), nullptr );
     ASSERT_NE( frame->GetToolDispatcher(), nullptr );
+
+    // The suite's control tool is registered under its own name and answers the common actions.
+    EXPECT_NE( dynamic_cast<COMMON_CONTROL*>( manager->FindTool( std::string( "common.SuiteControl" ) ) ),
+               nullptr );
 
     KEY_TOOL* tool = new KEY_TOOL;
     manager->RegisterTool( tool );

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <base_screen.h>
 #include <class_draw_panel_gal.h>
 #include <color_settings.h>
 #include <eda_item.h>
@@ -19,6 +20,7 @@
 #include <selection/selection_conditions.h>
 #include <tool/conditional_menu.h>
 #include <tool/grid_menu.h>
+#include <tool/tool_dispatcher.h>
 #include <tool/tool_manager.h>
 #include <tool/tool_menu.h>
 #include <tool/zoom_menu.h>

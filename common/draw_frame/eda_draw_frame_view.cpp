@@ -18,6 +18,7 @@
 #include <page_info.h>
 #include <title_block.h>
 #include <view/view.h>
+#include <view/view_center.h>
 #include <view/wx_view_controls.h>
 
 void EDA_DRAW_FRAME::FocusOnLocation( const VECTOR2I& aPos, bool aAllowScroll )
@@ -53,7 +54,7 @@ void EDA_DRAW_FRAME::FocusOnLocation( const VECTOR2I& aPos, bool aAllowScroll )
         {
             try
             {
-                view->SetCenter( world, obscuringBoxes );
+                QOGFX::SetCenterAvoiding( *view, world, obscuringBoxes );
             }
             catch( const std::exception& e )
             {

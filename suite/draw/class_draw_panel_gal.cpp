@@ -1,5 +1,6 @@
 #include <class_draw_panel_gal.h>
 
+#include <wx/dcclient.h>
 #include <wx/log.h>
 #include <wx/time.h>
 

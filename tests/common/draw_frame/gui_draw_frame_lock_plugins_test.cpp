@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
@@ -19,6 +22,61 @@
 
 namespace
 {
+/// Another process of this program: holds the program's instance lock until destroyed.
+class OTHER_INSTANCE
+{
+public:
+    OTHER_INSTANCE()
+    {
+        int ready[2];
+        int hold[2];
+
+        if( pipe( ready ) != 0 || pipe( hold ) != 0 )
+            return;
+
+        m_pid = fork();
+
+        if( m_pid == 0 )
+        {
+            close( ready[0] );
+            close( hold[1] );
+
+            wxSingleInstanceChecker checker;
+            char                    c = checker.CreateDefault() ? 'y' : 'n';
+
+            if( write( ready[1], &c, 1 ) != 1 || read( hold[0], &c, 1 ) < 0 )
+                _exit( 2 );
+
+            _exit( 0 );
+        }
+
+        close( ready[1] );
+        close( hold[0] );
+        m_hold = hold[1];
+
+        char c = 'n';
+        m_running = read( ready[0], &c, 1 ) == 1 && c == 'y';
+        close( ready[0] );
+    }
+
+    ~OTHER_INSTANCE()
+    {
+        if( m_hold >= 0 )
+            close( m_hold );
+
+        if( m_pid > 0 )
+            waitpid( m_pid, nullptr, 0 );
+    }
+
+    bool Running() const { return m_running; }
+
+private:
+    pid_t m_pid = -1;
+    int   m_hold = -1;
+    bool  m_running = false;
+};
+
+
 class GuiDrawFrameLock : public ::testing::Test, protected DRAW_FRAME_TEST_BASE
 {
 protected:
@@ -80,15 +138,12 @@ TEST_F( GuiDrawFrameLock, TakeOverOfAStaleLockDependsOnOwnerAndOtherInstances )
     for( const CASE& c : cases )
     {
         Pgm().m_pgm_checker.reset();
-        std::unique_ptr<wxSingleInstanceChecker> running;
+        std::unique_ptr<OTHER_INSTANCE> other;
 
         if( c.otherInstance )
         {
-            // Another holder of the program's instance lock, then the program's own checker.
-            running = std::make_unique<wxSingleInstanceChecker>();
-            ASSERT_TRUE( running->CreateDefault() );
-            Pgm().m_pgm_checker = std::make_unique<wxSingleInstanceChecker>();
-            ASSERT_TRUE( Pgm().m_pgm_checker->CreateDefault() );
+            other = std::make_unique<OTHER_INSTANCE>();
+            ASSERT_TRUE( other->Running() );
         }
 
         wxString doc = m_dir.File( wxString::Format( wxS( "doc-%s.sch" ), c.name ) );

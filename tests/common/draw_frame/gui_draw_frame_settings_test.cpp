@@ -10,6 +10,7 @@
 #include <eda_item.h>
 #include <gal/graphics_abstraction_layer.h>
 #include <pgm_base.h>
+#include <settings_manager.h>
 #include <tool/action_manager.h>
 #include <tool/actions.h>
 #include <view/view.h>

@@ -16,6 +16,7 @@
 #include <origin_transforms.h>
 #include <qoway_holder.h>
 #include <tool/tools_holder.h>
+#include <undo_redo_container.h>
 #include <units_provider.h>
 
 class ACTION_MENU;
@@ -47,7 +48,8 @@ typedef std::function<void( ACTION_TOOLBAR* )> ACTION_TOOLBAR_CONTROL_FACTORY;
 /// Base of every top-level frame: the toolkit frame, its tool framework, the switchboard it works
 /// with, the user units with the internal-unit scale, the pane layout, the toolbars built from the
 /// frame's toolbar settings, the window state, recent files, auto-save and the info bar.
-class EDA_BASE_FRAME : public wxFrame, public TOOLS_HOLDER, public QOWAY_HOLDER, public UNITS_PROVIDER
+class EDA_BASE_FRAME : public wxFrame, public TOOLS_HOLDER, public QOWAY_HOLDER, public UNITS_PROVIDER,
+                       public UNDO_REDO_HISTORY
 {
 public:
     EDA_BASE_FRAME( wxWindow* aParent, FRAME_T aFrameType, const wxString& aTitle,
@@ -99,6 +101,11 @@ public:
     virtual void RefreshTitle() {}
 
     virtual bool IsDocumentModified() const { return false; }
+
+    // ---- Content state read by the editor conditions (undo and redo counts: UNDO_REDO_HISTORY) ----
+
+    /// Whether the frame's content is modified; never here.
+    virtual bool IsContentModified() const { return false; }
 
     /// Drops the frame's reference to a toolbar control that goes away.
     virtual void ForgetToolbarControl( int aId ) {}

@@ -1,5 +1,7 @@
 #include <view/view.h>
 
+#include <gal/graphics_abstraction_layer.h>
+
 
 namespace QOGFX
 {
@@ -15,26 +17,106 @@ VIEW::~VIEW() = default;
 void VIEW::SetScale( double aScale )
 {
     if( aScale > 0.0 )
+    {
         m_scale = aScale;
+        m_scaleChanges++;
+
+        if( m_gal )
+            m_gal->SetZoomFactor( m_scale );
+    }
+}
+
+
+void VIEW::SetScale( double aScale, const VECTOR2D& aAnchor )
+{
+    if( !( aScale > 0.0 ) )
+        return;
+
+    VECTOR2D anchor = ( aAnchor == VECTOR2D( 0, 0 ) ) ? m_center : aAnchor;
+    double   ratio = m_scale / aScale;
+
+    // The anchor keeps its distance from the centre in pixels.
+    VECTOR2D center( anchor.x - ( anchor.x - m_center.x ) * ratio, anchor.y - ( anchor.y - m_center.y ) * ratio );
+
+    SetScale( aScale );
+
+    if( center != m_center )
+        SetCenter( center );
+}
+
+
+void VIEW::SetCenter( const VECTOR2D& aCenter )
+{
+    m_center = aCenter;
+    m_centerChanges++;
+}
+
+
+void VIEW::SetGAL( GAL* aGal )
+{
+    m_gal = aGal;
+
+    if( m_gal )
+        m_gal->SetZoomFactor( m_scale );
+}
+
+
+void VIEW::SetMirror( bool aMirrorX, bool aMirrorY )
+{
+    m_mirrorX = aMirrorX;
+    m_mirrorY = aMirrorY;
+}
+
+
+void VIEW::MarkTargetDirty( int aTarget )
+{
+    if( aTarget >= 0 && aTarget < TARGETS_NUMBER )
+        m_dirty[aTarget] = true;
+}
+
+
+bool VIEW::IsTargetDirty( int aTarget ) const
+{
+    return aTarget >= 0 && aTarget < TARGETS_NUMBER && m_dirty[aTarget];
+}
+
+
+void VIEW::ClearTargetsDirty()
+{
+    for( bool& dirty : m_dirty )
+        dirty = false;
+}
+
+
+void VIEW::UpdateAllItems( int aUpdateFlags )
+{
+    m_updateAllCount++;
+    m_lastUpdateAllFlags = aUpdateFlags;
 }
 
 
 VECTOR2D VIEW::ToWorld( const VECTOR2D& aCoord, bool aAbsolute ) const
 {
-    if( !aAbsolute )
-        return VECTOR2D( aCoord.x / m_scale, aCoord.y / m_scale );
+    double sx = m_mirrorX ? -1.0 : 1.0;
+    double sy = m_mirrorY ? -1.0 : 1.0;
 
-    return VECTOR2D( ( aCoord.x - m_screenSize.x / 2 ) / m_scale + m_center.x,
-                     ( aCoord.y - m_screenSize.y / 2 ) / m_scale + m_center.y );
+    if( !aAbsolute )
+        return VECTOR2D( sx * aCoord.x / m_scale, sy * aCoord.y / m_scale );
+
+    return VECTOR2D( sx * ( aCoord.x - m_screenSize.x / 2 ) / m_scale + m_center.x,
+                     sy * ( aCoord.y - m_screenSize.y / 2 ) / m_scale + m_center.y );
 }
 
 
 VECTOR2D VIEW::ToScreen( const VECTOR2D& aCoord, bool aAbsolute ) const
 {
-    if( !aAbsolute )
-        return VECTOR2D( aCoord.x * m_scale, aCoord.y * m_scale );
+    double sx = m_mirrorX ? -1.0 : 1.0;
+    double sy = m_mirrorY ? -1.0 : 1.0;
 
-    return VECTOR2D( ( aCoord.x - m_center.x ) * m_scale + m_screenSize.x / 2,
-                     ( aCoord.y - m_center.y ) * m_scale + m_screenSize.y / 2 );
+    if( !aAbsolute )
+        return VECTOR2D( sx * aCoord.x * m_scale, sy * aCoord.y * m_scale );
+
+    return VECTOR2D( sx * ( aCoord.x - m_center.x ) * m_scale + m_screenSize.x / 2,
+                     sy * ( aCoord.y - m_center.y ) * m_scale + m_screenSize.y / 2 );
 }
 } // namespace QOGFX

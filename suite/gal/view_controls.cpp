@@ -1,5 +1,6 @@
 #include <view/view_controls.h>
 
+#include <gal/graphics_abstraction_layer.h>
 #include <view/view.h>
 
 
@@ -44,7 +45,66 @@ VECTOR2D VIEW_CONTROLS::GetCursorPosition( bool aEnableSnapping ) const
     if( m_settings.m_forceCursorPosition )
         return m_settings.m_forcedPosition;
 
-    return GetMousePosition( true );
+    return GetRawCursorPosition( aEnableSnapping );
+}
+
+
+VECTOR2D VIEW_CONTROLS::GetRawCursorPosition( bool aEnableSnapping ) const
+{
+    VECTOR2D position = GetMousePosition( true );
+
+    if( aEnableSnapping && m_view && m_view->GetGAL() )
+        return m_view->GetGAL()->GetGridPoint( position );
+
+    return position;
+}
+
+
+void VIEW_CONTROLS::warpViewTo( const VECTOR2D& aPosition )
+{
+    if( !m_view )
+        return;
+
+    VECTOR2D screen = m_view->ToScreen( aPosition );
+    VECTOR2D size = m_view->GetScreenSize();
+
+    if( screen.x < 0 || screen.y < 0 || screen.x > size.x || screen.y > size.y )
+        m_view->SetCenter( aPosition );
+}
+
+
+void VIEW_CONTROLS::SetCursorPosition( const VECTOR2D& aPosition, bool aWarpView, bool aTriggeredByArrows,
+                                       long aArrowCommand )
+{
+    if( aWarpView )
+        warpViewTo( aPosition );
+
+    m_movedByArrows = aTriggeredByArrows;
+    m_lastArrowCommand = aArrowCommand;
+    m_cursorMoves++;
+    WarpMouseCursor( aPosition, true );
+}
+
+
+void VIEW_CONTROLS::SetCrosshairPosition( const VECTOR2D& aPosition, bool aWarpView )
+{
+    if( aWarpView )
+        warpViewTo( aPosition );
+
+    m_crosshairPosition = aPosition;
+    m_crosshairMoves++;
+}
+
+
+void VIEW_CONTROLS::CenterOnCursor()
+{
+    m_centerOnCursorCount++;
+
+    if( !m_view )
+        return;
+
+    m_view->SetCenter( GetCursorPosition() );
+    WarpMouseCursor( VECTOR2D( m_view->GetScreenSize().x / 2, m_view->GetScreenSize().y / 2 ), false );
 }
 
 

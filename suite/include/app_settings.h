@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <grid_settings.h>
 #include <json_settings.h>
 
 /// Position, size and state of one frame window.
@@ -32,6 +33,10 @@ struct WINDOW_SETTINGS
     std::unique_ptr<nlohmann::json> paneState;
 
     std::vector<double> zoom_factors;
+
+    // Grid and cursor of a drawing frame.
+    GRID_SETTINGS   grid;
+    CURSOR_SETTINGS cursor;
 };
 
 /// Settings of one program or module.
@@ -74,6 +79,9 @@ public:
 
     /// Toolbar layouts stored in the toolbar settings file replace the built-in ones.
     bool m_CustomToolbars = false;
+
+    /// The grids a drawing frame offers when its settings hold none.
+    virtual std::vector<GRID> DefaultGridSizeList() const;
 
 protected:
     /// Binds a window block under aPrefix ("window").

@@ -146,6 +146,10 @@ enum class BITMAPS : unsigned int
     import_project,
     editor,
     language,
+
+    // Icons of the grid and zoom submenus of drawing frames.
+    grid_select = 208,
+    zoom_select = 668,
 };
 
 #endif

@@ -47,6 +47,18 @@ inline constexpr EDA_IU_SCALE unityScale( 1.0 );
 
 namespace EDA_UNIT_UTILS
 {
+/// Inches and mils.
+inline bool IsImperialUnit( EDA_UNITS aUnit )
+{
+    return aUnit == EDA_UNITS::INCH || aUnit == EDA_UNITS::MILS;
+}
+
+/// Millimetres.
+inline bool IsMetricUnit( EDA_UNITS aUnit )
+{
+    return aUnit == EDA_UNITS::MM;
+}
+
 /// Label of a unit for a kind of quantity ("mm", "in", "mils", "°", "%"; "mm²" for an area).
 /// Unscaled values and unitless quantities have no label.
 wxString GetLabel( EDA_UNITS aUnits, EDA_DATA_TYPE aType = EDA_DATA_TYPE::DISTANCE );

@@ -5,6 +5,32 @@
 
 namespace QOGFX
 {
+class GAL;
+class PAINTER;
+
+/// Drawing targets of a view.
+enum RENDER_TARGET
+{
+    TARGET_CACHED = 0,    ///< items kept in the graphics layer's cache
+    TARGET_NONCACHED = 1, ///< items drawn anew on every repaint
+    TARGET_OVERLAY = 2,   ///< items drawn over everything else
+    TARGET_TEMP = 3,      ///< scratch target
+    TARGETS_NUMBER = 4
+};
+
+/// What an item update refreshes; a bit set.
+enum VIEW_UPDATE_FLAGS : int
+{
+    NONE = 0x00,
+    APPEARANCE = 0x01,
+    COLOR = 0x02,
+    GEOMETRY = 0x04,
+    LAYERS = 0x08,
+    INITIAL_ADD = 0x10,
+    REPAINT = 0x20,
+    ALL = 0xef ///< everything except the initial addition
+};
+
 /**
  * The view of a drawing canvas: which part of the world the screen shows. The screen centre shows
  * the world point GetCenter(); one world unit takes GetScale() pixels.
@@ -22,8 +48,46 @@ public:
     void   SetScale( double aScale );
     double GetScale() const { return m_scale; }
 
-    void            SetCenter( const VECTOR2D& aCenter ) { m_center = aCenter; }
+    /// Sets the scale so that the world point aAnchor keeps its place on the screen; a zero
+    /// anchor is the centre. The graphics layer's zoom factor follows the scale.
+    void SetScale( double aScale, const VECTOR2D& aAnchor );
+
+    void            SetCenter( const VECTOR2D& aCenter );
     const VECTOR2D& GetCenter() const { return m_center; }
+
+    // ---- Graphics layer, painter, mirroring, targets and item updates ----
+
+    /// The graphics layer drawn into; not owned, may be null.
+    void SetGAL( GAL* aGal );
+    GAL* GetGAL() const { return m_gal; }
+
+    /// The painter of the view's items; not owned, may be null.
+    void     SetPainter( PAINTER* aPainter ) { m_painter = aPainter; }
+    PAINTER* GetPainter() const { return m_painter; }
+
+    /// Mirrors the screen about its vertical (aMirrorX) or horizontal (aMirrorY) axis.
+    void SetMirror( bool aMirrorX, bool aMirrorY );
+    bool IsMirroredX() const { return m_mirrorX; }
+    bool IsMirroredY() const { return m_mirrorY; }
+
+    /// Asks for aTarget to be redrawn at the next repaint.
+    void MarkTargetDirty( int aTarget );
+    bool IsTargetDirty( int aTarget ) const;
+
+    /// The next repaint has redrawn every target.
+    void ClearTargetsDirty();
+
+    /// Refreshes every item by aUpdateFlags (VIEW_UPDATE_FLAGS).
+    void UpdateAllItems( int aUpdateFlags );
+
+    /// Number of UpdateAllItems calls and the flags of the last one.
+    int GetUpdateAllItemsCount() const { return m_updateAllCount; }
+    int GetLastUpdateAllFlags() const { return m_lastUpdateAllFlags; }
+
+    /// Number of centre and scale changes made so far, for callers that need to know whether
+    /// the view moved.
+    int GetCenterChanges() const { return m_centerChanges; }
+    int GetScaleChanges() const { return m_scaleChanges; }
 
     /// Size of the canvas in pixels.
     void            SetScreenSize( const VECTOR2D& aSize ) { m_screenSize = aSize; }
@@ -39,6 +103,16 @@ private:
     double   m_scale;
     VECTOR2D m_center;
     VECTOR2D m_screenSize;
+
+    GAL*     m_gal = nullptr;
+    PAINTER* m_painter = nullptr;
+    bool     m_mirrorX = false;
+    bool     m_mirrorY = false;
+    bool     m_dirty[TARGETS_NUMBER] = { false, false, false, false };
+    int      m_updateAllCount = 0;
+    int      m_lastUpdateAllFlags = 0;
+    int      m_centerChanges = 0;
+    int      m_scaleChanges = 0;
 };
 } // namespace QOGFX
 

@@ -48,9 +48,35 @@ public:
     /// The pointer in world units (aWorldCoordinates) or in canvas pixels.
     virtual VECTOR2D GetMousePosition( bool aWorldCoordinates = true ) const;
 
-    /// The cursor: the forced position while forcing is on, else the pointer in world units. The
-    /// view has no grid here, so aEnableSnapping leaves the position as it is.
+    /// The cursor: the forced position while forcing is on, else the pointer in world units,
+    /// moved to the nearest grid point of the view's graphics layer when aEnableSnapping is set.
     virtual VECTOR2D GetCursorPosition( bool aEnableSnapping ) const;
+
+    /// The pointer in world units, snapped to the grid when aEnableSnapping; forcing is ignored.
+    virtual VECTOR2D GetRawCursorPosition( bool aEnableSnapping = true ) const;
+
+    /// Moves the cursor (and the pointer) to aPosition in world units. With aWarpView a position
+    /// outside the screen first becomes the view's centre. aTriggeredByArrows and aArrowCommand
+    /// tell whether the keyboard moved it and by which command.
+    virtual void SetCursorPosition( const VECTOR2D& aPosition, bool aWarpView = true,
+                                    bool aTriggeredByArrows = false, long aArrowCommand = 0 );
+
+    /// Moves the crosshair drawn at the cursor to aPosition (world units); with aWarpView a
+    /// position outside the screen first becomes the view's centre.
+    virtual void SetCrosshairPosition( const VECTOR2D& aPosition, bool aWarpView = true );
+    const VECTOR2D& GetCrosshairPosition() const { return m_crosshairPosition; }
+
+    /// Centres the view on the cursor and puts the pointer at the centre of the screen.
+    virtual void CenterOnCursor();
+
+    /// Whether the last cursor move came from the keyboard, and its command.
+    bool WasMovedByArrows() const { return m_movedByArrows; }
+    long GetLastArrowCommand() const { return m_lastArrowCommand; }
+
+    /// Number of SetCursorPosition, SetCrosshairPosition and CenterOnCursor calls so far.
+    int GetCursorMoves() const { return m_cursorMoves; }
+    int GetCrosshairMoves() const { return m_crosshairMoves; }
+    int GetCenterOnCursorCount() const { return m_centerOnCursorCount; }
 
     /// The cursor with the snapping of the current settings.
     VECTOR2D GetCursorPosition() const { return GetCursorPosition( m_settings.m_snapping ); }
@@ -75,6 +101,16 @@ protected:
     VC_SETTINGS m_settings;
     VECTOR2D    m_pointer; ///< pointer position in canvas pixels
     bool        m_cursorWarped;
+
+    /// Moves the view's centre to aPosition when aPosition lies outside the screen.
+    void warpViewTo( const VECTOR2D& aPosition );
+
+    VECTOR2D m_crosshairPosition;
+    bool     m_movedByArrows = false;
+    long     m_lastArrowCommand = 0;
+    int      m_cursorMoves = 0;
+    int      m_crosshairMoves = 0;
+    int      m_centerOnCursorCount = 0;
 };
 } // namespace QOGFX
 

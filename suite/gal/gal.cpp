@@ -1,0 +1,49 @@
+#include <gal/gal_display_options.h>
+#include <gal/graphics_abstraction_layer.h>
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace QOGFX
+{
+GAL::GAL() :
+        m_zoomFactor( 1.0 ),
+        m_gridSize( 1.0, 1.0 ),
+        m_gridVisible( true )
+{
+}
+
+
+GAL::~GAL() = default;
+
+
+VECTOR2D GAL::GetGridPoint( const VECTOR2D& aPoint ) const
+{
+    auto snap = []( double aValue, double aOrigin, double aStep )
+    {
+        if( !( aStep > 0.0 ) )
+            return aValue;
+
+        return std::round( ( aValue - aOrigin ) / aStep ) * aStep + aOrigin;
+    };
+
+    return VECTOR2D( snap( aPoint.x, m_gridOrigin.x, m_gridSize.x ), snap( aPoint.y, m_gridOrigin.y, m_gridSize.y ) );
+}
+
+
+void GAL_DISPLAY_OPTIONS::NotifyChanged()
+{
+    // Copied: an observer may remove itself.
+    std::vector<GAL_DISPLAY_OPTIONS_OBSERVER*> observers = m_observers;
+
+    for( GAL_DISPLAY_OPTIONS_OBSERVER* observer : observers )
+        observer->OnGalDisplayOptionsChanged( *this );
+}
+
+
+void GAL_DISPLAY_OPTIONS::RemoveObserver( GAL_DISPLAY_OPTIONS_OBSERVER* aObserver )
+{
+    m_observers.erase( std::remove( m_observers.begin(), m_observers.end(), aObserver ), m_observers.end() );
+}
+} // namespace QOGFX

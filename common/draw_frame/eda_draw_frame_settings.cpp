@@ -157,14 +157,16 @@ void EDA_DRAW_FRAME::CommonSettingsChanged( int aFlags )
 
     if( m_drawPanel )
     {
+        // SwitchCanvasType leaves m_backendType at what the canvas reports, so the request is
+        // kept aside: comparing with m_backendType afterwards would never see a failed switch.
+        CANVAS_TYPE requested = m_backendType;
+
+        if( requested != static_cast<CANVAS_TYPE>( m_drawPanel->GetBackend() ) )
+            SwitchCanvasType( requested );
+
         CANVAS_TYPE inUse = static_cast<CANVAS_TYPE>( m_drawPanel->GetBackend() );
 
-        if( m_backendType != inUse )
-            SwitchCanvasType( m_backendType );
-
-        inUse = static_cast<CANVAS_TYPE>( m_drawPanel->GetBackend() );
-
-        if( m_backendType != inUse )
+        if( requested != inUse )
         {
             m_backendType = inUse;
             s_acceleratedFailed = true;

@@ -7,6 +7,8 @@
 #include <wx/dcmemory.h>
 #include <wx/geometry.h>
 #include <wx/image.h>
+#include <wx/imagjpeg.h>
+#include <wx/imagpng.h>
 
 #include <base_screen.h>
 #include <class_draw_panel_gal.h>
@@ -114,14 +116,26 @@ bool EDA_DRAW_FRAME::SaveCanvasImage( const wxString& aFileName, CANVAS_IMAGE_FO
     memdc.Blit( 0, 0, size.x, size.y, &dc, 0, 0 );
     memdc.SelectObject( wxNullBitmap );
 
-    wxImage image = bitmap.ConvertToImage();
+    wxImage       image = bitmap.ConvertToImage();
+    wxBitmapType  type = wxBITMAP_TYPE_PNG;
 
     switch( aFormat )
     {
-    case CANVAS_IMAGE_FORMAT::JPEG: return image.SaveFile( aFileName, wxBITMAP_TYPE_JPEG );
-    case CANVAS_IMAGE_FORMAT::BMP: return image.SaveFile( aFileName, wxBITMAP_TYPE_BMP );
-    default: return image.SaveFile( aFileName, wxBITMAP_TYPE_PNG );
+    case CANVAS_IMAGE_FORMAT::JPEG: type = wxBITMAP_TYPE_JPEG; break;
+    case CANVAS_IMAGE_FORMAT::BMP: type = wxBITMAP_TYPE_BMP; break;
+    default: type = wxBITMAP_TYPE_PNG; break;
     }
+
+    // The programs do not load every image handler at start-up: add the one needed here.
+    if( !wxImage::FindHandler( type ) )
+    {
+        if( type == wxBITMAP_TYPE_JPEG )
+            wxImage::AddHandler( new wxJPEGHandler );
+        else if( type == wxBITMAP_TYPE_PNG )
+            wxImage::AddHandler( new wxPNGHandler );
+    }
+
+    return image.SaveFile( aFileName, type );
 }
 
 

@@ -76,6 +76,9 @@ public:
 
     void SetClosing( bool aClosing ) { m_closing = aClosing; }
 
+    void            SetLastFolder( const wxString& aFolder ) { m_lastFolder = aFolder; }
+    const wxString& GetLastFolder() const { return m_lastFolder; }
+
     void SetAutoSaveSupported( bool aSupported ) { m_autoSaveSupported = aSupported; }
 
     void StartAutoSaveTimer( int aMilliseconds )

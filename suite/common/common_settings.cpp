@@ -132,4 +132,14 @@ void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std:
     addParam( aPrefix + ".mru_path", &aWindow->recentFolder, wxString() );
     addParam( aPrefix + ".perspective", &aWindow->perspective, wxString() );
     addParam( aPrefix + ".zoom_factors", &aWindow->zoom_factors, std::vector<double>() );
+
+    // Grid and cursor of drawing frames.
+    addParam( aPrefix + ".grid.sizes", &aWindow->grid.grids, std::vector<GRID>() );
+    addParam( aPrefix + ".grid.last_size", &aWindow->grid.last_size_idx, 0 );
+    addParam( aPrefix + ".grid.fast_grid_1", &aWindow->grid.fast_grid_1, 0 );
+    addParam( aPrefix + ".grid.fast_grid_2", &aWindow->grid.fast_grid_2, 1 );
+    addParam( aPrefix + ".grid.show", &aWindow->grid.show, true );
+    addParam( aPrefix + ".grid.overrides_enabled", &aWindow->grid.overrides_enabled, true );
+    addParam( aPrefix + ".cursor.always_show_cursor", &aWindow->cursor.always_show_cursor, false );
+    addParam( aPrefix + ".cursor.cross_hair_mode", &aWindow->cursor.cross_hair_mode, 0 );
 }

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <grid_settings.h>
 #include <paths.h>
 #include <trace_helpers.h>
 
@@ -118,6 +119,51 @@ nlohmann::json toJson( const std::vector<wxString>& aValue )
 
     return arr;
 }
+
+// Grid lists: an array of objects with the texts "name", "x" and "y"; entries without sizes are
+// dropped.
+bool fromJson( const nlohmann::json& aValue, std::vector<GRID>& aOut )
+{
+    if( !aValue.is_array() )
+        return false;
+
+    std::vector<GRID> out;
+
+    for( const nlohmann::json& item : aValue )
+    {
+        if( !item.is_object() || !item.contains( "x" ) || !item.contains( "y" ) || !item["x"].is_string()
+            || !item["y"].is_string() )
+        {
+            continue;
+        }
+
+        GRID grid;
+        grid.x = wxString::FromUTF8( item["x"].get<std::string>() );
+        grid.y = wxString::FromUTF8( item["y"].get<std::string>() );
+
+        if( item.contains( "name" ) && item["name"].is_string() )
+            grid.name = wxString::FromUTF8( item["name"].get<std::string>() );
+
+        out.push_back( grid );
+    }
+
+    aOut = std::move( out );
+    return true;
+}
+
+nlohmann::json toJson( const std::vector<GRID>& aValue )
+{
+    nlohmann::json arr = nlohmann::json::array();
+
+    for( const GRID& grid : aValue )
+    {
+        arr.push_back( { { "name", std::string( grid.name.ToUTF8() ) },
+                         { "x", std::string( grid.x.ToUTF8() ) },
+                         { "y", std::string( grid.y.ToUTF8() ) } } );
+    }
+
+    return arr;
+}
 } // namespace
 
 
@@ -156,6 +202,7 @@ template class PARAM<wxString>;
 template class PARAM<std::vector<wxString>>;
 template class PARAM<std::vector<std::string>>;
 template class PARAM<std::vector<double>>;
+template class PARAM<std::vector<GRID>>;
 
 
 JSON_SETTINGS::JSON_SETTINGS( const wxString& aFilename, int aSchemaVersion, const wxString& aExtension ) :

@@ -2,6 +2,8 @@
 
 #include <gal/graphics_abstraction_layer.h>
 
+#include <algorithm>
+
 
 namespace QOGFX
 {
@@ -48,7 +50,23 @@ void VIEW::SetScale( double aScale, const VECTOR2D& aAnchor )
 void VIEW::SetCenter( const VECTOR2D& aCenter )
 {
     m_center = aCenter;
+
+    if( m_hasBoundary )
+    {
+        m_center.x = std::clamp( m_center.x, m_boundaryMin.x, m_boundaryMax.x );
+        m_center.y = std::clamp( m_center.y, m_boundaryMin.y, m_boundaryMax.y );
+    }
+
     m_centerChanges++;
+}
+
+
+void VIEW::SetBoundary( const VECTOR2D& aMin, const VECTOR2D& aMax )
+{
+    m_boundaryMin = VECTOR2D( std::min( aMin.x, aMax.x ), std::min( aMin.y, aMax.y ) );
+    m_boundaryMax = VECTOR2D( std::max( aMin.x, aMax.x ), std::max( aMin.y, aMax.y ) );
+    m_hasBoundary = true;
+    SetCenter( m_center );
 }
 
 

@@ -52,8 +52,14 @@ public:
     /// anchor is the centre. The graphics layer's zoom factor follows the scale.
     void SetScale( double aScale, const VECTOR2D& aAnchor );
 
+    /// Moves the screen centre to aCenter, held inside the boundary when there is one.
     void            SetCenter( const VECTOR2D& aCenter );
     const VECTOR2D& GetCenter() const { return m_center; }
+
+    /// Limits the centre to the box from aMin to aMax (world units); ClearBoundary lifts it.
+    void SetBoundary( const VECTOR2D& aMin, const VECTOR2D& aMax );
+    void ClearBoundary() { m_hasBoundary = false; }
+    bool HasBoundary() const { return m_hasBoundary; }
 
     // ---- Graphics layer, painter, mirroring, targets and item updates ----
 
@@ -104,6 +110,9 @@ private:
     VECTOR2D m_center;
     VECTOR2D m_screenSize;
 
+    bool     m_hasBoundary = false;
+    VECTOR2D m_boundaryMin;
+    VECTOR2D m_boundaryMax;
     GAL*     m_gal = nullptr;
     PAINTER* m_painter = nullptr;
     bool     m_mirrorX = false;

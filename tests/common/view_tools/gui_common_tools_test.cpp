@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include <tool/actions.h>
 #include <tool/common_tools.h>
 
 #include "assert_recorder.h"
+#include "modal_capture.h"
 #include "view_test_frame.h"
 
 namespace
@@ -226,6 +228,17 @@ TEST_F( GuiCommonTools, GridPropertiesOfAnUnknownFrameOpenNothing )
     EXPECT_TRUE( recorder.Has( wxS( "GridProperties" ), FAILURE, wxS( "Unknown frame: common.Control" ) ) )
             << recorder.Describe();
     EXPECT_FALSE( frame.HasQueuedCalls() );
+}
+
+
+TEST_F( GuiCommonTools, GridPropertiesOfAKnownFrameWaitForTheEventLoop )
+{
+    VIEW_TEST_FRAME& frame = Frame( FRAME_GERBER_VIEWER );
+
+    frame.Run( ACTIONS::editGrids );
+
+    // Queued on the frame, not shown inside the handler; deleting the frame drops the call.
+    EXPECT_TRUE( frame.HasQueuedCalls() );
 }
 
 
@@ -876,4 +889,113 @@ TEST_F( GuiCommonTools, TheSelectionToolActionCancelsTheRunningTools )
     frame.Run( ACTIONS::selectionTool );
 
     EXPECT_EQ( frame.m_journal, VIEW_JOURNAL{ "cancel" } );
+}
+
+
+TEST_F( GuiCommonTools, AHolderWithoutCanvasIsReportedAndLeftAlone )
+{
+    class PLAIN_FRAME : public EDA_BASE_FRAME
+    {
+    public:
+        PLAIN_FRAME() :
+                EDA_BASE_FRAME( nullptr, FRAME_PCB_EDITOR, wxS( "plain" ), wxDefaultPosition, wxDefaultSize,
+                                wxDEFAULT_FRAME_STYLE, wxS( "plainTestFrame" ), nullptr, VIEW_TEST_FRAME::Scale() )
+        {
+            m_toolManager = new TOOL_MANAGER;
+            m_toolManager->SetEnvironment( nullptr, &m_view, &m_controls, &m_settings, this );
+            m_toolManager->RegisterTool( new COMMON_TOOLS );
+            m_toolManager->InitTools();
+        }
+
+        ~PLAIN_FRAME() override
+        {
+            m_toolManager->ShutdownAllTools();
+            delete m_toolManager;
+            m_toolManager = nullptr;
+        }
+
+        ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_transforms; }
+
+        VIEW_TEST_SETTINGS   m_settings;
+        QOGFX::VIEW          m_view;
+        QOGFX::VIEW_CONTROLS m_controls{ &m_view };
+        ORIGIN_TRANSFORMS    m_transforms;
+    };
+
+    ASSERT_RECORDER recorder;
+    PLAIN_FRAME*    frame = new PLAIN_FRAME;
+
+    EXPECT_TRUE( recorder.Has( wxS( "getEditFrame" ), wxS( "dynamic_cast<T*>( getToolHolderInternal() )" ) ) )
+            << recorder.Describe();
+
+    for( const TOOL_ACTION* action : { &ACTIONS::gridNext, &ACTIONS::zoomFitScreen, &ACTIONS::cursorUp,
+                                       &ACTIONS::toggleUnits, &ACTIONS::toggleBoundingBoxes } )
+    {
+        frame->GetToolManager()->RunAction( *action );
+    }
+
+    EXPECT_EQ( frame->m_view.GetCenterChanges(), 0 );
+    EXPECT_EQ( frame->m_view.GetScaleChanges(), 0 );
+    EXPECT_EQ( frame->GetUserUnits(), EDA_UNITS::MM );
+    delete frame;
+}
+
+
+TEST_F( GuiCommonTools, TheGridOriginDialogReadsUserUnits )
+{
+    /// Answers the point dialog: records its fields, types new ones and presses the answer.
+    class POINT_DIALOG_ANSWER : public MODAL_CAPTURE
+    {
+    public:
+        std::vector<wxString> m_titles;
+        std::vector<wxString> m_shown;
+        std::vector<wxString> m_typed;
+        int                   m_answer = wxID_OK;
+
+    protected:
+        int Enter( wxDialog* aDialog ) override
+        {
+            m_titles.push_back( aDialog->GetTitle() );
+            size_t field = 0;
+
+            for( wxWindow* child : aDialog->GetChildren() )
+            {
+                if( wxTextCtrl* text = dynamic_cast<wxTextCtrl*>( child ) )
+                {
+                    m_shown.push_back( text->GetValue() );
+
+                    if( field < m_typed.size() )
+                        text->SetValue( m_typed[field] );
+
+                    field++;
+                }
+            }
+
+            return m_answer;
+        }
+    };
+
+    VIEW_TEST_FRAME& frame = Frame();
+    frame.SetUserUnits( EDA_UNITS::MM );
+    frame.m_gridOrigin = VECTOR2I( 1500, -2000 );
+
+    {
+        POINT_DIALOG_ANSWER answer;
+        answer.m_answer = wxID_CANCEL;
+        frame.Run( ACTIONS::editGridOrigin );
+
+        EXPECT_EQ( answer.m_titles, std::vector<wxString>{ wxS( "Grid Origin" ) } );
+        EXPECT_EQ( answer.m_shown, ( std::vector<wxString>{ wxS( "1.5 mm" ), wxS( "-2 mm" ) } ) );
+        EXPECT_EQ( frame.m_gridOrigin, VECTOR2I( 1500, -2000 ) );
+    }
+
+    {
+        // A unit typed after the number wins; values beyond the coordinate range are held at its ends.
+        POINT_DIALOG_ANSWER answer;
+        answer.m_typed = { wxS( "100 mils" ), wxS( "-99999999" ) };
+        frame.Run( ACTIONS::editGridOrigin );
+
+        EXPECT_EQ( frame.m_gridOrigin, VECTOR2I( 2540, -2147483647 - 1 ) );
+        EXPECT_EQ( frame.Listener()->m_gridOrigins, std::vector<VECTOR2D>{ VECTOR2D( 2540, -2147483648.0 ) } );
+    }
 }

@@ -91,3 +91,20 @@ TEST( ViewStandIn, CursorMovesBringOffScreenPointsIntoView )
     EXPECT_EQ( s.view.GetCenter(), VECTOR2D( 4000, 25 ) ); // the snapped cursor
     EXPECT_EQ( s.controls.GetMousePosition( false ), VECTOR2D( 400, 300 ) );
 }
+
+
+TEST( ViewStandIn, TheCentreStaysInsideTheBoundary )
+{
+    VIEW_SETUP s;
+    s.view.SetCenter( VECTOR2D( 500, -500 ) );
+
+    s.view.SetBoundary( VECTOR2D( 100, 100 ), VECTOR2D( -100, -100 ) );
+    EXPECT_EQ( s.view.GetCenter(), VECTOR2D( 100, -100 ) );
+
+    s.view.SetCenter( VECTOR2D( 50, -300 ) );
+    EXPECT_EQ( s.view.GetCenter(), VECTOR2D( 50, -100 ) );
+
+    s.view.ClearBoundary();
+    s.view.SetCenter( VECTOR2D( 50, -300 ) );
+    EXPECT_EQ( s.view.GetCenter(), VECTOR2D( 50, -300 ) );
+}

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -165,7 +166,9 @@ TEST_F( GuiDrawFrameSettings, LoadAppendsAndSaveKeepsTheFirstTenHistoryEntries )
     EXPECT_EQ( frame.m_findHistory[2], wxS( "b" ) );
     EXPECT_EQ( frame.m_replaceHistory.size(), 1u );
 
-    // Save: twelve entries, the first ten kept unchanged (also outside the C locale).
+    // Save: twelve entries, the first ten kept unchanged, also a text the C locale cannot encode.
+    std::string oldLocale = setlocale( LC_CTYPE, nullptr );
+    setlocale( LC_CTYPE, "C" );
     frame.m_findHistory.Clear();
 
     for( int i = 0; i < 12; ++i )
@@ -180,6 +183,7 @@ TEST_F( GuiDrawFrameSettings, LoadAppendsAndSaveKeepsTheFirstTenHistoryEntries )
     frame.SetMaxUndoItems( 40 );
 
     frame.SaveSettings( &cfg );
+    setlocale( LC_CTYPE, oldLocale.c_str() );
 
     ASSERT_EQ( cfg.m_FindReplace.find_history.size(), 10u );
     EXPECT_EQ( cfg.m_FindReplace.find_history[0], wxS( "net0" ) );

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 const COLOR4D COLOR4D::UNSPECIFIED( 0.0, 0.0, 0.0, 0.0 );
 
@@ -12,6 +13,20 @@ COLOR4D::COLOR4D( const wxColour& aColour ) :
         b( aColour.Blue() / 255.0 ),
         a( aColour.Alpha() / 255.0 )
 {
+}
+
+
+COLOR4D::COLOR4D( EDA_COLOR_T aColour )
+{
+    static const unsigned char table[][3] = { { 0, 0, 0 },       { 72, 72, 72 },    { 132, 132, 132 },
+                                              { 194, 194, 194 }, { 255, 255, 255 } };
+
+    if( aColour >= 0 && aColour < int( std::size( table ) ) )
+    {
+        r = table[aColour][0] / 255.0;
+        g = table[aColour][1] / 255.0;
+        b = table[aColour][2] / 255.0;
+    }
 }
 
 

@@ -3,6 +3,57 @@
 
 #include <nlohmann/json.hpp>
 
+namespace
+{
+/// The plug-in action list: an array of [identifier, show button] pairs. Entries of another
+/// shape are skipped on load.
+class PARAM_PLUGIN_ACTIONS : public PARAM_BASE
+{
+public:
+    PARAM_PLUGIN_ACTIONS( const std::string& aPath, std::vector<std::pair<wxString, bool>>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+        m_ptr->clear();
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
+                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+
+        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_array() )
+            return;
+
+        std::vector<std::pair<wxString, bool>> list;
+
+        for( const nlohmann::json& entry : aDocument.at( ptr ) )
+        {
+            if( entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_boolean() )
+                list.emplace_back( wxString::FromUTF8( entry[0].get<std::string>() ), entry[1].get<bool>() );
+        }
+
+        *m_ptr = std::move( list );
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json list = nlohmann::json::array();
+
+        for( const auto& [identifier, show] : *m_ptr )
+            list.push_back( nlohmann::json::array( { std::string( identifier.ToUTF8() ), show } ) );
+
+        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = list;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    std::vector<std::pair<wxString, bool>>* m_ptr;
+};
+} // namespace
+
+
 COMMON_SETTINGS::COMMON_SETTINGS() :
         JSON_SETTINGS( wxS( "common" ), 1 )
 {
@@ -11,6 +62,7 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "appearance.icon_scale", &m_Appearance.icon_scale, 0 );
     addParam( "appearance.canvas_type", &m_Appearance.canvas_type, 0 );
     addParam( "appearance.show_scrollbars", &m_Appearance.show_scrollbars, false );
+    addParam( "appearance.canvas_scale", &m_Appearance.canvas_scale, 0.0 );
 
     addParam( "auto_backup.interval", &m_Backup.auto_save_interval, 600 );
     addParam( "auto_backup.format", &m_Backup.backup_format, 0 );
@@ -53,6 +105,19 @@ APP_SETTINGS_BASE::APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVers
     addParam( "system.file_history", &m_System.files, std::vector<wxString>() );
     addParamsForWindow( &m_Window, "window" );
     addParam( "appearance.custom_toolbars", &m_CustomToolbars, false );
+
+    addParam( "system.units", &m_Units.units, 1 );
+    addParam( "system.last_metric_units", &m_Units.last_metric_units, 1 );
+    addParam( "system.last_imperial_units", &m_Units.last_imperial_units, 5 );
+    addParam( "system.max_undo_items", &m_MaxUndoItems, 0 );
+    addParam( "find_replace.find_string", &m_FindReplace.find_string, wxString() );
+    addParam( "find_replace.replace_string", &m_FindReplace.replace_string, wxString() );
+    addParam( "find_replace.match_mode", &m_FindReplace.match_mode, 0 );
+    addParam( "find_replace.match_case", &m_FindReplace.match_case, false );
+    addParam( "find_replace.replace_mode", &m_FindReplace.replace_mode, false );
+    addParam( "find_replace.find_history", &m_FindReplace.find_history, std::vector<wxString>() );
+    addParam( "find_replace.replace_history", &m_FindReplace.replace_history, std::vector<wxString>() );
+    addParam( std::make_unique<PARAM_PLUGIN_ACTIONS>( "plugins.actions", &m_PluginActions ) );
 }
 
 

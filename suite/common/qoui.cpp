@@ -23,6 +23,15 @@ wxFont QOUI::GetStatusFont( wxWindow* aWindow )
 }
 
 
+wxSize QOUI::GetTextSize( const wxString& aSingleLine, wxWindow* aWindow )
+{
+    wxCoord width = 0;
+    wxCoord height = 0;
+    aWindow->GetTextExtent( aSingleLine, &width, &height );
+    return wxSize( width, height );
+}
+
+
 void QOUI::AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage )
 {
     aMenuItem->SetBitmap( aImage );

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <color_settings.h>
 #include <common_settings.h>
 #include <paths.h>
 #include <project.h>
@@ -55,7 +56,24 @@ JSON_SETTINGS* SETTINGS_MANAGER::registerSettings( JSON_SETTINGS* aSettings, boo
 
 wxString SETTINGS_MANAGER::GetPathForSettingsFile( JSON_SETTINGS* aSettings ) const
 {
+    if( dynamic_cast<COLOR_SETTINGS*>( aSettings ) )
+        return GetUserSettingsPath() + wxS( "/colors" );
+
     return GetUserSettingsPath();
+}
+
+
+COLOR_SETTINGS* SETTINGS_MANAGER::GetColorSettings( const wxString& aName )
+{
+    for( COLOR_SETTINGS* theme : m_colorSettings )
+    {
+        if( theme->GetFilename() == aName )
+            return theme;
+    }
+
+    COLOR_SETTINGS* theme = RegisterSettings( new COLOR_SETTINGS( aName ), true );
+    m_colorSettings.push_back( theme );
+    return theme;
 }
 
 

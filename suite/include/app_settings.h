@@ -2,6 +2,7 @@
 #define APP_SETTINGS_H
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <grid_settings.h>
@@ -43,6 +44,31 @@ class APP_SETTINGS_BASE : public JSON_SETTINGS
 {
 public:
     APP_SETTINGS_BASE( const wxString& aFilename, int aSchemaVersion );
+
+    // ---- What a drawing frame keeps: units, undo depth, find and replace, plug-in buttons ----
+
+    struct UNITS_STATE
+    {
+        int units = 1;               ///< EDA_UNITS of the frame
+        int last_metric_units = 1;   ///< metric units the user chose last
+        int last_imperial_units = 5; ///< imperial units the user chose last
+    } m_Units;
+
+    int m_MaxUndoItems = 0; ///< undo and redo depth; 0 keeps everything
+
+    struct FIND_REPLACE
+    {
+        wxString              find_string;
+        wxString              replace_string;
+        int                   match_mode = 0; ///< EDA_SEARCH_MODE
+        bool                  match_case = false;
+        bool                  replace_mode = false;
+        std::vector<wxString> find_history;
+        std::vector<wxString> replace_history;
+    } m_FindReplace;
+
+    /// Plug-in action identifiers in the user's toolbar order, each with whether its button shows.
+    std::vector<std::pair<wxString, bool>> m_PluginActions;
 
     struct FILE_HISTORY
     {

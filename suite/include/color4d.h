@@ -3,6 +3,16 @@
 
 #include <wx/colour.h>
 
+/// Numbers of the suite's basic colour table (the first entries).
+enum EDA_COLOR_T
+{
+    BLACK = 0,
+    DARKDARKGRAY = 1,
+    DARKGRAY = 2,
+    LIGHTGRAY = 3,
+    WHITE = 4
+};
+
 /// A colour with red, green, blue and alpha channels from 0.0 to 1.0.
 class COLOR4D
 {
@@ -14,6 +24,9 @@ public:
     }
 
     explicit COLOR4D( const wxColour& aColour );
+
+    /// The colour of basic colour number aColour; black for numbers outside the table.
+    explicit COLOR4D( EDA_COLOR_T aColour );
 
     wxColour ToColour() const;
 

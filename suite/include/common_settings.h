@@ -16,6 +16,7 @@ public:
         int  icon_scale = 0;         ///< quarters of the normal icon size; 0 follows the display
         int  canvas_type = 0;
         bool show_scrollbars = false;
+        double canvas_scale = 0.0; ///< drawing canvases' scale factor; 0 or less follows the display
     } m_Appearance;
 
     struct AUTO_BACKUP

@@ -16,6 +16,9 @@ wxFont GetControlFont( wxWindow* aWindow );
 /// The font of status bars and status panels.
 wxFont GetStatusFont( wxWindow* aWindow );
 
+/// Size of aSingleLine drawn in aWindow's font.
+wxSize GetTextSize( const wxString& aSingleLine, wxWindow* aWindow );
+
 /// Puts aImage on aMenuItem; the toolkit shows it where the desktop shows menu icons.
 void AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage );
 

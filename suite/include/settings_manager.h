@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+class COLOR_SETTINGS;
 class JSON_SETTINGS;
 class COMMON_SETTINGS;
 class PROJECT;
@@ -53,6 +54,10 @@ public:
 
     COMMON_SETTINGS* GetCommonSettings() const { return m_commonSettings; }
 
+    /// The colour theme named aName ("user" is the user's own), made and loaded on first use. The
+    /// manager keeps it for the rest of its life.
+    COLOR_SETTINGS* GetColorSettings( const wxString& aName = wxS( "user" ) );
+
     /// Folder in which aSettings is kept (the user settings folder).
     wxString GetPathForSettingsFile( JSON_SETTINGS* aSettings ) const;
 
@@ -85,6 +90,7 @@ private:
     std::vector<std::unique_ptr<JSON_SETTINGS>> m_settings;
     COMMON_SETTINGS*                            m_commonSettings;
     std::vector<std::unique_ptr<PROJECT>>       m_projects;
+    std::vector<COLOR_SETTINGS*>                m_colorSettings; ///< also in m_settings
     bool                                        m_headless;
     bool                                        m_ok;
     QOWAY*                                      m_qoway = nullptr;

@@ -22,6 +22,13 @@ public:
 
     const EDA_IU_SCALE& GetIuScale() const { return m_iuScale; }
 
+    /// The units values are shown in, and the units shown beside them; both the user units here.
+    virtual void GetPrimaryAndSecondaryUnits( EDA_UNITS& aPrimaryUnits, EDA_UNITS& aSecondaryUnits )
+    {
+        aPrimaryUnits = m_userUnits;
+        aSecondaryUnits = m_userUnits;
+    }
+
     /// How coordinates are shown relative to the user's origin.
     virtual ORIGIN_TRANSFORMS& GetOriginTransforms() = 0;
 

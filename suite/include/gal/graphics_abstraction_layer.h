@@ -31,6 +31,12 @@ public:
     bool GetGridVisibility() const { return m_gridVisible; }
     void SetGridVisibility( bool aVisible ) { m_gridVisible = aVisible; }
 
+    // ---- Screen size, for the canvas ----
+
+    /// The canvas resized to aWidth x aHeight pixels.
+    void ResizeScreen( int aWidth, int aHeight ) { m_screenSize = VECTOR2I( aWidth, aHeight ); }
+    const VECTOR2I& GetScreenPixelSize() const { return m_screenSize; }
+
     /// The grid point nearest to aPoint; aPoint itself on an axis whose step is not positive.
     VECTOR2D GetGridPoint( const VECTOR2D& aPoint ) const;
 
@@ -39,6 +45,7 @@ private:
     VECTOR2D m_gridSize;
     VECTOR2D m_gridOrigin;
     bool     m_gridVisible;
+    VECTOR2I m_screenSize;
 };
 } // namespace QOGFX
 

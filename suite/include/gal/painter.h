@@ -1,6 +1,8 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+class wxDC;
+
 namespace QOGFX
 {
 class GAL;
@@ -15,7 +17,19 @@ public:
     bool GetDrawBoundingBoxes() const { return m_drawBoundingBoxes; }
     void SetDrawBoundingBoxes( bool aEnabled ) { m_drawBoundingBoxes = aEnabled; }
 
+    // ---- Printing ----
+
+    /// The device context printing draws on; null when not printing. Not owned.
+    wxDC* GetPrintDC() const { return m_printDC; }
+    void  SetPrintDC( wxDC* aDC ) { m_printDC = aDC; }
+
+    /// Pen width of lines that have none of their own.
+    int  GetDefaultPenWidth() const { return m_defaultPenWidth; }
+    void SetDefaultPenWidth( int aWidth ) { m_defaultPenWidth = aWidth; }
+
 protected:
+    wxDC* m_printDC = nullptr;
+    int   m_defaultPenWidth = 1;
     bool m_drawBoundingBoxes = false; ///< items are drawn with their bounding boxes
 };
 

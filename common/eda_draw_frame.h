@@ -326,7 +326,7 @@ public:
     static bool AcceleratedCanvasFailed() { return s_acceleratedFailed; }
 
     /// Registers the check marks of the units actions.
-    virtual void setupUIConditions();
+    void setupUIConditions() override;
 
 protected:
     /// Registers the grid selector, zoom selector and override-locks factories.
@@ -354,9 +354,6 @@ protected:
     {
         return const_cast<EDA_DRAW_FRAME*>( this )->GetWindowStateSettings( aCfg );
     }
-
-    /// Checks aAction's button in every toolbar of the frame.
-    void selectToolbarAction( const TOOL_ACTION& aAction );
 
     std::unique_ptr<LOCKFILE> m_lockFile;
     COLOR4D                   m_gridColour;

@@ -149,7 +149,7 @@ void EDA_DRAW_FRAME::CommonSettingsChanged( int aFlags )
 
     if( common && ( m_lastIconSize == 0 || m_lastIconSize != common->m_Appearance.toolbar_icon_size ) )
     {
-        // SEAM: the frame base's UpdateToolbarPaneSizes (toolbar work in progress elsewhere) goes here.
+        UpdateToolbarPaneSizes();
         m_lastIconSize = common->m_Appearance.toolbar_icon_size;
     }
 
@@ -303,20 +303,9 @@ void EDA_DRAW_FRAME::RefreshAfterUnitsChange()
 
     switch( GetUserUnits() )
     {
-    case EDA_UNITS::INCH: selectToolbarAction( ACTIONS::imperialUnits ); break;
-    case EDA_UNITS::MILS: selectToolbarAction( ACTIONS::mils ); break;
-    default: selectToolbarAction( ACTIONS::metricUnits ); break;
-    }
-}
-
-
-void EDA_DRAW_FRAME::selectToolbarAction( const TOOL_ACTION& aAction )
-{
-    // SEAM: the frame base's SelectToolbarAction (toolbar work in progress elsewhere) replaces this.
-    for( ACTION_TOOLBAR* toolbar : m_toolbars )
-    {
-        if( toolbar )
-            toolbar->SelectAction( aAction );
+    case EDA_UNITS::INCH: SelectToolbarAction( ACTIONS::imperialUnits ); break;
+    case EDA_UNITS::MILS: SelectToolbarAction( ACTIONS::mils ); break;
+    default: SelectToolbarAction( ACTIONS::metricUnits ); break;
     }
 }
 
@@ -336,8 +325,8 @@ void EDA_DRAW_FRAME::GetPrimaryAndSecondaryUnits( EDA_UNITS& aPrimaryUnits, EDA_
 
 void EDA_DRAW_FRAME::setupUIConditions()
 {
-    // SEAM: the frame base's own setupUIConditions (menus and UI conditions in progress elsewhere)
-    // is called first once it exists.
+    EDA_BASE_FRAME::setupUIConditions();
+
     ACTION_MANAGER* mgr = m_toolManager ? m_toolManager->GetActionManager() : nullptr;
 
     if( !mgr )

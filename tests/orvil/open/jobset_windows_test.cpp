@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <jobset.h>
 #include <pgm_base.h>
@@ -139,6 +140,7 @@ TEST_F( GuiJobsetWindows, UnreadableOrUnwritableJobSetsAreReported )
     {
         SCOPED_TRACE( c.name );
         MODAL_CAPTURE modal;
+        wxLogNull     quiet; // a folder that cannot be made is also reported through the log
 
         m_frame->OpenJobsetFile( wxFileName( c.file ), c.create, true );
 

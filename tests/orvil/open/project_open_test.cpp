@@ -16,6 +16,9 @@
 
 #include <project/project_lock.h>
 
+#include <history/history_log.h>
+
+#include "../history/history_fixture.h"
 #include "assert_recorder.h"
 #include "open_fixture.h"
 
@@ -264,4 +267,35 @@ TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
     }
 
     common->m_System.remember_open_files = remember;
+}
+
+
+TEST_F( GuiProjectOpen, CloseTrimsTheHistoryToItsSizeLimit )
+{
+    COMMON_SETTINGS* common = Pgm().GetCommonSettings();
+    unsigned         limit = common->m_System.local_history_size_limit;
+
+    for( unsigned newLimit : { 0u, 1u } )
+    {
+        SCOPED_TRACE( newLimit );
+        HISTORY_PROJECT folder;
+        folder.AddCommit( "Earlier work", NowSeconds() );
+        common->m_System.local_history_size_limit = newLimit;
+
+        ASSERT_TRUE( m_frame->OpenProject( wxFileName( folder.Path() + wxS( "/demo.orvil_pro" ) ) ) );
+        ASSERT_TRUE( m_frame->CloseProject( true ) );
+
+        size_t kept = ReadHistoryLog( folder.Path() ).size();
+
+        if( newLimit == 0 )
+        {
+            EXPECT_GT( kept, 1u );
+        }
+        else
+        {
+            EXPECT_EQ( kept, 1u );
+        }
+    }
+
+    common->m_System.local_history_size_limit = limit;
 }

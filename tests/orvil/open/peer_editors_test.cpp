@@ -153,6 +153,12 @@ TEST_F( GuiPeerEditors, SecondSpawnRaisesTheFirstPeer )
     ASSERT_EQ( m_switchboard.m_board.m_created.size(), 1u );
     EXPECT_EQ( m_switchboard.m_board.m_created[0]->m_opened,
                std::vector<wxString>{ wxFileName( boardA() ).GetPathWithSep() + wxS( "a.orvil_pcb" ) } );
+
+    // A peer the user closes leaves the switchboard; the next request makes a new one.
+    ASSERT_TRUE( peer->Close( true ) );
+    EXPECT_TRUE( m_switchboard.GetAllPlayerFrames( FRAME_SCH ).empty() );
+    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
+    EXPECT_EQ( m_switchboard.m_schematic.m_created.size(), 2u );
 }
 
 

@@ -175,6 +175,12 @@ public:
     /// The frame has accepted a close.
     bool IsClosing() const { return m_closing; }
 
+    // ---- Close that ends a session ----
+
+    /// Marks the frame's next close as one that ends the session, so that its document is recorded
+    /// as still open; the project manager sets it on peer editors before it closes them.
+    void SetSessionEnding( bool aEnding = true ) { m_sessionEnding = aEnding; }
+
     // ---- Toolbar controls ----
 
     /// Registers the maker of the toolbar control named aName; a name keeps its first maker.

@@ -91,7 +91,7 @@ bool ORVIL_MANAGER_FRAME::IsLocalHistoryShown() const
 }
 
 
-bool ORVIL_MANAGER_FRAME::HasMultiBoardContainer() const
+bool ORVIL_MANAGER_FRAME::HasMultiBoardContainer()
 {
     return GetMultiBoardProjectFile() != nullptr;
 }

@@ -253,6 +253,9 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
 
 ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
 {
+    // The container's destroy hook must not outlive the frame.
+    setMultiBoardContainer( nullptr );
+
     if( m_toolDispatcher )
     {
         Unbind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
@@ -546,7 +549,7 @@ void ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest( wxAuiNotebookEvent& aEvent
 
 void ORVIL_MANAGER_FRAME::onNotebookPageClosed( wxAuiNotebookEvent& aEvent )
 {
-    m_notebook->SetTabCtrlHeight( m_notebook->GetPageCount() < 2 ? 0 : -1 );
+    UpdateNotebookTabs();
 
     wxAuiPaneInfo& pane = m_auiManager.GetPane( m_notebook );
 
@@ -560,19 +563,6 @@ void ORVIL_MANAGER_FRAME::onNotebookPageClosed( wxAuiNotebookEvent& aEvent )
             m_auiManager.Update();
         }
     }
-}
-
-
-void ORVIL_MANAGER_FRAME::SaveOpenJobsetList( bool aForce )
-{
-    if( Prj().IsNullProject() )
-        return;
-
-    PROJECT_LOCAL_SETTINGS& local = Prj().GetLocalSettings();
-
-    // No job-set windows exist in this program yet, so none is open.
-    local.m_OpenJobSets.clear();
-    local.SaveToFile( Prj().GetProjectPath() );
 }
 
 
@@ -635,7 +625,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
     wxString fullPath = aProjectFileName.GetFullPath();
     bool     userOverrode = false;
 
-    if( ProjectLockFileName( aProjectFileName ).FileExists() )
+    // Any entry in the lock's place (a folder too) is checked before anything closes.
+    if( wxFileName::Exists( ProjectLockFileName( aProjectFileName ).GetFullPath() ) )
     {
         LOCKFILE lock( fullPath, true );
 
@@ -666,6 +657,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
 
     if( userOverrode )
         Prj().SetLockOverride( true );
+
+    loadWindowStateForFile( aProjectFileName.GetFullName() );
 
     if( aProjectFileName.IsDirWritable() )
         m_mruPath = Prj().GetProjectPath();
@@ -715,10 +708,12 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
     m_leftWin->ReCreateTreePrj();
     m_historyPane->RefreshHistory( projectPath );
 
+    reopenJobsets();
+
     wxCommandEvent resetWatcher( wxEVT_MENU, ID_FILE_WATCHER_RESET );
     wxPostEvent( this, resetWatcher );
 
-    m_multiBoardProject = Prj().GetProjectFile().IsContainer() ? &Prj() : nullptr;
+    setMultiBoardContainer( Prj().GetProjectFile().IsContainer() ? &Prj() : nullptr );
 
     UpdateStatusBarText();
     QOPLATFORM::APP::RegisterRestartDocument( fullPath );
@@ -736,7 +731,8 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
     if( !qoway.CloseAllPlayers( false ) )
         return false;
 
-    m_multiBoardProject = nullptr;
+    closePeerEditors();
+    setMultiBoardContainer( nullptr );
 
     for( FACE_T face : { FACE_SCH, FACE_PCB } )
     {
@@ -750,11 +746,14 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
         LOCAL_HISTORY&    history = qoway.LocalHistory();
         wxString          projectPath = Prj().GetProjectPath();
 
-        QUIET_REPORTER quiet;
-        mgr.TriggerBackupIfNeeded( quiet );
+        if( !projectWriteGuarded() )
+        {
+            QUIET_REPORTER quiet;
+            mgr.TriggerBackupIfNeeded( quiet );
 
-        if( aSave )
-            mgr.SaveProject();
+            if( aSave )
+                mgr.SaveProject();
+        }
 
         history.WaitForPendingSave();
 
@@ -766,6 +765,8 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
         }
 
         m_activeProject = false;
+
+        enforceHistorySizeLimit( projectPath );
 
         history.UnregisterSaver( &Prj() );
         mgr.UnloadProject( &Prj(), true );
@@ -781,6 +782,8 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
 
     SetStatusText( wxEmptyString, 0 );
 
+    CloseJobsetFrames();
+
     for( int i = static_cast<int>( m_notebook->GetPageCount() ) - 1; i >= 0; --i )
     {
         auto* page = dynamic_cast<PANEL_NOTEBOOK_BASE*>( m_notebook->GetPage( i ) );
@@ -790,6 +793,7 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
     }
 
     m_leftWin->EmptyTreePrj();
+    UpdateNotebookTabs();
     return true;
 }
 
@@ -944,10 +948,4 @@ wxString ORVIL_MANAGER_FRAME::GetProjectFileName() const
         return Prj().GetProjectFullName();
 
     return wxEmptyString;
-}
-
-
-PROJECT_FILE* ORVIL_MANAGER_FRAME::GetMultiBoardProjectFile() const
-{
-    return m_multiBoardProject ? &m_multiBoardProject->GetProjectFile() : nullptr;
 }

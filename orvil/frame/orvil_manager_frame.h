@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/filename.h>
 #include <wx/weakref.h>
@@ -12,9 +13,12 @@
 #include <bitmap_button.h>
 
 #include <eda_base_frame.h>
+#include <face_type.h>
 #include <origin_transforms.h>
 
 class wxAuiNotebook;
+class JOBSET_FRAME;
+class QOID;
 class wxAuiNotebookEvent;
 class wxIdleEvent;
 class PLUGIN_CONTENT_MANAGER;
@@ -115,10 +119,12 @@ public:
     /// Full file name of the active project, empty when none is open.
     wxString GetProjectFileName() const;
 
-    /// The multi-board container's project file, or null.
-    PROJECT_FILE* GetMultiBoardProjectFile() const;
+    /// The multi-board container's project file, or null. When the remembered container is gone,
+    /// the first open project that is a container is remembered instead.
+    PROJECT_FILE* GetMultiBoardProjectFile();
 
-    /// Writes the list of open job sets into the project's local settings.
+    /// Writes the list of open job sets into the project's local settings; unless aForce, nothing
+    /// is written while the local settings are guarded against writing.
     void SaveOpenJobsetList( bool aForce );
 
     bool IsProjectActive() const { return m_activeProject; }
@@ -130,6 +136,44 @@ public:
 
     int  GetProjectTreeWidth() const { return m_leftWinWidth; }
     bool GetLocalHistoryShown() const { return m_showHistoryPanel; }
+
+    // ---- Opening projects, multi-board container, peer editors, job sets, editors notebook ----
+    // (manager_frame_project.cpp, manager_frame_peers.cpp, manager_frame_jobsets.cpp)
+
+    /// LoadProject, then the container rules: a container is remembered, set up when it has no
+    /// sub-boards, given its multi-board file and saved; any other project clears the container.
+    bool OpenProject( const wxFileName& aProjectFileName );
+
+    /// Rebuilds the project tree (after archive, unarchive, new board and new project).
+    void RefreshProjectTree();
+
+    /// Rebuilds the project tree (after a foreign-project import).
+    void ReCreateTreePrj();
+
+    /// Remembers aProject (may be null) as the multi-board container.
+    void setMultiBoardContainer( PROJECT* aProject );
+
+    /// Opens the schematic or board of sub-board aSubProjectId in a peer editor, or raises the
+    /// peer that shows it already. False, without a message, when that is not possible.
+    bool SpawnPeerSchematicEditor( const QOID& aSubProjectId );
+    bool SpawnPeerPcbEditor( const QOID& aSubProjectId );
+    void OpenSubBoardSchematic( const QOID& aSubProjectId );
+
+    /// Opens aFileName in a job-set window, or raises the window that shows it. With aCreate a
+    /// missing file is written first with one destination; with aRemember the list of open job
+    /// sets is saved.
+    void OpenJobsetFile( const wxFileName& aFileName, bool aCreate = false, bool aRemember = false );
+
+    /// A job-set window closes.
+    void OnJobsetFrameClosed( JOBSET_FRAME* aFrame );
+
+    /// Asks every job-set window to close; false at the first refusal.
+    bool CloseJobsetFrames();
+
+    const std::vector<JOBSET_FRAME*>& GetJobsetFrames() const { return m_jobsetFrames; }
+
+    /// Hides the notebook's tab strip while it has fewer than two pages.
+    void UpdateNotebookTabs();
 
     // ---- Work after a project load, closing, action conditions, dropped files, the menu
     //      commands for editing files, and the package-manager and update hooks ----
@@ -149,7 +193,7 @@ public:
     bool IsLocalHistoryShown() const;
 
     /// Whether the open project is a multi-board container.
-    bool HasMultiBoardContainer() const;
+    bool HasMultiBoardContainer();
 
     void OnEditLocalFile( wxCommandEvent& aEvent );
     void OnEditAdvancedConfig( wxCommandEvent& aEvent );
@@ -222,6 +266,16 @@ private:
     wxString versionText() const;
     bool     takeProjectLock( LOCKFILE& aLock, const wxString& aFullPath, bool* aUserOverrode );
     wxString withProjectExt( const std::string& aExt ) const;
+
+    // ---- Opening projects, peers and job sets (see the public block above) ----
+    bool spawnPeerEditor( const QOID& aSubProjectId, FRAME_T aFrameType, FACE_T aFace, const std::string& aExt );
+    void closePeerEditors();
+    void loadWindowStateForFile( const wxString& aFileName );
+    void reopenJobsets();
+    void enforceHistorySizeLimit( const wxString& aProjectPath );
+    bool projectWriteGuarded() const;
+
+    std::vector<JOBSET_FRAME*> m_jobsetFrames;
 
     bool                m_openSavedWindows;
     bool                m_restoredFromHistory;

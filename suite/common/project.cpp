@@ -5,6 +5,7 @@
 #include <wx/debug.h>
 
 #include <app_settings.h>
+#include <wx/ffile.h>
 
 namespace
 {
@@ -33,6 +34,25 @@ public:
             PROJECT_LOCAL_SETTINGS::FILE_STATE state;
             state.fileName = wxString::FromUTF8( entry.at( "name" ).get<std::string>() );
             state.open = entry.value( "open", false );
+
+            if( auto window = entry.find( "window" ); window != entry.end() && window->is_object() )
+            {
+                try
+                {
+                    state.window.maximized = window->value( "maximized", false );
+                    state.window.width = window->value( "width", 0 );
+                    state.window.height = window->value( "height", 0 );
+                    state.window.x = window->value( "x", 0 );
+                    state.window.y = window->value( "y", 0 );
+                    state.window.display = window->value( "display", 0u );
+                    state.hasWindow = true;
+                }
+                catch( const nlohmann::json::exception& )
+                {
+                    state.window = WINDOW_PLACEMENT();
+                }
+            }
+
             m_ptr->push_back( state );
         }
     }
@@ -42,7 +62,18 @@ public:
         nlohmann::json arr = nlohmann::json::array();
 
         for( const auto& state : *m_ptr )
-            arr.push_back( { { "name", std::string( state.fileName.ToUTF8() ) }, { "open", state.open } } );
+        {
+            nlohmann::json entry = { { "name", std::string( state.fileName.ToUTF8() ) }, { "open", state.open } };
+
+            if( state.hasWindow )
+            {
+                entry["window"] = { { "maximized", state.window.maximized }, { "width", state.window.width },
+                                    { "height", state.window.height },       { "x", state.window.x },
+                                    { "y", state.window.y },                 { "display", state.window.display } };
+            }
+
+            arr.push_back( entry );
+        }
 
         aDocument["files"] = arr;
     }
@@ -51,6 +82,78 @@ public:
 
 private:
     std::vector<PROJECT_LOCAL_SETTINGS::FILE_STATE>* m_ptr;
+};
+
+
+/// The sub-boards of a multi-board container.
+class PARAM_SUB_PROJECTS : public PARAM_BASE
+{
+public:
+    PARAM_SUB_PROJECTS( const std::string& aPath, std::vector<SUB_PROJECT>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        const nlohmann::json* list = find( aDocument );
+
+        if( !list || !list->is_array() )
+            return;
+
+        m_ptr->clear();
+
+        for( const nlohmann::json& entry : *list )
+        {
+            if( !entry.is_object() )
+                continue;
+
+            SUB_PROJECT sub;
+            sub.id = text( entry, "id" );
+            sub.name = text( entry, "name" );
+            sub.path = text( entry, "path" );
+
+            if( !sub.id.IsEmpty() && !sub.path.IsEmpty() )
+                m_ptr->push_back( sub );
+        }
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json arr = nlohmann::json::array();
+
+        for( const SUB_PROJECT& sub : *m_ptr )
+        {
+            arr.push_back( { { "id", std::string( sub.id.ToUTF8() ) },
+                             { "name", std::string( sub.name.ToUTF8() ) },
+                             { "path", std::string( sub.path.ToUTF8() ) } } );
+        }
+
+        aDocument["multi_board"]["sub_projects"] = arr;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    static const nlohmann::json* find( const nlohmann::json& aDocument )
+    {
+        auto board = aDocument.find( "multi_board" );
+
+        if( board == aDocument.end() || !board->is_object() )
+            return nullptr;
+
+        auto list = board->find( "sub_projects" );
+        return list == board->end() ? nullptr : &*list;
+    }
+
+    static wxString text( const nlohmann::json& aEntry, const char* aKey )
+    {
+        auto it = aEntry.find( aKey );
+        return it != aEntry.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
+    }
+
+    std::vector<SUB_PROJECT>* m_ptr;
 };
 } // namespace
 
@@ -173,6 +276,7 @@ PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
         m_write( true )
 {
     addParam( "multi_board.container", &m_isContainer, false );
+    addParam( std::make_unique<PARAM_SUB_PROJECTS>( "multi_board.sub_projects", &m_subProjects ) );
 }
 
 
@@ -211,16 +315,31 @@ PROJECT_LOCAL_SETTINGS::PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxStrin
 void PROJECT_LOCAL_SETTINGS::SaveFileState( const wxString& aFileName, const WINDOW_SETTINGS* aWindow,
                                             bool aOpen )
 {
+    FILE_STATE* found = nullptr;
+
     for( FILE_STATE& state : m_files )
     {
         if( state.fileName == aFileName )
         {
-            state.open = aOpen;
-            return;
+            found = &state;
+            break;
         }
     }
 
-    m_files.push_back( FILE_STATE{ aFileName, aOpen } );
+    if( !found )
+    {
+        m_files.push_back( FILE_STATE() );
+        found = &m_files.back();
+        found->fileName = aFileName;
+    }
+
+    found->open = aOpen;
+
+    if( aWindow )
+    {
+        found->window = aWindow->placement;
+        found->hasWindow = true;
+    }
 }
 
 
@@ -239,4 +358,26 @@ const PROJECT_LOCAL_SETTINGS::FILE_STATE* PROJECT_LOCAL_SETTINGS::GetFileState( 
 void PROJECT_LOCAL_SETTINGS::ClearFileState()
 {
     m_files.clear();
+}
+
+
+wxString EnsureMbsFile( PROJECT_FILE& aContainer, const wxString& aName )
+{
+    PROJECT* project = aContainer.GetProject();
+
+    if( !project || project->IsNullProject() || aName.IsEmpty() )
+        return wxEmptyString;
+
+    wxFileName mbs( project->GetProjectPath(), aName, wxS( "orvil_mbs" ) );
+
+    if( mbs.FileExists() )
+        return mbs.GetFullPath();
+
+    wxFFile file( mbs.GetFullPath(), wxS( "wx" ) );
+
+    if( !file.IsOpened() )
+        return wxEmptyString;
+
+    file.Close();
+    return mbs.GetFullPath();
 }

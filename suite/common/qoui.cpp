@@ -34,6 +34,10 @@ wxSize QOUI::GetTextSize( const wxString& aSingleLine, wxWindow* aWindow )
 
 void QOUI::AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage )
 {
+    // GTK check and radio items cannot show an image; setting one on a live item is an error there.
+    if( aMenuItem->IsCheckable() )
+        return;
+
     aMenuItem->SetBitmap( aImage );
 }
 

@@ -202,8 +202,17 @@ bool SETTINGS_MANAGER::SaveProject( const wxString& aFullPath, PROJECT* aProject
     wxString   fullPath = aFullPath.IsEmpty() ? project->GetProjectFullName() : aFullPath;
     wxFileName fn( fullPath );
 
-    bool ok = project->GetProjectFile().SaveToFile( fn.GetPath() );
-    project->GetLocalSettings().SaveToFile( fn.GetPath() );
+    // A file under either of its write guards stays as it is on disk.
+    PROJECT_FILE&           file = project->GetProjectFile();
+    PROJECT_LOCAL_SETTINGS& local = project->GetLocalSettings();
+    bool                    ok = true;
+
+    if( !file.IsWriteGuarded() && !file.IsSaveHeld() )
+        ok = file.SaveToFile( fn.GetPath() );
+
+    if( !local.IsWriteGuarded() && !local.IsSaveHeld() )
+        local.SaveToFile( fn.GetPath() );
+
     return ok;
 }
 

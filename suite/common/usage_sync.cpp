@@ -35,3 +35,25 @@ void USAGE_SYNC::SetSink( std::function<void( const ERROR_RECORD& )> aSink )
     std::lock_guard<std::mutex> lock( m_mutex );
     m_sink = std::move( aSink );
 }
+
+
+void USAGE_SYNC::TrackEvent( const std::string& aEvent, const std::string& aApplication,
+                             const std::map<std::string, std::string>& aProperties )
+{
+    std::function<void( const EVENT_RECORD& )> sink;
+
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        sink = m_eventSink;
+    }
+
+    if( sink )
+        sink( EVENT_RECORD{ aEvent, aApplication, aProperties } );
+}
+
+
+void USAGE_SYNC::SetEventSink( std::function<void( const EVENT_RECORD& )> aSink )
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    m_eventSink = std::move( aSink );
+}

@@ -68,6 +68,11 @@ public:
     /// Values in the document that no parameter claims are kept and written back.
     const nlohmann::json& Internals() const;
 
+    /// Write guard common to every settings file: set by whoever must keep the file as it is on
+    /// disk; callers that save on their own initiative check it first.
+    bool IsWriteGuarded() const { return m_writeGuarded; }
+    void SetWriteGuarded( bool aGuarded ) { m_writeGuarded = aGuarded; }
+
 protected:
     template <typename T>
     void addParam( const std::string& aPath, T* aPtr, T aDefault );
@@ -87,6 +92,7 @@ private:
     std::string                              m_lastWritten;
     bool                                     m_loadFailed;
     int                                      m_writeCount;
+    bool                                     m_writeGuarded = false;
 };
 
 /// A typed parameter. Supported value types: bool, int, unsigned, long long, double,

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include <app_settings.h>
 #include <json_settings.h>
 
 class PROJECT;
@@ -38,10 +39,15 @@ public:
     bool ShouldWrite() const { return m_write; }
     void SetWrite( bool aWrite ) { m_write = aWrite; }
 
+    /// The project file's own write guard (beside the common one of every settings file).
+    bool IsSaveHeld() const { return m_saveHeld; }
+    void SetSaveHeld( bool aHeld ) { m_saveHeld = aHeld; }
+
 private:
     PROJECT*                 m_project;
     bool                     m_isContainer;
     bool                     m_write;
+    bool                     m_saveHeld = false;
     std::vector<SUB_PROJECT> m_subProjects;
 };
 
@@ -53,8 +59,10 @@ public:
 
     struct FILE_STATE
     {
-        wxString fileName; ///< relative to the project folder
-        bool     open = false;
+        wxString         fileName; ///< relative to the project folder
+        bool             open = false;
+        bool             hasWindow = false; ///< window holds the document's window placement
+        WINDOW_PLACEMENT window{};
     };
 
     std::vector<wxString>   m_OpenJobSets;
@@ -65,8 +73,21 @@ public:
     const FILE_STATE* GetFileState( const wxString& aFileName ) const;
     void ClearFileState();
 
+    /// The local settings' own write guard (beside the common one of every settings file).
+    bool IsSaveHeld() const { return m_saveHeld; }
+    void SetSaveHeld( bool aHeld ) { m_saveHeld = aHeld; }
+
 private:
     PROJECT* m_project;
+    bool     m_saveHeld = false;
 };
+
+/**
+ * Makes sure the multi-board schematic of a container exists beside its project file: an empty
+ * file "<aName>.orvil_mbs" is created when missing.
+ *
+ * @return the full name of that file; empty when the container has no project or it cannot be made.
+ */
+wxString EnsureMbsFile( PROJECT_FILE& aContainer, const wxString& aName );
 
 #endif

@@ -2,6 +2,7 @@
 #define USAGE_SYNC_H
 
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -27,12 +28,26 @@ public:
     int  ErrorCount() const;
     void SetSink( std::function<void( const ERROR_RECORD& )> aSink );
 
+    /// One usage event: what happened, in which program, with optional properties.
+    struct EVENT_RECORD
+    {
+        std::string                        event;
+        std::string                        application;
+        std::map<std::string, std::string> properties;
+    };
+
+    void TrackEvent( const std::string& aEvent, const std::string& aApplication,
+                     const std::map<std::string, std::string>& aProperties = {} );
+
+    void SetEventSink( std::function<void( const EVENT_RECORD& )> aSink );
+
 private:
     USAGE_SYNC() = default;
 
     mutable std::mutex                         m_mutex;
     int                                        m_count = 0;
     std::function<void( const ERROR_RECORD& )> m_sink;
+    std::function<void( const EVENT_RECORD& )> m_eventSink;
 };
 
 #endif

@@ -1,0 +1,97 @@
+#include <stdexcept>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <jobset.h>
+#include <project.h>
+#include <project_file.h>
+#include <settings_manager.h>
+
+#include "test_env.h"
+
+
+TEST( Jobset, LoadsWritesAndRefusesWhatIsNoJobSet )
+{
+    TEMP_DIR dir;
+    wxString file = dir.File( wxS( "fab.orvil_jobset" ) );
+
+    {
+        JOBSET missing( file );
+        EXPECT_FALSE( missing.LoadFromFile() );
+        JOBSET_DESTINATION* dest = missing.AddNewDestination( JOBSET_DESTINATION_T::ARCHIVE );
+        dest->m_outputHandler->SetOutputPath( wxS( "out" ) );
+        EXPECT_TRUE( missing.GetDirty() );
+        ASSERT_TRUE( missing.SaveToFile( wxEmptyString, true ) );
+        EXPECT_FALSE( missing.GetDirty() );
+    }
+
+    JOBSET reread( file );
+    ASSERT_TRUE( reread.LoadFromFile() );
+    ASSERT_EQ( reread.GetDestinations().size(), 1u );
+    EXPECT_EQ( reread.GetDestinations()[0].m_type, JOBSET_DESTINATION_T::ARCHIVE );
+    EXPECT_EQ( reread.GetDestinations()[0].m_outputHandler->GetOutputPath(), wxS( "out" ) );
+    EXPECT_EQ( reread.GetFullFilePath(), file );
+
+    for( const char* bad : { "{ not json", "{\"jobs\": {}}", "{\"destinations\": [1]}",
+                             "{\"destinations\": [{\"type\": 7}]}" } )
+    {
+        SCOPED_TRACE( bad );
+        ASSERT_TRUE( WriteTextFile( file, bad ) );
+        JOBSET jobset( file );
+        EXPECT_THROW( jobset.LoadFromFile(), std::runtime_error );
+    }
+
+    JOBSET folder( dir.Path() );
+    EXPECT_THROW( folder.LoadFromFile(), std::runtime_error );
+}
+
+
+TEST( ProjectRecords, SubBoardsAndWindowStatesRoundTrip )
+{
+    TEMP_DIR         dir;
+    wxString         file = dir.File( wxS( "main.orvil_pro" ) );
+    SETTINGS_MANAGER mgr( true );
+
+    ASSERT_TRUE( WriteTextFile( file, "{\"multi_board\": {\"container\": true, \"sub_projects\": ["
+                                      "{\"id\": \"b1\", \"name\": \"one\", \"path\": \"../one/one.orvil_pro\"},"
+                                      "{\"name\": \"no id\", \"path\": \"x.orvil_pro\"}]}}" ) );
+    ASSERT_TRUE( mgr.LoadProject( file, true ) );
+
+    PROJECT_FILE& pf = mgr.Prj().GetProjectFile();
+    ASSERT_EQ( pf.SubProjects().size(), 1u ); // a record without id is dropped
+    ASSERT_NE( pf.GetSubProject( wxS( "b1" ) ), nullptr );
+    wxFileName expected( dir.File( wxS( "../one/one.orvil_pro" ) ) );
+    expected.Normalize( wxPATH_NORM_DOTS );
+    EXPECT_EQ( pf.ResolveSubProjectPath( *pf.GetSubProject( wxS( "b1" ) ) ), expected.GetFullPath() );
+
+    WINDOW_SETTINGS window;
+    window.placement.width = 500;
+    window.placement.x = 7;
+    mgr.Prj().GetLocalSettings().SaveFileState( wxS( "main.orvil_pro" ), &window, true );
+
+    // Guarded files stay as they are; the others are written.
+    pf.SetContainer( false );
+    pf.SetSaveHeld( true );
+    mgr.SaveProject();
+    EXPECT_NE( ReadTextFile( file ).find( "\"container\": true" ), std::string::npos );
+    pf.SetSaveHeld( false );
+    ASSERT_TRUE( mgr.SaveProject() );
+    EXPECT_NE( ReadTextFile( file ).find( "\"container\": false" ), std::string::npos );
+    mgr.UnloadProject( &mgr.Prj(), false );
+
+    ASSERT_TRUE( mgr.LoadProject( file, true ) );
+    EXPECT_EQ( mgr.Prj().GetProjectFile().SubProjects().size(), 1u );
+
+    const auto* state = mgr.Prj().GetLocalSettings().GetFileState( wxS( "main.orvil_pro" ) );
+    ASSERT_NE( state, nullptr );
+    EXPECT_TRUE( state->open );
+    EXPECT_TRUE( state->hasWindow );
+    EXPECT_EQ( state->window.width, 500 );
+    EXPECT_EQ( state->window.x, 7 );
+
+    EXPECT_EQ( EnsureMbsFile( mgr.Prj().GetProjectFile(), wxS( "main" ) ), dir.File( wxS( "main.orvil_mbs" ) ) );
+    EXPECT_TRUE( wxFileName::FileExists( dir.File( wxS( "main.orvil_mbs" ) ) ) );
+    mgr.UnloadProject( &mgr.Prj(), false );
+}

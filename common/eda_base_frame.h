@@ -203,6 +203,10 @@ public:
     /// Applies a saved placement, corrected for the displays there are now.
     virtual void LoadWindowState( const WINDOW_PLACEMENT& aPlacement );
 
+    /// When open files are remembered, restores the window state the project's local settings keep
+    /// for aFileName (name with extension); does nothing when none is kept.
+    void LoadWindowStateForFile( const wxString& aFileName );
+
     /// Writes the frame's placement, pane layout and recent folder into aCfg; nothing while the
     /// frame is iconised.
     void SaveWindowSettings( WINDOW_SETTINGS* aCfg );

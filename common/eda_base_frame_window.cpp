@@ -201,3 +201,17 @@ void EDA_BASE_FRAME::ensureWindowIsOnScreen()
     FitWindowIntoClientArea( pos, size, display.GetClientArea() );
     SetSize( pos.x, pos.y, size.x, size.y, wxSIZE_AUTO );
 }
+
+
+void EDA_BASE_FRAME::LoadWindowStateForFile( const wxString& aFileName )
+{
+    COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
+
+    if( !common || !common->m_System.remember_open_files )
+        return;
+
+    const PROJECT_LOCAL_SETTINGS::FILE_STATE* state = Prj().GetLocalSettings().GetFileState( aFileName );
+
+    if( state && state->hasWindow )
+        LoadWindowState( state->window );
+}

@@ -67,20 +67,6 @@ void ORVIL_MANAGER_FRAME::ReCreateTreePrj()
 }
 
 
-void ORVIL_MANAGER_FRAME::loadWindowStateForFile( const wxString& aFileName )
-{
-    COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
-
-    if( !common || !common->m_System.remember_open_files )
-        return;
-
-    const PROJECT_LOCAL_SETTINGS::FILE_STATE* state = Prj().GetLocalSettings().GetFileState( aFileName );
-
-    if( state && state->hasWindow )
-        LoadWindowState( state->window );
-}
-
-
 bool ORVIL_MANAGER_FRAME::projectWriteGuarded() const
 {
     if( Prj().IsNullProject() )

@@ -658,7 +658,7 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
     if( userOverrode )
         Prj().SetLockOverride( true );
 
-    loadWindowStateForFile( aProjectFileName.GetFullName() );
+    LoadWindowStateForFile( aProjectFileName.GetFullName() );
 
     if( aProjectFileName.IsDirWritable() )
         m_mruPath = Prj().GetProjectPath();

@@ -270,7 +270,6 @@ private:
     // ---- Opening projects, peers and job sets (see the public block above) ----
     bool spawnPeerEditor( const QOID& aSubProjectId, FRAME_T aFrameType, FACE_T aFace, const std::string& aExt );
     void closePeerEditors();
-    void loadWindowStateForFile( const wxString& aFileName );
     void reopenJobsets();
     void enforceHistorySizeLimit( const wxString& aProjectPath );
     bool projectWriteGuarded() const;

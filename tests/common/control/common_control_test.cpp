@@ -61,7 +61,8 @@ TEST( CommonControl, LaunchedProgramGetsItsArgumentsAndItsHandlerEndsWithIt )
 {
     TEMP_DIR dir;
     wxString output = dir.File( wxS( "args.txt" ) );
-    WriteArgsRecorder( dir.Path(), wxS( "nuvtest-child" ), output );
+    wxString release = dir.File( wxS( "release" ) );
+    WriteArgsRecorder( dir.Path(), wxS( "nuvtest-child" ), output, release );
     SCOPED_ENV path( wxS( "PATH" ), dir.Path() );
 
     COMMON_CONTROL control;
@@ -69,6 +70,7 @@ TEST( CommonControl, LaunchedProgramGetsItsArgumentsAndItsHandlerEndsWithIt )
 
     EXPECT_EQ( control.LaunchProgram( wxS( "nuvtest-child" ), wxS( "-o 'two words' $HOME;id" ) ), 0 );
     EXPECT_EQ( TERMINATE_HANDLER::LiveCount(), before + 1 ) << "the running program has its handler";
+    ASSERT_TRUE( WriteTextFile( release, "" ) );
 
     ASSERT_TRUE( PumpEventsUntil( [&]() { return TERMINATE_HANDLER::LiveCount() == before; } ) )
             << "the handler outlived its program";

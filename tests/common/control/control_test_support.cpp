@@ -32,12 +32,20 @@ std::string PercentEncode( const std::string& aBytes )
 }
 
 
-void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wxString& aOutput )
+void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wxString& aOutput,
+                        const wxString& aHoldUntil )
 {
     wxString    path = aFolder + wxS( "/" ) + aName;
     std::string script = "#!/bin/sh\n"
                          "{ echo \"$$\"; for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done; } > '"
                          + aOutput.utf8_string() + "'\n";
+
+    // Stays running (at most ten seconds) until the hold file appears.
+    if( !aHoldUntil.IsEmpty() )
+    {
+        script += "n=0; while [ ! -e '" + aHoldUntil.utf8_string() + "' ] && [ $n -lt 1000 ]; do "
+                  "/bin/sleep 0.01; n=$((n+1)); done\n";
+    }
 
     ASSERT_TRUE( WriteTextFile( path, script ) );
     ASSERT_TRUE( wxFileName( path ).SetPermissions( wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE ) );

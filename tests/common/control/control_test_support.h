@@ -11,8 +11,9 @@
 std::string PercentEncode( const std::string& aBytes );
 
 /// A program at aFolder/aName that writes its process id, then each argument in brackets, one
-/// per line, to aOutput.
-void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wxString& aOutput );
+/// per line, to aOutput; with aHoldUntil it then keeps running until that file exists.
+void WriteArgsRecorder( const wxString& aFolder, const wxString& aName, const wxString& aOutput,
+                        const wxString& aHoldUntil = wxEmptyString );
 
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <api_plugin_manager.h>
 #include <common_settings.h>
+#include <dialogs/dialog_about.h>
 #include <eda_base_frame.h>
 #include <execute_file.h>
 #include <launch_external.h>
@@ -93,7 +94,14 @@ COMMON_CONTROL::COMMON_CONTROL() :
 
 COMMON_CONTROL::DIALOGS& COMMON_CONTROL::Dialogs()
 {
-    static DIALOGS dialogs;
+    // The common layer's own dialogs are the defaults.
+    static DIALOGS dialogs = []
+    {
+        DIALOGS defaults;
+        defaults.about = ShowAboutDialog;
+        return defaults;
+    }();
+
     return dialogs;
 }
 

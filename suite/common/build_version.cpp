@@ -1,5 +1,7 @@
 #include <build_version.h>
 
+#include <wx/platinfo.h>
+
 wxString GetNuvVersion()
 {
     return wxS( ORVIL_VERSION_TEXT );
@@ -28,4 +30,22 @@ wxString GetMajorMinorVersion()
 bool IsNightlyVersion()
 {
     return false;
+}
+
+
+wxString GetBuildVersion()
+{
+    return wxS( ORVIL_VERSION_TEXT );
+}
+
+
+wxString GetBuildDate()
+{
+    return wxS( __DATE__ );
+}
+
+
+wxString GetPlatformGetBitnessName()
+{
+    return wxPlatformInfo::Get().GetBitnessName();
 }

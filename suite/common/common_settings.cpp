@@ -90,6 +90,9 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "web.documentation", &m_WebPages.documentation, wxString( wxS( "https://nuv.example/docs/" ) ) );
     addParam( "web.new_issue", &m_WebPages.new_issue, wxString( wxS( "https://nuv.example/issues/new" ) ) );
     addParam( "web.contribute", &m_WebPages.contribute, wxString( wxS( "https://nuv.example/contribute" ) ) );
+    addParam( "web.website", &m_WebPages.website, wxString( wxS( "https://nuv.example/" ) ) );
+    addParam( "web.code_host", &m_WebPages.code_host, wxString( wxS( "https://code.nuv.example/nuv" ) ) );
+    addParam( "web.license", &m_WebPages.license, wxString( wxS( "https://nuv.example/license" ) ) );
 }
 
 

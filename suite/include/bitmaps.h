@@ -150,6 +150,13 @@ enum class BITMAPS : unsigned int
     // Icons of the grid and zoom submenus of drawing frames.
     grid_select = 208,
     zoom_select = 668,
+
+    // Icons of the about dialog: the built-in application icons and the page tabs.
+    icon_nuv = 241,
+    icon_nuv_nightly = 245,
+    about_page = 290,
+    version_page = 476,
+    license_page = 609,
 };
 
 #endif

@@ -15,4 +15,13 @@ wxString GetMajorMinorVersion();
 /// True for a build made from the development line rather than a release.
 bool IsNightlyVersion();
 
+/// The suite build's version text, as the about dialog shows it.
+wxString GetBuildVersion();
+
+/// The date the build was made.
+wxString GetBuildDate();
+
+/// The running platform's bitness ("64 bit").
+wxString GetPlatformGetBitnessName();
+
 #endif

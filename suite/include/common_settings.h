@@ -60,6 +60,11 @@ public:
         wxString documentation; ///< the documentation
         wxString new_issue;     ///< the form for a new problem report; takes the query key "body"
         wxString contribute;    ///< how to contribute, on the code host
+
+        // Pages linked from the about dialog.
+        wxString website;       ///< the maker's website
+        wxString code_host;     ///< the maker's organisation page on the code host
+        wxString license;       ///< the license text
     } m_WebPages;
 };
 

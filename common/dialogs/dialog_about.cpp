@@ -27,6 +27,20 @@ namespace
 {
 const wxString TITLE_NAME = wxS( "Nuv" );
 
+constexpr int TAB_ICON_SIZE = 24;
+
+
+// The image list takes only icons of its own size: a default-size icon of another size is scaled.
+wxBitmap tabIcon( BITMAPS aIcon )
+{
+    wxBitmap icon = QoBitmap( aIcon );
+
+    if( icon.IsOk() && icon.GetSize() != wxSize( TAB_ICON_SIZE, TAB_ICON_SIZE ) )
+        wxBitmap::Rescale( icon, wxSize( TAB_ICON_SIZE, TAB_ICON_SIZE ) );
+
+    return icon;
+}
+
 
 wxString newIssuePage()
 {
@@ -48,10 +62,10 @@ DIALOG_ABOUT::DIALOG_ABOUT( EDA_BASE_FRAME* aParent, ABOUT_APP_INFO& aInfo ) :
 
     SetEvtHandlerEnabled( false );
 
-    m_images = new wxImageList( 24, 24, false, 3 );
-    m_images->Add( QoBitmap( BITMAPS::about_page ) );
-    m_images->Add( QoBitmap( BITMAPS::version_page ) );
-    m_images->Add( QoBitmap( BITMAPS::license_page ) );
+    m_images = new wxImageList( TAB_ICON_SIZE, TAB_ICON_SIZE, false, 3 );
+    m_images->Add( tabIcon( BITMAPS::about_page ) );
+    m_images->Add( tabIcon( BITMAPS::version_page ) );
+    m_images->Add( tabIcon( BITMAPS::license_page ) );
     m_notebook->SetImageList( m_images );
 
     wxIcon icon = m_info.GetAppIcon();

@@ -29,6 +29,8 @@
 #include <pgm_base.h>
 #include <qo_bitmap.h>
 #include <qoway.h>
+#include <tool/actions.h>
+#include <tool/tool_manager.h>
 #include <version_info.h>
 
 #include "../../support/assert_recorder.h"
@@ -131,13 +133,35 @@ wxString clipboardText()
 }
 
 
+/// A frame whose tool manager holds the control tool, as the suite's frames do.
+class ABOUT_TEST_FRAME : public STATE_TEST_FRAME
+{
+public:
+    explicit ABOUT_TEST_FRAME( QOWAY* aQoway ) :
+            STATE_TEST_FRAME( aQoway )
+    {
+        m_toolManager = new TOOL_MANAGER;
+        m_toolManager->SetEnvironment( nullptr, nullptr, nullptr, nullptr, this );
+        m_toolManager->RegisterTool( new COMMON_CONTROL );
+        m_toolManager->InitTools();
+    }
+
+    ~ABOUT_TEST_FRAME() override
+    {
+        m_toolManager->ShutdownAllTools();
+        delete m_toolManager;
+        m_toolManager = nullptr;
+    }
+};
+
+
 class GuiAboutDialog : public ::testing::Test, private FRAME_TEST_BASE
 {
 protected:
     GuiAboutDialog() :
             m_settings( *Pgm().GetCommonSettings() ),
             m_savedPages( m_settings.m_WebPages ),
-            m_frame( new STATE_TEST_FRAME( &m_qoway ) )
+            m_frame( new ABOUT_TEST_FRAME( &m_qoway ) )
     {
         m_settings.m_WebPages.website = WEBSITE;
         m_settings.m_WebPages.code_host = CODE_HOST;
@@ -154,7 +178,7 @@ protected:
 
     ~GuiAboutDialog() override
     {
-        m_frame->Destroy();
+        delete m_frame;
         SetBrowserLauncher( m_savedLauncher );
         m_settings.m_WebPages = m_savedPages;
     }
@@ -169,7 +193,7 @@ protected:
     COMMON_SETTINGS&            m_settings;
     COMMON_SETTINGS::WEB_PAGES  m_savedPages;
     QOWAY                       m_qoway;
-    STATE_TEST_FRAME*           m_frame;
+    ABOUT_TEST_FRAME*           m_frame;
     BROWSER_LAUNCHER            m_savedLauncher;
     std::vector<wxString>       m_opened;
 };
@@ -480,9 +504,9 @@ private:
 };
 
 
-TEST_F( GuiAboutDialog, AboutCommandShowsTheDialogModallyUntilOk )
+TEST_F( GuiAboutDialog, AboutCommandAndActionShowTheDialogModallyUntilOk )
 {
-    // Both the frame's command and the control tool's action reach the dialog through this entry.
+    // Both reach the dialog through the control tool's entry, which stays replaceable.
     auto* entry = COMMON_CONTROL::Dialogs().about.target<void ( * )( EDA_BASE_FRAME* )>();
     ASSERT_NE( entry, nullptr );
     EXPECT_EQ( *entry, &ShowAboutDialog );
@@ -490,54 +514,73 @@ TEST_F( GuiAboutDialog, AboutCommandShowsTheDialogModallyUntilOk )
     m_frame->SetIcon( frameIcon() );
     m_frame->Show();
 
-    struct SEEN
+    const struct
     {
-        bool      about = false;
-        bool      modal = false;
-        wxWindow* parent = nullptr;
-        wxString  title;
-        int       iconWidth = 0;
-        bool      openAfterLink = false;
-    } seen;
+        const char*           name;
+        std::function<void()> run;
+    } commands[] = {
+        { "menu command",
+          [this]()
+          {
+              wxCommandEvent event( wxEVT_MENU, wxID_ABOUT );
+              m_frame->ProcessWindowEvent( event );
+          } },
+        { "control action", [this]() { m_frame->GetToolManager()->RunAction( ACTIONS::about ); } },
+    };
 
-    MODAL_STEPS steps(
-            [&]( wxDialog* aDialog )
-            {
-                seen.about = dynamic_cast<DIALOG_ABOUT*>( aDialog ) != nullptr;
-                seen.modal = aDialog->IsModal();
-                seen.parent = aDialog->GetParent();
-                seen.title = aDialog->GetTitle();
-                seen.iconWidth = aDialog->GetIcon().GetWidth();
+    for( const auto& command : commands )
+    {
+        SCOPED_TRACE( command.name );
+        m_opened.clear();
 
-                // A link opens the browser and leaves the dialog open.
-                wxNotebook* notebook = childrenOf<wxNotebook>( aDialog )[0];
-                wxHtmlWindow* about = childrenOf<wxHtmlWindow>( notebook->GetPage( 0 ) )[0];
-                about->OnLinkClicked( linksOf( about ).at( 0 ) );
-                seen.openAfterLink = aDialog->IsModal();
+        struct SEEN
+        {
+            bool      about = false;
+            bool      modal = false;
+            wxWindow* parent = nullptr;
+            wxString  title;
+            int       iconWidth = 0;
+            bool      openAfterLink = false;
+        } seen;
 
-                wxButton* ok = dynamic_cast<wxButton*>( aDialog->FindWindow( wxID_OK ) );
-                ASSERT_NE( ok, nullptr );
-                EXPECT_EQ( ok->GetLabel(), wxS( "&OK" ) );
-                EXPECT_EQ( aDialog->GetDefaultItem(), ok );
-                click( ok );
-            } );
+        MODAL_STEPS steps(
+                [&]( wxDialog* aDialog )
+                {
+                    seen.about = dynamic_cast<DIALOG_ABOUT*>( aDialog ) != nullptr;
+                    seen.modal = aDialog->IsModal();
+                    seen.parent = aDialog->GetParent();
+                    seen.title = aDialog->GetTitle();
+                    seen.iconWidth = aDialog->GetIcon().GetWidth();
 
-    wxCommandEvent event( wxEVT_MENU, wxID_ABOUT );
-    m_frame->ProcessWindowEvent( event );
+                    // A link opens the browser and leaves the dialog open.
+                    wxNotebook*   notebook = childrenOf<wxNotebook>( aDialog )[0];
+                    wxHtmlWindow* about = childrenOf<wxHtmlWindow>( notebook->GetPage( 0 ) )[0];
+                    about->OnLinkClicked( linksOf( about ).at( 0 ) );
+                    seen.openAfterLink = aDialog->IsModal();
 
-    ASSERT_EQ( steps.m_entered.size(), 1u );
-    EXPECT_EQ( steps.m_exits, 1 );
-    EXPECT_FALSE( steps.m_cancelled ) << "OK closes the dialog";
-    EXPECT_TRUE( seen.about );
-    EXPECT_TRUE( seen.modal );
-    EXPECT_EQ( seen.parent, m_frame );
-    EXPECT_EQ( seen.title, wxS( "About Nuv" ) );
-    EXPECT_EQ( seen.iconWidth, 32 ) << "the frame's own icon";
-    EXPECT_TRUE( seen.openAfterLink );
-    EXPECT_EQ( m_opened, std::vector<wxString>{ WEBSITE } );
+                    wxButton* ok = dynamic_cast<wxButton*>( aDialog->FindWindow( wxID_OK ) );
+                    ASSERT_NE( ok, nullptr );
+                    EXPECT_EQ( ok->GetLabel(), wxS( "&OK" ) );
+                    EXPECT_EQ( aDialog->GetDefaultItem(), ok );
+                    click( ok );
+                } );
 
-    // Nothing of the dialog outlives the command.
-    for( wxWindow* window : wxTopLevelWindows )
-        EXPECT_EQ( dynamic_cast<DIALOG_ABOUT*>( window ), nullptr );
+        command.run();
+
+        ASSERT_EQ( steps.m_entered.size(), 1u );
+        EXPECT_EQ( steps.m_exits, 1 );
+        EXPECT_FALSE( steps.m_cancelled ) << "OK closes the dialog";
+        EXPECT_TRUE( seen.about );
+        EXPECT_TRUE( seen.modal );
+        EXPECT_EQ( seen.parent, m_frame );
+        EXPECT_EQ( seen.title, wxS( "About Nuv" ) );
+        EXPECT_EQ( seen.iconWidth, 32 ) << "the frame's own icon";
+        EXPECT_TRUE( seen.openAfterLink );
+        EXPECT_EQ( m_opened, std::vector<wxString>{ WEBSITE } );
+
+        // Nothing of the dialog outlives the command.
+        for( wxWindow* window : wxTopLevelWindows )
+            EXPECT_EQ( dynamic_cast<DIALOG_ABOUT*>( window ), nullptr );
+    }
 }
 } // namespace

@@ -50,11 +50,13 @@ const COMMON_SETTINGS::WEB_PAGES& webPages()
 }
 
 
-// Seam: the frame base keeps no about title yet. The only frame that holds this tool is the
-// project manager, whose about title is the product name. Once the frame base has one, this
-// becomes aFrame->GetAboutTitle().
+// The title of version reports: the frame's application title (the manager sets the product
+// name), the product name for a holder without one.
 wxString aboutTitle( EDA_BASE_FRAME* aFrame )
 {
+    if( aFrame && !aFrame->GetApplicationTitle().IsEmpty() )
+        return aFrame->GetApplicationTitle();
+
     return wxS( "Nuv" );
 }
 } // namespace

@@ -8,6 +8,9 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+const wxString QOUI::s_FocusStealableInputName = wxS( "QoFocusStealableInput" );
+
+
 wxFont QOUI::GetControlFont( wxWindow* aWindow )
 {
     return wxSystemSettings::GetFont( wxSYS_DEFAULT_GUI_FONT );
@@ -48,6 +51,10 @@ bool QOUI::IsInputControlFocused( wxWindow* aFocus )
         aFocus = wxWindow::FindFocus();
 
     if( !aFocus )
+        return false;
+
+    // A marked input lets the canvas have its keys.
+    if( aFocus->GetName() == s_FocusStealableInputName )
         return false;
 
     return dynamic_cast<wxTextEntry*>( aFocus ) || dynamic_cast<wxStyledTextCtrl*>( aFocus )

@@ -9,6 +9,7 @@
 
 #include <api_plugin_manager.h>
 #include <common_settings.h>
+#include <dialogs/dialog_list_hotkeys.h>
 #include <eda_base_frame.h>
 #include <execute_file.h>
 #include <launch_external.h>
@@ -93,7 +94,13 @@ COMMON_CONTROL::COMMON_CONTROL() :
 
 COMMON_CONTROL::DIALOGS& COMMON_CONTROL::Dialogs()
 {
-    static DIALOGS dialogs;
+    static DIALOGS dialogs = []()
+    {
+        DIALOGS filled;
+        filled.hotkeyList = &ShowHotkeyListDialog;
+        return filled;
+    }();
+
     return dialogs;
 }
 

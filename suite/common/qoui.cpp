@@ -11,6 +11,12 @@
 const wxString QOUI::s_FocusStealableInputName = wxS( "QoFocusStealableInput" );
 
 
+int QOUI::GetStdMargin()
+{
+    return 6;
+}
+
+
 wxFont QOUI::GetControlFont( wxWindow* aWindow )
 {
     return wxSystemSettings::GetFont( wxSYS_DEFAULT_GUI_FONT );

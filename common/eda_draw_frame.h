@@ -21,6 +21,7 @@ class EDA_DRAW_PANEL_GAL;
 class EDA_ITEM;
 class EDA_MSG_PANEL;
 class EDA_SEARCH_DATA;
+class HOTKEY_CYCLE_POPUP;
 class LOCKFILE;
 class PAGE_INFO;
 class PROJECT;
@@ -146,6 +147,11 @@ public:
 
     /// Adds the zoom and grid submenus to aMenu.
     void AddZoomAndGridSubMenus( TOOL_MENU& aMenu );
+
+    // ---- Hot key cycle popup (eda_draw_frame_hotkey_popup.cpp) ----
+
+    /// Creates the popup that shows the choices of a cycling hot key, as a child of the frame.
+    virtual void MakeHotkeyPopup();
 
     /**
      * Asks for a library file (or, with aIsDirectory and aDoOpen, a folder) with the title aTitle.
@@ -375,6 +381,9 @@ protected:
     wxWindow* m_findPane;
     wxWindow* m_propertiesPane;
     wxWindow* m_netInspectorPane;
+
+    /// Popup of the cycling hot keys, made by MakeHotkeyPopup; a child window of the frame.
+    HOTKEY_CYCLE_POPUP* m_hotkeyCyclePopup = nullptr;
 
     CANVAS_TYPE              m_backendType;
     BASE_SCREEN*             m_screen;

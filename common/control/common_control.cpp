@@ -10,6 +10,7 @@
 #include <api_plugin_manager.h>
 #include <common_settings.h>
 #include <dialogs/dialog_about.h>
+#include <dialogs/dialog_list_hotkeys.h>
 #include <eda_base_frame.h>
 #include <execute_file.h>
 #include <launch_external.h>
@@ -101,6 +102,7 @@ COMMON_CONTROL::DIALOGS& COMMON_CONTROL::Dialogs()
     {
         DIALOGS defaults;
         defaults.about = ShowAboutDialog;
+        defaults.hotkeyList = ShowHotkeyListDialog;
         return defaults;
     }();
 

@@ -1,6 +1,7 @@
 #include <dialog_shim.h>
 
 #include <wx/button.h>
+#include <wx/sizer.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -62,4 +63,13 @@ void DIALOG_SHIM::SelectAllInTextCtrls( wxWindowList& aChildren )
         else
             SelectAllInTextCtrls( child->GetChildren() );
     }
+}
+
+
+void DIALOG_SHIM::finishDialogSettings()
+{
+    if( wxSizer* sizer = GetSizer() )
+        sizer->SetSizeHints( this );
+
+    Centre();
 }

@@ -8,6 +8,15 @@
 #include <wx/textentry.h>
 #include <wx/window.h>
 
+const wxString QOUI::s_FocusStealableInputName = wxS( "QoFocusStealableInput" );
+
+
+int QOUI::GetStdMargin()
+{
+    return 6;
+}
+
+
 wxFont QOUI::GetControlFont( wxWindow* aWindow )
 {
     return wxSystemSettings::GetFont( wxSYS_DEFAULT_GUI_FONT );
@@ -48,6 +57,10 @@ bool QOUI::IsInputControlFocused( wxWindow* aFocus )
         aFocus = wxWindow::FindFocus();
 
     if( !aFocus )
+        return false;
+
+    // A marked input lets the canvas have its keys.
+    if( aFocus->GetName() == s_FocusStealableInputName )
         return false;
 
     return dynamic_cast<wxTextEntry*>( aFocus ) || dynamic_cast<wxStyledTextCtrl*>( aFocus )

@@ -134,6 +134,18 @@ void EDA_DRAW_PANEL_GAL::SetFocus()
 }
 
 
+void EDA_DRAW_PANEL_GAL::OnEvent( wxEvent& aEvent )
+{
+    if( !m_eventDispatcher )
+    {
+        aEvent.Skip();
+        return;
+    }
+
+    m_eventDispatcher( aEvent );
+}
+
+
 void EDA_DRAW_PANEL_GAL::DoRePaint()
 {
     if( !m_drawingEnabled )

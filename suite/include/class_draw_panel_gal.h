@@ -1,6 +1,7 @@
 #ifndef CLASS_DRAW_PANEL_GAL_H
 #define CLASS_DRAW_PANEL_GAL_H
 
+#include <functional>
 #include <memory>
 
 #include <wx/scrolwin.h>
@@ -73,6 +74,14 @@ public:
     /// Repaints now: only while drawing is enabled, and when on screen (or allowed once above).
     void DoRePaint();
 
+    // ---- Input hand-over to the frame's tool dispatcher ----
+
+    /// Where the canvas's input goes (the frame's tool dispatcher); none skips the input.
+    void SetEventDispatcher( std::function<void( wxEvent& )> aDispatcher ) { m_eventDispatcher = std::move( aDispatcher ); }
+
+    /// Passes one input event to the event dispatcher, or skips it without one.
+    void OnEvent( wxEvent& aEvent );
+
     int GetRepaintCount() const { return m_repaintCount; }
     int GetRefreshRequests() const { return m_refreshRequests; }
     int GetFocusRequests() const { return m_focusRequests; }
@@ -103,6 +112,8 @@ private:
     int          m_focusRequests;
     wxTimer      m_startTimer;
     wxTimer      m_refreshTimer;
+
+    std::function<void( wxEvent& )> m_eventDispatcher;
 };
 
 #endif

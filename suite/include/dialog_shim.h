@@ -39,6 +39,9 @@ public:
     bool IsBlockingClose() const { return m_blockingClose; }
 
 protected:
+    /// Fits the dialog to its layout, which then is its minimum size, and centres it.
+    void finishDialogSettings();
+
     /// Key under which the dialog's state is remembered.
     std::string m_DialogKey;
 

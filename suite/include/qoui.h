@@ -2,6 +2,7 @@
 #define QOUI_H
 
 #include <wx/font.h>
+#include <wx/string.h>
 
 class wxBitmapBundle;
 class wxMenuItem;
@@ -27,6 +28,12 @@ bool IsInputControlFocused( wxWindow* aFocus = nullptr );
 
 /// Whether aFocus (the focused window when null) is an input control that accepts input now.
 bool IsInputControlEditable( wxWindow* aFocus = nullptr );
+
+/// Standard margin around groups of controls in dialogs, in pixels.
+int GetStdMargin();
+
+/// Window name that marks an input whose keyboard focus the canvas may take back.
+extern const wxString s_FocusStealableInputName;
 } // namespace QOUI
 
 #endif

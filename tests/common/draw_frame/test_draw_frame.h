@@ -102,6 +102,7 @@ public:
     using EDA_DRAW_FRAME::m_backendType;
     using EDA_DRAW_FRAME::m_findHistory;
     using EDA_DRAW_FRAME::m_findPane;
+    using EDA_DRAW_FRAME::m_hotkeyCyclePopup;
     using EDA_DRAW_FRAME::m_msgPanelHeight;
     using EDA_DRAW_FRAME::m_netInspectorPane;
     using EDA_DRAW_FRAME::m_propertiesPane;

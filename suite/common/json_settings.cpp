@@ -82,43 +82,73 @@ bool fromJson( const nlohmann::json& aValue, wxString& aOut )
     return true;
 }
 
-bool fromJson( const nlohmann::json& aValue, std::vector<wxString>& aOut )
+/// A name and address pair, stored as a { "name", "url" } object.
+bool fromJson( const nlohmann::json& aValue, std::pair<wxString, wxString>& aOut )
+{
+    if( !aValue.is_object() || !aValue.value( "name", nlohmann::json() ).is_string()
+        || !aValue.value( "url", nlohmann::json() ).is_string() )
+    {
+        return false;
+    }
+
+    aOut = { wxString::FromUTF8( aValue.at( "name" ).get<std::string>() ),
+             wxString::FromUTF8( aValue.at( "url" ).get<std::string>() ) };
+    return true;
+}
+
+/// A grid, stored as an object with the texts "name", "x" and "y"; the sizes are required.
+bool fromJson( const nlohmann::json& aValue, GRID& aOut )
+{
+    if( !aValue.is_object() || !aValue.contains( "x" ) || !aValue.contains( "y" ) || !aValue["x"].is_string()
+        || !aValue["y"].is_string() )
+    {
+        return false;
+    }
+
+    aOut = GRID();
+    aOut.x = wxString::FromUTF8( aValue["x"].get<std::string>() );
+    aOut.y = wxString::FromUTF8( aValue["y"].get<std::string>() );
+
+    if( aValue.contains( "name" ) && aValue["name"].is_string() )
+        aOut.name = wxString::FromUTF8( aValue["name"].get<std::string>() );
+
+    return true;
+}
+
+/// Lists of texts, pairs and grids: entries that are not well-formed are dropped.
+template <typename T>
+bool fromJsonList( const nlohmann::json& aValue, std::vector<T>& aOut )
 {
     if( !aValue.is_array() )
         return false;
 
-    std::vector<wxString> out;
+    std::vector<T> out;
 
     for( const nlohmann::json& item : aValue )
     {
-        if( item.is_string() )
-            out.push_back( wxString::FromUTF8( item.get<std::string>() ) );
+        T value;
+
+        if( fromJson( item, value ) )
+            out.push_back( std::move( value ) );
     }
 
     aOut = std::move( out );
     return true;
 }
 
-/// Name and address pairs, stored as an array of { "name", "url" } objects.
+bool fromJson( const nlohmann::json& aValue, std::vector<wxString>& aOut )
+{
+    return fromJsonList( aValue, aOut );
+}
+
 bool fromJson( const nlohmann::json& aValue, std::vector<std::pair<wxString, wxString>>& aOut )
 {
-    if( !aValue.is_array() )
-        return false;
+    return fromJsonList( aValue, aOut );
+}
 
-    std::vector<std::pair<wxString, wxString>> out;
-
-    for( const nlohmann::json& item : aValue )
-    {
-        if( item.is_object() && item.value( "name", nlohmann::json() ).is_string()
-            && item.value( "url", nlohmann::json() ).is_string() )
-        {
-            out.emplace_back( wxString::FromUTF8( item.at( "name" ).get<std::string>() ),
-                              wxString::FromUTF8( item.at( "url" ).get<std::string>() ) );
-        }
-    }
-
-    aOut = std::move( out );
-    return true;
+bool fromJson( const nlohmann::json& aValue, std::vector<GRID>& aOut )
+{
+    return fromJsonList( aValue, aOut );
 }
 
 template <typename T>
@@ -132,69 +162,40 @@ nlohmann::json toJson( const wxString& aValue )
     return std::string( aValue.ToUTF8() );
 }
 
-nlohmann::json toJson( const std::vector<wxString>& aValue )
+nlohmann::json toJson( const std::pair<wxString, wxString>& aValue )
+{
+    return { { "name", toJson( aValue.first ) }, { "url", toJson( aValue.second ) } };
+}
+
+nlohmann::json toJson( const GRID& aValue )
+{
+    return { { "name", toJson( aValue.name ) }, { "x", toJson( aValue.x ) }, { "y", toJson( aValue.y ) } };
+}
+
+template <typename T>
+nlohmann::json toJsonList( const std::vector<T>& aValue )
 {
     nlohmann::json arr = nlohmann::json::array();
 
-    for( const wxString& s : aValue )
-        arr.push_back( std::string( s.ToUTF8() ) );
+    for( const T& item : aValue )
+        arr.push_back( toJson( item ) );
 
     return arr;
+}
+
+nlohmann::json toJson( const std::vector<wxString>& aValue )
+{
+    return toJsonList( aValue );
 }
 
 nlohmann::json toJson( const std::vector<std::pair<wxString, wxString>>& aValue )
 {
-    nlohmann::json arr = nlohmann::json::array();
-
-    for( const auto& [name, url] : aValue )
-        arr.push_back( { { "name", std::string( name.ToUTF8() ) }, { "url", std::string( url.ToUTF8() ) } } );
-
-    return arr;
-}
-
-// Grid lists: an array of objects with the texts "name", "x" and "y"; entries without sizes are
-// dropped.
-bool fromJson( const nlohmann::json& aValue, std::vector<GRID>& aOut )
-{
-    if( !aValue.is_array() )
-        return false;
-
-    std::vector<GRID> out;
-
-    for( const nlohmann::json& item : aValue )
-    {
-        if( !item.is_object() || !item.contains( "x" ) || !item.contains( "y" ) || !item["x"].is_string()
-            || !item["y"].is_string() )
-        {
-            continue;
-        }
-
-        GRID grid;
-        grid.x = wxString::FromUTF8( item["x"].get<std::string>() );
-        grid.y = wxString::FromUTF8( item["y"].get<std::string>() );
-
-        if( item.contains( "name" ) && item["name"].is_string() )
-            grid.name = wxString::FromUTF8( item["name"].get<std::string>() );
-
-        out.push_back( grid );
-    }
-
-    aOut = std::move( out );
-    return true;
+    return toJsonList( aValue );
 }
 
 nlohmann::json toJson( const std::vector<GRID>& aValue )
 {
-    nlohmann::json arr = nlohmann::json::array();
-
-    for( const GRID& grid : aValue )
-    {
-        arr.push_back( { { "name", std::string( grid.name.ToUTF8() ) },
-                         { "x", std::string( grid.x.ToUTF8() ) },
-                         { "y", std::string( grid.y.ToUTF8() ) } } );
-    }
-
-    return arr;
+    return toJsonList( aValue );
 }
 } // namespace
 

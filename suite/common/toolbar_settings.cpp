@@ -34,6 +34,20 @@ nlohmann::json itemToJson( const TOOLBAR_ITEM& aItem )
     return js;
 }
 
+TOOLBAR_ITEM itemOfType( TOOLBAR_ITEM_TYPE aType )
+{
+    TOOLBAR_ITEM item;
+    item.m_Type = aType;
+    return item;
+}
+
+TOOLBAR_ITEM toolItem( const std::string& aActionName )
+{
+    TOOLBAR_ITEM item = itemOfType( TOOLBAR_ITEM_TYPE::TOOL );
+    item.m_ActionName = aActionName;
+    return item;
+}
+
 /// An item from the file; false for anything that is not a well-formed item.
 bool itemFromJson( const nlohmann::json& aJs, TOOLBAR_ITEM& aItem )
 {
@@ -151,13 +165,8 @@ public:
 
         for( int location = 0; location < LOCATION_COUNT; ++location )
         {
-            TOOLBAR_LOC                          loc = static_cast<TOOLBAR_LOC>( location );
-            std::optional<TOOLBAR_CONFIGURATION> config;
-
-            if( auto it = m_owner->m_Toolbars.find( loc ); it != m_owner->m_Toolbars.end() )
-                config = it->second;
-            else
-                config = m_owner->DefaultToolbarConfiguration( loc );
+            std::optional<TOOLBAR_CONFIGURATION> config =
+                    m_owner->GetToolbarConfig( static_cast<TOOLBAR_LOC>( location ), true );
 
             if( !config )
                 continue;
@@ -220,25 +229,19 @@ TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::append( TOOLBAR_ITEM aItem )
 
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendAction( const std::string& aActionName )
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::TOOL;
-    item.m_ActionName = aActionName;
-    return append( std::move( item ) );
+    return append( toolItem( aActionName ) );
 }
 
 
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendSeparator()
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::SEPARATOR;
-    return append( std::move( item ) );
+    return append( itemOfType( TOOLBAR_ITEM_TYPE::SEPARATOR ) );
 }
 
 
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendSpacer( int aSize )
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::SPACER;
+    TOOLBAR_ITEM item = itemOfType( TOOLBAR_ITEM_TYPE::SPACER );
     item.m_Size = aSize;
     return append( std::move( item ) );
 }
@@ -246,16 +249,13 @@ TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendSpacer( int aSize )
 
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendStretchSpacer()
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::STRETCH_SPACER;
-    return append( std::move( item ) );
+    return append( itemOfType( TOOLBAR_ITEM_TYPE::STRETCH_SPACER ) );
 }
 
 
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendControl( const std::string& aControlName )
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::CONTROL;
+    TOOLBAR_ITEM item = itemOfType( TOOLBAR_ITEM_TYPE::CONTROL );
     item.m_ControlName = aControlName;
     return append( std::move( item ) );
 }
@@ -264,17 +264,11 @@ TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendControl( const std::string& aContr
 TOOLBAR_ITEM_REF TOOLBAR_CONFIGURATION::AppendGroup( const wxString& aName,
                                                      const std::vector<std::string>& aActionNames )
 {
-    TOOLBAR_ITEM item;
-    item.m_Type = TOOLBAR_ITEM_TYPE::TB_GROUP;
+    TOOLBAR_ITEM item = itemOfType( TOOLBAR_ITEM_TYPE::TB_GROUP );
     item.m_GroupName = aName;
 
     for( const std::string& name : aActionNames )
-    {
-        TOOLBAR_ITEM sub;
-        sub.m_Type = TOOLBAR_ITEM_TYPE::TOOL;
-        sub.m_ActionName = name;
-        item.m_GroupItems.push_back( std::move( sub ) );
-    }
+        item.m_GroupItems.push_back( toolItem( name ) );
 
     return append( std::move( item ) );
 }

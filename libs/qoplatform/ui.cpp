@@ -274,10 +274,16 @@ void on_frame_clock_after_paint( GdkFrameClock* aClock, GtkWidget* aWidget )
 }
 
 
-bool isWaylandDisplay( wxWindow* aWindow )
+GdkDisplay* displayOf( const wxWindow* aWindow )
 {
     GtkWidget* widget = nativeWidget( aWindow );
-    GdkDisplay* display = widget ? gtk_widget_get_display( widget ) : nullptr;
+    return widget ? gtk_widget_get_display( widget ) : nullptr;
+}
+
+
+bool isWaylandDisplay( wxWindow* aWindow )
+{
+    GdkDisplay* display = displayOf( aWindow );
     return display && GDK_IS_WAYLAND_DISPLAY( display );
 }
 
@@ -430,8 +436,7 @@ bool WarpPointer( wxWindow* aWindow, int aX, int aY )
         return true;
     }
 
-    GtkWidget*  widget = nativeWidget( aWindow );
-    GdkDisplay* display = widget ? gtk_widget_get_display( widget ) : nullptr;
+    GdkDisplay* display = displayOf( aWindow );
 
     if( !display )
         return false;

@@ -25,8 +25,6 @@ void removeAll( std::vector<T*>& aList, T* aItem )
 {
     aList.erase( std::remove( aList.begin(), aList.end(), aItem ), aList.end() );
 }
-
-int s_libraryLoads = 0;
 } // namespace
 
 
@@ -90,16 +88,8 @@ bool STARTWIZARD::CheckAndRun( wxWindow* aParent )
 
 int LIBRARY_MANAGER::LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes )
 {
-    ++s_libraryLoads;
-
     // No global library tables are installed with this suite.
     return 0;
-}
-
-
-int LIBRARY_MANAGER::LoadCount()
-{
-    return s_libraryLoads;
 }
 
 

@@ -41,10 +41,8 @@ EDA_DRAW_PANEL_GAL::EDA_DRAW_PANEL_GAL( wxWindow* aParent, wxWindowID aWindowId,
         m_eventsEnabled( false ),
         m_drawingEnabled( false ),
         m_paintWhenHidden( false ),
-        m_pendingRefresh( false ),
         m_lastRepaint( 0 ),
         m_repaintCount( 0 ),
-        m_refreshRequests( 0 ),
         m_focusRequests( 0 ),
         m_startTimer( this, START_TIMER_ID ),
         m_refreshTimer( this, REFRESH_TIMER_ID )
@@ -108,8 +106,6 @@ void EDA_DRAW_PANEL_GAL::ForceRefresh()
 
 void EDA_DRAW_PANEL_GAL::Refresh( bool aEraseBackground, const wxRect* aRect )
 {
-    ++m_refreshRequests;
-
     if( m_refreshTimer.IsRunning() )
         return;
 
@@ -121,7 +117,6 @@ void EDA_DRAW_PANEL_GAL::Refresh( bool aEraseBackground, const wxRect* aRect )
     }
     else
     {
-        m_pendingRefresh = true;
         m_refreshTimer.StartOnce( static_cast<int>( MIN_REPAINT_INTERVAL_MS - sinceLast.ToLong() ) );
     }
 }
@@ -186,9 +181,5 @@ void EDA_DRAW_PANEL_GAL::onStartTimer( wxTimerEvent& aEvent )
 
 void EDA_DRAW_PANEL_GAL::onRefreshTimer( wxTimerEvent& aEvent )
 {
-    if( m_pendingRefresh )
-    {
-        m_pendingRefresh = false;
-        wxScrolledCanvas::Refresh();
-    }
+    wxScrolledCanvas::Refresh();
 }

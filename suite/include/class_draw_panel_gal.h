@@ -83,7 +83,6 @@ public:
     void OnEvent( wxEvent& aEvent );
 
     int GetRepaintCount() const { return m_repaintCount; }
-    int GetRefreshRequests() const { return m_refreshRequests; }
     int GetFocusRequests() const { return m_focusRequests; }
 
     /// Whether accelerated drawing works in this process.
@@ -105,10 +104,8 @@ private:
     bool         m_eventsEnabled;
     bool         m_drawingEnabled;
     bool         m_paintWhenHidden;
-    bool         m_pendingRefresh;
     wxLongLong   m_lastRepaint;
     int          m_repaintCount;
-    int          m_refreshRequests;
     int          m_focusRequests;
     wxTimer      m_startTimer;
     wxTimer      m_refreshTimer;

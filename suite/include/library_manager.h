@@ -18,9 +18,6 @@ public:
     /// Loads the user's global tables of the given kinds (every kind when the list is empty).
     /// Returns the number of tables loaded.
     static int LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes );
-
-    /// Number of loads so far.
-    static int LoadCount();
 };
 
 #endif

@@ -51,7 +51,7 @@ wxBitmap drawProgramIcon( int aSize, bool aNightly )
             gc->DrawEllipse( s * 0.17, s * 0.61, s * 0.22, s * 0.22 );
             gc->DrawEllipse( s * 0.61, s * 0.17, s * 0.22, s * 0.22 );
 
-            gc->SetBrush( wxBrush( aNightly ? bottom : wxColour( 22, 64, 128 ) ) );
+            gc->SetBrush( wxBrush( bottom ) );
             gc->DrawEllipse( s * 0.24, s * 0.68, s * 0.08, s * 0.08 );
             gc->DrawEllipse( s * 0.68, s * 0.24, s * 0.08, s * 0.08 );
         }

@@ -35,7 +35,9 @@
 #include <tool/action_manager.h>
 #include <tool/action_menu.h>
 #include <tool/action_toolbar.h>
+#include <tool/actions.h>
 #include <tool/tool_dispatcher.h>
+#include <tool/tool_manager.h>
 #include <widgets/wx_infobar.h>
 
 wxDEFINE_EVENT( EDA_EVT_UNITS_CHANGED, wxCommandEvent );
@@ -144,6 +146,17 @@ EDA_BASE_FRAME::~EDA_BASE_FRAME()
 }
 
 
+void EDA_BASE_FRAME::destroyToolFramework()
+{
+    delete m_actions;
+    m_actions = nullptr;
+    delete m_toolManager;
+    m_toolManager = nullptr;
+    delete m_toolDispatcher;
+    m_toolDispatcher = nullptr;
+}
+
+
 void EDA_BASE_FRAME::HandleCloseRequest( wxCloseEvent& aEvent )
 {
     // A close already under way: later requests are not answered at all.
@@ -227,11 +240,7 @@ void EDA_BASE_FRAME::ApplyThemeChange()
     GetBitmapStore()->ThemeChanged();
     RefreshAllToolbarBitmaps();
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 }
 
 
@@ -302,6 +311,16 @@ void EDA_BASE_FRAME::ReCreateMenuBar()
 }
 
 
+void EDA_BASE_FRAME::recreateMenuBarIfAny()
+{
+    if( GetMenuBar() )
+    {
+        ReCreateMenuBar();
+        GetMenuBar()->Refresh();
+    }
+}
+
+
 SEARCH_STACK& EDA_BASE_FRAME::ModuleSearchPaths()
 {
     return Qoface().ModuleInfo().SearchPaths();
@@ -324,11 +343,7 @@ void EDA_BASE_FRAME::ShowChangedLanguage()
 {
     TOOLS_HOLDER::ShowChangedLanguage();
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 }
 
 
@@ -358,11 +373,7 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
     GetBitmapStore()->ThemeChanged();
     RefreshAllToolbarBitmaps();
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 
     // A frame without toolbar settings has no toolbars to rebuild.
     if( m_toolbarSettings )

@@ -344,6 +344,9 @@ protected:
     /// Hands menu open, close and highlight events to the tool dispatcher when there is one.
     void ForwardMenuEvent( wxMenuEvent& aEvent );
 
+    /// Deletes the action set, tool manager and tool dispatcher and clears their pointers.
+    void destroyToolFramework();
+
     void OnSysColourChange( wxSysColourChangedEvent& aEvent );
     void OnIconize( wxIconizeEvent& aEvent );
 
@@ -354,6 +357,9 @@ protected:
     // ---- Frame base operations the topics below rely on ----
 
     virtual void doReCreateMenuBar() {}
+
+    /// ReCreateMenuBar and a repaint of the current menu bar, when the frame has one.
+    void recreateMenuBarIfAny();
 
     /// Registers the factories of toolbar controls; runs before the toolbars are built.
     virtual void configureToolbars() {}

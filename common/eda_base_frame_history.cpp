@@ -45,11 +45,7 @@ wxString EDA_BASE_FRAME::GetFileFromHistory( int cmdId, const wxString& aFileTyp
         fileName.clear();
     }
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 
     return fileName;
 }
@@ -72,11 +68,7 @@ void EDA_BASE_FRAME::UpdateFileHistory( const wxString& aFullFileName, FILE_HIST
     if( m_closing )
         return;
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 }
 
 
@@ -90,9 +82,5 @@ void EDA_BASE_FRAME::ClearFileHistory()
 
     m_fileHistory->ClearFileHistory();
 
-    if( GetMenuBar() )
-    {
-        ReCreateMenuBar();
-        GetMenuBar()->Refresh();
-    }
+    recreateMenuBarIfAny();
 }

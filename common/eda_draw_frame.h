@@ -16,6 +16,7 @@
 
 class BASE_SCREEN;
 class COLOR_SETTINGS;
+class COMMON_TOOLS;
 class DIALOG_SHIM;
 class EDA_DRAW_PANEL_GAL;
 class EDA_ITEM;
@@ -348,6 +349,9 @@ protected:
     bool saveCanvasTypeSetting( CANVAS_TYPE aCanvasType );
 
     void onDpiChanged( wxDPIChangedEvent& aEvent );
+
+    /// The tool manager's common tools; null without a tool manager or without that tool.
+    COMMON_TOOLS* commonTools() const;
 
     /// Places the message panel under the other windows of the frame.
     void createMessagePanel();

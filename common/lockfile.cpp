@@ -21,13 +21,6 @@ namespace
 constexpr int LOCK_FILE_MODE = wxS_IRUSR | wxS_IWUSR | wxS_IRGRP | wxS_IROTH;
 
 
-std::string toUtf8( const wxString& aText )
-{
-    wxScopedCharBuffer buf = aText.utf8_str();
-    return std::string( buf.data(), buf.length() );
-}
-
-
 wxString lockFileName( const wxString& aPath )
 {
     wxFileName fn( aPath );
@@ -41,8 +34,8 @@ wxString lockFileName( const wxString& aPath )
 std::string ownerContent( const wxString& aUser, const wxString& aHost )
 {
     nlohmann::json content = nlohmann::json::object();
-    content["username"] = toUtf8( aUser );
-    content["hostname"] = toUtf8( aHost );
+    content["username"] = aUser.utf8_string();
+    content["hostname"] = aHost.utf8_string();
     return content.dump();
 }
 
@@ -86,7 +79,7 @@ nlohmann::json readLockContent( wxFile& aFile )
     if( !bytes.empty() )
         text = wxString( bytes.data(), wxConvAuto(), bytes.size() );
 
-    return nlohmann::json::parse( toUtf8( text ), nullptr, true, false );
+    return nlohmann::json::parse( text.utf8_string(), nullptr, true, false );
 }
 
 

@@ -14,6 +14,13 @@ const wxString s_localHost = wxS( "localhost" );
 // received, up to RECEIVE_MORE further bytes and the terminating NUL.
 constexpr size_t RECEIVE_MORE = 4094;
 char             s_receiveBuffer[1 + RECEIVE_MORE + 1];
+
+// Destroy() rather than delete: events already queued for a socket must not reach freed memory.
+void destroySocket( wxSocketBase* aSocket )
+{
+    aSocket->Notify( false );
+    aSocket->Destroy();
+}
 } // namespace
 
 
@@ -30,7 +37,6 @@ QOWAY_PLAYER::QOWAY_PLAYER( QOWAY* aQoway, wxWindow* aParent, FRAME_T aFrameType
         EDA_BASE_FRAME( aParent, aFrameType, aTitle, aPos, aSize, aStyle, aFrameName, aQoway, aIuScale ),
         m_modal( false ),
         m_modalLoop( nullptr ),
-        m_modalFocusWindow( nullptr ),
         m_modalRetVal( false ),
         m_socketServer( nullptr )
 {
@@ -39,19 +45,14 @@ QOWAY_PLAYER::QOWAY_PLAYER( QOWAY* aQoway, wxWindow* aParent, FRAME_T aFrameType
 
 QOWAY_PLAYER::~QOWAY_PLAYER()
 {
-    // Destroy() rather than delete: events already queued for a socket must not reach freed memory.
     if( m_socketServer )
     {
-        m_socketServer->Notify( false );
-        m_socketServer->Destroy();
+        destroySocket( m_socketServer );
         m_socketServer = nullptr;
     }
 
     for( wxSocketBase* socket : m_clientSockets )
-    {
-        socket->Notify( false );
-        socket->Destroy();
-    }
+        destroySocket( socket );
 
     m_clientSockets.clear();
 }
@@ -72,6 +73,7 @@ void QOWAY_PLAYER::OnMailEvent( QOWAY_MAIL_EVENT& aEvent )
 }
 
 
+// Both bases declare these two: the frame base's are the ones that act.
 void QOWAY_PLAYER::ShowChangedLanguage()
 {
     EDA_BASE_FRAME::ShowChangedLanguage();
@@ -87,8 +89,6 @@ void QOWAY_PLAYER::CommonSettingsChanged( int aFlags )
 bool QOWAY_PLAYER::ShowModal( wxString* aResult, wxWindow* aFocusWindowAfter )
 {
     wxASSERT_MSG( IsModal(), wxS( "ShowModal() shouldn't be called on non-modal frame" ) );
-
-    m_modalFocusWindow = aFocusWindowAfter;
 
     Show( true );
     Raise();
@@ -165,10 +165,7 @@ void QOWAY_PLAYER::StartSocketServer( int aPort, bool aLocalOnly )
         addr.Hostname( wxS( "127.0.0.1" ) );
 
     if( m_socketServer )
-    {
-        m_socketServer->Notify( false );
-        m_socketServer->Destroy();
-    }
+        destroySocket( m_socketServer );
 
     m_socketServer = new wxSocketServer( addr );
     m_socketServer->SetNotify( wxSOCKET_CONNECTION_FLAG );

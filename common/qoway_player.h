@@ -76,7 +76,6 @@ protected:
 
     bool            m_modal;            ///< shown as a modal window; nothing sets it by default
     wxGUIEventLoop* m_modalLoop;        ///< the loop ShowModal runs; null when none runs
-    wxWindow*       m_modalFocusWindow; ///< gets the focus when the modal loop ends
     wxString        m_modalResult;      ///< set by FinishModal
     bool            m_modalRetVal;      ///< set by FinishModal, returned by ShowModal
 

@@ -110,27 +110,23 @@ void FitWindowIntoClientArea( wxPoint& aPos, wxSize& aSize, const wxRect& aClien
         aPos.x = aClientArea.x;
     }
 
-    int effectiveWidth = aPos.x + aSize.x - aClientArea.x;
-
-    if( effectiveWidth > aClientArea.width )
+    // Shrinks one side so that the window ends within the area.
+    auto fitLength = []( int& aLength, int aWindowStart, int aAreaStart, int aAvailable, const wxString& aName )
     {
-        int width = aClientArea.width - ( aPos.x - aClientArea.x );
-        wxLogTrace( traceDisplayLocation,
-                    wxS( "ensureWindowIsOnScreen: effective width %d above available %d, setting to %d" ),
-                    effectiveWidth, aClientArea.width, width );
-        aSize.x = width;
-    }
+        int effective = aWindowStart + aLength - aAreaStart;
 
-    int effectiveHeight = aPos.y + aSize.y - aClientArea.y;
+        if( effective > aAvailable )
+        {
+            int length = aAvailable - ( aWindowStart - aAreaStart );
+            wxLogTrace( traceDisplayLocation,
+                        wxS( "ensureWindowIsOnScreen: effective %s %d above available %d, setting to %d" ), aName,
+                        effective, aAvailable, length );
+            aLength = length;
+        }
+    };
 
-    if( effectiveHeight > aClientArea.height )
-    {
-        int height = aClientArea.height - ( aPos.y - aClientArea.y );
-        wxLogTrace( traceDisplayLocation,
-                    wxS( "ensureWindowIsOnScreen: effective height %d above available %d, setting to %d" ),
-                    effectiveHeight, aClientArea.height, height );
-        aSize.y = height;
-    }
+    fitLength( aSize.x, aPos.x, aClientArea.x, aClientArea.width, wxS( "width" ) );
+    fitLength( aSize.y, aPos.y, aClientArea.y, aClientArea.height, wxS( "height" ) );
 
     wxLogTrace( traceDisplayLocation, wxS( "Updating window position (%d, %d) with size (%d, %d)" ), aPos.x, aPos.y,
                 aSize.x, aSize.y );

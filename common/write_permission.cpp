@@ -29,11 +29,7 @@ wxString WritePermissionProblem( const wxFileName& aFileName )
         if( !fn.IsDirWritable() )
             return wxString::Format( _( "Insufficient permissions to folder '%s'." ), fn.GetPath() );
     }
-    else if( !fn.FileExists() && !fn.IsDirWritable() )
-    {
-        return wxString::Format( _( "Insufficient permissions to save file '%s'." ), fn.GetFullPath() );
-    }
-    else if( fn.FileExists() && !fn.IsFileWritable() )
+    else if( fn.FileExists() ? !fn.IsFileWritable() : !fn.IsDirWritable() )
     {
         return wxString::Format( _( "Insufficient permissions to save file '%s'." ), fn.GetFullPath() );
     }

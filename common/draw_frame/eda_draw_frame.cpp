@@ -93,12 +93,7 @@ EDA_DRAW_FRAME::~EDA_DRAW_FRAME()
     if( !s_acceleratedFailed )
         saveCanvasTypeSetting( m_backendType );
 
-    delete m_actions;
-    m_actions = nullptr;
-    delete m_toolManager;
-    m_toolManager = nullptr;
-    delete m_toolDispatcher;
-    m_toolDispatcher = nullptr;
+    destroyToolFramework();
 
     delete m_drawPanel;
     m_drawPanel = nullptr;
@@ -122,6 +117,12 @@ void EDA_DRAW_FRAME::RefreshCanvas()
 {
     if( m_drawPanel )
         m_drawPanel->Refresh();
+}
+
+
+COMMON_TOOLS* EDA_DRAW_FRAME::commonTools() const
+{
+    return m_toolManager ? m_toolManager->GetTool<COMMON_TOOLS>() : nullptr;
 }
 
 
@@ -318,17 +319,17 @@ bool EDA_DRAW_FRAME::IsScriptingConsoleShown()
 
 void EDA_DRAW_FRAME::AddZoomAndGridSubMenus( TOOL_MENU& aMenu )
 {
-    COMMON_TOOLS*     commonTools = m_toolManager ? m_toolManager->GetTool<COMMON_TOOLS>() : nullptr;
+    COMMON_TOOLS*     tools = commonTools();
     CONDITIONAL_MENU& menu = aMenu.GetMenu();
 
     menu.AddSeparator( 1000 );
 
     auto zoomMenu = std::make_shared<ZOOM_MENU>( this );
-    zoomMenu->SetTool( commonTools );
+    zoomMenu->SetTool( tools );
     aMenu.AddSubMenu( zoomMenu );
 
     auto gridMenu = std::make_shared<GRID_MENU>( this );
-    gridMenu->SetTool( commonTools );
+    gridMenu->SetTool( tools );
     aMenu.AddSubMenu( gridMenu );
 
     menu.AddMenu( zoomMenu.get(), SELECTION_CONDITIONS::ShowAlways, 1000 );

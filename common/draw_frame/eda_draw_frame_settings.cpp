@@ -237,13 +237,10 @@ void EDA_DRAW_FRAME::SaveSettings( APP_SETTINGS_BASE* aCfg )
     for( size_t i = 0; i < m_replaceHistory.GetCount() && i < maxHistory; ++i )
         aCfg->m_FindReplace.replace_history.push_back( m_replaceHistory[i] );
 
-    if( m_toolManager )
+    if( COMMON_TOOLS* tools = commonTools() )
     {
-        if( COMMON_TOOLS* commonTools = m_toolManager->GetTool<COMMON_TOOLS>() )
-        {
-            aCfg->m_Units.last_metric_units = static_cast<int>( commonTools->GetLastMetricUnits() );
-            aCfg->m_Units.last_imperial_units = static_cast<int>( commonTools->GetLastImperialUnits() );
-        }
+        aCfg->m_Units.last_metric_units = static_cast<int>( tools->GetLastMetricUnits() );
+        aCfg->m_Units.last_imperial_units = static_cast<int>( tools->GetLastImperialUnits() );
     }
 }
 
@@ -255,10 +252,10 @@ void EDA_DRAW_FRAME::ApplyUnitsSettings( APP_SETTINGS_BASE* aCfg )
 
     if( m_toolManager )
     {
-        if( COMMON_TOOLS* commonTools = m_toolManager->GetTool<COMMON_TOOLS>() )
+        if( COMMON_TOOLS* tools = commonTools() )
         {
-            commonTools->SetLastUnits( static_cast<EDA_UNITS>( aCfg->m_Units.last_imperial_units ) );
-            commonTools->SetLastUnits( static_cast<EDA_UNITS>( aCfg->m_Units.last_metric_units ) );
+            tools->SetLastUnits( static_cast<EDA_UNITS>( aCfg->m_Units.last_imperial_units ) );
+            tools->SetLastUnits( static_cast<EDA_UNITS>( aCfg->m_Units.last_metric_units ) );
         }
 
         if( aCfg->m_Units.units == static_cast<int>( EDA_UNITS::INCH ) )
@@ -273,12 +270,10 @@ void EDA_DRAW_FRAME::ApplyUnitsSettings( APP_SETTINGS_BASE* aCfg )
 
 void EDA_DRAW_FRAME::ToggleUnitsSystem()
 {
-    COMMON_TOOLS* commonTools = m_toolManager ? m_toolManager->GetTool<COMMON_TOOLS>() : nullptr;
-
-    if( commonTools )
+    if( COMMON_TOOLS* tools = commonTools() )
     {
         TOOL_EVENT dummy;
-        commonTools->ToggleUnits( dummy );
+        tools->ToggleUnits( dummy );
         return;
     }
 
@@ -312,14 +307,14 @@ void EDA_DRAW_FRAME::RefreshAfterUnitsChange()
 
 void EDA_DRAW_FRAME::GetPrimaryAndSecondaryUnits( EDA_UNITS& aPrimaryUnits, EDA_UNITS& aSecondaryUnits )
 {
-    COMMON_TOOLS* commonTools = m_toolManager ? m_toolManager->GetTool<COMMON_TOOLS>() : nullptr;
+    COMMON_TOOLS* tools = commonTools();
 
     aPrimaryUnits = GetUserUnits();
 
     if( EDA_UNIT_UTILS::IsImperialUnit( aPrimaryUnits ) )
-        aSecondaryUnits = commonTools ? commonTools->GetLastMetricUnits() : EDA_UNITS::MM;
+        aSecondaryUnits = tools ? tools->GetLastMetricUnits() : EDA_UNITS::MM;
     else
-        aSecondaryUnits = commonTools ? commonTools->GetLastImperialUnits() : EDA_UNITS::MILS;
+        aSecondaryUnits = tools ? tools->GetLastImperialUnits() : EDA_UNITS::MILS;
 }
 
 

@@ -280,12 +280,7 @@ ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
 
     shutdownServices();
 
-    delete m_actions;
-    m_actions = nullptr;
-    delete m_toolManager;
-    m_toolManager = nullptr;
-    delete m_toolDispatcher;
-    m_toolDispatcher = nullptr;
+    destroyToolFramework();
 
     m_auiManager.UnInit();
 }

@@ -82,12 +82,28 @@ TEST( CommonControl, LaunchedProgramGetsItsArgumentsAndItsHandlerEndsWithIt )
 }
 
 
+namespace
+{
+/// A recording "numoro" program, alone on the path.
+struct NUMORO_ON_PATH
+{
+    NUMORO_ON_PATH() :
+            output( dir.File( wxS( "args.txt" ) ) ),
+            path( wxS( "PATH" ), dir.Path() )
+    {
+        WriteArgsRecorder( dir.Path(), wxS( "numoro" ), output );
+    }
+
+    TEMP_DIR   dir;
+    wxString   output;
+    SCOPED_ENV path;
+};
+} // namespace
+
+
 TEST( CommonControl, CalculatorActionStartsNumoroWithoutArguments )
 {
-    TEMP_DIR dir;
-    wxString output = dir.File( wxS( "args.txt" ) );
-    WriteArgsRecorder( dir.Path(), wxS( "numoro" ), output );
-    SCOPED_ENV path( wxS( "PATH" ), dir.Path() );
+    NUMORO_ON_PATH numoro;
 
     COMMON_CONTROL control;
     int            before = TERMINATE_HANDLER::LiveCount();
@@ -95,7 +111,7 @@ TEST( CommonControl, CalculatorActionStartsNumoroWithoutArguments )
     EXPECT_EQ( control.Execute( ACTIONS::showCalculatorTools.MakeEvent() ), 0 );
     ASSERT_TRUE( PumpEventsUntil( [&]() { return TERMINATE_HANDLER::LiveCount() == before; } ) );
 
-    EXPECT_EQ( TextLines( ReadTextFile( output ) ).size(), 1u ) << "only the process id, no arguments";
+    EXPECT_EQ( TextLines( ReadTextFile( numoro.output ) ).size(), 1u ) << "only the process id, no arguments";
 }
 
 
@@ -119,10 +135,7 @@ TEST( CommonControl, AProgramThatCannotStartLeavesNoHandler )
 
 TEST( CommonControl, ExecuteAnswersOnlyTheCalculator )
 {
-    TEMP_DIR dir;
-    wxString output = dir.File( wxS( "args.txt" ) );
-    WriteArgsRecorder( dir.Path(), wxS( "numoro" ), output );
-    SCOPED_ENV path( wxS( "PATH" ), dir.Path() );
+    NUMORO_ON_PATH numoro;
 
     COMMON_CONTROL  control;
     int             before = TERMINATE_HANDLER::LiveCount();
@@ -133,7 +146,7 @@ TEST( CommonControl, ExecuteAnswersOnlyTheCalculator )
     EXPECT_TRUE( recorder.Has( wxS( "Execute" ), wxEmptyString, wxS( "Execute(): unexpected request" ) ) )
             << recorder.Describe();
     EXPECT_EQ( TERMINATE_HANDLER::LiveCount(), before );
-    EXPECT_FALSE( wxFileExists( output ) );
+    EXPECT_FALSE( wxFileExists( numoro.output ) );
 }
 
 

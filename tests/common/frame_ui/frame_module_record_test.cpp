@@ -6,6 +6,7 @@
 #include <search_stack.h>
 #include <settings_manager.h>
 
+#include "plain_qoface.h"
 #include "ui_test_frame.h"
 
 namespace
@@ -15,30 +16,13 @@ class RECORD_SETTINGS : public APP_SETTINGS_BASE
 public:
     RECORD_SETTINGS() : APP_SETTINGS_BASE( wxS( "frame_module_record_test" ), 1 ) {}
 };
-
-
-/// A module object with a non-ASCII name and a module id, its start and end steps open.
-class NAMED_MODULE : public QOFACE_BASE
-{
-public:
-    NAMED_MODULE() : QOFACE_BASE( "caf\xc3\xa9", FACE_AGENT ) {}
-
-    bool OnQofaceStart( PGM_BASE*, int aCtlBits, QOWAY* ) override
-    {
-        startCommon( aCtlBits );
-        return true;
-    }
-
-    void      OnQofaceEnd() override { endCommon(); }
-    wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
-    void*     IfaceOrAddress( int ) override { return nullptr; }
-};
 } // namespace
 
 
 TEST( ModuleObjectRecord, StartFillsTheRecordAndEndReleasesItsSettingsOnce )
 {
-    NAMED_MODULE module;
+    // A non-ASCII name and a module id.
+    PLAIN_QOFACE module( "caf\xc3\xa9", FACE_AGENT );
     EXPECT_STREQ( module.ModuleInfo().GetName(), "caf\xc3\xa9" );
     EXPECT_EQ( module.Id(), FACE_AGENT );
     EXPECT_TRUE( module.ModuleInfo().GetHelpName().IsEmpty() );

@@ -67,9 +67,7 @@ void ORVIL_MANAGER_FRAME::OnIdle( wxIdleEvent& aEvent )
     if( QOPLATFORM::POLICY::QueryPolicy( wxS( "PluginAndContentManager" ) ) != QOPLATFORM::POLICY::DISABLED
         && settings && settings->m_PcmUpdateCheck )
     {
-        if( !m_pcm )
-            CreatePCM();
-
+        EnsurePCM();
         m_pcm->RunBackgroundUpdate();
     }
 

@@ -4,6 +4,8 @@
 
 #include <file_ext.h>
 
+#include <app/startup.h>
+
 
 SESSION_RESTORE_PLAN PlanSessionRestore( const std::vector<PROJECT_LOCAL_SETTINGS::FILE_STATE>& aStates )
 {
@@ -47,9 +49,7 @@ DROPPED_FILES_PLAN PlanDroppedFiles( const std::vector<wxFileName>& aFiles )
 
     for( const wxFileName& file : aFiles )
     {
-        std::string ext = file.GetExt().utf8_string();
-
-        if( ext == FILEEXT::ProjectFileExtension || ext == FILEEXT::LegacyProjectFileExtension )
+        if( ORVIL_STARTUP::IsProjectFileName( file ) )
         {
             plan.projectFile = file.GetFullPath();
             return plan;

@@ -19,9 +19,7 @@
 
 bool ORVIL_MANAGER_FRAME::OpenProject( const wxFileName& aProjectFileName )
 {
-    if( !wxFileName::Exists( aProjectFileName.GetFullPath() ) )
-        return false;
-
+    // LoadProject remembers a container, and clears it for any other project.
     if( !LoadProject( aProjectFileName ) )
         return false;
 
@@ -29,12 +27,7 @@ bool ORVIL_MANAGER_FRAME::OpenProject( const wxFileName& aProjectFileName )
     PROJECT_FILE& projectFile = project.GetProjectFile();
 
     if( !projectFile.IsContainer() )
-    {
-        setMultiBoardContainer( nullptr );
         return true;
-    }
-
-    setMultiBoardContainer( &project );
 
     wxFileName fn( project.GetProjectFullName() );
 

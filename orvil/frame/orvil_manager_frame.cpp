@@ -694,11 +694,7 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
         }
     }
 
-    if( ORVIL_SETTINGS* cfg = orvilSettings() )
-    {
-        SaveSettings( cfg );
-        cfg->SaveToFile( mgr.GetPathForSettingsFile( cfg ) );
-    }
+    saveManagerSettings();
 
     m_leftWin->ReCreateTreePrj();
     m_historyPane->RefreshHistory( projectPath );
@@ -842,13 +838,18 @@ void ORVIL_MANAGER_FRAME::CreateNewProject( const wxFileName& aProjectFileName, 
     if( !CreateNewProjectFiles( aProjectFileName, aCreateStubFiles, context ) )
         return;
 
+    saveManagerSettings();
+    m_openSavedWindows = true;
+}
+
+
+void ORVIL_MANAGER_FRAME::saveManagerSettings()
+{
     if( ORVIL_SETTINGS* cfg = orvilSettings() )
     {
         SaveSettings( cfg );
         cfg->SaveToFile( Pgm().GetSettingsManager().GetPathForSettingsFile( cfg ) );
     }
-
-    m_openSavedWindows = true;
 }
 
 

@@ -267,6 +267,9 @@ private:
     bool     takeProjectLock( LOCKFILE& aLock, const wxString& aFullPath, bool* aUserOverrode );
     wxString withProjectExt( const std::string& aExt ) const;
 
+    /// Stores the frame's state in the manager's settings and writes them to their file.
+    void saveManagerSettings();
+
     // ---- Opening projects, peers and job sets (see the public block above) ----
     bool spawnPeerEditor( const QOID& aSubProjectId, FRAME_T aFrameType, FACE_T aFace, const std::string& aExt );
     void closePeerEditors();

@@ -3,8 +3,9 @@
 #include <mutex>
 
 #include <git2.h>
-#include <wx/filename.h>
 #include <wx/intl.h>
+
+#include <local_history.h>
 
 namespace
 {
@@ -31,10 +32,7 @@ std::vector<HISTORY_ENTRY> ReadHistoryLog( const wxString& aProjectFolder )
     if( aProjectFolder.IsEmpty() )
         return entries;
 
-    wxFileName repoDir( aProjectFolder, wxEmptyString );
-    repoDir.AppendDir( wxS( ".history" ) );
-
-    wxCharBuffer repoPath = repoDir.GetPath().mb_str();
+    wxCharBuffer repoPath = LOCAL_HISTORY::HistoryPath( aProjectFolder ).mb_str();
 
     if( !repoPath.data() || repoPath.length() == 0 )
         return entries;

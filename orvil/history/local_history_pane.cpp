@@ -15,7 +15,6 @@ const int REFRESH_PERIOD_MS = 10000;
 LOCAL_HISTORY_PANE::LOCAL_HISTORY_PANE( wxWindow* aFrame, PROJECT_FOLDER_FN aProjectFolder,
                                         RESTORE_FN aRestoreCommit ) :
         wxPanel( aFrame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER ),
-        m_frame( aFrame ),
         m_projectFolder( std::move( aProjectFolder ) ),
         m_restoreCommit( std::move( aRestoreCommit ) ),
         m_list( nullptr ),
@@ -40,7 +39,6 @@ LOCAL_HISTORY_PANE::LOCAL_HISTORY_PANE( wxWindow* aFrame, PROJECT_FOLDER_FN aPro
 LOCAL_HISTORY_PANE::~LOCAL_HISTORY_PANE()
 {
     m_refreshTimer.Stop();
-    m_commits.clear();
 }
 
 

@@ -37,7 +37,6 @@ public:
     void OnRefreshTimer( wxTimerEvent& aEvent );
 
 private:
-    wxWindow*                  m_frame;
     PROJECT_FOLDER_FN          m_projectFolder;
     RESTORE_FN                 m_restoreCommit;
     wxListCtrl*                m_list;

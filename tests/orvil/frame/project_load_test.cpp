@@ -1,73 +1,37 @@
-#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
 #include <lockfile.h>
-#include <orvil_settings.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <settings_manager.h>
 
-#include <app/pgm_orvil.h>
 #include <frame/orvil_manager_frame.h>
 #include <project/project_lock.h>
 
+#include "../lock_json.h"
+#include "../open/open_fixture.h"
 #include "assert_recorder.h"
-#include "test_env.h"
 
 namespace
 {
 
 std::string foreignLock()
 {
-    return "{\"username\": \"someone\", \"hostname\": \"elsewhere\"}";
+    return LockJson( wxS( "someone" ), wxS( "elsewhere" ) );
 }
 
 
-class GuiProjectLoad : public ::testing::Test
+/// The manager frame of the open tests; each project is a "{}" file named aName.orvil_pro.
+class GuiProjectLoad : public GuiOpenFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_settings = Pgm().GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, false );
-        ManagerProgram().GetModuleInfo().SetSettings( m_settings );
-
-        m_frame = std::make_unique<ORVIL_MANAGER_FRAME>( nullptr, wxS( "Nuv" ), wxDefaultPosition,
-                                                         wxSize( 320, 600 ) );
-
-        ORVIL_MANAGER_FRAME::PROJECT_QUESTIONS questions;
-        questions.otherInstanceRuns = []() { return false; };
-        questions.askOverrideLock = [this]( const wxString& aMessage )
-        {
-            m_asked.push_back( aMessage );
-            return m_override;
-        };
-        questions.askRestoreUnsaved = []() { return false; };
-        m_frame->SetProjectQuestions( questions );
-    }
-
-    void TearDown() override
-    {
-        m_frame->CloseProject( false );
-        m_frame.reset();
-        ManagerProgram().GetModuleInfo().SetSettings( nullptr );
-        Pgm().GetSettingsManager().FlushAndRelease( m_settings, false );
-    }
-
     wxString project( const char* aName )
     {
-        wxString file = m_dir.File( wxString::FromUTF8( aName ) + wxS( ".orvil_pro" ) );
-        EXPECT_TRUE( WriteTextFile( file, "{}\n" ) );
-        return file;
+        return GuiOpenFixture::project( wxString::FromUTF8( aName ) + wxS( ".orvil_pro" ) );
     }
-
-    TEMP_DIR                             m_dir;
-    ORVIL_SETTINGS*                      m_settings = nullptr;
-    std::unique_ptr<ORVIL_MANAGER_FRAME> m_frame;
-    std::vector<wxString>                m_asked;
-    bool                                 m_override = false;
 };
 
 } // namespace

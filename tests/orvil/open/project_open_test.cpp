@@ -19,18 +19,12 @@
 #include <history/history_log.h>
 
 #include "../history/history_fixture.h"
+#include "../lock_json.h"
 #include "assert_recorder.h"
 #include "open_fixture.h"
 
 namespace
 {
-std::string lockJson( const wxString& aUser, const wxString& aHost )
-{
-    return "{\"username\": \"" + std::string( aUser.ToUTF8() ) + "\", \"hostname\": \""
-           + std::string( aHost.ToUTF8() ) + "\"}";
-}
-
-
 PROJECT& activeProject()
 {
     return Pgm().GetSettingsManager().Prj();
@@ -59,7 +53,7 @@ TEST_F( GuiProjectOpen, OwnStaleLockIsTakenSilentlyOnlyWhenNoOtherInstanceRuns )
 
         wxString file = project( c.otherInstance ? wxS( "busy/amp.orvil_pro" ) : wxS( "stale/amp.orvil_pro" ) );
         wxString lockPath = ProjectLockFileName( wxFileName( file ) ).GetFullPath();
-        std::string ownLock = lockJson( wxGetUserId(), wxGetHostName() );
+        std::string ownLock = LockJson( wxGetUserId(), wxGetHostName() );
         ASSERT_TRUE( WriteTextFile( lockPath, ownLock ) );
 
         EXPECT_EQ( m_frame->OpenProject( wxFileName( file ) ), c.expectLoaded );
@@ -91,7 +85,7 @@ TEST_F( GuiProjectOpen, RefusedForeignLockKeepsTheOldProjectAndItsEditorsUnasked
 
     wxString second = project( wxS( "second/second.orvil_pro" ) );
     ASSERT_TRUE( WriteTextFile( ProjectLockFileName( wxFileName( second ) ).GetFullPath(),
-                                lockJson( wxS( "someone" ), wxS( "elsewhere" ) ) ) );
+                                LockJson( wxS( "someone" ), wxS( "elsewhere" ) ) ) );
 
     EXPECT_FALSE( m_frame->OpenProject( wxFileName( second ) ) );
 

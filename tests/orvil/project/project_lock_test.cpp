@@ -9,17 +9,11 @@
 #include <lockfile.h>
 #include <project/project_lock.h>
 
+#include "../lock_json.h"
 #include "test_env.h"
 
 namespace
 {
-
-std::string lockJson( const wxString& aUser, const wxString& aHost )
-{
-    return "{\"username\": \"" + std::string( aUser.ToUTF8() ) + "\", \"hostname\": \""
-           + std::string( aHost.ToUTF8() ) + "\"}";
-}
-
 
 struct LOCK_CASE
 {
@@ -108,13 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         Cases, ProjectLock,
         ::testing::Values(
                 LOCK_CASE{ "NoLock", std::nullopt, false, false, true, false, false },
-                LOCK_CASE{ "OwnStaleLockTakenSilently", lockJson( wxGetUserId(), wxGetHostName() ), false, false,
+                LOCK_CASE{ "OwnStaleLockTakenSilently", LockJson( wxGetUserId(), wxGetHostName() ), false, false,
                            true, false, false },
-                LOCK_CASE{ "OwnLockWithOtherInstanceAsks", lockJson( wxGetUserId(), wxGetHostName() ), true,
+                LOCK_CASE{ "OwnLockWithOtherInstanceAsks", LockJson( wxGetUserId(), wxGetHostName() ), true,
                            false, false, true, false },
-                LOCK_CASE{ "ForeignLockRefused", lockJson( wxS( "someone" ), wxS( "elsewhere" ) ), false, false,
+                LOCK_CASE{ "ForeignLockRefused", LockJson( wxS( "someone" ), wxS( "elsewhere" ) ), false, false,
                            false, true, false },
-                LOCK_CASE{ "ForeignLockOverridden", lockJson( wxS( "someone" ), wxS( "elsewhere" ) ), false, true,
+                LOCK_CASE{ "ForeignLockOverridden", LockJson( wxS( "someone" ), wxS( "elsewhere" ) ), false, true,
                            true, true, true },
                 LOCK_CASE{ "CorruptLockAsks", std::string( "{ not json" ), false, false, false, true, false } ),
         []( const ::testing::TestParamInfo<LOCK_CASE>& aInfo ) { return std::string( aInfo.param.name ); } );
@@ -126,7 +120,7 @@ TEST( ProjectLockMessage, NamesOwnerUserAndHost )
     wxString project = dir.File( wxS( "demo.orvil_pro" ) );
     ASSERT_TRUE( WriteTextFile( project, "{}\n" ) );
     ASSERT_TRUE( WriteTextFile( ProjectLockFileName( wxFileName( project ) ).GetFullPath(),
-                                lockJson( wxS( "alice" ), wxS( "bench7" ) ) ) );
+                                LockJson( wxS( "alice" ), wxS( "bench7" ) ) ) );
 
     wxString               message;
     PROJECT_LOCK_QUESTIONS questions;

@@ -407,9 +407,6 @@ bool WIDGET_HOTKEY_LIST::ConfirmKeyConflict( TOOL_ACTION* aAction, long aKey )
             conflict->m_editKeyAlt = 0;
     }
 
-    if( !taken.empty() )
-        RefreshRowTexts();
-
     return true;
 }
 

@@ -100,6 +100,7 @@ protected:
     void AssignHotkey( HOTKEY_ENTRY& aEntry, long aKey, bool aAlternate );
 
     /// Asks whether commands that hold aKey may lose it to aAction, and takes it from them on Yes.
+    /// The rows are not refreshed; the caller does that.
     bool ConfirmKeyConflict( TOOL_ACTION* aAction, long aKey );
 
 private:

@@ -49,7 +49,7 @@ ACTION_MANAGER::ACTION_MANAGER( TOOL_MANAGER* aToolManager ) :
     {
         // Ids given by an earlier manager of this program file stay.
         if( action->GetId() == -1 )
-            action->SetId( MakeActionId( action->GetName() ) );
+            action->SetId( MakeActionId() );
 
         const std::optional<TOOL_ACTION_GROUP>& group = action->GetGroup();
 
@@ -114,7 +114,7 @@ const ACTION_CONDITIONS* ACTION_MANAGER::GetCondition( const TOOL_ACTION& aActio
 }
 
 
-int ACTION_MANAGER::MakeActionId( const std::string& aActionName )
+int ACTION_MANAGER::MakeActionId()
 {
     static int currentActionId = 1;
 

@@ -49,7 +49,7 @@ public:
     const ACTION_CONDITIONS* GetCondition( const TOOL_ACTION& aAction ) const;
 
     /// The next action id, also used for action groups.
-    static int MakeActionId( const std::string& aActionName );
+    static int MakeActionId();
 
     /// The action of that exact name, or null.
     TOOL_ACTION* FindAction( const std::string& aActionName ) const;

@@ -136,14 +136,7 @@ void ACTION_MENU::SetIcon( BITMAPS aIcon )
 
 wxMenuItem* ACTION_MENU::Add( const wxString& aLabel, int aId, BITMAPS aIcon )
 {
-    wxASSERT_MSG( FindItem( aId ) == nullptr, wxT( "Duplicate menu IDs!" ) );
-
-    wxMenuItem* item = new wxMenuItem( this, aId, aLabel, wxEmptyString, wxITEM_NORMAL );
-
-    if( aIcon != BITMAPS::INVALID_BITMAP )
-        QOUI::AddBitmapToMenuItem( item, QoBitmapBundle( aIcon ) );
-
-    return Append( item );
+    return Add( aLabel, wxEmptyString, aId, aIcon, false );
 }
 
 
@@ -339,11 +332,7 @@ wxMenuItem* ACTION_MENU::appendCopy( const wxMenuItem* aSource )
         wxASSERT_MSG( menu, wxT( "Submenus are expected to be a ACTION_MENU" ) );
 
         if( menu )
-        {
-            submenuCopy = menu->create();
-            submenuCopy->Clear();
-            submenuCopy->copyFrom( *menu );
-        }
+            submenuCopy = menu->Clone();
     }
 
     wxMenuItem* newItem = new wxMenuItem( this, aSource->GetId(), aSource->GetItemLabel(), aSource->GetHelp(),

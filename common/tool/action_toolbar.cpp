@@ -55,13 +55,26 @@ BITMAPS iconOf( const TOOL_ACTION& aAction )
 {
     return aAction.GetIcon().value_or( BITMAPS::INVALID_BITMAP );
 }
+
+
+/// Whether aGroup holds an action with the id of aAction.
+bool groupHolds( const ACTION_GROUP& aGroup, const TOOL_ACTION& aAction )
+{
+    const std::vector<const TOOL_ACTION*>& actions = aGroup.GetActions();
+
+    return std::any_of( actions.begin(), actions.end(),
+                        [&]( const TOOL_ACTION* aCandidate )
+                        {
+                            return aCandidate->GetId() == aAction.GetId();
+                        } );
+}
 } // namespace
 
 
 // ---- ACTION_GROUP ----
 
 ACTION_GROUP::ACTION_GROUP( const std::string_view& aName ) :
-        m_id( ACTION_MANAGER::MakeActionId( std::string( aName ) ) ),
+        m_id( ACTION_MANAGER::MakeActionId() ),
         m_name( aName ),
         m_defaultAction( nullptr )
 {
@@ -86,11 +99,7 @@ void ACTION_GROUP::SetActions( const std::vector<const TOOL_ACTION*>& aActions )
 
 void ACTION_GROUP::SetDefaultAction( const TOOL_ACTION& aDefault )
 {
-    bool valid = std::any_of( m_actions.begin(), m_actions.end(),
-                              [&]( const TOOL_ACTION* aAction )
-                              {
-                                  return aAction->GetId() == aDefault.GetId();
-                              } );
+    bool valid = groupHolds( *this, aDefault );
 
     wxASSERT_MSG( valid, wxS( "Action must be present in a group to be the default" ) );
 
@@ -576,13 +585,7 @@ void ACTION_TOOLBAR::ClearToolbar()
 
 void ACTION_TOOLBAR::SelectAction( ACTION_GROUP* aGroup, const TOOL_ACTION& aAction )
 {
-    bool present = std::any_of( aGroup->m_actions.begin(), aGroup->m_actions.end(),
-                                [&]( const TOOL_ACTION* aCandidate )
-                                {
-                                    return aCandidate->GetId() == aAction.GetId();
-                                } );
-
-    if( present )
+    if( groupHolds( *aGroup, aAction ) )
         doSelectAction( aGroup, aAction );
 }
 
@@ -591,13 +594,10 @@ void ACTION_TOOLBAR::SelectAction( const TOOL_ACTION& aAction )
 {
     for( const auto& [groupId, group] : m_actionGroups )
     {
-        for( const TOOL_ACTION* action : group->m_actions )
+        if( groupHolds( *group, aAction ) )
         {
-            if( action->GetId() == aAction.GetId() )
-            {
-                SelectAction( group.get(), aAction );
-                return;
-            }
+            doSelectAction( group.get(), aAction );
+            return;
         }
     }
 }

@@ -187,7 +187,6 @@ void CONDITIONAL_MENU::Resolve()
 CONDITIONAL_MENU::ENTRY::ENTRY( const TOOL_ACTION* aAction, const SELECTION_CONDITION& aCondition, int aOrder,
                                 bool aIsCheckmark ) :
         m_type( ACTION ),
-        m_icon( BITMAPS::INVALID_BITMAP ),
         m_condition( aCondition ),
         m_order( aOrder ),
         m_isCheckmark( aIsCheckmark )
@@ -198,10 +197,8 @@ CONDITIONAL_MENU::ENTRY::ENTRY( const TOOL_ACTION* aAction, const SELECTION_COND
 
 CONDITIONAL_MENU::ENTRY::ENTRY( ACTION_MENU* aMenu, const SELECTION_CONDITION& aCondition, int aOrder ) :
         m_type( MENU ),
-        m_icon( BITMAPS::INVALID_BITMAP ),
         m_condition( aCondition ),
-        m_order( aOrder ),
-        m_isCheckmark( false )
+        m_order( aOrder )
 {
     m_data.menu = aMenu;
 }
@@ -221,10 +218,8 @@ CONDITIONAL_MENU::ENTRY::ENTRY( const wxMenuItem& aItem, BITMAPS aIcon, const SE
 
 CONDITIONAL_MENU::ENTRY::ENTRY( const SELECTION_CONDITION& aCondition, int aOrder ) :
         m_type( SEPARATOR ),
-        m_icon( BITMAPS::INVALID_BITMAP ),
         m_condition( aCondition ),
-        m_order( aOrder ),
-        m_isCheckmark( false )
+        m_order( aOrder )
 {
     m_data.wxItem = nullptr;
 }

@@ -91,7 +91,7 @@ private:
         static wxMenuItem* copyItem( const wxMenuItem& aItem );
 
         ENTRY_TYPE m_type;
-        BITMAPS    m_icon;
+        BITMAPS    m_icon = BITMAPS::INVALID_BITMAP;
 
         union
         {
@@ -102,7 +102,7 @@ private:
 
         SELECTION_CONDITION m_condition;
         int                 m_order;
-        bool                m_isCheckmark;
+        bool                m_isCheckmark = false;
     };
 
     void addEntry( const ENTRY& aEntry );

@@ -50,8 +50,7 @@ void GRID_MENU::update()
     if( settings )
         BuildChoiceList( &gridsList, settings, m_parent );
 
-    while( GetMenuItemCount() > 0 )
-        Delete( FindItemByPosition( 0 ) );
+    Clear();
 
     Add( ACTIONS::editGridOrigin );
     AppendSeparator();

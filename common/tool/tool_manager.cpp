@@ -656,7 +656,7 @@ bool TOOL_MANAGER::ProcessEvent( const TOOL_EVENT& aEvent )
     if( TOOL_STATE* active = GetCurrentToolState() )
         setActiveState( active );
 
-    updateFrameStatus( aEvent );
+    updateFrameStatus();
     return handled;
 }
 
@@ -728,7 +728,7 @@ bool TOOL_MANAGER::dispatchInternal( TOOL_EVENT& aEvent )
 
         if( st->pendingWait && !st->cofunc )
         {
-            wxASSERT( !st || !st->pendingWait || st->cofunc );
+            wxFAIL_MSG( wxT( "A tool waits without a handler" ) );
             ++it;
             continue;
         }
@@ -939,7 +939,7 @@ void TOOL_MANAGER::DispatchContextMenu( const TOOL_EVENT& aEvent )
 
         if( it == m_toolIdIndex.end() )
         {
-            wxASSERT( it != m_toolIdIndex.end() );
+            wxFAIL_MSG( wxT( "A saved cursor of a tool that is gone" ) );
             continue;
         }
 
@@ -1146,7 +1146,7 @@ bool TOOL_MANAGER::doRunAction( const TOOL_ACTION& aAction, bool aNow, const qo:
         }
 
         setActiveState( current );
-        updateFrameStatus( event );
+        updateFrameStatus();
     }
     else
     {
@@ -1184,7 +1184,7 @@ bool TOOL_MANAGER::doRunAction( const std::string& aActionName, bool aNow, const
 }
 
 
-void TOOL_MANAGER::updateFrameStatus( const TOOL_EVENT& aEvent )
+void TOOL_MANAGER::updateFrameStatus()
 {
     if( EDA_BASE_FRAME* frame = dynamic_cast<EDA_BASE_FRAME*>( m_frame ) )
         frame->RefreshStatusFields();

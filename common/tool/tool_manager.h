@@ -240,7 +240,7 @@ protected:
     /// The action of that name as above; true whenever the action exists, whatever it did.
     bool doRunAction( const std::string& aActionName, bool aNow, const qo::any& aParam, COMMIT* aCommit );
 
-    void updateFrameStatus( const TOOL_EVENT& aEvent );
+    void updateFrameStatus();
 
     TOOL_STATE* stateOf( TOOL_BASE* aTool ) const;
 

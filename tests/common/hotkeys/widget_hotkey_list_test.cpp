@@ -100,6 +100,19 @@ struct MENU_ITEM
     int      id;
     wxString label; ///< "-" for a separator
 };
+
+
+/// The tree of the test actions with the keys they start with.
+const std::vector<std::string> INITIAL_TREE = {
+    "[PCB Editor]",
+    "Grid|G||",
+    "Mirror|M|D|",
+    "Drag|D|F5|",
+    "Flip|F||",
+    "[Common]",
+    "Save|Ctrl+S||Save the board",
+    "Zoom In|F1||Zoom  in",
+};
 } // namespace
 
 
@@ -336,16 +349,7 @@ TEST_F( GuiWidgetHotkeyList, ShowsSectionsAndCommands )
 
     // Dots after a name go, line breaks in a description become blanks, and actions without a
     // friendly name have no row.
-    EXPECT_EQ( Tree(), ( std::vector<std::string>{
-                               "[PCB Editor]",
-                               "Grid|G||",
-                               "Mirror|M|D|",
-                               "Drag|D|F5|",
-                               "Flip|F||",
-                               "[Common]",
-                               "Save|Ctrl+S||Save the board",
-                               "Zoom In|F1||Zoom  in",
-                       } ) );
+    EXPECT_EQ( Tree(), INITIAL_TREE );
 
     for( wxTreeListItem section = m_list->GetFirstChild( m_list->GetRootItem() ); section.IsOk();
          section = m_list->GetNextSibling( section ) )
@@ -679,16 +683,7 @@ TEST_F( GuiWidgetHotkeyList, ResetAndStore )
 
     // Back to the keys in force when the store was filled.
     m_list->ResetHotkeys( false );
-    EXPECT_EQ( Tree(), ( std::vector<std::string>{
-                               "[PCB Editor]",
-                               "Grid|G||",
-                               "Mirror|M|D|",
-                               "Drag|D|F5|",
-                               "Flip|F||",
-                               "[Common]",
-                               "Save|Ctrl+S||Save the board",
-                               "Zoom In|F1||Zoom  in",
-                       } ) );
+    EXPECT_EQ( Tree(), INITIAL_TREE );
 
     // The built-in defaults; the actions keep their keys until stored.
     m_list->ResetHotkeys( true );

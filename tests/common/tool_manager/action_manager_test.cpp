@@ -164,7 +164,7 @@ TEST( ActionManagerIds, CountersStartAtTheirFirstValuesAndIdsAreKept )
     EXPECT_EQ( early.GetId(), earlyId );
     EXPECT_EQ( late.GetId(), expected );
     EXPECT_EQ( list.front()->GetId(), 1 );
-    EXPECT_EQ( ACTION_MANAGER::MakeActionId( "ignored" ), expected + 1 );
+    EXPECT_EQ( ACTION_MANAGER::MakeActionId(), expected + 1 );
 }
 
 

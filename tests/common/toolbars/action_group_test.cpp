@@ -35,9 +35,9 @@ std::vector<std::string> names( const std::vector<ACTION_TOOLBAR_CONTROL*>& aCon
 TEST_F( ActionGroup, IdFollowsTheActionIdCounter )
 {
     // Groups and actions draw from one counter, so a group's button id is no action's.
-    int          before = ACTION_MANAGER::MakeActionId( "test.Toolbar.probe" );
+    int          before = ACTION_MANAGER::MakeActionId();
     ACTION_GROUP group( "counted" );
-    int          after = ACTION_MANAGER::MakeActionId( "test.Toolbar.probe" );
+    int          after = ACTION_MANAGER::MakeActionId();
 
     EXPECT_EQ( group.GetId(), before + 1 );
     EXPECT_EQ( after, before + 2 );

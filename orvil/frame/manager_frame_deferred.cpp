@@ -182,7 +182,8 @@ bool ORVIL_MANAGER_FRAME::canCloseWindow( wxCloseEvent& aEvent )
             return false;
     }
 
-    // No job-set windows exist in this program yet, so none can refuse here.
+    if( !CloseJobsetFrames() )
+        return false;
 
     if( CloseProject( true ) )
     {

@@ -176,6 +176,16 @@ TEST_F( GuiJobsetWindows, GuardedListAndVetoedClose )
                   } );
 
     EXPECT_FALSE( m_frame->CloseJobsetFrames() );
+
+    // The same refusal keeps the manager open.
+    wxCloseEvent close( wxEVT_CLOSE_WINDOW, m_frame->GetId() );
+    close.SetCanVeto( true );
+    close.SetEventObject( m_frame.get() );
+    m_frame->ProcessWindowEvent( close );
+    EXPECT_TRUE( close.GetVeto() );
+    EXPECT_FALSE( m_frame->IsBeingDeleted() );
+    EXPECT_EQ( m_frame->GetJobsetFrames().size(), 1u );
+
     EXPECT_TRUE( m_frame->CloseProject( true ) );
     EXPECT_EQ( m_frame->GetJobsetFrames().size(), 1u );
 

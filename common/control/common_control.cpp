@@ -41,15 +41,6 @@ const wxString CALCULATOR_PROGRAM = wxS( "numoro" );
 const wxString BUG_REPORT_BODY = wxS( "```\n%s\n```" );
 
 
-const COMMON_SETTINGS::WEB_PAGES& webPages()
-{
-    if( const COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
-        return settings->m_WebPages;
-
-    static const COMMON_SETTINGS defaults;
-    return defaults.m_WebPages;
-}
-
 
 // The title of version reports: the frame's application title (the manager sets the product
 // name), the product name for a holder without one.
@@ -249,7 +240,7 @@ int COMMON_CONTROL::Quit( const TOOL_EVENT& aEvent )
 
 int COMMON_CONTROL::ShowHelp( const TOOL_EVENT& aEvent )
 {
-    LaunchBrowser( webPages().documentation );
+    LaunchBrowser( COMMON_SETTINGS::CurrentWebPages().documentation );
     return 0;
 }
 
@@ -274,7 +265,7 @@ int COMMON_CONTROL::About( const TOOL_EVENT& aEvent )
 
 int COMMON_CONTROL::GetInvolved( const TOOL_EVENT& aEvent )
 {
-    const wxString& page = webPages().contribute;
+    const wxString& page = COMMON_SETTINGS::CurrentWebPages().contribute;
 
     if( !LaunchBrowser( page ) )
     {
@@ -295,7 +286,7 @@ int COMMON_CONTROL::ReportBug( const TOOL_EVENT& aEvent )
 
     wxString version = GetVersionInfoData( aboutTitle( m_frame ), false, true );
 
-    LaunchBrowser( BugReportAddress( webPages().new_issue, version ) );
+    LaunchBrowser( BugReportAddress( COMMON_SETTINGS::CurrentWebPages().new_issue, version ) );
     return 0;
 }
 

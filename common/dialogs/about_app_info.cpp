@@ -15,15 +15,6 @@
 
 namespace
 {
-const COMMON_SETTINGS::WEB_PAGES& webPages()
-{
-    if( const COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
-        return settings->m_WebPages;
-
-    static const COMMON_SETTINGS defaults;
-    return defaults.m_WebPages;
-}
-
 
 wxString boostVersion()
 {
@@ -60,7 +51,7 @@ void BuildAboutAppInfo( EDA_BASE_FRAME* aParent, ABOUT_APP_INFO& aInfo )
                << GetPlatformGetBitnessName();
     aInfo.SetLibVersion( libVersion );
 
-    const COMMON_SETTINGS::WEB_PAGES& pages = webPages();
+    const COMMON_SETTINGS::WEB_PAGES& pages = COMMON_SETTINGS::CurrentWebPages();
 
     wxString description;
     description << wxS( "<p>" ) << wxS( "<b><u>" ) << _( "Description" ) << wxS( "</u></b>" ) << wxS( "<p>" )

@@ -1,5 +1,6 @@
 #include <common_settings.h>
 #include <app_settings.h>
+#include <pgm_base.h>
 
 #include <nlohmann/json.hpp>
 
@@ -145,4 +146,17 @@ void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std:
     addParam( aPrefix + ".grid.overrides_enabled", &aWindow->grid.overrides_enabled, true );
     addParam( aPrefix + ".cursor.always_show_cursor", &aWindow->cursor.always_show_cursor, false );
     addParam( aPrefix + ".cursor.cross_hair_mode", &aWindow->cursor.cross_hair_mode, 0 );
+}
+
+
+const COMMON_SETTINGS::WEB_PAGES& COMMON_SETTINGS::CurrentWebPages()
+{
+    if( PgmOrNull() )
+    {
+        if( const COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
+            return settings->m_WebPages;
+    }
+
+    static const COMMON_SETTINGS defaults;
+    return defaults.m_WebPages;
 }

@@ -66,6 +66,9 @@ public:
         wxString code_host;     ///< the maker's organisation page on the code host
         wxString license;       ///< the license text
     } m_WebPages;
+
+    /// The web pages of the program's common settings, or the defaults when there are none.
+    static const WEB_PAGES& CurrentWebPages();
 };
 
 #endif

@@ -1,7 +1,10 @@
 // Creating repositories and the operations of the git bridge that change one.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <thread>
 
 #include <git2.h>
 #include <gtest/gtest.h>
@@ -537,4 +540,67 @@ TEST_F( GitBridgeChanges, ReadWorkdirFileReturnsEveryByte )
     EXPECT_EQ( binary, ReadWorkdirFile( f.bridge, "bin/data.bin" ) );
     EXPECT_EQ( "committed\n", ReadWorkdirFile( f.bridge, "a.txt" ) );
     EXPECT_EQ( "", ReadWorkdirFile( f.bridge, "missing.txt" ) );
+}
+
+
+TEST_F( GitBridgeChanges, PathsOutsideTheWorkingTreeAreLeftAlone )
+{
+    TEMP_DIR  outside;
+    OPEN_REPO f;
+    WriteTextFile( outside.File( wxS( "victim.txt" ) ), "precious" );
+
+    std::string relative = std::filesystem::relative( outside.PathUtf8() + "/victim.txt", f.repo.PathUtf8() ).string();
+    ASSERT_TRUE( startsWith( relative, "../" ) );
+
+    EXPECT_TRUE( startsWith( ErrorOf( [&] { f.bridge.Stage( { relative } ); } ), "stage " + relative + ": " ) );
+    f.bridge.DiscardChanges( { relative } );
+    f.bridge.Unstage( { relative } );
+    EXPECT_EQ( "precious", ReadTextFile( outside.File( wxS( "victim.txt" ) ) ) );
+    EXPECT_EQ( CLEAN, f.bridge.GetStatus() );
+}
+
+
+TEST_F( GitBridgeChanges, EveryOperationWaitsForTheLock )
+{
+    OPEN_REPO f;
+
+    const std::function<void( GIT_VCS_BRIDGE& )> operations[] = {
+        []( GIT_VCS_BRIDGE& b ) { b.GetStatus(); },
+        []( GIT_VCS_BRIDGE& b ) { b.GetHistory( 10, 0 ); },
+        []( GIT_VCS_BRIDGE& b ) { b.GetBranches(); },
+        []( GIT_VCS_BRIDGE& b ) { ErrorOf( [&] { b.GetCommitFiles( "x" ); } ); },
+        []( GIT_VCS_BRIDGE& b ) { b.GetRemotes(); },
+        []( GIT_VCS_BRIDGE& b ) { b.GetUserConfig(); },
+        []( GIT_VCS_BRIDGE& b ) { b.ResolveRef( "HEAD" ); },
+        []( GIT_VCS_BRIDGE& b ) { b.Stage( { "a.txt" } ); },
+        []( GIT_VCS_BRIDGE& b ) { b.Unstage( { "a.txt" } ); },
+        []( GIT_VCS_BRIDGE& b ) { b.DiscardChanges( { "a.txt" } ); },
+        []( GIT_VCS_BRIDGE& b ) { ErrorOf( [&] { b.Commit( "m", "", "" ); } ); },
+        []( GIT_VCS_BRIDGE& b ) { ErrorOf( [&] { b.CreateBranch( "main" ); } ); },
+        []( GIT_VCS_BRIDGE& b ) { ErrorOf( [&] { b.SwitchBranch( "nope" ); } ); },
+        []( GIT_VCS_BRIDGE& b ) { ErrorOf( [&] { b.AddRemote( "", "" ); } ); },
+        []( GIT_VCS_BRIDGE& b ) { b.OpenRepo( b.m_repoPath ); },
+    };
+
+    for( size_t i = 0; i < std::size( operations ); ++i )
+    {
+        SCOPED_TRACE( i );
+        std::atomic<bool> done = false;
+        std::thread       worker;
+
+        {
+            std::lock_guard<std::recursive_mutex> lock( f.bridge.m_repoMutex );
+            worker = std::thread(
+                    [&]
+                    {
+                        operations[i]( f.bridge );
+                        done = true;
+                    } );
+            std::this_thread::sleep_for( std::chrono::milliseconds( 30 ) );
+            EXPECT_FALSE( done );
+        }
+
+        worker.join();
+        EXPECT_TRUE( done );
+    }
 }

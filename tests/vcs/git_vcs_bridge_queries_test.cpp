@@ -344,7 +344,10 @@ TEST_F( GitBridgeQueries, RemotesUserConfigAndRevisions )
     // search path is reset when the library shuts down after the test.
     TEMP_DIR home;
     WriteTextFile( home.File( wxS( ".gitconfig" ) ), "[user]\n\tname = Global Name\n" );
-    git_libgit2_opts( GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_GLOBAL, home.PathUtf8().c_str() );
+
+    for( int level : { GIT_CONFIG_LEVEL_GLOBAL, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_SYSTEM } )
+        git_libgit2_opts( GIT_OPT_SET_SEARCH_PATH, level, home.PathUtf8().c_str() );
+
     EXPECT_EQ( json::parse( R"({"name":"Global Name","email":""})" ), bridge.GetUserConfig() );
     EXPECT_EQ( "HEAD", bridge.ResolveRef( "HEAD" ) );
 
@@ -556,7 +559,9 @@ TEST_F( GitBridgeQueries, AnotherUsersRepositoryOpensOnlyWhenListedAsSafe )
             [&]
             {
                 TEMP_DIR home;
-                git_libgit2_opts( GIT_OPT_SET_SEARCH_PATH, GIT_CONFIG_LEVEL_GLOBAL, home.PathUtf8().c_str() );
+
+                for( int level : { GIT_CONFIG_LEVEL_GLOBAL, GIT_CONFIG_LEVEL_XDG, GIT_CONFIG_LEVEL_SYSTEM } )
+                    git_libgit2_opts( GIT_OPT_SET_SEARCH_PATH, level, home.PathUtf8().c_str() );
 
                 GIT_VCS_BRIDGE bridge;
                 testing::internal::CaptureStderr();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <git2.h>
+#include <git_handles.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -17,19 +18,12 @@ const char* const HISTORY_DIR = ".history";
 const char* const AUTOSAVE_DIR = "autosave";
 const char* const SAVE_TAG_PREFIX = "refs/tags/Last_Save_";
 
-struct REPO_FREE { void operator()( git_repository* p ) const { git_repository_free( p ); } };
-struct INDEX_FREE { void operator()( git_index* p ) const { git_index_free( p ); } };
-struct COMMIT_FREE { void operator()( git_commit* p ) const { git_commit_free( p ); } };
-struct TREE_FREE { void operator()( git_tree* p ) const { git_tree_free( p ); } };
-struct SIG_FREE { void operator()( git_signature* p ) const { git_signature_free( p ); } };
-struct REF_FREE { void operator()( git_reference* p ) const { git_reference_free( p ); } };
-
-using REPO_PTR = std::unique_ptr<git_repository, REPO_FREE>;
-using INDEX_PTR = std::unique_ptr<git_index, INDEX_FREE>;
-using COMMIT_PTR = std::unique_ptr<git_commit, COMMIT_FREE>;
-using TREE_PTR = std::unique_ptr<git_tree, TREE_FREE>;
-using SIG_PTR = std::unique_ptr<git_signature, SIG_FREE>;
-using REF_PTR = std::unique_ptr<git_reference, REF_FREE>;
+using REPO_PTR = GIT_PTR<git_repository>;
+using INDEX_PTR = GIT_PTR<git_index>;
+using COMMIT_PTR = GIT_PTR<git_commit>;
+using TREE_PTR = GIT_PTR<git_tree>;
+using SIG_PTR = GIT_PTR<git_signature>;
+using REF_PTR = GIT_PTR<git_reference>;
 
 void ensureGit()
 {

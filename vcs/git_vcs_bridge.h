@@ -1,0 +1,107 @@
+#ifndef GIT_VCS_BRIDGE_H
+#define GIT_VCS_BRIDGE_H
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+#include <wx/string.h>
+
+typedef struct git_repository git_repository;
+typedef struct git_oid        git_oid;
+
+/// The version-control module's access to a project's git repository. Results come back as JSON
+/// or plain UTF-8 strings; every failure is a std::runtime_error whose text is shown to the user,
+/// "No repository open" on a closed bridge or "<step>: <library message>".
+///
+/// Repository paths are UTF-8, relative to the working directory, with "/" separators.
+/// Every public operation holds m_repoMutex for its whole run, so one bridge may be shared by the
+/// GUI thread and transfer workers.
+class GIT_VCS_BRIDGE
+{
+public:
+    GIT_VCS_BRIDGE();
+    ~GIT_VCS_BRIDGE();
+
+    GIT_VCS_BRIDGE( const GIT_VCS_BRIDGE& ) = delete;
+    GIT_VCS_BRIDGE& operator=( const GIT_VCS_BRIDGE& ) = delete;
+
+    /// Opens the repository at aDirectory or in a folder above it; false (and a line on standard
+    /// error) when there is none or it is refused. A detached HEAD is put back on a branch that
+    /// holds its commit.
+    bool OpenRepo( const wxString& aDirectory );
+
+    /// {"staged": [{"path", "status"}], "unstaged": [...], "untracked": [path, ...]}.
+    nlohmann::json GetStatus();
+
+    /// Up to aMaxCount commits reachable from HEAD after skipping aSkip, newest first.
+    nlohmann::json GetHistory( int aMaxCount, int aSkip );
+
+    /// {"current", "local": [...], "remote": [...]}; remote branches shadowed by a local one are
+    /// left out.
+    nlohmann::json GetBranches();
+
+    /// [{"path", "oldPath", "status"}] of the commit aHash against its first parent.
+    nlohmann::json GetCommitFiles( const std::string& aHash );
+
+    /// [{"name", "url"}].
+    nlohmann::json GetRemotes();
+
+    /// {"name", "email"} from the repository's configuration, or the user's without a repository.
+    nlohmann::json GetUserConfig();
+
+    /// The full id of the object that aRevision names, or aRevision itself.
+    std::string ResolveRef( const std::string& aRevision );
+
+    /// Parses up to 40 hexadecimal digits (shorter texts are padded with zeros).
+    bool ResolveOid( const std::string& aHex, git_oid& aOid );
+
+    /// Creates (or reopens) a repository at aDirectory with HEAD on "main" and the default
+    /// ".gitignore" staged; the bridge is then open on it.
+    void InitRepo( const wxString& aDirectory );
+
+    /// Stages files, folders and deletions; paths that are nowhere are skipped.
+    void Stage( const std::vector<std::string>& aPaths );
+
+    /// Gives the index entries of aPaths HEAD's content again (removes them without a commit).
+    void Unstage( const std::vector<std::string>& aPaths );
+
+    /// Deletes untracked files and restores the others from HEAD.
+    void DiscardChanges( const std::vector<std::string>& aPaths );
+
+    /// Commits the index on HEAD; returns {"hash"}.
+    nlohmann::json Commit( const std::string& aMessage, const std::string& aAuthorName,
+                           const std::string& aAuthorEmail );
+
+    /// Creates a branch at HEAD's commit without switching to it.
+    void CreateBranch( const std::string& aName );
+
+    /// Switches to a local branch, or to a remote-tracking one such as origin/feature through a
+    /// local branch of the same short name. The files are checked out before HEAD moves, so a
+    /// local change in the way fails the switch and nothing changes.
+    void SwitchBranch( const std::string& aName );
+
+    void AddRemote( const std::string& aName, const std::string& aUrl );
+
+    // Read by the page request handler under m_repoMutex.
+    git_repository*      m_repo;
+    wxString             m_repoPath;
+    std::recursive_mutex m_repoMutex;
+};
+
+/// The bytes of a working-tree file, or "" when it cannot be read. The caller holds the lock and
+/// has found the repository open.
+std::string ReadWorkdirFile( GIT_VCS_BRIDGE& aBridge, const std::string& aPath );
+
+/// Throws "<aStep>: <last library message>" for a negative aResult.
+void GitErrorThrow( int aResult, const std::string& aStep );
+
+/// The status word ("added", "modified", ...) of libgit2 status bits.
+std::string GitStatusWord( uint16_t aBits, bool aStaged );
+
+/// Written into a new repository's ".gitignore".
+extern const char* const DefaultGitignoreText;
+
+#endif

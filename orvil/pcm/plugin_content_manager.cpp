@@ -459,8 +459,8 @@ bool PLUGIN_CONTENT_MANAGER::DownloadToStream( const wxString& aUrl, std::ostrea
         curl.SetTransferCallback( onTransfer, 250000 );
         curl.SetStallTimeout( 100, 30 );
 
-        if( !aAccept.empty() )
-            curl.SetHeader( "Accept", aAccept );
+        // Without a value, not even libcurl's default "Accept" goes out.
+        curl.SetHeader( "Accept", aAccept );
 
         code = curl.Perform();
 

@@ -105,7 +105,9 @@ bool ORVIL_CURL_EASY::SetHeader( const std::string& aName, const std::string& aV
     if( aName.find_first_of( "\r\n:" ) != std::string::npos || aValue.find_first_of( "\r\n" ) != std::string::npos )
         return false;
 
-    curl_slist* list = curl_slist_append( m_headers, ( aName + ": " + aValue ).c_str() );
+    // libcurl drops a header given without a value, its own defaults included.
+    std::string line = aValue.empty() ? aName + ":" : aName + ": " + aValue;
+    curl_slist* list = curl_slist_append( m_headers, line.c_str() );
 
     if( !list )
         return false;

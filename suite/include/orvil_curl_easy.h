@@ -50,7 +50,8 @@ public:
     /// A transfer slower than aBytesPerSecond for aSeconds in a row ends with a non-zero code.
     bool SetStallTimeout( long aBytesPerSecond, long aSeconds );
 
-    /// Sends the request header "aName: aValue".
+    /// Sends the request header "aName: aValue"; an empty value sends no such header at all, not
+    /// even libcurl's own. False for a name or value that would break the header apart.
     bool SetHeader( const std::string& aName, const std::string& aValue );
 
     /// Runs the request; 0 on success, else a libcurl result code.

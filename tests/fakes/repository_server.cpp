@@ -251,12 +251,19 @@ void REPOSITORY_SERVER::handle( int aSocket )
     head += "Connection: close\r\n\r\n";
 
     size_t bodyBytes = std::min( route.sendLimit, route.body.size() );
+    size_t chunk = route.chunkSize > 0 ? route.chunkSize : std::max<size_t>( bodyBytes, 1 );
+    bool   sent = sendAll( aSocket, head.data(), head.size() );
 
-    if( sendAll( aSocket, head.data(), head.size() ) && sendAll( aSocket, route.body.data(), bodyBytes )
-        && route.after == AFTER::STALL )
+    for( size_t offset = 0; sent && offset < bodyBytes && !m_stop; offset += chunk )
     {
-        stall();
+        if( offset > 0 && route.chunkDelayMs > 0 )
+            std::this_thread::sleep_for( std::chrono::milliseconds( route.chunkDelayMs ) );
+
+        sent = sendAll( aSocket, route.body.data() + offset, std::min( chunk, bodyBytes - offset ) );
     }
+
+    if( sent && route.after == AFTER::STALL )
+        stall();
 
     shutdown( aSocket, SHUT_RDWR );
     close( aSocket );

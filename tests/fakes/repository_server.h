@@ -36,6 +36,8 @@ public:
         std::optional<size_t> announcedLength;     ///< "Content-Length" other than the body's size
         size_t                sendLimit = SIZE_MAX; ///< body bytes sent at most
         bool                  stallBeforeHeaders = false;
+        size_t                chunkSize = 0;        ///< with chunkDelayMs: body sent in parts
+        int                   chunkDelayMs = 0;     ///< pause before each part after the first
         AFTER                 after = AFTER::CLOSE;
     };
 

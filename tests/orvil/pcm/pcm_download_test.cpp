@@ -225,6 +225,34 @@ TEST( PcmDownload, ProgressAndCancel )
 }
 
 
+TEST( PcmDownload, ProgressIsCheckedAtMostFourTimesASecond )
+{
+    REPOSITORY_SERVER server;
+    ROUTE             dribble = body( 40000 );
+    dribble.chunkSize = 1000;
+    dribble.chunkDelayMs = 30;
+    server.Serve( "/dribble", dribble );
+
+    PLUGIN_CONTENT_MANAGER pcm( []( int ) {} );
+    RECORDING_REPORTER     reporter;
+    std::ostringstream     out;
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE( pcm.DownloadToStream( wxString::FromUTF8( server.Url( "/dribble" ) ), &out, &reporter, 0, "" ) );
+    double elapsed = seconds( start );
+
+    // Forty parts over more than a second: one check per 250 ms, plus the first, the one for the
+    // announced total and the last.
+    EXPECT_GT( elapsed, 1.0 );
+    EXPECT_GE( reporter.refreshes, 3 );
+    EXPECT_LE( reporter.refreshes, static_cast<int>( elapsed / 0.25 ) + 3 );
+    EXPECT_EQ( out.str().size(), 40000u );
+
+    ASSERT_GE( reporter.messages.size(), 2u );
+    EXPECT_EQ( reporter.messages.back(), wxS( "Downloading 40/40 kB" ) );
+}
+
+
 TEST( PcmDownload, ErrorsAreLoggedOnlyWithTheDialog )
 {
     REPOSITORY_SERVER server;

@@ -6,6 +6,7 @@ find_package(wxWidgets 3.2 REQUIRED COMPONENTS webview aui html propgrid stc net
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(Boost 1.74 REQUIRED COMPONENTS context)
+find_package(OpenSSL 3 REQUIRED COMPONENTS Crypto)
 
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0)

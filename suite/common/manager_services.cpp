@@ -114,6 +114,7 @@ std::optional<wxString> ENV_VAR::GetVersionedEnvVarValue( const ENV_VAR_MAP& aMa
 const std::vector<wxString>& ENV_VAR::GetPredefinedEnvVars()
 {
     static const std::vector<wxString> names = { GetVersionedEnvVarName( wxS( "TEMPLATE_DIR" ) ),
-                                                 wxS( "ORVIL_USER_TEMPLATE_DIR" ) };
+                                                 wxS( "ORVIL_USER_TEMPLATE_DIR" ),
+                                                 GetVersionedEnvVarName( wxS( "3RD_PARTY" ) ) };
     return names;
 }

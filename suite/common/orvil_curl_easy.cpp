@@ -1,18 +1,42 @@
 #include <orvil_curl_easy.h>
 
 #include <climits>
+#include <cstring>
 #include <mutex>
+#include <ostream>
 
 #include <curl/curl.h>
 
 
-ORVIL_CURL_EASY::ORVIL_CURL_EASY()
+ORVIL_CURL_EASY::ORVIL_CURL_EASY() :
+        m_headers( nullptr ),
+        m_output( nullptr ),
+        m_interval( 0 ),
+        m_called( false ),
+        m_lastTotal( 0 ),
+        m_downloaded( 0 )
 {
     // libcurl's global set-up is not thread-safe; do it once, before the first handle.
     static std::once_flag once;
     std::call_once( once, []() { curl_global_init( CURL_GLOBAL_DEFAULT ); } );
 
+    m_errorBuffer[0] = 0;
     m_CURL = curl_easy_init();
+
+    if( !m_CURL )
+        return;
+
+    // Only web addresses, also behind a redirect: never file:, ftp: and the like.
+    curl_easy_setopt( m_CURL, CURLOPT_PROTOCOLS_STR, "http,https" );
+    curl_easy_setopt( m_CURL, CURLOPT_REDIR_PROTOCOLS_STR, "http,https" );
+    curl_easy_setopt( m_CURL, CURLOPT_MAXREDIRS, 10L );
+    curl_easy_setopt( m_CURL, CURLOPT_SSL_VERIFYPEER, 1L );
+    curl_easy_setopt( m_CURL, CURLOPT_SSL_VERIFYHOST, 2L );
+    curl_easy_setopt( m_CURL, CURLOPT_FAILONERROR, 1L );
+    curl_easy_setopt( m_CURL, CURLOPT_NOSIGNAL, 1L );
+    curl_easy_setopt( m_CURL, CURLOPT_ERRORBUFFER, m_errorBuffer );
+    curl_easy_setopt( m_CURL, CURLOPT_WRITEFUNCTION, &ORVIL_CURL_EASY::onWrite );
+    curl_easy_setopt( m_CURL, CURLOPT_WRITEDATA, this );
 }
 
 
@@ -20,6 +44,9 @@ ORVIL_CURL_EASY::~ORVIL_CURL_EASY()
 {
     if( m_CURL )
         curl_easy_cleanup( m_CURL );
+
+    if( m_headers )
+        curl_slist_free_all( m_headers );
 }
 
 
@@ -36,4 +63,160 @@ std::string ORVIL_CURL_EASY::Escape( const std::string& aText )
     std::string result( escaped );
     curl_free( escaped );
     return result;
+}
+
+
+bool ORVIL_CURL_EASY::SetURL( const std::string& aUrl )
+{
+    return m_CURL && curl_easy_setopt( m_CURL, CURLOPT_URL, aUrl.c_str() ) == CURLE_OK;
+}
+
+
+bool ORVIL_CURL_EASY::SetFollowRedirects( bool aFollow )
+{
+    return m_CURL && curl_easy_setopt( m_CURL, CURLOPT_FOLLOWLOCATION, aFollow ? 1L : 0L ) == CURLE_OK;
+}
+
+
+void ORVIL_CURL_EASY::SetTransferCallback( const TRANSFER_CALLBACK& aCallback, size_t aIntervalMicroseconds )
+{
+    m_callback = aCallback;
+    m_interval = std::chrono::microseconds( aIntervalMicroseconds );
+
+    if( !m_CURL )
+        return;
+
+    curl_easy_setopt( m_CURL, CURLOPT_XFERINFOFUNCTION, &ORVIL_CURL_EASY::onTransfer );
+    curl_easy_setopt( m_CURL, CURLOPT_XFERINFODATA, this );
+    curl_easy_setopt( m_CURL, CURLOPT_NOPROGRESS, aCallback ? 0L : 1L );
+}
+
+
+bool ORVIL_CURL_EASY::SetStallTimeout( long aBytesPerSecond, long aSeconds )
+{
+    return m_CURL && curl_easy_setopt( m_CURL, CURLOPT_LOW_SPEED_LIMIT, aBytesPerSecond ) == CURLE_OK
+           && curl_easy_setopt( m_CURL, CURLOPT_LOW_SPEED_TIME, aSeconds ) == CURLE_OK;
+}
+
+
+bool ORVIL_CURL_EASY::SetHeader( const std::string& aName, const std::string& aValue )
+{
+    // A line break would start a header of the caller's input's choosing.
+    if( aName.find_first_of( "\r\n:" ) != std::string::npos || aValue.find_first_of( "\r\n" ) != std::string::npos )
+        return false;
+
+    // libcurl drops a header given without a value, its own defaults included.
+    std::string line = aValue.empty() ? aName + ":" : aName + ": " + aValue;
+    curl_slist* list = curl_slist_append( m_headers, line.c_str() );
+
+    if( !list )
+        return false;
+
+    m_headers = list;
+    return true;
+}
+
+
+int ORVIL_CURL_EASY::Perform()
+{
+    if( !m_CURL )
+        return CURLE_FAILED_INIT;
+
+    curl_easy_setopt( m_CURL, CURLOPT_HTTPHEADER, m_headers );
+
+    m_errorBuffer[0] = 0;
+    m_called = false;
+    m_lastTotal = 0;
+    m_downloaded = 0;
+
+    CURLcode result = curl_easy_perform( m_CURL );
+
+    // Progress calls are rate-limited, so the last bytes may not have been seen by the callback.
+    if( result == CURLE_OK && m_callback )
+    {
+        curl_off_t total = 0;
+        curl_easy_getinfo( m_CURL, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total );
+
+        size_t dlTotal = total > 0 ? static_cast<size_t>( total ) : 0;
+
+        if( transfer( dlTotal, m_downloaded, 0, 0, true ) != 0 )
+            result = CURLE_ABORTED_BY_CALLBACK;
+    }
+
+    return result;
+}
+
+
+std::string ORVIL_CURL_EASY::GetErrorText( int aCode )
+{
+    std::string text = curl_easy_strerror( static_cast<CURLcode>( aCode ) );
+
+    if( m_errorBuffer[0] )
+        text += std::string( ": " ) + m_errorBuffer;
+
+    return text;
+}
+
+
+size_t ORVIL_CURL_EASY::onWrite( char* aData, size_t aSize, size_t aCount, void* aThis )
+{
+    ORVIL_CURL_EASY* self = static_cast<ORVIL_CURL_EASY*>( aThis );
+    size_t           bytes = aSize * aCount;
+
+    self->m_downloaded += bytes;
+
+    if( !self->m_output )
+        return bytes;
+
+    try
+    {
+        self->m_output->write( aData, static_cast<std::streamsize>( bytes ) );
+    }
+    catch( ... )
+    {
+        return 0;
+    }
+
+    // A short count makes libcurl end the transfer with a write error.
+    return self->m_output->good() ? bytes : 0;
+}
+
+
+int ORVIL_CURL_EASY::onTransfer( void* aThis, long long aDlTotal, long long aDlNow, long long aUlTotal,
+                                 long long aUlNow )
+{
+    auto toSize = []( long long aValue )
+    {
+        return aValue > 0 ? static_cast<size_t>( aValue ) : size_t( 0 );
+    };
+
+    ORVIL_CURL_EASY* self = static_cast<ORVIL_CURL_EASY*>( aThis );
+    return self->transfer( toSize( aDlTotal ), toSize( aDlNow ), toSize( aUlTotal ), toSize( aUlNow ), false );
+}
+
+
+int ORVIL_CURL_EASY::transfer( size_t aDlTotal, size_t aDlNow, size_t aUlTotal, size_t aUlNow, bool aForce )
+{
+    if( !m_callback )
+        return 0;
+
+    auto now = std::chrono::steady_clock::now();
+
+    // A newly announced total is passed on at once, so a size check need not wait.
+    if( !aForce && m_called && aDlTotal == m_lastTotal && now - m_lastCall < m_interval )
+        return 0;
+
+    m_called = true;
+    m_lastCall = now;
+    m_lastTotal = aDlTotal;
+
+    try
+    {
+        return m_callback( aDlTotal, aDlNow, aUlTotal, aUlNow );
+    }
+    catch( ... )
+    {
+        // Nothing may cross libcurl's C frames.
+        return 1;
+    }
 }

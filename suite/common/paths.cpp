@@ -68,6 +68,12 @@ wxString PATHS::GetUserTemplatesPath()
 }
 
 
+wxString PATHS::GetDefault3rdPartyPath()
+{
+    return GetDocumentsPath() + wxS( "/3rdparty" );
+}
+
+
 wxString PATHS::GetStockDemosPath()
 {
     wxFileName dir( GetStockDataPath(), wxEmptyString );

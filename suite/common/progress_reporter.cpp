@@ -111,21 +111,21 @@ int PROGRESS_REPORTER_BASE::CurrentProgress() const
 
 bool PROGRESS_REPORTER_BASE::KeepRefreshing( bool aWait )
 {
-    do
+    // A waiting caller stays until the work is done or the display refuses, even once cancelled:
+    // the work may still be winding down.
+    while( true )
     {
-        if( m_cancelled )
-            return false;
-
         if( !updateUI() )
         {
             m_cancelled = true;
-            return false;
+            break;
         }
 
-        if( aWait && m_progress < m_maxProgress )
-            wxMilliSleep( 20 );
+        if( !aWait || m_progress >= m_maxProgress )
+            break;
 
-    } while( aWait && m_progress < m_maxProgress );
+        wxMilliSleep( 20 );
+    }
 
     return !m_cancelled;
 }

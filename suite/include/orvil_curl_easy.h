@@ -1,14 +1,27 @@
 #ifndef ORVIL_CURL_EASY_H
 #define ORVIL_CURL_EASY_H
 
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <string>
 
 typedef void CURL;
+struct curl_slist;
 
-/// The suite's wrapper of one libcurl easy handle; one object serves one request.
+/**
+ * The suite's wrapper of one libcurl easy handle; one object serves one request.
+ *
+ * Only http and https are fetched, redirects included, and TLS peers are always verified.
+ * HTTP error statuses (400 and above) end the request with a non-zero code.
+ */
 class ORVIL_CURL_EASY
 {
 public:
+    /// Takes download total, downloaded, upload total and uploaded bytes; non-zero aborts.
+    using TRANSFER_CALLBACK = std::function<int( size_t, size_t, size_t, size_t )>;
+
     ORVIL_CURL_EASY();
     ~ORVIL_CURL_EASY();
 
@@ -22,8 +35,50 @@ public:
     /// The libcurl handle, for options that this wrapper does not set itself.
     CURL* GetCurl() const { return m_CURL; }
 
+    /// The response body goes to aStream as it arrives; without a stream it is dropped.
+    void SetOutputStream( std::ostream* aStream ) { m_output = aStream; }
+
+    /// aUrl as UTF-8.
+    bool SetURL( const std::string& aUrl );
+
+    bool SetFollowRedirects( bool aFollow );
+
+    /// aCallback is called during the transfer at most once per aIntervalMicroseconds (and
+    /// at once when the announced total changes), and once more when the body is complete.
+    void SetTransferCallback( const TRANSFER_CALLBACK& aCallback, size_t aIntervalMicroseconds );
+
+    /// A transfer slower than aBytesPerSecond for aSeconds in a row ends with a non-zero code.
+    bool SetStallTimeout( long aBytesPerSecond, long aSeconds );
+
+    /// Sends the request header "aName: aValue"; an empty value sends no such header at all, not
+    /// even libcurl's own. False for a name or value that would break the header apart.
+    bool SetHeader( const std::string& aName, const std::string& aValue );
+
+    /// Runs the request; 0 on success, else a libcurl result code.
+    int Perform();
+
+    /// A readable text for the result code aCode of Perform.
+    std::string GetErrorText( int aCode );
+
 private:
-    CURL* m_CURL;
+    static size_t onWrite( char* aData, size_t aSize, size_t aCount, void* aThis );
+    static int    onTransfer( void* aThis, long long aDlTotal, long long aDlNow, long long aUlTotal,
+                              long long aUlNow );
+
+    /// Calls the transfer callback unless the interval has not passed; aForce calls it anyway.
+    int transfer( size_t aDlTotal, size_t aDlNow, size_t aUlTotal, size_t aUlNow, bool aForce );
+
+    CURL*             m_CURL;
+    curl_slist*       m_headers;
+    std::ostream*     m_output;
+    TRANSFER_CALLBACK m_callback;
+
+    std::chrono::microseconds             m_interval;
+    std::chrono::steady_clock::time_point m_lastCall;
+    bool                                  m_called;
+    size_t                                m_lastTotal;
+    size_t                                m_downloaded;
+    char                                  m_errorBuffer[256];
 };
 
 #endif

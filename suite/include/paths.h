@@ -29,6 +29,9 @@ public:
     /// Folder of the demo projects that ship with the suite.
     static wxString GetStockDemosPath();
 
+    /// Default root of installed add-on packages (a "3rdparty" folder in the documents folder).
+    static wxString GetDefault3rdPartyPath();
+
     /// The user's own project templates (a "templates" folder in the documents folder).
     static wxString GetUserTemplatesPath();
 

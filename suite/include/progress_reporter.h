@@ -35,8 +35,9 @@ public:
     virtual void SetMaxProgress( int aMaxProgress ) = 0;
     virtual void AdvanceProgress() = 0;
 
-    /// Refreshes the display once, or with aWait until the progress count reaches its maximum.
-    /// False once the operation is cancelled.
+    /// Refreshes the display once, or with aWait until the progress count reaches its maximum or
+    /// the display refuses a refresh; a cancel alone does not end the wait. False once the
+    /// operation is cancelled.
     virtual bool KeepRefreshing( bool aWait = false ) = 0;
 
     virtual void SetTitle( const wxString& aTitle ) = 0;
@@ -71,7 +72,7 @@ protected:
     virtual bool updateUI() = 0;
 
     wxString          m_rptMessage;     ///< guarded by m_mutex
-    std::mutex        m_mutex;
+    std::mutex        m_mutex;          ///< also for derived classes; phases never take it
     std::atomic<bool> m_messageChanged; ///< set when m_rptMessage changes; the display clears it
 
     std::atomic<int>  m_phase;

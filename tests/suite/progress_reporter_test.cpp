@@ -1,5 +1,8 @@
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -16,6 +19,8 @@ public:
     explicit COUNTING_REPORTER( int aNumPhases ) : PROGRESS_REPORTER_BASE( aNumPhases ) {}
 
     bool MessageChanged() const { return m_messageChanged; }
+    std::mutex& Mutex() { return m_mutex; }
+    void        Cancel() { m_cancelled = true; }
     void ClearMessageChanged() { m_messageChanged = false; }
 
     int                   refreshes = 0;
@@ -191,4 +196,65 @@ TEST( ProgressReporterBase, ReportsFromManyThreads )
 
     EXPECT_EQ( reporter.CurrentProgress(), 1000 );
     EXPECT_TRUE( reporter.MessageChanged() );
+}
+
+
+TEST( ProgressReporterBase, PhasesNeverWaitForTheMessageLock )
+{
+    COUNTING_REPORTER           reporter( 1 );
+    std::lock_guard<std::mutex> held( reporter.Mutex() );
+
+    // A derived class may hold the lock for its own queue while a worker changes phases.
+    auto phases = std::async( std::launch::async,
+                              [&]()
+                              {
+                                  reporter.SetNumPhases( 4 );
+                                  reporter.AdvancePhase();
+                              } );
+
+    ASSERT_EQ( phases.wait_for( std::chrono::seconds( 5 ) ), std::future_status::ready );
+    EXPECT_EQ( reporter.CurrentProgress(), 250 );
+}
+
+
+TEST( ProgressReporterBase, AWaitOutlastsACancel )
+{
+    struct CASE
+    {
+        const char* name;
+        int         finishAt;  ///< refresh at which the work completes, 0: never
+        int         refuseAt;  ///< refresh the display refuses, 0: never
+        int         refreshes;
+        bool        result;
+    };
+
+    const std::vector<CASE> cases = {
+        { "the work ends", 3, 0, 3, false },
+        { "the display refuses", 0, 4, 4, false },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        COUNTING_REPORTER reporter( 1 );
+        reporter.SetMaxProgress( 1 );
+        reporter.Cancel();
+        reporter.onRefresh = [&]()
+        {
+            if( reporter.refreshes == c.finishAt )
+                reporter.AdvanceProgress();
+
+            if( reporter.refreshes == c.refuseAt )
+                reporter.goOn = false;
+        };
+
+        EXPECT_EQ( reporter.KeepRefreshing( true ), c.result );
+        EXPECT_EQ( reporter.refreshes, c.refreshes );
+    }
+
+    // Without waiting a cancelled reporter still refreshes once.
+    COUNTING_REPORTER reporter( 1 );
+    reporter.Cancel();
+    EXPECT_FALSE( reporter.KeepRefreshing() );
+    EXPECT_EQ( reporter.refreshes, 1 );
 }

@@ -2,6 +2,7 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
@@ -327,10 +328,16 @@ int JOBS_RUNNER::RunExecuteCommandJob( const JOBSET_JOB* aJob, REPORTER* aReport
             return 4;
 
         wxString            path = job->GetFullOutputPath( aProject );
+        wxLogNull           quiet; // the failure is reported below, in the job's messages
         wxFFileOutputStream out( path, wxS( "wb" ) );
 
         if( !out.IsOk() )
+        {
+            aReporter->Report( wxString::Format( _( "Cannot write the command output to %s" ),
+                                                 job->GetConfiguredOutputPath() ),
+                               RPT_SEVERITY_ERROR );
             return 4;
+        }
 
         for( const std::vector<wxString>* lines : { &result.output, &result.errors } )
         {

@@ -129,8 +129,15 @@ bool JOBS_RUNNER::RunJobsForDestination( JOBSET_DESTINATION* aDestination, bool 
     aDestination->m_jobReporters.clear();
     aDestination->m_resolvedOutputPath.reset();
 
+    bool created;
+
+    {
+        wxLogNull quiet; // reported below
+        created = wxMkdir( workFolder, 0700 );
+    }
+
     // Only the owner may look into what the jobs produce.
-    if( !wxMkdir( workFolder, 0700 ) )
+    if( !created )
     {
         m_reporter->Report( wxString::Format( _( "Failed to create temporary directory %s" ), workFolder ),
                             RPT_SEVERITY_ERROR );

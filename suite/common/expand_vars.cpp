@@ -93,9 +93,14 @@ bool copyOne( const fs::path& aFrom, const fs::path& aTo, bool aOverwrite, wxStr
               std::vector<wxString>& aCopied )
 {
     std::error_code ec;
+    fs::file_status there = fs::symlink_status( aTo, ec );
 
-    if( fs::exists( fs::symlink_status( aTo, ec ) ) && !aOverwrite )
+    if( fs::exists( there ) && !aOverwrite )
         return true;
+
+    // A link is replaced, not written through.
+    if( fs::is_symlink( there ) )
+        fs::remove( aTo, ec );
 
     fs::create_directories( aTo.parent_path(), ec );
     fs::copy_file( aFrom, aTo, fs::copy_options::overwrite_existing, ec );
@@ -118,11 +123,24 @@ bool copyTree( const fs::path& aFrom, const fs::path& aTo, bool aOverwrite, wxSt
     std::error_code ec;
     bool            ok = true;
 
+    if( fs::is_symlink( fs::symlink_status( aTo, ec ) ) )
+    {
+        aErrors << wxString::Format( "%s is a link\n", fromPath( aTo ) );
+        return false;
+    }
+
     fs::create_directories( aTo, ec );
 
     for( const fs::directory_entry& entry : fs::directory_iterator( aFrom, ec ) )
     {
         fs::path target = aTo / entry.path().filename();
+
+        // Linked folders are left out: a link to a folder above would never end.
+        if( entry.is_symlink() && entry.is_directory() )
+        {
+            aErrors << wxString::Format( "Linked folder %s left out\n", fromPath( entry.path() ) );
+            continue;
+        }
 
         if( entry.is_directory() )
             ok &= copyTree( entry.path(), target, aOverwrite, aErrors, aCopied );

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -288,6 +289,25 @@ TEST_F( JobsRunner, EveryDestinationRunsAfterOneFailed )
 }
 
 
+TEST_F( JobsRunner, BailEndsTheDestinationAtTheFirstFailure )
+{
+    addJob( "pcb_test", wxS( "Gerbers" ), 1 );
+    addJob( "sch_test", wxS( "Schematic" ), 0 );
+    RECORDING_HANDLER*  handler;
+    JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
+    RECORDING_REPORTER  reporter;
+
+    JOBS_RUNNER runner( &m_qoway, &m_jobset, &m_project, &reporter, nullptr );
+    EXPECT_FALSE( runner.RunJobsForDestination( dest, true ) );
+
+    EXPECT_EQ( m_qoway.m_calls.size(), 1u );
+    EXPECT_EQ( dest->m_jobResults.size(), 1u );
+    EXPECT_EQ( handler->m_deliveries, 0 );
+    EXPECT_TRUE( reporter.All().EndsWith( wxS( "\033[33;1m0 jobs succeeded, 1 job failed\033[0m\n" ) ) );
+    EXPECT_FALSE( wxGetEnv( wxS( "JOBSET_OUTPUT_WORK_PATH" ), nullptr ) );
+}
+
+
 TEST_F( JobsRunner, BadStartsStopBeforeAnyJob )
 {
     addJob( "pcb_test", wxS( "Gerbers" ), 0 );
@@ -478,6 +498,30 @@ TEST_F( JobsRunner, CopyJobs )
     EXPECT_EQ( ReadTextFile( work + wxS( "pdf/a.pdf" ) ), "A" );
     EXPECT_EQ( ReadTextFile( work + wxS( "docs/b.txt" ) ), "B" );
     EXPECT_FALSE( wxDirExists( m_dir.File( wxS( "escape" ) ) ) );
+
+    // Links an earlier job left in the work folder are not written through, and a linked folder
+    // in the source does not send the copy round in circles.
+    ASSERT_TRUE( wxFileName::Mkdir( m_dir.File( wxS( "outside" ) ) ) );
+    ASSERT_EQ( symlink( m_dir.File( wxS( "outside" ) ).fn_str(), ( work + wxS( "linked" ) ).fn_str() ), 0 );
+    ASSERT_EQ( symlink( m_dir.File( wxS( "prj" ) ).fn_str(), m_dir.File( wxS( "prj/docs/loop" ) ).fn_str() ), 0 );
+
+    JOB_SPECIAL_COPYFILES job;
+    job.SetTempOutputDirectory( work );
+    job.m_source = wxS( "docs" );
+    job.m_destSubfolder = wxS( "linked" );
+    std::vector<wxString> copied;
+    EXPECT_EQ( runner.RunCopyFilesJob( &job, &m_project, copied ), 2 ); // the target itself leads out
+
+    ASSERT_TRUE( wxRenameFile( work + wxS( "docs" ), work + wxS( "old" ) ) );
+    ASSERT_EQ( symlink( m_dir.File( wxS( "outside" ) ).fn_str(), ( work + wxS( "docs" ) ).fn_str() ), 0 );
+    job.m_destSubfolder = wxEmptyString;
+    EXPECT_EQ( runner.RunCopyFilesJob( &job, &m_project, copied ), 2 );
+    EXPECT_FALSE( wxFileExists( m_dir.File( wxS( "outside/a.pdf" ) ) ) );
+
+    job.m_destSubfolder = wxS( "fresh" );
+    EXPECT_EQ( runner.RunCopyFilesJob( &job, &m_project, copied ), 0 );
+    EXPECT_EQ( ReadTextFile( work + wxS( "fresh/docs/a.pdf" ) ), "A" );
+    EXPECT_FALSE( wxFileName::Exists( work + wxS( "fresh/docs/loop" ) ) );
 }
 
 

@@ -15,6 +15,7 @@
 #include <dialogs/dialog_jobset_run_log.h>
 #include <jobsets/jobs_runner.h>
 
+#include "assert_recorder.h"
 #include "modal_capture.h"
 #include "test_env.h"
 
@@ -412,4 +413,21 @@ TEST_F( GuiJobsetDialogs, ArchiveNamesGetTheArchiveExtension )
     EXPECT_EQ( hook.m_wildcard, wxS( "Zip archives (*.zip)|*.zip" ) );
     EXPECT_EQ( hook.m_file, wxS( "fab" ) );
     EXPECT_EQ( dialog->OutputPath()->GetValue(), wxS( "/tmp/out/fab" ) ); // cancelled
+}
+
+
+TEST_F( GuiJobsetDialogs, UnknownDestinationTypeIsReportedAndBrowsesForAnyFile )
+{
+    m_dest->m_type = static_cast<JOBSET_DESTINATION_T>( 7 );
+
+    ASSERT_RECORDER recorder;
+    auto            dialog = make<TEST_DESTINATION_DIALOG>();
+    EXPECT_TRUE( recorder.Has( wxEmptyString, wxS( "JobsetDestinationTypeInfos.contains( m_destination->m_type )" ) ) )
+            << recorder.Describe();
+
+    ASSERT_TRUE( dialog->TransferDataToWindow() );
+    CHOOSER_HOOK hook;
+    dialog->PressBrowse();
+    EXPECT_EQ( hook.m_file, wxS( "out" ) ); // the file chooser, not the folder one
+    EXPECT_EQ( hook.m_wildcard, wxEmptyString );
 }

@@ -35,7 +35,7 @@ void ORVIL_MANAGER_FRAME::OpenJobsetFile( const wxFileName& aFileName, bool aCre
         if( aCreate && !aFileName.FileExists() )
         {
             JOBSET_DESTINATION* destination = jobset->AddNewDestination( static_cast<JOBSET_DESTINATION_T>( 0 ) );
-            destination->m_outputHandler->SetOutputPath( aFileName.GetName() );
+            destination->m_handler->SetOutputPath( aFileName.GetName() );
 
             // A job set that could not be written is not opened as if it had been.
             if( !jobset->SaveToFile( wxEmptyString, true ) )

@@ -130,6 +130,10 @@ wxString BITMAP_STORE::ThemeIconName( BITMAPS aBitmap )
     case BITMAPS::import_project:            return wxS( "document-import" );
     case BITMAPS::editor:                    return wxS( "accessories-text-editor" );
     case BITMAPS::language:                  return wxS( "preferences-desktop-locale" );
+    case BITMAPS::small_folder:              return wxS( "folder" );
+    case BITMAPS::zip:                       return wxS( "package-x-generic" );
+    case BITMAPS::checked_ok:                return wxS( "emblem-default" );
+    case BITMAPS::ercerror:                  return wxS( "dialog-error" );
     default:                                 return wxEmptyString;
     }
 }

@@ -18,6 +18,9 @@ const std::string FILEEXT::HotkeyFileExtension( "hotkeys" );
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );
 
+const std::string FILEEXT::ArchiveFileExtension( "zip" );
+
+const std::string FILEEXT::ZipFileWildcard( "Zip archives (*.zip)|*.zip" );
 const std::string FILEEXT::AllFilesWildcard( "All files (*)|*" );
 
 

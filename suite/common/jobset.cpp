@@ -1,10 +1,13 @@
 #include <jobset.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
 
+#include <file_ext.h>
+#include <job.h>
 #include <qoid.h>
 
 namespace
@@ -48,8 +51,13 @@ public:
                 if( !entry.is_object() )
                     throw std::runtime_error( "a job is not an object" );
 
-                m_jobs->push_back( JOBSET_JOB{ text( entry, "id" ), text( entry, "type" ),
-                                               text( entry, "description" ) } );
+                JOBSET_JOB job{ text( entry, "id" ), text( entry, "type" ), text( entry, "description" ), {} };
+                job.m_job.reset( JOB_REGISTRY::CreateInstance( utf8( job.m_type ) ) );
+
+                if( auto settings = entry.find( "settings" ); settings != entry.end() && settings->is_object() )
+                    job.m_job->FromJson( *settings );
+
+                m_jobs->push_back( job );
             }
         }
 
@@ -70,7 +78,8 @@ public:
 
                 JOBSET_DESTINATION dest( text( entry, "id" ), static_cast<JOBSET_DESTINATION_T>( type ) );
                 dest.m_description = text( entry, "description" );
-                dest.m_outputHandler->SetOutputPath( text( entry, "output_path" ) );
+                dest.m_handler->SetOutputPath( text( entry, "output_path" ) );
+                dest.m_handler->FromJson( entry );
 
                 if( auto only = entry.find( "only" ); only != entry.end() && only->is_array() )
                 {
@@ -92,9 +101,15 @@ public:
 
         for( const JOBSET_JOB& job : *m_jobs )
         {
+            nlohmann::json settings = nlohmann::json::object();
+
+            if( job.m_job )
+                job.m_job->ToJson( settings );
+
             jobs.push_back( { { "id", utf8( job.m_id ) },
                               { "type", utf8( job.m_type ) },
-                              { "description", utf8( job.m_description ) } } );
+                              { "description", utf8( job.m_description ) },
+                              { "settings", settings } } );
         }
 
         nlohmann::json dests = nlohmann::json::array();
@@ -106,11 +121,13 @@ public:
             for( const wxString& id : dest.m_onlyJobs )
                 only.push_back( utf8( id ) );
 
-            dests.push_back( { { "id", utf8( dest.m_id ) },
-                               { "type", static_cast<int>( dest.m_type ) },
-                               { "description", utf8( dest.m_description ) },
-                               { "output_path", utf8( dest.m_outputHandler->GetOutputPath() ) },
-                               { "only", only } } );
+            nlohmann::json entry = { { "id", utf8( dest.m_id ) },
+                                     { "type", static_cast<int>( dest.m_type ) },
+                                     { "description", utf8( dest.m_description ) },
+                                     { "output_path", utf8( dest.m_handler->GetOutputPath() ) },
+                                     { "only", only } };
+            dest.m_handler->ToJson( entry );
+            dests.push_back( entry );
         }
 
         aDocument["jobs"] = jobs;
@@ -133,9 +150,49 @@ private:
 JOBSET_DESTINATION::JOBSET_DESTINATION( const wxString& aId, JOBSET_DESTINATION_T aType ) :
         m_id( aId ),
         m_type( aType ),
-        m_outputHandler( std::make_shared<JOBSET_OUTPUT_HANDLER>( aType ) )
+        m_handler( JOBSET_OUTPUT_HANDLER::Create( aType ) )
 {
 }
+
+
+wxString JOBSET_DESTINATION::GetDescription() const
+{
+    if( !m_description.IsEmpty() )
+        return m_description;
+
+    wxString name = m_handler ? m_handler->GetDisplayName() : wxString();
+    return wxString::Format( wxS( "%s %s" ), name, GetPathInfo() ).Trim( false );
+}
+
+
+wxString JOBSET_DESTINATION::GetPathInfo() const
+{
+    return m_handler ? m_handler->GetOutputPath() : wxString();
+}
+
+
+wxString JOBSET_JOB::GetDescription() const
+{
+    if( !m_description.IsEmpty() )
+        return m_description;
+
+    auto it = JOB_REGISTRY::getRegistry().find( utf8( m_type ) );
+
+    if( it != JOB_REGISTRY::getRegistry().end() )
+        return it->second.title;
+
+    return m_type;
+}
+
+
+const std::map<JOBSET_DESTINATION_T, JOBSET_DESTINATION_T_INFO> JobsetDestinationTypeInfos = {
+    { JOBSET_DESTINATION_T::FOLDER, { wxS( "Folder" ), BITMAPS::small_folder, true, wxEmptyString } },
+    { JOBSET_DESTINATION_T::ARCHIVE,
+      { wxS( "Archive" ), BITMAPS::zip, false, wxString::FromUTF8( FILEEXT::ZipFileWildcard ) } },
+};
+
+
+JOBSET::~JOBSET() = default;
 
 
 JOBSET::JOBSET( const wxString& aFilename ) :
@@ -190,6 +247,64 @@ JOBSET_DESTINATION* JOBSET::AddNewDestination( JOBSET_DESTINATION_T aType )
     m_destinations.emplace_back( QOID().AsString(), aType );
     m_dirty = true;
     return &m_destinations.back();
+}
+
+
+std::vector<JOBSET_JOB> JOBSET::GetJobsForDestination( const JOBSET_DESTINATION* aDestination ) const
+{
+    if( !aDestination || aDestination->m_onlyJobs.empty() )
+        return m_jobs;
+
+    std::vector<JOBSET_JOB> jobs;
+
+    for( const JOBSET_JOB& job : m_jobs )
+    {
+        const std::vector<wxString>& only = aDestination->m_onlyJobs;
+
+        if( std::find( only.begin(), only.end(), job.m_id ) != only.end() )
+            jobs.push_back( job );
+    }
+
+    return jobs;
+}
+
+
+void JOBSET::AddNewJob( const wxString& aType, JOB* aJob )
+{
+    JOBSET_JOB job{ QOID().AsString(), aType, wxEmptyString, {} };
+    job.m_job.reset( aJob ? aJob : JOB_REGISTRY::CreateInstance( utf8( aType ) ) );
+    m_jobs.push_back( job );
+    m_dirty = true;
+}
+
+
+void JOBSET::RemoveJob( size_t aIndex )
+{
+    if( aIndex >= m_jobs.size() )
+        return;
+
+    m_jobs.erase( m_jobs.begin() + aIndex );
+    m_dirty = true;
+}
+
+
+void JOBSET::MoveJobUp( size_t aIndex )
+{
+    if( aIndex == 0 || aIndex >= m_jobs.size() )
+        return;
+
+    std::swap( m_jobs[aIndex - 1], m_jobs[aIndex] );
+    m_dirty = true;
+}
+
+
+void JOBSET::MoveJobDown( size_t aIndex )
+{
+    if( aIndex + 1 >= m_jobs.size() )
+        return;
+
+    std::swap( m_jobs[aIndex], m_jobs[aIndex + 1] );
+    m_dirty = true;
 }
 
 

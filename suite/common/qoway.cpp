@@ -5,6 +5,7 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
@@ -13,6 +14,7 @@
 #include <pgm_base.h>
 #include <project.h>
 #include <qoface.h>
+#include <reporter.h>
 #include <settings_manager.h>
 #include <trace_helpers.h>
 
@@ -454,6 +456,22 @@ void QOWAY::ProjectChanged()
 PROJECT& QOWAY::Prj() const
 {
     return Pgm().GetSettingsManager().Prj();
+}
+
+
+int QOWAY::ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_REPORTER* aProgressReporter )
+{
+    QOFACE* face = aFace >= 0 && aFace < FACE_T_COUNT ? QoFACE( aFace, true ) : nullptr;
+
+    if( !face )
+    {
+        if( aReporter )
+            aReporter->Report( _( "The module that runs this job is not available." ), RPT_SEVERITY_ERROR );
+
+        return 1;
+    }
+
+    return face->HandleJob( aJob, aReporter, aProgressReporter );
 }
 
 

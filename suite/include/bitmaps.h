@@ -147,6 +147,12 @@ enum class BITMAPS : unsigned int
     editor,
     language,
 
+    // Job sets: destination types, browse button and run results.
+    small_folder,
+    zip,
+    checked_ok,
+    ercerror,
+
     // Icons of the grid and zoom submenus of drawing frames.
     grid_select = 208,
     zoom_select = 668,

@@ -17,6 +17,11 @@ struct FILEEXT
     static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
 
+    static const std::string ArchiveFileExtension;
+
+    /// File-dialog wildcards of archive files and of every file.
+    static const std::string ZipFileWildcard;
+
     /// File-dialog wildcard that lists every file.
     static const std::string AllFilesWildcard;
 

@@ -19,6 +19,9 @@ class wxTopLevelWindow;
 class QOFACE;
 class PROJECT;
 class LOCAL_HISTORY;
+class JOB;
+class REPORTER;
+class PROGRESS_REPORTER;
 
 /// One mail between frames. The payload is the sender's string: a handler that overwrites it
 /// answers the sender, because delivery is synchronous.
@@ -118,6 +121,10 @@ public:
     virtual void ProjectChanged();
 
     virtual PROJECT& Prj() const;
+
+    /// Runs aJob in the module aFace (loaded when needed); the module's result code, or 1 when
+    /// the module is not available.
+    virtual int ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_REPORTER* aProgressReporter );
 
     LOCAL_HISTORY& LocalHistory();
 

@@ -27,6 +27,59 @@ public:
 
     /// True when a message waits to be shown.
     virtual bool HoldsMessage() const = 0;
+
+    /// True when a message of one of the severities in aSeverityMask was reported.
+    virtual bool HasMessageOfSeverity( int aSeverityMask ) const { return false; }
+};
+
+
+/// Collects the reported messages as one text, each followed by a line break.
+class WX_STRING_REPORTER : public REPORTER
+{
+public:
+    REPORTER& Report( const wxString& aText, SEVERITY aSeverity = RPT_SEVERITY_UNDEFINED ) override;
+
+    bool HoldsMessage() const override { return !m_string.IsEmpty(); }
+    bool HasMessageOfSeverity( int aSeverityMask ) const override { return ( m_severityMask & aSeverityMask ) != 0; }
+
+    const wxString& GetMessages() const { return m_string; }
+
+    /// Forgets the collected text and severities.
+    void Clear();
+
+private:
+    wxString m_string;
+    int      m_severityMask = 0;
+};
+
+
+/// Drops every message; one instance serves everybody.
+class NULL_REPORTER : public REPORTER
+{
+public:
+    static REPORTER& GetInstance();
+
+    REPORTER& Report( const wxString& aText, SEVERITY aSeverity = RPT_SEVERITY_UNDEFINED ) override { return *this; }
+    bool      HoldsMessage() const override { return false; }
+};
+
+
+/// Passes every message on to another reporter, which must outlive it.
+class REDIRECT_REPORTER : public REPORTER
+{
+public:
+    explicit REDIRECT_REPORTER( REPORTER* aTarget ) : m_target( aTarget ) {}
+
+    REPORTER& Report( const wxString& aText, SEVERITY aSeverity = RPT_SEVERITY_UNDEFINED ) override;
+
+    bool HoldsMessage() const override { return m_target && m_target->HoldsMessage(); }
+    bool HasMessageOfSeverity( int aSeverityMask ) const override
+    {
+        return m_target && m_target->HasMessageOfSeverity( aSeverityMask );
+    }
+
+private:
+    REPORTER* m_target;
 };
 
 #endif

@@ -21,7 +21,7 @@ TEST( Jobset, LoadsWritesAndRefusesWhatIsNoJobSet )
         JOBSET missing( file );
         EXPECT_FALSE( missing.LoadFromFile() );
         JOBSET_DESTINATION* dest = missing.AddNewDestination( JOBSET_DESTINATION_T::ARCHIVE );
-        dest->m_outputHandler->SetOutputPath( wxS( "out" ) );
+        dest->m_handler->SetOutputPath( wxS( "out" ) );
         EXPECT_TRUE( missing.GetDirty() );
         ASSERT_TRUE( missing.SaveToFile( wxEmptyString, true ) );
         EXPECT_FALSE( missing.GetDirty() );
@@ -31,7 +31,7 @@ TEST( Jobset, LoadsWritesAndRefusesWhatIsNoJobSet )
     ASSERT_TRUE( reread.LoadFromFile() );
     ASSERT_EQ( reread.GetDestinations().size(), 1u );
     EXPECT_EQ( reread.GetDestinations()[0].m_type, JOBSET_DESTINATION_T::ARCHIVE );
-    EXPECT_EQ( reread.GetDestinations()[0].m_outputHandler->GetOutputPath(), wxS( "out" ) );
+    EXPECT_EQ( reread.GetDestinations()[0].m_handler->GetOutputPath(), wxS( "out" ) );
     EXPECT_EQ( reread.GetFullFilePath(), file );
 
     for( const char* bad : { "{ not json", "{\"jobs\": {}}", "{\"destinations\": [1]}",

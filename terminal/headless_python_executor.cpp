@@ -195,10 +195,16 @@ HEADLESS_PYTHON_EXECUTOR::HEADLESS_PYTHON_EXECUTOR()
 
 HEADLESS_PYTHON_EXECUTOR::~HEADLESS_PYTHON_EXECUTOR()
 {
+    // A run still watched ends here: the scripting library must not stay blocked.
+    bool watched = m_pollTimer.IsRunning();
+
     m_pollTimer.Stop();
     giveUpThread();
     CleanupShell();
     m_completionCallback = nullptr;
+
+    if( watched )
+        SetIPCShellBlocking( false );
 
     // Given-up scripts have been interrupted; a short, bounded wait lets most of them end here.
     reclaimThreads( 1000 );

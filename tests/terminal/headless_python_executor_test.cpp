@@ -257,6 +257,20 @@ TEST( HeadlessPython, CancellationEndsTheRunAtOnceAndStopsTheScript )
     PumpConsoleUntil( []() { return false; }, 200 );
     EXPECT_EQ( cancelled.calls, 1 );
     EXPECT_FALSE( IsIPCShellBlocking() );
+
+    // An executor that goes during a run stops the script and leaves nothing blocked.
+    wxString    gone = dir.File( wxS( "gone" ) );
+    RUN_OUTCOME dropped;
+
+    {
+        HEADLESS_PYTHON_EXECUTOR shortLived;
+        ASSERT_EQ( shortLived.RunPython( EndlessScript( gone ), dropped.Callback() ), "" );
+        PumpConsoleUntil( []() { return false; }, 200 );
+    }
+
+    EXPECT_FALSE( IsIPCShellBlocking() );
+    EXPECT_TRUE( PumpConsoleUntil( [&]() { return wxFileExists( gone ); }, 5000 ) );
+    EXPECT_EQ( dropped.calls, 0 );
 }
 
 

@@ -375,7 +375,7 @@ bool PYTHON_EXEC_THREAD::InterruptPython()
 
     wxLogInfo( wxS( "HEADLESS_EXEC: InterruptPython — setting stop flag for thread %lu" ), threadId );
     m_stopRequested = true;
-    raiseInterrupt( m_pythonThreadId );
+    interruptOnce();
     wxLogInfo( wxS( "HEADLESS_EXEC: InterruptPython — stop requested" ) );
     return true;
 }
@@ -391,6 +391,14 @@ void PYTHON_EXEC_THREAD::Abandon()
     }
 
     if( m_pythonThreadId->load() != 0 )
+        interruptOnce();
+}
+
+
+void PYTHON_EXEC_THREAD::interruptOnce()
+{
+    // A second interrupt could cut short the script's own clean-up after the first.
+    if( !m_interruptRaised.exchange( true ) )
         raiseInterrupt( m_pythonThreadId );
 }
 

@@ -56,6 +56,9 @@ private:
     /// thread, so that the caller never waits for the interpreter lock.
     static void raiseInterrupt( std::shared_ptr<std::atomic<unsigned long>> aThreadId );
 
+    /// Raises the interrupt of this run, the first time only.
+    void interruptOnce();
+
     std::mutex    m_handlerLock;
     wxEvtHandler* m_handler;
     std::string   m_code;
@@ -65,6 +68,7 @@ private:
     /// with interrupt helpers that may outlive this object.
     std::shared_ptr<std::atomic<unsigned long>> m_pythonThreadId;
     std::atomic<bool>                           m_done{ false };
+    std::atomic<bool>                           m_interruptRaised{ false };
 };
 
 #endif

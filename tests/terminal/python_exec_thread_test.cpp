@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/utils.h>
 
 #include "terminal_test_support.h"
 
@@ -74,4 +75,16 @@ TEST( PythonExecThread, PostsOnceUnlessInterruptedWhileRunning )
 
     wxArrayString left;
     EXPECT_EQ( wxDir::GetAllFiles( dir.Path(), &left, wxS( "orvil_agent_*" ) ), 0u );
+}
+
+
+TEST( PythonExecThread, ExtensionModulesLoadWhenTheBootstrapIsLoadedPrivately )
+{
+    // _ctypes of the distribution does not link the interpreter library itself.
+    wxString command = wxString::Format( wxS( "%s %s _ctypes" ), wxS( SCRIPTING_PROBE ), wxS( SCRIPTING_PROBE_MODULE ) );
+    wxArrayString output;
+    wxArrayString errors;
+
+    EXPECT_EQ( wxExecute( command, output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE ), 0 )
+            << wxJoin( errors, '\n' );
 }

@@ -96,11 +96,7 @@ private:
     wxInputStream*  m_shellStdout = nullptr;
     wxInputStream*  m_shellStderr = nullptr;
     long            m_shellPid = -1;
-    unsigned long   m_commandCount = 0;
-
-    /// Number of the command whose end marker has not been read yet (it ran past its limit), 0
-    /// when none: its output is dropped by the next command.
-    unsigned long m_unfinishedCommand = 0;
+    unsigned long   m_commandCount = 0;   ///< numbers the end markers
 };
 
 #endif

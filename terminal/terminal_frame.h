@@ -23,7 +23,7 @@ std::string BuildApiPreamble( const wxString& aAppName, const std::string& aSock
 void BeginEditorTransaction( QOWAY& aQoway, int aFrameType );
 void EndEditorTransaction( QOWAY& aQoway, int aFrameType );
 
-static constexpr long PYTHON_WAIT_LIMIT_MS = 30000;
+constexpr long PYTHON_WAIT_LIMIT_MS = 30000;
 
 /// Waits, yielding to the event loop, for the executor's run that was started without callback;
 /// its output, "(no output)", or the time-out text after aLimitMs (the run goes on).

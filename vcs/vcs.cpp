@@ -48,15 +48,17 @@ public:
     }
 
     void* IfaceOrAddress( int aDataId ) override { return nullptr; }
+
+    static QOFACE_VCS qoface;
 };
 
-QOFACE_VCS s_qoface;
+QOFACE_VCS QOFACE_VCS::qoface;
 } // namespace
 
 
 QOFACE_BASE& Qoface()
 {
-    return s_qoface;
+    return QOFACE_VCS::qoface;
 }
 
 
@@ -65,5 +67,5 @@ extern "C" __attribute__( ( visibility( "default" ) ) ) QOFACE* QOFACE_1( int* a
     if( aVersion )
         *aVersion = QOFACE_VERSION;
 
-    return &s_qoface;
+    return &QOFACE_VCS::qoface;
 }

@@ -76,8 +76,20 @@ var VcsApp = (function() {
     return { request: request, onResponse: onResponse, onMessage: onMessage, refresh: refresh };
 })();
 
-VcsApp.refresh();
-VcsApp.request( 'get_user_config' ).catch( function() {} );
+// The channel appears a moment after the first load; requests wait for it rather than time out.
+(function() {
+    var tries = 0;
+    var wait = setInterval( function() {
+        var h = window.webkit && window.webkit.messageHandlers;
+
+        if( !( h && h.vcs ) && ++tries < 400 )
+            return;
+
+        clearInterval( wait );
+        VcsApp.refresh();
+        VcsApp.request( 'get_user_config' ).catch( function() {} );
+    }, 25 );
+})();
 </script>
 </body>
 </html>

@@ -203,6 +203,10 @@ TEST_F( GuiVcsModule, LoadsThroughTheSwitchboardAndBuildsFreshWindows )
         wxWebView* view = findWebView( first );
         ASSERT_NE( view, nullptr );
         ASSERT_TRUE( waitForScript( view, wxS( "typeof VcsApp" ), wxS( "object" ) ) ) << m_log->Describe();
+
+        // The page's first requests reach the handler: no project, so no repository.
+        EXPECT_TRUE( waitForScript( view, wxS( "document.getElementById( 'status' ).textContent" ),
+                                    wxS( "No repository" ) ) );
         ASSERT_TRUE( waitForScript( view, wxS( "window.marker = 'old'; window.marker" ), wxS( "old" ) ) );
 
         int firstId = first->GetId();

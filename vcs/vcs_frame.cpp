@@ -1,0 +1,130 @@
+#include <vcs_frame.h>
+
+#include <nlohmann/json.hpp>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/webview.h>
+
+#include <bitmaps.h>
+#include <eda_units.h>
+#include <nuv/auth_callback_server.h>
+#include <project.h>
+#include <qo_bitmap.h>
+#include <qoplatform/ui.h>
+#include <vcs_ipc_handler.h>
+#include <widgets/webview_panel.h>
+
+namespace
+{
+const EDA_IU_SCALE& vcsScale()
+{
+    static const EDA_IU_SCALE scale( 25400.0 );
+    return scale;
+}
+} // namespace
+
+
+wxBEGIN_EVENT_TABLE( VCS_FRAME, QOWAY_PLAYER )
+    EVT_MENU( wxID_EXIT, VCS_FRAME::OnExit )
+    EVT_CLOSE( VCS_FRAME::OnClose )
+wxEND_EVENT_TABLE()
+
+
+VCS_FRAME::VCS_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
+        QOWAY_PLAYER( aQoway, aParent, FRAME_VCS, wxS( "Version Control" ), wxDefaultPosition, wxSize( 1200, 800 ),
+                      wxDEFAULT_FRAME_STYLE, wxS( "vcs_frame_name" ), vcsScale() ),
+        m_webPanel( nullptr )
+{
+    SetTitle( _( "Version Control" ) );
+
+    wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
+
+    m_webPanel = new WEBVIEW_PANEL( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, nullptr );
+    m_webPanel->BindLoadedHandler();
+
+    m_ipcHandler = std::make_unique<VCS_IPC_HANDLER>( this );
+
+    m_webPanel->AddMessageHandler( wxS( "vcs" ),
+                                   [this]( const wxString& aMessage )
+                                   {
+                                       if( m_ipcHandler )
+                                           m_ipcHandler->OnMessage( aMessage );
+                                   } );
+
+    m_pageText = VcsThemedPage( GetVcsHtmlTemplate(), QOPLATFORM::UI::UsesDarkTheme() );
+    m_webPanel->SetPage( m_pageText );
+
+    sizer->Add( m_webPanel, 1, wxEXPAND, 0 );
+    SetSizer( sizer );
+    Layout();
+
+    Bind( EVT_AUTH_CALLBACK, &VCS_FRAME::OnVcsAuthCallback, this );
+
+    wxIconBundle icons;
+
+    for( int size : { 48, 64, 128, 256 } )
+    {
+        wxBitmap bitmap = QoBitmap( BITMAPS::show_version_control, size );
+
+        if( bitmap.IsOk() )
+        {
+            wxIcon icon;
+            icon.CopyFromBitmap( bitmap );
+            icons.AddIcon( icon );
+        }
+    }
+
+    SetIcons( icons );
+
+    wxLogDebug( wxS( "VCS_FRAME: Created" ) );
+}
+
+
+VCS_FRAME::~VCS_FRAME()
+{
+    StopWatching();
+    wxLogDebug( wxS( "VCS_FRAME: Destroyed" ) );
+
+    // Workers keep their own reference to the bridge; their late replies are dropped.
+    m_ipcHandler.reset();
+}
+
+
+wxString VCS_FRAME::CurrentProjectPath() const
+{
+    return Qoway().Prj().GetProjectPath();
+}
+
+
+void VCS_FRAME::RunPageScript( const wxString& aScript )
+{
+    if( !m_webPanel )
+        return;
+
+    if( wxWebView* view = m_webPanel->GetWebView() )
+        view->RunScriptAsync( aScript );
+}
+
+
+void VCS_FRAME::QowayMailIn( QOWAY_MAIL_EVENT& aEvent )
+{
+    DeliverMail( aEvent.Command(), aEvent.GetPayload(), m_ipcHandler.get() );
+}
+
+
+void VCS_FRAME::OnClose( wxCloseEvent& aEvent )
+{
+    aEvent.Skip();
+}
+
+
+void VCS_FRAME::OnExit( wxCommandEvent& aEvent )
+{
+    Close( true );
+}
+
+
+void VCS_FRAME::OnVcsAuthCallback( wxCommandEvent& aEvent )
+{
+    // The hosted-git sign-in that listens for this callback is not part of the window yet.
+}

@@ -1,0 +1,56 @@
+#ifndef VCS_FRAME_H
+#define VCS_FRAME_H
+
+#include <memory>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <origin_transforms.h>
+#include <qoway_player.h>
+#include <vcs_page_host.h>
+
+class VCS_IPC_HANDLER;
+class WEBVIEW_PANEL;
+
+/// The "Version Control" window: a thin host for the version-control page and its request
+/// handler. Built anew for every request of its frame type and destroyed when closed.
+class VCS_FRAME : public QOWAY_PLAYER, public VCS_PAGE_HOST
+{
+public:
+    VCS_FRAME( QOWAY* aQoway, wxWindow* aParent );
+    ~VCS_FRAME() override;
+
+    void ShowChangedLanguage() override {}
+    void CommonSettingsChanged( int aFlags ) override {}
+
+    bool OpenProjectFiles( const std::vector<wxString>& aFileList, int aCtl = 0 ) override { return true; }
+
+    void QowayMailIn( QOWAY_MAIL_EVENT& aEvent ) override;
+
+    wxWindow* GetToolCanvas() const override { return const_cast<VCS_FRAME*>( this ); }
+
+    ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_originTransforms; }
+
+    wxString CurrentProjectPath() const override;
+    void     RunPageScript( const wxString& aScript ) override;
+
+    WEBVIEW_PANEL*   WebPanel() const { return m_webPanel; }
+    VCS_IPC_HANDLER* IpcHandler() const { return m_ipcHandler.get(); }
+
+    /// The page text as it was given to the panel.
+    const wxString& PageText() const { return m_pageText; }
+
+private:
+    void OnClose( wxCloseEvent& aEvent );
+    void OnExit( wxCommandEvent& aEvent );
+    void OnVcsAuthCallback( wxCommandEvent& aEvent );
+
+    WEBVIEW_PANEL*                   m_webPanel;    ///< child window, freed by the toolkit
+    std::unique_ptr<VCS_IPC_HANDLER> m_ipcHandler;
+    wxString                         m_pageText;
+    ORIGIN_TRANSFORMS                m_originTransforms;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+#endif

@@ -1,0 +1,73 @@
+#ifndef VCS_IPC_HANDLER_H
+#define VCS_IPC_HANDLER_H
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+#include <wx/string.h>
+
+class GIT_VCS_BRIDGE;
+class VCS_PAGE_HOST;
+
+/**
+ * The program's end of the version-control page's request channel. Each message the page posts
+ * is one JSON request {"action", "requestId", fields...}; every request that carries a request id
+ * gets exactly one reply, run as a script in the page. The handler keeps the git bridge on the
+ * repository of the open project.
+ *
+ * Requests run on the GUI thread. Workers keep the bridge through SharedBridge and answer through
+ * a DeferredReplier; their replies are dropped once the handler is gone.
+ */
+class VCS_IPC_HANDLER
+{
+public:
+    /// Sends one reply later on the GUI thread; callable from any thread, never throws.
+    using DEFERRED_REPLY = std::function<void( const std::string& aRequestId, bool aSuccess,
+                                               const nlohmann::json& aPayload )>;
+
+    /// Opens the repository of aHost's project, when there is a project.
+    explicit VCS_IPC_HANDLER( VCS_PAGE_HOST* aHost );
+    ~VCS_IPC_HANDLER();
+
+    VCS_IPC_HANDLER( const VCS_IPC_HANDLER& ) = delete;
+    VCS_IPC_HANDLER& operator=( const VCS_IPC_HANDLER& ) = delete;
+
+    /// One message posted by the page.
+    void OnMessage( const wxString& aMessage );
+
+    /// Makes sure the open project has a repository, then tells the page that the project
+    /// changed; nothing without a project, and no notice when the repository cannot be made.
+    void AutoInitIfNeeded();
+
+    /// Replies {"payload", "requestId", "success"}. Throws the JSON library's error when a text
+    /// in aPayload is not valid UTF-8.
+    void SendResponse( const wxString& aRequestId, bool aSuccess, const nlohmann::json& aPayload );
+
+    /// Replies {"error", "requestId", "success": false}; never throws.
+    void SendError( const wxString& aRequestId, const wxString& aMessage );
+
+    /// A reply sender for a worker that outlives neither the program nor its own bridge copy.
+    DEFERRED_REPLY DeferredReplier() const;
+
+    /// The bridge, shared with workers so that it stays alive while they run.
+    std::shared_ptr<GIT_VCS_BRIDGE> SharedBridge() const { return m_bridge; }
+
+    void HandleGetHistory( const nlohmann::json& aRequest );
+    void HandleGetBranches( const nlohmann::json& aRequest );
+    void HandleGetUserConfig( const nlohmann::json& aRequest );
+
+private:
+    /// Re-opens the bridge when the project moved to another folder; never for an empty path.
+    void followProject();
+
+    /// Sends a deferred reply on the GUI thread; an unsendable payload becomes an error reply.
+    void sendDeferred( const wxString& aRequestId, bool aSuccess, const nlohmann::json& aPayload );
+
+    VCS_PAGE_HOST*                   m_host;    ///< the window; not owned
+    std::shared_ptr<GIT_VCS_BRIDGE>  m_bridge;
+    std::shared_ptr<VCS_IPC_HANDLER*> m_alive;  ///< deferred replies hold it weakly
+};
+
+#endif

@@ -1,0 +1,93 @@
+#include <vcs_page_host.h>
+
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include <mail_type.h>
+#include <vcs_ipc_handler.h>
+
+using json = nlohmann::json;
+
+const char* const VcsGitHubHost = "github.com";
+const char* const VcsGitLabHost = "gitlab.com";
+
+
+wxString VcsReplyScript( const json& aReply )
+{
+    return wxS( "if(typeof VcsApp !== 'undefined') VcsApp.onResponse(" ) + wxString::FromUTF8( aReply.dump() )
+           + wxS( ");" );
+}
+
+
+wxString VcsPushScript( const wxString& aAction, const json& aData )
+{
+    json notice = { { "action", aAction.utf8_string() }, { "data", aData } };
+    std::string text = notice.dump( -1, ' ', false, json::error_handler_t::replace );
+
+    return wxS( "if(typeof VcsApp !== 'undefined') VcsApp.onMessage(" ) + wxString::FromUTF8( text ) + wxS( ");" );
+}
+
+
+wxString VcsThemedPage( const wxString& aHtml, bool aDarkDesktop )
+{
+    wxString page = aHtml;
+
+    if( !aDarkDesktop )
+        page.Replace( wxS( "<html lang=\"en\">" ), wxS( "<html lang=\"en\" class=\"light\">" ) );
+
+    return page;
+}
+
+
+void VCS_PAGE_HOST::SendToWebView( const wxString& aAction, const json& aData )
+{
+    RunPageScript( VcsPushScript( aAction, aData ) );
+}
+
+
+void VCS_PAGE_HOST::NotifyProjectChanged()
+{
+    SendToWebView( wxS( "project_changed" ), json::object() );
+}
+
+
+void VCS_PAGE_HOST::DeliverMail( int aMailId, const std::string& aPayload, VCS_IPC_HANDLER* aHandler )
+{
+    switch( aMailId )
+    {
+    case MAIL_VCS_AUTH_COMPLETE:
+    {
+        wxString action;
+        json     data;
+
+        try
+        {
+            json        payload = json::parse( aPayload );
+            std::string user = payload.value( "username", std::string() );
+            std::string host = payload.value( "host", std::string( VcsGitHubHost ) );
+
+            action = host == VcsGitLabHost ? wxS( "gitlab_auth_complete" ) : wxS( "github_auth_complete" );
+            data = { { "username", user } };
+        }
+        catch( const std::exception& )
+        {
+            action = wxS( "github_auth_complete" );
+            data = json::object();
+        }
+
+        SendToWebView( action, data );
+        break;
+    }
+
+    case MAIL_VCS_AUTO_INIT:
+        if( aHandler )
+            aHandler->AutoInitIfNeeded();
+
+        break;
+
+    default:
+        NotifyProjectChanged();
+        break;
+    }
+}

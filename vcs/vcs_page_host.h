@@ -1,0 +1,60 @@
+#ifndef VCS_PAGE_HOST_H
+#define VCS_PAGE_HOST_H
+
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+#include <wx/string.h>
+
+class VCS_IPC_HANDLER;
+
+/// Public host names of the two hosted-git services the page can connect to.
+extern const char* const VcsGitHubHost;
+extern const char* const VcsGitLabHost;
+
+/// What the version-control page and its request handler need of the window that shows them:
+/// the open project, a way to run scripts in the page and the watch hook. The window implements
+/// it; the pushes to the page and the mail dispatch live here so that they work without a window.
+class VCS_PAGE_HOST
+{
+public:
+    virtual ~VCS_PAGE_HOST() = default;
+
+    /// Folder of the open project; empty when no project is open.
+    virtual wxString CurrentProjectPath() const = 0;
+
+    /// Runs aScript in the page without waiting for a result; dropped without a live page view.
+    virtual void RunPageScript( const wxString& aScript ) = 0;
+
+    /// Called with the repository folder once the handler has (re)opened it.
+    virtual void StartWatching( const wxString& aPath ) {}
+    virtual void StopWatching() {}
+
+    /// Pushes {"action": aAction, "data": aData} to the page's VcsApp.onMessage.
+    void SendToWebView( const wxString& aAction, const nlohmann::json& aData );
+
+    /// Pushes "project_changed" with an empty object.
+    void NotifyProjectChanged();
+
+    /// Handles a mail to the window: a finished hosted-git sign-in becomes a page notice, the
+    /// auto-init mail asks aHandler to make sure the project has a repository (when there is a
+    /// handler), and any other mail tells the page that the project changed.
+    void DeliverMail( int aMailId, const std::string& aPayload, VCS_IPC_HANDLER* aHandler );
+};
+
+/// The script that hands aReply (an object) to the page's VcsApp.onResponse. Throws the JSON
+/// library's error when a text in aReply is not valid UTF-8.
+wxString VcsReplyScript( const nlohmann::json& aReply );
+
+/// The script that hands a push {"action", "data"} to the page's VcsApp.onMessage; never throws
+/// (invalid UTF-8 is replaced).
+wxString VcsPushScript( const wxString& aAction, const nlohmann::json& aData );
+
+/// aHtml for the desktop's theme: on a light desktop the root element gets the class "light",
+/// on a dark one the page is left as it is.
+wxString VcsThemedPage( const wxString& aHtml, bool aDarkDesktop );
+
+/// The whole version-control page.
+wxString GetVcsHtmlTemplate();
+
+#endif

@@ -46,6 +46,13 @@ void PostLLMStreamChunk( wxEvtHandler* aHandler, LLMStreamChunk&& aChunk )
 }
 
 
+void PostLLMStreamChunk( wxEvtHandler* aHandler, std::unique_ptr<LLMStreamChunk> aChunk )
+{
+    if( aHandler && aChunk )
+        chat_events_detail::QueuePayload( aHandler, EVT_LLM_STREAM_CHUNK, aChunk.release() );
+}
+
+
 void PostLLMStreamComplete( wxEvtHandler* aHandler, const LLMStreamComplete& aComplete )
 {
     if( aHandler )

@@ -2,6 +2,7 @@
 #define CHAT_EVENTS_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -208,6 +209,8 @@ void PostChatEvent( wxEvtHandler* aHandler, wxEventType aType );
 
 void PostLLMStreamChunk( wxEvtHandler* aHandler, const LLMStreamChunk& aChunk );
 void PostLLMStreamChunk( wxEvtHandler* aHandler, LLMStreamChunk&& aChunk );
+/// Hands a chunk already on the heap to the event, without a copy.
+void PostLLMStreamChunk( wxEvtHandler* aHandler, std::unique_ptr<LLMStreamChunk> aChunk );
 void PostLLMStreamComplete( wxEvtHandler* aHandler, const LLMStreamComplete& aComplete );
 void PostLLMStreamError( wxEvtHandler* aHandler, const std::string& aError, long aHttpStatus );
 void PostAsyncToolComplete( wxEvtHandler* aHandler, const AsyncToolCompleteData& aResult );

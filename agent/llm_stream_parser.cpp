@@ -21,7 +21,7 @@ const json& emptyObject()
 
 
 /// aObject[aKey], or an empty object when the key is missing.
-const json& member( const json& aObject, const char* aKey )
+const json& member( const json& aObject, std::string_view aKey )
 {
     auto it = aObject.find( aKey );
     return it != aObject.end() ? *it : emptyObject();
@@ -29,7 +29,7 @@ const json& member( const json& aObject, const char* aKey )
 
 
 /// aObject[aKey] as text; empty when missing, a type error when it is not text.
-std::string text( const json& aObject, const char* aKey )
+std::string text( const json& aObject, std::string_view aKey )
 {
     auto it = aObject.find( aKey );
     return it != aObject.end() ? it->get<std::string>() : std::string();
@@ -37,7 +37,7 @@ std::string text( const json& aObject, const char* aKey )
 
 
 /// aObject[aKey] as a reference to its text, without a copy; empty when missing.
-const std::string& textRef( const json& aObject, const char* aKey )
+const std::string& textRef( const json& aObject, std::string_view aKey )
 {
     static const std::string empty;
     auto                     it = aObject.find( aKey );
@@ -46,7 +46,7 @@ const std::string& textRef( const json& aObject, const char* aKey )
 
 
 /// Appends the text aObject[aKey] to aTarget.
-void appendText( std::string& aTarget, const json& aObject, const char* aKey )
+void appendText( std::string& aTarget, const json& aObject, std::string_view aKey )
 {
     auto it = aObject.find( aKey );
 
@@ -55,10 +55,11 @@ void appendText( std::string& aTarget, const json& aObject, const char* aKey )
 }
 
 
-LLMStreamChunk chunkOf( LLM_CHUNK_TYPE aType )
+/// A chunk made on the heap at once: it is handed to the event as it is.
+std::unique_ptr<LLMStreamChunk> chunkOf( LLM_CHUNK_TYPE aType )
 {
-    LLMStreamChunk chunk;
-    chunk.type = aType;
+    auto chunk = std::make_unique<LLMStreamChunk>();
+    chunk->type = aType;
     return chunk;
 }
 
@@ -148,20 +149,21 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
 
     if( type == "content_block_delta"sv )
     {
-        const json&       delta = member( aEvent, "delta" );
+        const json&        delta = member( aEvent, "delta" );
         const std::string& deltaType = textRef( delta, "type" );
 
         if( deltaType == "text_delta"sv )
         {
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::TEXT_DELTA );
-            chunk.text = text( delta, "text" );
+            const std::string& piece = textRef( delta, "text" );
 
-            if( chunk.text.empty() )
+            if( piece.empty() )
                 return true;
 
             if( aState.Cancelled() )
                 return false;
 
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TEXT_DELTA );
+            chunk->text = piece;
             aState.Post( std::move( chunk ) );
         }
         else if( deltaType == "input_json_delta"sv )
@@ -171,13 +173,14 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
         }
         else if( deltaType == "thinking_delta"sv )
         {
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DELTA );
-            chunk.thinking = text( delta, "thinking" );
+            const std::string& piece = textRef( delta, "thinking" );
 
-            if( chunk.thinking.empty() )
+            if( piece.empty() )
                 return true;
 
-            aState.thinking += chunk.thinking;
+            aState.thinking += piece;
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DELTA );
+            chunk->thinking = piece;
             aState.Post( std::move( chunk ) );
         }
         else if( deltaType == "signature_delta"sv )
@@ -210,9 +213,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             aState.toolInput.clear();
             aState.inToolUse = true;
 
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE_START );
-            chunk.toolUseId = aState.toolUseId;
-            chunk.toolName = aState.toolName;
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE_START );
+            chunk->toolUseId = aState.toolUseId;
+            chunk->toolName = aState.toolName;
             aState.Post( std::move( chunk ) );
         }
         else if( blockType == "thinking"sv )
@@ -236,8 +239,8 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
         }
         else if( blockType == "web_search_tool_result"sv )
         {
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_RESULT );
-            chunk.serverBlockJson = block.dump();
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_RESULT );
+            chunk->serverBlockJson = block.dump();
             aState.Post( std::move( chunk ) );
         }
     }
@@ -248,10 +251,10 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             if( aState.Cancelled() )
                 return false;
 
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE );
-            chunk.toolUseId = std::move( aState.toolUseId );
-            chunk.toolName = std::move( aState.toolName );
-            chunk.toolInput = std::move( aState.toolInput );
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE );
+            chunk->toolUseId = std::move( aState.toolUseId );
+            chunk->toolName = std::move( aState.toolName );
+            chunk->toolInput = std::move( aState.toolInput );
             aState.toolUseId.clear();
             aState.toolName.clear();
             aState.toolInput.clear();
@@ -270,9 +273,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
                 block["input"] = input.is_discarded() ? json::object() : std::move( input );
             }
 
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_USE );
-            chunk.toolName = aState.serverToolName;
-            chunk.serverBlockJson = block.dump();
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_USE );
+            chunk->toolName = aState.serverToolName;
+            chunk->serverBlockJson = block.dump();
             aState.serverToolId.clear();
             aState.serverToolName.clear();
             aState.serverToolInput.clear();
@@ -281,9 +284,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
         }
         else if( aState.inThinking )
         {
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DONE );
-            chunk.thinking = std::move( aState.thinking );
-            chunk.signature = std::move( aState.signature );
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DONE );
+            chunk->thinking = std::move( aState.thinking );
+            chunk->signature = std::move( aState.signature );
             aState.thinking.clear();
             aState.signature.clear();
             aState.inThinking = false;
@@ -291,8 +294,8 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
         }
         else if( aState.inCompaction )
         {
-            LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::COMPACTION );
-            chunk.compactionContent = std::move( aState.compactionContent );
+            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::COMPACTION );
+            chunk->compactionContent = std::move( aState.compactionContent );
             aState.compactionContent.clear();
             aState.inCompaction = false;
             aState.Post( std::move( chunk ) );
@@ -328,9 +331,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             return false;
 
         const json&    error = member( aEvent, "error" );
-        LLMStreamChunk chunk = chunkOf( LLM_CHUNK_TYPE::ERROR );
-        chunk.errorType = text( error, "type" );
-        chunk.errorMessage = error.contains( "message" ) ? text( error, "message" ) : "Unknown error";
+        std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::ERROR );
+        chunk->errorType = text( error, "type" );
+        chunk->errorMessage = error.contains( "message" ) ? text( error, "message" ) : "Unknown error";
         aState.Post( std::move( chunk ) );
     }
 
@@ -373,7 +376,7 @@ bool LLMStreamState::Cancelled() const
 }
 
 
-void LLMStreamState::Post( LLMStreamChunk&& aChunk )
+void LLMStreamState::Post( std::unique_ptr<LLMStreamChunk> aChunk )
 {
     if( !shared )
     {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -64,7 +65,7 @@ struct LLMStreamState
     bool Cancelled() const;
 
     /// Posts aChunk unless the request was abandoned.
-    void Post( LLMStreamChunk&& aChunk );
+    void Post( std::unique_ptr<LLMStreamChunk> aChunk );
 };
 
 #endif

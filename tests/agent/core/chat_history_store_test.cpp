@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -159,6 +160,8 @@ TEST_F( ChatHistoryStore, Listing )
     put( "trailing.json", chatFile( "Trailing", "", "2025-04-01T00:00:00" ) + " trailing text" );
     put( "notes.txt", "[]" );
     put( ".hidden.json", "[]" );
+    // A file that cannot be read (even by root): a link to nothing.
+    ASSERT_EQ( symlink( "nowhere", file( "unreadable.json" ).fn_str() ), 0 );
 
     struct ROW
     {
@@ -176,6 +179,7 @@ TEST_F( ChatHistoryStore, Listing )
         { "untitled", "Untitled Chat", "2025-01-01T00:00:00", "2025-05-01T10:00:00", "" },
         { "trailing", "Trailing", "2025-01-01T00:00:00", "2025-04-01T00:00:00", "" },
         { "2024-11-02_09-30-00", "2024-11-02 09:30", "2024-11-02_09-30-00", "2024-11-02_09-30-00", "" },
+        { "unreadable", "Untitled Chat", "", "", "" },
     };
 
     CHAT_HISTORY_STORE store;
@@ -217,6 +221,7 @@ TEST_F( ChatHistoryStore, Loading )
     put( "nomessages.json", "{\"title\":\"X\"}" );
     put( "notarray.json", "{\"title\":\"X\",\"messages\":{}}" );
     put( "garbage.json", "{{{" );
+    ASSERT_EQ( symlink( "nowhere", file( "unreadable.json" ).fn_str() ), 0 );
 
     CHAT_HISTORY_STORE store;
     store.m_projectPath = "/p/previous";
@@ -235,7 +240,7 @@ TEST_F( ChatHistoryStore, Loading )
 
     // Files that exist but hold no conversation are refused and the current chat stays, so that
     // the next save cannot overwrite them.
-    for( const char* id : { "nomessages", "notarray", "garbage" } )
+    for( const char* id : { "nomessages", "notarray", "garbage", "unreadable" } )
     {
         SCOPED_TRACE( id );
         EXPECT_TRUE( store.LoadChat( id ).is_null() );

@@ -253,3 +253,26 @@ TEST( AgentMonitorLog, ConcurrentWritersNeverInterleave )
 
     EXPECT_EQ( counts, ( std::map<std::string, int>{ { "child", perWriter }, { "thread-a", perWriter }, { "thread-b", perWriter } } ) );
 }
+
+
+TEST( AgentMonitorLog, FailedWriteDoesNotSilenceTheLog )
+{
+    if( access( "/dev/full", W_OK ) != 0 )
+        GTEST_SKIP() << "no /dev/full";
+
+    TEMP_DIR          dir;
+    AGENT_MONITOR_LOG log( dir.PathUtf8() + "/logs" );
+    const std::string path = log.GetLogPath();
+
+    // The log's name leads to a device that refuses every write: the record is lost...
+    ASSERT_EQ( symlink( "/dev/full", path.c_str() ), 0 );
+    log.LogError( "lost", "" );
+
+    // ...but once the name leads to a file again, the next record is written.
+    ASSERT_EQ( unlink( path.c_str() ), 0 );
+    log.LogError( "kept", "" );
+
+    std::vector<std::string> lines = TextLines( ReadTextFile( wxString::FromUTF8( path ) ) );
+    ASSERT_EQ( lines.size(), 1u );
+    EXPECT_NE( lines[0].find( "\"kept\"" ), std::string::npos );
+}

@@ -215,11 +215,4 @@ void PostLLMStreamComplete( wxEvtHandler* aHandler, const LLMStreamComplete& aCo
 void PostLLMStreamError( wxEvtHandler* aHandler, const std::string& aError, long aHttpStatus );
 void PostAsyncToolComplete( wxEvtHandler* aHandler, const AsyncToolCompleteData& aResult );
 
-/// The payload of a thread event posted by the functions above; the caller owns it.
-template <typename T>
-T* TakeChatPayload( const wxThreadEvent& aEvent )
-{
-    return aEvent.GetPayload<T*>();
-}
-
 #endif

@@ -305,6 +305,20 @@ TEST_F( AgentLlmClient, FailuresEndInOneError )
 }
 
 
+TEST_F( AgentLlmClient, MalformedBlocksOnTheWireAreSkipped )
+{
+    m_service.Route( PATH, { FAKE_WEB_SERVICE::Sse( { "data: {not json", "data:" + textDelta( "no space" ).substr( 33 ),
+                                                      "event: ping", textDelta( "ok" ), "data: [DONE]", END_TURN } ) } );
+    auto client = makeClient();
+    ASSERT_TRUE( client->AskStreamWithToolsAsync( oneMessage(), {}, &m_recorder ) );
+    ASSERT_TRUE( waitForEnd( *client ) );
+
+    EXPECT_EQ( DescribeChunks( m_recorder.Chunks() ), ( std::vector<std::string>{ "0 text=ok", "9" } ) );
+    ASSERT_EQ( m_recorder.Ends().size(), 1u );
+    EXPECT_EQ( m_recorder.Ends()[0].type, EVT_LLM_STREAM_COMPLETE );
+}
+
+
 TEST_F( AgentLlmClient, ClosedPortIsRetriedFourTimes )
 {
     SCOPED_SITE site( "http://127.0.0.1:" + std::to_string( FAKE_WEB_SERVICE::ClosedPort() ) );

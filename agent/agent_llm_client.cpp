@@ -4,6 +4,7 @@
 #include <tools/tool_definition.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <curl/curl.h>
@@ -449,6 +450,9 @@ AGENT_LLM_CLIENT::AGENT_LLM_CLIENT( AGENT_FRAME* aFrame ) :
         m_cancelRequested( m_shared->cancelRequested ),
         m_generation( m_shared->generation )
 {
+    // libcurl's global set-up must not first happen on a request thread, racing another.
+    static std::once_flag curlReady;
+    std::call_once( curlReady, []() { curl_global_init( CURL_GLOBAL_DEFAULT ); } );
 }
 
 

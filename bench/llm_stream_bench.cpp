@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -148,21 +149,12 @@ std::string recordedStyleStream( size_t aBytes )
     return stream;
 }
 
-double seconds( CLOCK::duration aDuration )
+/// CPU time of this thread in seconds: time on a busy machine's other work does not count.
+double cpuSeconds()
 {
-    return std::chrono::duration<double>( aDuration ).count();
-}
-
-/// The best of aRuns timings of aBody.
-template <typename F>
-double best( int aRuns, F&& aBody )
-{
-    double fastest = 1e30;
-
-    for( int i = 0; i < aRuns; ++i )
-        fastest = std::min( fastest, aBody() );
-
-    return fastest;
+    timespec now;
+    clock_gettime( CLOCK_THREAD_CPUTIME_ID, &now );
+    return now.tv_sec + now.tv_nsec * 1e-9;
 }
 
 double percentile( std::vector<double> aValues, double aFraction )
@@ -212,64 +204,74 @@ int main( int argc, char** argv )
         pos = end;
     }
 
+    const int         ROUNDS = 7;
     SINK              sink;
     std::atomic<bool> cancel{ false };
     const size_t      piece = 16384; // libcurl's usual write size
 
-    double parser = best( 5,
-            [&]()
-            {
-                LLMStreamState state;
-                state.handler = &sink;
-                state.cancelFlag = &cancel;
-                CLOCK::duration spent{};
+    auto parserPass = [&]()
+    {
+        LLMStreamState state;
+        state.handler = &sink;
+        state.cancelFlag = &cancel;
+        double spent = 0;
 
-                for( size_t pos = 0; pos < stream.size(); pos += piece )
-                {
-                    size_t n = std::min( piece, stream.size() - pos );
-                    auto   start = CLOCK::now();
-                    AGENT_LLM_CLIENT::StreamWriteCallback( const_cast<char*>( stream.data() + pos ), 1, n, &state );
-                    spent += CLOCK::now() - start;
-                    wxTheApp->ProcessPendingEvents(); // the GUI thread's share, not timed
-                }
+        for( size_t pos = 0; pos < stream.size(); pos += piece )
+        {
+            size_t n = std::min( piece, stream.size() - pos );
+            double start = cpuSeconds();
+            AGENT_LLM_CLIENT::StreamWriteCallback( const_cast<char*>( stream.data() + pos ), 1, n, &state );
+            spent += cpuSeconds() - start;
+            wxTheApp->ProcessPendingEvents(); // the GUI thread's share, not timed
+        }
 
-                return seconds( spent );
-            } );
+        return spent;
+    };
 
     size_t jsonObjects = 0;
-    double jsonAlone = best( 5,
-            [&]()
-            {
-                auto start = CLOCK::now();
+    auto   jsonPass = [&]()
+    {
+        double start = cpuSeconds();
 
-                for( const std::string& text : payloads )
-                {
-                    json value = json::parse( text, nullptr, false );
-                    jsonObjects += value.is_object();
-                }
+        for( const std::string& text : payloads )
+        {
+            json value = json::parse( text, nullptr, false );
+            jsonObjects += value.is_object();
+        }
 
-                return seconds( CLOCK::now() - start );
-            } );
+        return cpuSeconds() - start;
+    };
 
     size_t lines = 0;
-    double splitter = best( 5,
-            [&]()
-            {
-                auto        start = CLOCK::now();
-                const char* p = stream.data();
-                const char* end = p + stream.size();
+    auto   splitterPass = [&]()
+    {
+        double      start = cpuSeconds();
+        const char* p = stream.data();
+        const char* end = p + stream.size();
 
-                while( const void* hit = std::memchr( p, '\n', end - p ) )
-                {
-                    ++lines;
-                    p = static_cast<const char*>( hit ) + 1;
-                }
+        while( const void* hit = std::memchr( p, '\n', end - p ) )
+        {
+            ++lines;
+            p = static_cast<const char*>( hit ) + 1;
+        }
 
-                return seconds( CLOCK::now() - start );
-            } );
+        return cpuSeconds() - start;
+    };
+
+    // The passes take turns, so that a busy machine slows them alike; the fastest of each counts.
+    double parser = 1e30;
+    double jsonAlone = 1e30;
+    double splitter = 1e30;
+
+    for( int round = 0; round < ROUNDS; ++round )
+    {
+        parser = std::min( parser, parserPass() );
+        jsonAlone = std::min( jsonAlone, jsonPass() );
+        splitter = std::min( splitter, splitterPass() );
+    }
 
     std::printf( "stream: %.1f MB, %zu events (%zu objects), %zu lines, %zu chunks posted per pass\n", mb,
-                 payloads.size(), jsonObjects / 5, lines / 5, sink.m_chunks / 5 );
+                 payloads.size(), jsonObjects / ROUNDS, lines / ROUNDS, sink.m_chunks / ROUNDS );
     std::printf( "parser (framing, JSON, chunks, posting): %8.3f s  %8.1f MB/s\n", parser, mb / parser );
     std::printf( "JSON payloads alone (same library):      %8.3f s  %8.1f MB/s\n", jsonAlone, mb / jsonAlone );
     std::printf( "memchr line splitter:                    %8.3f s  %8.1f MB/s\n", splitter, mb / splitter );

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <wx/app.h>
 
 #include <common_settings.h>
 #include <pgm_base.h>
@@ -481,10 +482,12 @@ TEST_F( AgentLlmClient, ClientDestroyedWhileStreaming )
     ASSERT_TRUE( client->AskStreamWithToolsAsync( oneMessage(), {}, &m_recorder ) );
     ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return !m_recorder.Chunks().empty(); } ) );
 
+    // Whatever was queued before the client went is delivered; nothing is posted after.
     client.reset();
+    wxTheApp->ProcessPendingEvents();
     size_t chunks = m_recorder.Chunks().size();
     PumpConsoleEventsUntil( []() { return false; }, 1500 );
 
-    EXPECT_LE( m_recorder.Chunks().size(), chunks + 1 );
+    EXPECT_EQ( m_recorder.Chunks().size(), chunks );
     EXPECT_TRUE( m_recorder.Ends().empty() );
 }

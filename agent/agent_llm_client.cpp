@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 #include <wx/log.h>
@@ -103,7 +104,10 @@ bool tokenMayGoTo( const std::string& aUrl, bool* aPlainLoopback )
     if( scheme != "http" )
         return false;
 
-    *aPlainLoopback = host == "localhost" || host == "[::1]" || host.rfind( "127.", 0 ) == 0;
+    in_addr ipv4;
+    bool    loopbackIpv4 = inet_pton( AF_INET, host.c_str(), &ipv4 ) == 1
+                        && ( ntohl( ipv4.s_addr ) >> 24 ) == 127;
+    *aPlainLoopback = host == "localhost" || host == "[::1]" || loopbackIpv4;
     return *aPlainLoopback;
 }
 

@@ -269,6 +269,10 @@ TEST_F( AgentLlmClient, FailuresEndInOneError )
         { "signed out", { FAKE_WEB_SERVICE::Sse( { END_TURN } ) }, "", false, 0, "Not authenticated. Please sign in.", 0, 0 },
         { "token only over https", {}, "http://192.0.2.1:9", true, 0,
           "Refusing to send the sign-in token to http://192.0.2.1:9/api/llm/messages: an https address is required", 0, 0 },
+        { "a name that only looks local", {}, "http://127.0.0.1.example:9", true, 0,
+          "Refusing to send the sign-in token to http://127.0.0.1.example:9/api/llm/messages: an https address is required", 0, 0 },
+        { "another scheme", {}, "ftp://127.0.0.1:9", true, 0,
+          "Refusing to send the sign-in token to ftp://127.0.0.1:9/api/llm/messages: an https address is required", 0, 0 },
     };
 
     for( const CASE& c : cases )

@@ -2,7 +2,7 @@
 
 #include <wx/event.h>
 
-#include <account/agent_auth.h>
+#include <nuv/agent_auth.h>
 
 
 SESSION_MANAGER::SESSION_MANAGER( wxFrame* aFrame ) :

@@ -26,7 +26,7 @@
 #include <progress/app_progress_dialog.h>
 #include <tool/tool_manager.h>
 
-#include <account/agent_auth.h>
+#include <nuv/agent_auth.h>
 #include <account/session_manager.h>
 #include <frame/manager_frame_plans.h>
 #include <pcm/plugin_content_manager.h>

@@ -94,6 +94,7 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "web.website", &m_WebPages.website, wxString( wxS( "https://nuv.example/" ) ) );
     addParam( "web.code_host", &m_WebPages.code_host, wxString( wxS( "https://code.nuv.example/nuv" ) ) );
     addParam( "web.license", &m_WebPages.license, wxString( wxS( "https://nuv.example/license" ) ) );
+    addParam( "web.site_base_url", &m_WebPages.site_base_url, wxString( wxS( "https://nuv.example" ) ) );
 }
 
 
@@ -159,4 +160,10 @@ const COMMON_SETTINGS::WEB_PAGES& COMMON_SETTINGS::CurrentWebPages()
 
     static const COMMON_SETTINGS defaults;
     return defaults.m_WebPages;
+}
+
+
+std::string COMMON_SETTINGS::SiteBaseUrl()
+{
+    return std::string( CurrentWebPages().site_base_url.ToUTF8() );
 }

@@ -65,10 +65,16 @@ public:
         wxString website;       ///< the maker's website
         wxString code_host;     ///< the maker's organisation page on the code host
         wxString license;       ///< the license text
+
+        /// Base URL of the maker's web service (no trailing slash); its endpoints are paths below it.
+        wxString site_base_url;
     } m_WebPages;
 
     /// The web pages of the program's common settings, or the defaults when there are none.
     static const WEB_PAGES& CurrentWebPages();
+
+    /// The configured base URL of the maker's web service, as UTF-8.
+    static std::string SiteBaseUrl();
 };
 
 #endif

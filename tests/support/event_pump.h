@@ -30,4 +30,24 @@ inline bool PumpEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs
     return aDone();
 }
 
+/// Like PumpEventsUntil for tests without a display, where events are queued from worker
+/// threads: runs the base library's own loop, which a queued event wakes at once. (Without a
+/// display the GUI loop's wake-up call would loop back into itself forever.)
+inline bool PumpConsoleEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs = 10000 )
+{
+    wxConsoleEventLoop   loop;
+    wxEventLoopActivator active( &loop );
+    wxStopWatch          watch;
+
+    while( !aDone() && watch.Time() < aTimeoutMs )
+    {
+        loop.DispatchTimeout( 20 );
+
+        if( wxTheApp )
+            wxTheApp->ProcessPendingEvents();
+    }
+
+    return aDone();
+}
+
 #endif

@@ -30,7 +30,7 @@
 #include <tool/tool_interactive.h>
 #include <tool/tool_manager.h>
 
-#include <account/agent_auth.h>
+#include <nuv/agent_auth.h>
 #include <account/session_manager.h>
 #include <app/pgm_orvil.h>
 #include <frame/orvil_manager_frame.h>

@@ -1,0 +1,35 @@
+#include <core/chat_controller.h>
+
+#include <wx/log.h>
+
+#include <agent_llm_client.h>
+#include <tools/tool_registry.h>
+#include <tools/tool_schemas.h>
+
+
+CHAT_CONTROLLER::CHAT_CONTROLLER( wxEvtHandler* aFrame ) :
+        m_frame( aFrame ),
+        m_tools( ToolSchemas::GetToolDefinitions() )
+{
+}
+
+
+CHAT_CONTROLLER::~CHAT_CONTROLLER() = default;
+
+
+void CHAT_CONTROLLER::SetModel( const std::string& aModel )
+{
+    wxLogInfo( "CHAT_CONTROLLER::SetModel called with model: %s", wxString::FromUTF8( aModel ) );
+    m_model = aModel;
+
+    if( m_llmClient )
+        m_llmClient->m_model = aModel;
+
+    TOOL_REGISTRY::Instance().m_model = aModel;
+}
+
+
+void CHAT_CONTROLLER::PostEvent( wxEventType aType )
+{
+    PostChatEvent( m_frame, aType );
+}

@@ -1,0 +1,92 @@
+#ifndef CHAT_CONTROLLER_H
+#define CHAT_CONTROLLER_H
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <wx/event.h>
+#include <wx/string.h>
+
+#include <agent_mode.h>
+#include <agent_state.h>
+#include <chat_events.h>
+#include <tools/tool_definition.h>
+
+class AGENT_AUTH;
+class AGENT_CLOUD_SYNC;
+class AGENT_LLM_CLIENT;
+class CHAT_HISTORY_STORE;
+
+/**
+ * The conversation engine of the agent window: the open chat's history, the running turn's
+ * state and stream buffers, the tools offered to the model, and the hooks through which it
+ * reaches the window. It never calls into a window: it queues chat events to its receiver and
+ * calls the callables the window installs. GUI thread only.
+ */
+class CHAT_CONTROLLER : public wxEvtHandler
+{
+public:
+    /// aFrame receives every chat event; with null, events are dropped.
+    explicit CHAT_CONTROLLER( wxEvtHandler* aFrame );
+    ~CHAT_CONTROLLER() override;
+
+    CHAT_CONTROLLER( const CHAT_CONTROLLER& ) = delete;
+    CHAT_CONTROLLER& operator=( const CHAT_CONTROLLER& ) = delete;
+
+    /// Sets the model here, on the streaming client (when set) and on the tool registry.
+    void SetModel( const std::string& aModel );
+
+    AGENT_STATE::STATE GetState() const { return m_state.GetState(); }
+    bool               IsIdle() const { return m_state.IsIdle(); }
+    bool               IsBusy() const { return m_state.IsBusy(); }
+
+    /// Queues a chat event without payload to the receiver.
+    void PostEvent( wxEventType aType );
+
+    /// Queues a chat event with a copy of aData to the receiver.
+    template <typename T>
+    void PostEvent( wxEventType aType, const T& aData )
+    {
+        PostChatEvent( m_frame, aType, aData );
+    }
+
+    wxEvtHandler*                            m_frame;
+    nlohmann::json                           m_history = nlohmann::json::array();
+    std::string                              m_responseText;
+    wxString                                 m_thinkingText;
+    std::string                              m_thinkingSignature;
+    std::string                              m_model;
+    std::string                              m_chatId;
+    AGENT_STATE                              m_state;
+    nlohmann::json                           m_toolUseBlocks;
+    nlohmann::json                           m_serverToolBlocks = nlohmann::json::array();
+    int                                      m_serverToolCounter = 0;
+    std::string                              m_serverToolId;
+    std::string                              m_serverToolName;
+    bool                                     m_cancelled = false;
+    bool                                     m_continueAfterMaxTokens = false;
+    std::atomic<bool>                        m_destroying{ false };
+    AGENT_LLM_CLIENT*                        m_llmClient = nullptr;
+    CHAT_HISTORY_STORE*                      m_historyStore = nullptr;
+    AGENT_AUTH*                              m_auth = nullptr;
+    AGENT_CLOUD_SYNC*                        m_cloudSync = nullptr;
+    std::function<std::string( int, const std::string& )> m_sendRequest;
+    std::function<std::string()>             m_getProjectContext;
+    std::function<std::string()>             m_schematicSnapshotCallback;
+    std::function<void()>                    m_refreshToolContext;
+    std::function<bool()>                    m_hasQueuedMessage;
+    std::function<void()>                    m_onProjectModified;
+    bool                                     m_projectModifiedNotified = false;
+    std::string                              m_lastSchematicSnapshot;
+    std::chrono::steady_clock::time_point    m_lastSnapshotTime{};
+    std::vector<ToolDefinition>              m_tools;
+    bool                                     m_dynamicToolsMerged = false;
+    AGENT_MODE                               m_agentMode = EXECUTE;
+    std::string                              m_titleMessage;
+};
+
+#endif

@@ -38,21 +38,21 @@ public:
     {
     }
 
-    constexpr VECTOR2 operator+( const VECTOR2& aOther ) const { return VECTOR2( x + aOther.x, y + aOther.y ); }
-    constexpr VECTOR2 operator-( const VECTOR2& aOther ) const { return VECTOR2( x - aOther.x, y - aOther.y ); }
-    constexpr VECTOR2 operator-() const { return VECTOR2( -x, -y ); }
+    /// Component-wise in the coordinate type; integer coordinates wrap around (two's complement)
+    /// instead of overflowing. Code near the limits computes wide instead.
+    constexpr VECTOR2 operator+( const VECTOR2& aOther ) const { return VECTOR2( add( x, aOther.x ), add( y, aOther.y ) ); }
+    constexpr VECTOR2 operator-( const VECTOR2& aOther ) const { return VECTOR2( sub( x, aOther.x ), sub( y, aOther.y ) ); }
+    constexpr VECTOR2 operator-() const { return VECTOR2( sub( T( 0 ), x ), sub( T( 0 ), y ) ); }
 
     constexpr VECTOR2& operator+=( const VECTOR2& aOther )
     {
-        x += aOther.x;
-        y += aOther.y;
+        *this = *this + aOther;
         return *this;
     }
 
     constexpr VECTOR2& operator-=( const VECTOR2& aOther )
     {
-        x -= aOther.x;
-        y -= aOther.y;
+        *this = *this - aOther;
         return *this;
     }
 
@@ -183,6 +183,22 @@ public:
     constexpr bool operator!=( const VECTOR2& aOther ) const { return !( *this == aOther ); }
 
 private:
+    static constexpr T add( T aA, T aB )
+    {
+        if constexpr( std::is_integral_v<T> )
+            return static_cast<T>( static_cast<std::make_unsigned_t<T>>( aA ) + static_cast<std::make_unsigned_t<T>>( aB ) );
+        else
+            return aA + aB;
+    }
+
+    static constexpr T sub( T aA, T aB )
+    {
+        if constexpr( std::is_integral_v<T> )
+            return static_cast<T>( static_cast<std::make_unsigned_t<T>>( aA ) - static_cast<std::make_unsigned_t<T>>( aB ) );
+        else
+            return aA - aB;
+    }
+
     template <typename U>
     static constexpr T convert( U aValue )
     {

@@ -5,6 +5,9 @@
 
 #include <geometry/shape.h>
 
+#include <vector>
+
+class CIRCLE;
 class SHAPE_LINE_CHAIN;
 
 /// A circular arc through a start, a middle and an end point, with a stroke width. Centre, radius
@@ -72,6 +75,12 @@ public:
     /// An open chain of plain points from start to end within aMaxError of the arc, the end points
     /// exact. aEffectiveError, when given, receives the error reached.
     SHAPE_LINE_CHAIN ToPolyline( int aMaxError, int* aEffectiveError = nullptr ) const;
+
+    /// Crossings with the segment's infinite line, a circle or another arc that lie within the
+    /// sweep(s), appended to aIpsBuffer; the count appended. Straight arcs give none.
+    int IntersectLine( const SEG& aSeg, std::vector<VECTOR2I>* aIpsBuffer ) const;
+    int IntersectCircle( const CIRCLE& aCircle, std::vector<VECTOR2I>* aIpsBuffer ) const;
+    int IntersectArc( const SHAPE_ARC& aArc, std::vector<VECTOR2I>* aIpsBuffer ) const;
 
     /// The direction of aP from the centre lies within the sweep (ends included).
     bool sweepContainsPoint( const VECTOR2I& aP ) const;

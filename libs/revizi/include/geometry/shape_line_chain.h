@@ -31,6 +31,9 @@ public:
     /// Appends the arc as a polyline within aMaxError (its ends exact) and records it.
     void Append( const SHAPE_ARC& aArc, int aMaxError );
 
+    /// Empties the chain: points, arcs, closed flag and cached box.
+    void Clear();
+
     void SetClosed( bool aClosed );
     bool IsClosed() const override { return m_closed; }
 

@@ -39,6 +39,13 @@ public:
     /// Appends copies of all polygons of aSet.
     void Append( const SHAPE_POLY_SET& aSet );
 
+    /// Replaces the set by its intersection with aOther.
+    void BooleanIntersection( const SHAPE_POLY_SET& aOther );
+
+    /// Optionally merges overlaps first; then every polygon with holes becomes one outline joined to
+    /// its holes by bridge cuts.
+    void Fracture( bool aSimplify = true );
+
     int OutlineCount() const { return int( m_polys.size() ); }
     int HoleCount( int aOutline ) const;
 
@@ -62,6 +69,8 @@ public:
     bool IsSolid() const override { return true; }
 
 private:
+    void fractureSingle( POLYGON& aPolygon );
+
     int polygonIndex( int aOutline ) const { return aOutline < 0 ? aOutline + OutlineCount() : aOutline; }
 
     std::vector<POLYGON> m_polys;

@@ -5,6 +5,8 @@
 #include <limits>
 #include <ostream>
 
+#include <convert_basic_shapes_to_polygon.h>
+#include <geometry/circle.h>
 #include <geometry/geometry_utils.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
@@ -444,64 +446,67 @@ bool SHAPE_ARC::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I
 
 void SHAPE_ARC::TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const
 {
-    // The centre line offset by half the width to both sides, joined by half circles at the ends.
-    SHAPE_LINE_CHAIN centreLine = ToPolyline( aError );
-    double           half = m_width / 2;
+    TransformArcToPolygon( aBuffer, m_start, m_mid, m_end, m_width, aError, aErrorLoc );
+}
 
-    if( half <= 0 || centreLine.PointCount() < 2 || m_radius >= STRAIGHT_RADIUS )
-        return;
 
-    auto atRadius = [&]( const VECTOR2I& aP, double aRadius ) -> VECTOR2I
+int SHAPE_ARC::IntersectLine( const SEG& aSeg, std::vector<VECTOR2I>* aIpsBuffer ) const
+{
+    if( aSeg.A == aSeg.B || isStraightByRadius() )
+        return 0;
+
+    int count = 0;
+
+    for( const VECTOR2I& p : CIRCLE( m_center, int( m_radius ) ).IntersectLine( aSeg ) )
     {
-        double dx = double( aP.x ) - m_center.x;
-        double dy = double( aP.y ) - m_center.y;
-        double len = std::hypot( dx, dy );
+        if( sweepContainsPoint( p ) )
+        {
+            aIpsBuffer->push_back( p );
+            count++;
+        }
+    }
 
-        if( len == 0.0 )
-            return aP;
+    return count;
+}
 
-        return VECTOR2I( QoROUND( m_center.x + dx * aRadius / len ), QoROUND( m_center.y + dy * aRadius / len ) );
-    };
 
-    // Forward along the travel at aP (or backward with aSign -1), half the width long.
-    double turn = GetCentralAngle().AsDegrees() >= 0 ? 1.0 : -1.0;
+int SHAPE_ARC::IntersectCircle( const CIRCLE& aCircle, std::vector<VECTOR2I>* aIpsBuffer ) const
+{
+    if( isStraightByRadius() )
+        return 0;
 
-    auto capMid = [&]( const VECTOR2I& aP, double aSign ) -> VECTOR2I
+    int count = 0;
+
+    for( const VECTOR2I& p : CIRCLE( m_center, int( m_radius ) ).Intersect( aCircle ) )
     {
-        double dx = double( aP.x ) - m_center.x;
-        double dy = double( aP.y ) - m_center.y;
-        double len = std::hypot( dx, dy );
-        double tx = -dy / len * turn * aSign;
-        double ty = dx / len * turn * aSign;
-        return VECTOR2I( QoROUND( aP.x + tx * half ), QoROUND( aP.y + ty * half ) );
-    };
+        if( sweepContainsPoint( p ) )
+        {
+            aIpsBuffer->push_back( p );
+            count++;
+        }
+    }
 
-    auto appendCap = [&]( SHAPE_LINE_CHAIN& aOutline, const VECTOR2I& aFrom, const VECTOR2I& aMid,
-                          const VECTOR2I& aTo )
+    return count;
+}
+
+
+int SHAPE_ARC::IntersectArc( const SHAPE_ARC& aArc, std::vector<VECTOR2I>* aIpsBuffer ) const
+{
+    if( isStraightByRadius() || aArc.isStraightByRadius() )
+        return 0;
+
+    int count = 0;
+
+    for( const VECTOR2I& p : CIRCLE( m_center, int( m_radius ) ).Intersect( CIRCLE( aArc.m_center, int( aArc.m_radius ) ) ) )
     {
-        SHAPE_LINE_CHAIN cap = SHAPE_ARC( aFrom, aMid, aTo, 0 ).ToPolyline( aError );
+        if( sweepContainsPoint( p ) && aArc.sweepContainsPoint( p ) )
+        {
+            aIpsBuffer->push_back( p );
+            count++;
+        }
+    }
 
-        for( int i = 0; i < cap.PointCount(); ++i )
-            aOutline.Append( cap.CPoint( i ) );
-    };
-
-    SHAPE_LINE_CHAIN outline;
-    const int        count = centreLine.PointCount();
-
-    for( int i = 0; i < count; ++i )
-        outline.Append( atRadius( centreLine.CPoint( i ), m_radius + half ) );
-
-    appendCap( outline, atRadius( m_end, m_radius + half ), capMid( m_end, 1.0 ),
-               atRadius( m_end, std::max( 0.0, m_radius - half ) ) );
-
-    for( int i = count; i-- > 0; )
-        outline.Append( atRadius( centreLine.CPoint( i ), std::max( 0.0, m_radius - half ) ) );
-
-    appendCap( outline, atRadius( m_start, std::max( 0.0, m_radius - half ) ), capMid( m_start, -1.0 ),
-               atRadius( m_start, m_radius + half ) );
-
-    outline.SetClosed( true );
-    aBuffer.AddOutline( outline );
+    return count;
 }
 
 

@@ -91,6 +91,16 @@ void SHAPE_LINE_CHAIN::Append( const SHAPE_ARC& aArc, int aMaxError )
 }
 
 
+void SHAPE_LINE_CHAIN::Clear()
+{
+    m_points.clear();
+    m_shapes.clear();
+    m_arcs.clear();
+    m_closed = false;
+    m_bbox = BOX2I();
+}
+
+
 void SHAPE_LINE_CHAIN::SetClosed( bool aClosed )
 {
     m_closed = aClosed;

@@ -374,7 +374,9 @@ TEST( RoundRect, RadiusLimitsAndOutline )
     EXPECT_EQ( grown.GetRoundRadius(), 5 );
     EXPECT_EQ( ROUNDRECT::OutsetFrom( ROUNDRECT( rect, 2 ), 5 ).GetRoundRadius(), 7 );
 
-    // Near the limits the outset clamps instead of wrapping.
+    // Near the limits the outset clamps instead of wrapping, with a report.
+    ASSERT_RECORDER recorder;
     ROUNDRECT edge = ROUNDRECT::OutsetFrom( SHAPE_RECT( VECTOR2I( -2147483647, 0 ), 10, 10 ), 10 );
     EXPECT_EQ( edge.GetRect().GetPosition().x, std::numeric_limits<int>::min() );
+    EXPECT_EQ( recorder.Count(), 1u ) << recorder.Describe();
 }

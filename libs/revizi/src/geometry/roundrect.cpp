@@ -7,13 +7,18 @@
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
 #include <geometry/shape_utils.h>
+#include <math/util.h>
 
 
 namespace
 {
+/// Limited to the coordinate range, with an overflow report when it did not fit.
 int clampCoord( int64_t aValue )
 {
-    return int( std::clamp<int64_t>( aValue, INT32_MIN, INT32_MAX ) );
+    if( aValue < INT32_MIN || aValue > INT32_MAX )
+        return QoROUND( double( aValue ) );
+
+    return int( aValue );
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <assert_recorder.h>
+#include <log_capture.h>
 #include <convert_basic_shapes_to_polygon.h>
 #include <geometry/geometry_utils.h>
 #include <geometry/roundrect.h>
@@ -228,8 +229,10 @@ TEST( ArcPolyline, CentreFormAndThreePointFallbacks )
     SHAPE_LINE_CHAIN chain( { { 1, 2 }, { 3, 4 } } );
     VECTOR2I         s( 2147483000, 0 );
     VECTOR2I         e( 2147483000, 2000 );
+    LOG_CAPTURE      log( wxS( "unused" ) );
     EXPECT_EQ( AppendArcPolyline( chain, s, VECTOR2I( 2147483100, 1000 ), e, 1, 5000, ERROR_INSIDE ), 0 );
     EXPECT_EQ( chain.CPoints(), ( std::vector<VECTOR2I>{ s, e } ) );
+    EXPECT_TRUE( log.Has( wxS( "Arc approximation overflow: falling back to straight segment." ) ) );
 }
 
 

@@ -8,6 +8,8 @@
 #include <geometry/shape_arc.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
+#include <geometry/shape_rect.h>
+#include <geometry/shape_utils.h>
 
 
 TEST( ShapeArc, HalfCircleMeasures )
@@ -112,6 +114,21 @@ TEST( ShapeArc, DegenerateArcs )
 }
 
 
+TEST( ShapeArc, NearestPointsToARectangle )
+{
+    SHAPE_ARC  arc( VECTOR2I( 10, 0 ), VECTOR2I( 0, 10 ), VECTOR2I( -10, 0 ), 0 );
+    SHAPE_RECT rect( VECTOR2I( -5, 20 ), 10, 10 );
+    VECTOR2I   onArc;
+    VECTOR2I   onRect;
+    int64_t    distSq = -1;
+
+    EXPECT_TRUE( arc.NearestPointsToRect( rect, onArc, onRect, distSq ) );
+    EXPECT_EQ( onArc, VECTOR2I( 0, 10 ) );
+    EXPECT_EQ( onRect, VECTOR2I( 0, 20 ) );
+    EXPECT_EQ( distSq, 100 );
+}
+
+
 TEST( ShapeArc, BoxNearTheLimits )
 {
     ASSERT_RECORDER recorder;
@@ -135,4 +152,30 @@ TEST( ShapeArc, PolygonOfAThickArc )
     EXPECT_FALSE( arc.PointInside( VECTOR2I( 0, 1150 ) ) );
     EXPECT_FALSE( arc.PointInside( VECTOR2I( 0, 0 ) ) );
     EXPECT_EQ( arc.SquaredDistance( VECTOR2I( 0, 1300 ) ) / 100, 400 );
+}
+
+
+TEST( ShapeArc, CompassPointsAndClockwiseArcs )
+{
+    SHAPE_RECT rect( VECTOR2I( 0, 0 ), 100, 50 );
+
+    EXPECT_EQ( GetPoint( rect, 0, 0 ), VECTOR2I( 50, 0 ) );
+    EXPECT_EQ( GetPoint( rect, 3, 5 ), VECTOR2I( 105, 55 ) );
+    EXPECT_EQ( GetPoint( rect, 6, 5 ), VECTOR2I( -5, 25 ) );
+
+    SHAPE_ARC arc;
+    MakeArcCw90( arc, VECTOR2I( 0, 0 ), 10, 1 );
+    EXPECT_EQ( arc.GetP0(), VECTOR2I( 0, -10 ) );
+    EXPECT_EQ( arc.GetP1(), VECTOR2I( 10, 0 ) );
+    MakeArcCw180( arc, VECTOR2I( 0, 0 ), 10, 0 );
+    EXPECT_EQ( arc.GetP0(), VECTOR2I( -10, 0 ) );
+    EXPECT_EQ( arc.GetArcMid(), VECTOR2I( 0, -10 ) );
+    EXPECT_EQ( arc.GetP1(), VECTOR2I( 10, 0 ) );
+
+    ASSERT_RECORDER recorder;
+    EXPECT_EQ( GetPoint( rect, 8 ), VECTOR2I( 0, 0 ) );
+    MakeArcCw90( arc, VECTOR2I( 5, 5 ), 10, 2 );
+    EXPECT_EQ( arc.GetP0(), VECTOR2I( 0, 0 ) );
+    EXPECT_EQ( recorder.Count(), 2u );
+    EXPECT_TRUE( recorder.Has( wxEmptyString, wxEmptyString, wxS( "Invalid direction" ) ) ) << recorder.Describe();
 }

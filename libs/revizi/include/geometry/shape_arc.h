@@ -8,6 +8,7 @@
 #include <vector>
 
 class CIRCLE;
+class SHAPE_RECT;
 class SHAPE_LINE_CHAIN;
 
 /// A circular arc through a start, a middle and an end point, with a stroke width. Centre, radius
@@ -71,6 +72,10 @@ public:
 
     /// The point of the arc nearest to aP.
     VECTOR2I NearestPoint( const VECTOR2I& aP ) const;
+
+    /// The nearest pair of points between the arc and the rectangle's outline and their squared
+    /// distance; always true.
+    bool NearestPointsToRect( const SHAPE_RECT& aRect, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const;
 
     /// An open chain of plain points from start to end within aMaxError of the arc, the end points
     /// exact. aEffectiveError, when given, receives the error reached.

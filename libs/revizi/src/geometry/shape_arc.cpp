@@ -10,6 +10,7 @@
 #include <geometry/geometry_utils.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
+#include <geometry/shape_rect.h>
 #include <trigo.h>
 
 
@@ -568,6 +569,37 @@ SHAPE_LINE_CHAIN SHAPE_ARC::ToPolyline( int aMaxError, int* aEffectiveError ) co
         *aEffectiveError = effective;
 
     return chain;
+}
+
+
+bool SHAPE_ARC::NearestPointsToRect( const SHAPE_RECT& aRect, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const
+{
+    aDistSq = std::numeric_limits<int64_t>::max();
+
+    SHAPE_LINE_CHAIN outline = aRect.Outline();
+    SHAPE_ARC        centreLine( *this, 0 );
+
+    for( int i = 0; i < outline.SegmentCount(); ++i )
+    {
+        SEG      side = outline.Segment( i );
+        int      actual = 0;
+        VECTOR2I onArc;
+
+        if( !centreLine.Collide( side, std::numeric_limits<int>::max(), &actual, &onArc ) )
+            continue;
+
+        VECTOR2I onRect = side.NearestPoint( onArc );
+        int64_t  distSq = SEG( onArc, onRect ).SquaredLength();
+
+        if( distSq < aDistSq )
+        {
+            aDistSq = distSq;
+            aPtA = onArc;
+            aPtB = onRect;
+        }
+    }
+
+    return true;
 }
 
 

@@ -179,3 +179,20 @@ TEST( ShapeArc, CompassPointsAndClockwiseArcs )
     EXPECT_EQ( recorder.Count(), 2u );
     EXPECT_TRUE( recorder.Has( wxEmptyString, wxEmptyString, wxS( "Invalid direction" ) ) ) << recorder.Describe();
 }
+
+
+TEST( ShapeArc, FilletBetweenTwoSegments )
+{
+    SHAPE_ARC fillet( SEG( 0, 0, 1000, 0 ), SEG( 1000, 0, 1000, 1000 ), 100 );
+
+    EXPECT_EQ( fillet.GetP0(), VECTOR2I( 900, 0 ) );
+    EXPECT_EQ( fillet.GetP1(), VECTOR2I( 1000, 100 ) );
+    EXPECT_EQ( fillet.GetCenter(), VECTOR2I( 900, 100 ) );
+    EXPECT_DOUBLE_EQ( fillet.GetRadius(), 100.0 );
+    EXPECT_EQ( fillet.GetArcMid(), VECTOR2I( 971, 29 ) );
+
+    ASSERT_RECORDER recorder;
+    SHAPE_ARC       parallel( SEG( 0, 0, 1000, 0 ), SEG( 0, 10, 1000, 10 ), 100 );
+    EXPECT_TRUE( recorder.Has( wxEmptyString, wxEmptyString, wxS( "The input segments do not intersect or one is zero length." ) ) )
+            << recorder.Describe();
+}

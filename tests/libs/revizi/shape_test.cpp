@@ -172,6 +172,13 @@ TEST( Shape, ClearanceToLeavesOutPairsBeyondReach )
     set.AddOutline( square( 0, 30, 10 ) );
     EXPECT_EQ( a.ClearanceTo( &set ), 20 );
 
+    // A square inside the arc's box but away from the arc.
+    SHAPE_ARC    arc( VECTOR2I( 100, 0 ), VECTOR2I( 0, 100 ), VECTOR2I( -100, 0 ), 0 );
+    SHAPE_SIMPLE small( square( -5, 45, 10 ) );
+    EXPECT_FALSE( arc.Collide( &small, 0 ) );
+    EXPECT_FALSE( small.Collide( &arc, 0 ) );
+    EXPECT_EQ( arc.ClearanceTo( &small ), 45 );
+
     // More than 1073741823 apart: nothing within reach, not a touching pair.
     SHAPE_SIMPLE farLeft( square( -2147483000, 0, 10 ) );
     SHAPE_SIMPLE farRight( square( 2147483000, 0, 10 ) );

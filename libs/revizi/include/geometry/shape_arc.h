@@ -25,6 +25,10 @@ public:
     SHAPE_ARC( const VECTOR2I& aArcCenter, const VECTOR2I& aArcStartPoint, const EDA_ANGLE& aCenterAngle,
                int aWidth = 0 );
 
+    /// The arc of radius aRadius tangent to both segments' lines, in the corner they form; segments
+    /// that do not meet or have no length give an assertion and the default arc.
+    SHAPE_ARC( const SEG& aSegmentA, const SEG& aSegmentB, int aRadius, int aWidth = 0 );
+
     SHAPE_ARC( const SHAPE_ARC& aOther ) = default;
     SHAPE_ARC( const SHAPE_ARC& aOther, int aWidth );
     SHAPE_ARC& operator=( const SHAPE_ARC& aOther ) = default;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
+
+#include <wx/debug.h>
 
 #include <convert_basic_shapes_to_polygon.h>
 #include <geometry/circle.h>
@@ -78,6 +81,51 @@ SHAPE_ARC::SHAPE_ARC( const VECTOR2I& aArcCenter, const VECTOR2I& aArcStartPoint
 
     m_mid = VECTOR2I( QoROUND( mid.x ), QoROUND( mid.y ) );
     m_end = VECTOR2I( QoROUND( end.x ), QoROUND( end.y ) );
+    updateCache();
+}
+
+
+SHAPE_ARC::SHAPE_ARC( const SEG& aSegmentA, const SEG& aSegmentB, int aRadius, int aWidth ) :
+        SHAPE( SH_ARC ),
+        m_width( aWidth ),
+        m_radius( 0.0 )
+{
+    std::optional<VECTOR2I> corner = aSegmentA.Intersect( aSegmentB, false, true );
+
+    if( !corner || aSegmentA.IsDegenerate() || aSegmentB.IsDegenerate() )
+    {
+        wxFAIL_MSG( wxS( "The input segments do not intersect or one is zero length." ) );
+        updateCache();
+        return;
+    }
+
+    // Unit directions from the corner along each segment, toward its end farther from the corner.
+    auto direction = [&]( const SEG& aSeg )
+    {
+        VECTOR2I farEnd = SEG( *corner, aSeg.A ).SquaredLength() > SEG( *corner, aSeg.B ).SquaredLength() ? aSeg.A : aSeg.B;
+        VECTOR2D d( double( farEnd.x ) - corner->x, double( farEnd.y ) - corner->y );
+        double   len = std::hypot( d.x, d.y );
+        return VECTOR2D( d.x / len, d.y / len );
+    };
+
+    VECTOR2D ua = direction( aSegmentA );
+    VECTOR2D ub = direction( aSegmentB );
+    double   cosTheta = std::clamp( ua.x * ub.x + ua.y * ub.y, -1.0, 1.0 );
+    double   halfTheta = std::acos( cosTheta ) / 2;
+    double   tangentDistance = aRadius / std::tan( halfTheta );
+    VECTOR2D bisector( ua.x + ub.x, ua.y + ub.y );
+    double   bisectorLength = std::hypot( bisector.x, bisector.y );
+    VECTOR2D c( corner->x, corner->y );
+
+    VECTOR2D t1( c.x + ua.x * tangentDistance, c.y + ua.y * tangentDistance );
+    VECTOR2D t2( c.x + ub.x * tangentDistance, c.y + ub.y * tangentDistance );
+    double   centreDistance = aRadius / std::sin( halfTheta );
+    VECTOR2D centre( c.x + bisector.x / bisectorLength * centreDistance, c.y + bisector.y / bisectorLength * centreDistance );
+    VECTOR2D mid( centre.x - bisector.x / bisectorLength * aRadius, centre.y - bisector.y / bisectorLength * aRadius );
+
+    m_start = VECTOR2I( QoROUND( t1.x ), QoROUND( t1.y ) );
+    m_mid = VECTOR2I( QoROUND( mid.x ), QoROUND( mid.y ) );
+    m_end = VECTOR2I( QoROUND( t2.x ), QoROUND( t2.y ) );
     updateCache();
 }
 

@@ -15,18 +15,47 @@ bool isLineChainLike( const SHAPE* aShape )
            || aShape->Type() == SH_POLY_SET_TRIANGLE;
 }
 
+/// A point that belongs to the shape, for the containment test.
+VECTOR2I pointOf( const SHAPE* aShape )
+{
+    if( isLineChainLike( aShape ) )
+    {
+        const SHAPE_LINE_CHAIN_BASE* chain = static_cast<const SHAPE_LINE_CHAIN_BASE*>( aShape );
+
+        if( chain->GetPointCount() > 0 )
+            return chain->GetPoint( 0 );
+    }
+
+    if( aShape->Type() == SH_ARC )
+        return aShape->GetStart();
+
+    if( aShape->Type() == SH_POLY_SET )
+    {
+        const SHAPE_POLY_SET* set = static_cast<const SHAPE_POLY_SET*>( aShape );
+
+        if( set->OutlineCount() > 0 && set->COutline( 0 ).PointCount() > 0 )
+            return set->COutline( 0 ).CPoint( 0 );
+    }
+
+    if( aShape->Type() == SH_RECT )
+        return aShape->BBox( 0 ).GetPosition();
+
+    return aShape->BBox( 0 ).GetCenter();
+}
+
 /// aShape against every segment of aChain, and against the chain's inside when it is closed.
 bool collideWithChain( const SHAPE* aShape, const SHAPE_LINE_CHAIN_BASE* aChain, int aClearance,
                        int* aActual, VECTOR2I* aLocation )
 {
-    if( aChain->IsClosed() && aChain->GetPointCount() >= 3
-        && aChain->PointInside( aShape->BBox( 0 ).GetCenter() ) )
+    const VECTOR2I inner = pointOf( aShape );
+
+    if( aChain->IsClosed() && aChain->GetPointCount() >= 3 && aChain->PointInside( inner ) )
     {
         if( aActual )
             *aActual = 0;
 
         if( aLocation )
-            *aLocation = aShape->BBox( 0 ).GetCenter();
+            *aLocation = inner;
 
         return true;
     }

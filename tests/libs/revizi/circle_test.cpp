@@ -92,6 +92,16 @@ TEST( Circle, TangentToTwoLinesThroughAPoint )
             << recorder.Describe();
     EXPECT_EQ( failed.Center, VECTOR2I( 500, 5000 ) );
     EXPECT_EQ( failed.Radius, 100 );
+
+    // Not parallel, but meeting beyond the coordinate range: left unchanged.
+    recorder.Clear();
+    CIRCLE unchanged( VECTOR2I( 1, 2 ), 3 );
+    unchanged.ConstructFromTanTanPt( SEG( 0, 0, 2000000000, 0 ), SEG( 0, 100, 2000000000, 101 ), VECTOR2I( 5, 50 ) );
+    EXPECT_TRUE( recorder.Has( wxS( "ConstructFromTanTanPt" ), wxS( "intersectCalc" ),
+                               wxS( "Lines do not intersect but are not parallel?" ) ) )
+            << recorder.Describe();
+    EXPECT_EQ( unchanged.Center, VECTOR2I( 1, 2 ) );
+    EXPECT_EQ( unchanged.Radius, 3 );
 }
 
 

@@ -6,7 +6,7 @@
 
 #include <qoplatform/wayland_pointer.h>
 
-#include "log_capture.h"
+#include <log_capture.h>
 
 using namespace QOPLATFORM::UI;
 

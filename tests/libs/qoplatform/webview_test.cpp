@@ -11,7 +11,7 @@
 
 #include <qoplatform/webview.h>
 
-#include "log_capture.h"
+#include <log_capture.h>
 
 using namespace QOPLATFORM::WEBVIEW;
 

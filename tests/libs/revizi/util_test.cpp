@@ -66,3 +66,30 @@ TEST( QoRound, OverflowReportIsSilentWithoutAnAssertionHandler )
 
     EXPECT_EQ( value, std::numeric_limits<int32_t>::max() );
 }
+
+
+TEST( Rescale, RoundsTheExactQuotientHalvesAwayFromZero )
+{
+    const int32_t narrow[][4] = {
+        { 1, 1, 2, 1 },   { -1, 1, 2, -1 }, { 1, 1, -2, -1 }, { -1, 1, -2, 1 }, { 1, 1, 3, 0 },
+        { 2, 1, 3, 1 },   { -2, 1, 3, -1 }, { 5, 2, 4, 3 },   { -5, 2, 4, -3 }, { 7, 1, -2, -4 },
+        { 0, 5, -3, 0 },  { 2147483647, 2147483647, 2147483647, 2147483647 },
+        { -2147483647 - 1, 2, 4, -1073741824 },
+    };
+
+    for( const auto& c : narrow )
+        EXPECT_EQ( rescale( c[0], c[1], c[2] ), c[3] ) << c[0] << " " << c[1] << " " << c[2];
+
+    const int64_t p40 = int64_t( 1 ) << 40;
+    const int64_t p62 = int64_t( 1 ) << 62;
+    const int64_t wideCases[][4] = {
+        { p40, p40, int64_t( 1 ) << 30, int64_t( 1 ) << 50 },
+        { p62 + 1, 2, 4, ( int64_t( 1 ) << 61 ) + 1 },
+        { -( p62 + 1 ), 2, 4, -( ( int64_t( 1 ) << 61 ) + 1 ) },
+        { std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max(),
+          std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::max() },
+    };
+
+    for( const auto& c : wideCases )
+        EXPECT_EQ( rescale( c[0], c[1], c[2] ), c[3] ) << c[0] << " " << c[1] << " " << c[2];
+}

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <assert_recorder.h>
 #include <math/box2.h>
 #include <math/vector2d.h>
 
@@ -198,4 +199,55 @@ TEST( Box2I, MergeCoversBothBoxes )
         BOX2I box = c.into;
         EXPECT_EQ( box.Merge( c.other ), c.result ) << c.what;
     }
+}
+
+
+TEST( Box2I, MergePointAndInflate )
+{
+    BOX2I box;
+    box.Merge( VECTOR2I( 0, 0 ) );
+    EXPECT_EQ( box, BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 0, 0 ) ) );
+    box.Merge( VECTOR2I( 10, -5 ) );
+    EXPECT_EQ( box, BOX2I( VECTOR2I( 0, -5 ), VECTOR2L( 10, 5 ) ) );
+
+    struct CASE
+    {
+        const char* what;
+        BOX2I       box;
+        int         delta;
+        BOX2I       result;
+    };
+
+    const CASE cases[] = {
+        { "grow", BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 4 ) ), 3, BOX2I( VECTOR2I( -3, -3 ), VECTOR2L( 16, 10 ) ) },
+        { "shrink", BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 4 ) ), -2, BOX2I( VECTOR2I( 2, 2 ), VECTOR2L( 6, 0 ) ) },
+        { "shrink past the middle", BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 5 ) ), -6, BOX2I( VECTOR2I( 5, 2 ), VECTOR2L( 0, 0 ) ) },
+        { "negative size grows", BOX2I( VECTOR2I( 10, 10 ), VECTOR2L( -10, -10 ) ), 2, BOX2I( VECTOR2I( 12, 12 ), VECTOR2L( -14, -14 ) ) },
+        { "negative size past the middle", BOX2I( VECTOR2I( 10, 10 ), VECTOR2L( -10, -10 ) ), -6, BOX2I( VECTOR2I( 15, 15 ), VECTOR2L( 0, 0 ) ) },
+    };
+
+    for( const CASE& c : cases )
+    {
+        BOX2I b = c.box;
+        EXPECT_EQ( b.Inflate( c.delta ), c.result ) << c.what;
+    }
+
+    BOX2I unset;
+    unset.Inflate( 5 );
+    EXPECT_FALSE( unset.IsValid() );
+    EXPECT_EQ( unset.GetOrigin(), VECTOR2I( -5, -5 ) );
+    EXPECT_EQ( unset.GetSize(), VECTOR2L( 10, 10 ) );
+}
+
+
+TEST( Box2I, InflateAtTheLimitsKeepsTheFarEdgeAndReports )
+{
+    ASSERT_RECORDER recorder;
+
+    BOX2I box( VECTOR2I( I32_MIN + 2, 0 ), VECTOR2L( 10, 10 ) );
+    box.Inflate( 5, 0 );
+
+    EXPECT_EQ( box.GetOrigin(), VECTOR2I( I32_MIN, 0 ) );
+    EXPECT_EQ( box.GetEnd().x, int64_t( I32_MIN ) + 2 + 10 + 5 );
+    EXPECT_EQ( recorder.Count(), 1u ) << recorder.Describe();
 }

@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <typeinfo>
+
+#include <math/util.h>
 #include <math/vector2d.h>
 
 /// An axis-aligned box on the integer grid: a position, a 64-bit size and a flag telling whether
@@ -105,6 +108,41 @@ public:
         return *this;
     }
 
+    /// Grows the box to cover the point: an unset box becomes the point with size 0, a set one is
+    /// normalised first. Returns the box.
+    constexpr BOX2I& Merge( const VECTOR2I& aPoint )
+    {
+        if( !m_init )
+        {
+            m_pos = aPoint;
+            m_size = VECTOR2L( 0, 0 );
+            m_init = true;
+            return *this;
+        }
+
+        Normalize();
+
+        VECTOR2L end = GetEnd();
+
+        m_pos.x = std::min( m_pos.x, aPoint.x );
+        m_pos.y = std::min( m_pos.y, aPoint.y );
+        m_size.x = std::max<int64_t>( end.x, aPoint.x ) - m_pos.x;
+        m_size.y = std::max<int64_t>( end.y, aPoint.y ) - m_pos.y;
+        return *this;
+    }
+
+    /// Moves every edge outward by the given amounts (inward when negative); a box that would turn
+    /// inside out shrinks to its middle with size 0. An edge that would leave the 32-bit range stays
+    /// at the range's end, with an overflow report. The set flag is not changed. Returns the box.
+    BOX2I& Inflate( coord_type aDx, coord_type aDy )
+    {
+        inflateAxis( m_pos.x, m_size.x, aDx );
+        inflateAxis( m_pos.y, m_size.y, aDy );
+        return *this;
+    }
+
+    BOX2I& Inflate( coord_type aDelta ) { return Inflate( aDelta, aDelta ); }
+
     /// True when the point lies inside the box or on its edges.
     constexpr bool Contains( const VECTOR2I& aPoint ) const
     {
@@ -119,6 +157,48 @@ public:
     constexpr bool operator!=( const BOX2I& aOther ) const { return !( *this == aOther ); }
 
 private:
+    static void inflateAxis( coord_type& aPos, size_type& aSize, coord_type aDelta )
+    {
+        int64_t pos = aPos;
+        int64_t delta = aDelta;
+
+        if( aSize >= 0 )
+        {
+            if( aSize < -2 * delta )
+            {
+                aPos = static_cast<coord_type>( std::clamp<int64_t>( pos + ( aSize >> 1 ), INT32_MIN, INT32_MAX ) );
+                aSize = 0;
+                return;
+            }
+
+            pos -= delta;
+            aSize += 2 * delta;
+        }
+        else
+        {
+            if( 2 * delta < aSize )
+            {
+                aPos = static_cast<coord_type>( std::clamp<int64_t>( pos - aSize / 2, INT32_MIN, INT32_MAX ) );
+                aSize = 0;
+                return;
+            }
+
+            pos += delta;
+            aSize -= 2 * delta;
+        }
+
+        // The far edge stays where it belongs when the position has to be clamped.
+        if( pos < INT32_MIN || pos > INT32_MAX )
+        {
+            int64_t clamped = std::clamp<int64_t>( pos, INT32_MIN, INT32_MAX );
+            reviziLogOverflow( double( pos ), typeid( coord_type ).name() );
+            aSize -= clamped - pos;
+            pos = clamped;
+        }
+
+        aPos = static_cast<coord_type>( pos );
+    }
+
     static constexpr bool within( int64_t aValue, int64_t aPos, int64_t aSize )
     {
         int64_t lo = std::min( aPos, aPos + aSize );

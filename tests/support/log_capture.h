@@ -1,5 +1,5 @@
-#ifndef QOPLATFORM_TEST_LOG_CAPTURE_H
-#define QOPLATFORM_TEST_LOG_CAPTURE_H
+#ifndef TEST_SUPPORT_LOG_CAPTURE_H
+#define TEST_SUPPORT_LOG_CAPTURE_H
 
 #include <algorithm>
 #include <vector>

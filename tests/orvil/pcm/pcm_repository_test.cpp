@@ -354,6 +354,14 @@ TEST_F( PcmRepository, FailedFetchesReportOnlyWithTheDialogAndChangeNothing )
     ASSERT_EQ( read.size(), 1u );
     EXPECT_EQ( read[0].identifier, wxS( "com.a" ) );
     EXPECT_EQ( server.Headers( "/good.json" )[0]["accept"], PCM_ACCEPT_V2 );
+
+    // A package list has a cap of its own, far above that of a repository description.
+    json large = Package( "com.large" );
+    large["description_full"] = std::string( 200000, 'x' );
+    server.ServeFile( "/large.json", json{ { "packages", json::array( { large } ) } }.dump() );
+    EXPECT_TRUE( pcm.fetchPackages( wxString::FromUTF8( server.Url( "/large.json" ) ), std::nullopt, read, &reporter, 2 ) );
+    ASSERT_EQ( read.size(), 1u );
+    EXPECT_EQ( read[0].identifier, wxS( "com.large" ) );
 }
 
 

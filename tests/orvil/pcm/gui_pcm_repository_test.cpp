@@ -1,17 +1,21 @@
 #include <chrono>
 #include <memory>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/eventfilter.h>
 #include <wx/msgdlg.h>
+#include <wx/toplevel.h>
 
 #include <common_settings.h>
 #include <eda_base_frame.h>
 #include <eda_units.h>
 #include <origin_transforms.h>
 #include <qoway.h>
+#include <progress/wx_progress_reporters.h>
 
 #include <pcm/dialogs/dialog_pcm.h>
 
@@ -39,6 +43,43 @@ public:
 private:
     ORIGIN_TRANSFORMS m_transforms;
 };
+
+
+/// Records the titles of the progress windows over aParent that handle events while alive.
+class PROGRESS_WATCH : public wxEventFilter
+{
+public:
+    explicit PROGRESS_WATCH( wxWindow* aParent ) : m_parent( aParent ) { wxEvtHandler::AddFilter( this ); }
+    ~PROGRESS_WATCH() override { wxEvtHandler::RemoveFilter( this ); }
+
+    int FilterEvent( wxEvent& aEvent ) override
+    {
+        auto* window = dynamic_cast<WX_PROGRESS_REPORTER*>( aEvent.GetEventObject() );
+
+        if( window && window->GetParent() == m_parent )
+            titles.insert( window->GetTitle() );
+
+        return Event_Skip;
+    }
+
+    std::set<wxString> titles;
+
+private:
+    wxWindow* m_parent;
+};
+
+
+/// Whether a progress window is still open.
+bool progressWindowOpen()
+{
+    for( wxWindow* window : wxTopLevelWindows )
+    {
+        if( dynamic_cast<WX_PROGRESS_REPORTER*>( window ) && !window->IsBeingDeleted() )
+            return true;
+    }
+
+    return false;
+}
 
 
 /// An open frame that records the settings changes the switchboard announces.
@@ -128,9 +169,19 @@ TEST_F( GuiPcmRepository, WithTheDialogFailuresAreReported )
 
         m_pcm->SetRepositoryList( { { wxS( "Main" ), repo.Url() } } );
 
-        MODAL_CAPTURE modal;
-        LOG_CAPTURE   capture;
+        MODAL_CAPTURE  modal;
+        LOG_CAPTURE    capture;
+        PROGRESS_WATCH watch( dialog );
         EXPECT_TRUE( m_pcm->CacheRepository( repo.Id() ) );
+        EXPECT_FALSE( watch.titles.empty() ) << "the load shows its progress over the dialog";
+
+        for( const wxString& title : watch.titles )
+        {
+            EXPECT_TRUE( title == wxS( "Fetching repository" ) || title == wxS( "Fetching repository packages" )
+                         || title == wxS( "Downloading resources" ) )
+                    << title;
+        }
+        EXPECT_FALSE( progressWindowOpen() ) << "and closes it before it returns";
         EXPECT_EQ( capture.Errors(), c.errors );
         EXPECT_EQ( repo.Requests( repo.PackagesPath() ) - before, c.packages );
         EXPECT_EQ( m_pcm->GetRepositoryPackageList( repo.Id() ).size(), 1u );

@@ -22,6 +22,7 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
+#include <background_jobs_monitor.h>
 #include <build_version.h>
 #include <common_settings.h>
 #include <env_vars.h>
@@ -95,10 +96,8 @@ void THROWING_ERROR_HANDLER::Error( const std::string& aPointer, const nlohmann:
 
 PLUGIN_CONTENT_MANAGER::PLUGIN_CONTENT_MANAGER( UPDATE_COUNT_CALLBACK aAvailableUpdateCallback ) :
         m_dialog_window( nullptr ),
-        m_api_enable_pending( false ),
-        m_availableUpdateCallback( std::move( aAvailableUpdateCallback ) ),
-        m_updateRunning( false ),
-        m_updateCancel( false )
+        m_available_update_callback( std::move( aAvailableUpdateCallback ) ),
+        m_api_enable_pending( false )
 {
     Update3rdPartyPath();
 
@@ -107,6 +106,9 @@ PLUGIN_CONTENT_MANAGER::PLUGIN_CONTENT_MANAGER( UPDATE_COUNT_CALLBACK aAvailable
 
     readInstalledPackages();
     scanInstalledFolders();
+
+    for( auto& [identifier, entry] : m_installed )
+        PreparePackageVersions( entry.package );
 }
 
 
@@ -236,79 +238,133 @@ void PLUGIN_CONTENT_MANAGER::scanInstalledFolders()
 PLUGIN_CONTENT_MANAGER::~PLUGIN_CONTENT_MANAGER()
 {
     StopBackgroundUpdate();
-}
-void PLUGIN_CONTENT_MANAGER::SetRepositoryList( const REPOSITORY_LIST& aList )
-{
-    std::lock_guard<std::mutex> lock( m_mutex );
-    m_repositories = aList;
-}
 
-
-PLUGIN_CONTENT_MANAGER::REPOSITORY_LIST PLUGIN_CONTENT_MANAGER::GetRepositoryList() const
-{
-    std::lock_guard<std::mutex> lock( m_mutex );
-    return m_repositories;
-}
-
-
-void PLUGIN_CONTENT_MANAGER::SetUpdateCounter( UPDATE_COUNTER aCounter )
-{
-    std::lock_guard<std::mutex> lock( m_mutex );
-    m_counter = std::move( aCounter );
+    std::lock_guard<std::mutex> lock( m_job_mutex );
+    m_update_background_job.reset();
 }
 
 
 void PLUGIN_CONTENT_MANAGER::RunBackgroundUpdate()
 {
-    if( m_updateRunning )
+    // Running, or finished and not yet stopped: a new check follows only a stop.
+    if( m_update_thread.joinable() )
         return;
 
-    // A finished thread is joined before a new one starts.
-    if( m_updateThread.joinable() )
-        m_updateThread.join();
-
-    UPDATE_COUNTER counter;
+    std::shared_ptr<BACKGROUND_JOB> job = Pgm().GetBackgroundJobsMonitor().Create( _( "PCM Update" ) );
 
     {
-        std::lock_guard<std::mutex> lock( m_mutex );
-        counter = m_counter;
+        std::lock_guard<std::mutex> lock( m_job_mutex );
+        m_update_background_job = job;
     }
 
-    m_updateCancel = false;
-    m_updateRunning = true;
+    m_update_thread = std::thread( &PLUGIN_CONTENT_MANAGER::updateWorker, this );
+}
 
-    m_updateThread = std::thread(
-            [this, counter]()
+
+void PLUGIN_CONTENT_MANAGER::updateWorker()
+{
+    std::shared_ptr<BACKGROUND_JOB> job;
+
+    {
+        std::lock_guard<std::mutex> lock( m_job_mutex );
+        job = m_update_background_job;
+    }
+
+    try
+    {
+        PROGRESS_REPORTER* reporter = job ? job->m_reporter.get() : nullptr;
+
+        if( reporter && !m_installed.empty() )
+        {
+            reporter->SetNumPhases( static_cast<int>( m_installed.size() + m_repositories.size() ) );
+            reporter->Report( _( "Preparing to fetch repositories" ) );
+
+            // Repositories that only pinned packages came from are left alone.
+            std::set<wxString> wanted;
+
+            for( const auto& [identifier, entry] : m_installed )
             {
-                int count = 0;
+                if( !entry.pinned )
+                    wanted.insert( entry.repository_id );
+            }
 
-                try
+            for( const auto& [id, name, url] : m_repositories )
+            {
+                reporter->AdvancePhase();
+
+                if( !wanted.count( id ) )
+                    continue;
+
+                reporter->Report( _( "Fetching repository..." ) );
+                CacheRepository( id );
+
+                if( reporter->IsCancelled() )
+                    break;
+            }
+
+            if( !reporter->IsCancelled() )
+            {
+                reporter->Report( _( "Reviewing packages..." ) );
+
+                int  count = 0;
+                bool reviewed = true;
+
+                for( const auto& [identifier, entry] : m_installed )
                 {
-                    if( counter )
-                        count = counter( m_updateCancel );
-                }
-                catch( ... )
-                {
-                    // A failed check reports nothing.
-                    m_updateRunning = false;
-                    return;
+                    reporter->AdvancePhase();
+
+                    if( m_repository_cache.count( entry.repository_id )
+                        && GetPackageState( entry.repository_id, entry.package.identifier )
+                                   == PCM_STATE_UPDATE_AVAILABLE
+                        && !entry.pinned )
+                    {
+                        ++count;
+                    }
+
+                    if( reporter->IsCancelled() )
+                    {
+                        reviewed = false;
+                        break;
+                    }
                 }
 
-                if( !m_updateCancel && m_availableUpdateCallback )
-                    m_availableUpdateCallback( count );
+                if( reviewed )
+                    m_available_update_callback( count );
+            }
+        }
+    }
+    catch( const std::exception& e )
+    {
+        wxLogTrace( tracePcm, wxS( "PLUGIN_CONTENT_MANAGER: update check failed: %s" ), wxString::FromUTF8( e.what() ) );
+    }
+    catch( ... )
+    {
+        wxLogTrace( tracePcm, wxS( "PLUGIN_CONTENT_MANAGER: update check failed" ) );
+    }
 
-                m_updateRunning = false;
-            } );
+    std::lock_guard<std::mutex> lock( m_job_mutex );
+
+    if( m_update_background_job )
+    {
+        Pgm().GetBackgroundJobsMonitor().Remove( m_update_background_job );
+        m_update_background_job.reset();
+    }
 }
 
 
 void PLUGIN_CONTENT_MANAGER::StopBackgroundUpdate()
 {
-    if( !m_updateThread.joinable() )
+    if( !m_update_thread.joinable() )
         return;
 
-    m_updateCancel = true;
-    m_updateThread.join();
+    {
+        std::lock_guard<std::mutex> lock( m_job_mutex );
+
+        if( m_update_background_job && m_update_background_job->m_reporter )
+            m_update_background_job->m_reporter->Cancel();
+    }
+
+    m_update_thread.join();
 }
 
 

@@ -27,6 +27,30 @@ wxString GetMajorMinorVersion()
 }
 
 
+const std::tuple<int, int, int>& GetMajorMinorPatchTuple()
+{
+    static const std::tuple<int, int, int> tuple = []()
+    {
+        int      parts[3] = { 0, 0, 0 };
+        wxString rest = GetMajorMinorPatchVersion();
+
+        for( int& part : parts )
+        {
+            long value = 0;
+
+            if( rest.BeforeFirst( '.' ).ToLong( &value ) )
+                part = static_cast<int>( value );
+
+            rest = rest.AfterFirst( '.' );
+        }
+
+        return std::make_tuple( parts[0], parts[1], parts[2] );
+    }();
+
+    return tuple;
+}
+
+
 bool IsNightlyVersion()
 {
     return false;

@@ -40,6 +40,32 @@ void BACKGROUND_JOBS_MONITOR::UnregisterStatusBar( QOSTATUSBAR* aStatusBar )
 }
 
 
+std::shared_ptr<BACKGROUND_JOB> BACKGROUND_JOBS_MONITOR::Create( const wxString& aName )
+{
+    auto job = std::make_shared<BACKGROUND_JOB>();
+    job->m_name = aName;
+    job->m_reporter = std::make_shared<BACKGROUND_JOB_REPORTER>();
+
+    std::lock_guard<std::mutex> lock( m_jobsMutex );
+    m_jobs.push_back( job );
+    return job;
+}
+
+
+void BACKGROUND_JOBS_MONITOR::Remove( const std::shared_ptr<BACKGROUND_JOB>& aJob )
+{
+    std::lock_guard<std::mutex> lock( m_jobsMutex );
+    m_jobs.erase( std::remove( m_jobs.begin(), m_jobs.end(), aJob ), m_jobs.end() );
+}
+
+
+std::vector<std::shared_ptr<BACKGROUND_JOB>> BACKGROUND_JOBS_MONITOR::Jobs() const
+{
+    std::lock_guard<std::mutex> lock( m_jobsMutex );
+    return m_jobs;
+}
+
+
 BACKGROUND_JOBS_MONITOR& GetBackgroundJobMonitor()
 {
     static BACKGROUND_JOBS_MONITOR monitor;

@@ -10,6 +10,7 @@
 #include <wx/utils.h>
 
 #include <api_plugin_manager.h>
+#include <background_jobs_monitor.h>
 #include <api_server.h>
 #include <common_settings.h>
 #include <env_vars.h>
@@ -199,6 +200,12 @@ void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
 void PGM_BASE::SetApiServer( std::unique_ptr<ORVIL_API_SERVER> aServer )
 {
     m_apiServer = std::move( aServer );
+}
+
+
+BACKGROUND_JOBS_MONITOR& PGM_BASE::GetBackgroundJobsMonitor() const
+{
+    return GetBackgroundJobMonitor();
 }
 
 

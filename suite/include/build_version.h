@@ -1,6 +1,8 @@
 #ifndef BUILD_VERSION_H
 #define BUILD_VERSION_H
 
+#include <tuple>
+
 #include <wx/string.h>
 
 /// The suite's version text ("0.1.0").
@@ -11,6 +13,9 @@ wxString GetMajorMinorPatchVersion();
 
 /// The major and minor parts of the version ("0.1").
 wxString GetMajorMinorVersion();
+
+/// The suite's version as numbers (major, minor, patch); a missing or unreadable part is 0.
+const std::tuple<int, int, int>& GetMajorMinorPatchTuple();
 
 /// True for a build made from the development line rather than a release.
 bool IsNightlyVersion();

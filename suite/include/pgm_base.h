@@ -18,6 +18,7 @@ class COMMON_SETTINGS;
 class ORVIL_API_SERVER;
 class API_PLUGIN_MANAGER;
 class QOWAY;
+class BACKGROUND_JOBS_MONITOR;
 
 typedef std::map<wxString, wxString> ENV_VAR_MAP;
 
@@ -73,6 +74,9 @@ public:
 
     /// The manager of the plug-ins that use the API; made on first use.
     API_PLUGIN_MANAGER& GetPluginManager() const;
+
+    /// The program's background jobs, shown in the status bars.
+    virtual BACKGROUND_JOBS_MONITOR& GetBackgroundJobsMonitor() const;
 
     ORVIL_API_SERVER& GetApiServer() const;
     bool              HasApiServer() const { return m_apiServer != nullptr; }

@@ -39,6 +39,7 @@
 #include <tree/project_tree_pane.h>
 
 #include "../history/history_fixture.h"
+#include "../pcm/pcm_repository_fixture.h"
 #include "event_pump.h"
 #include "test_env.h"
 
@@ -356,7 +357,23 @@ TEST_F( GuiManagerFrameWork, ChecksFollowTheirSwitches )
 
 TEST_F( GuiManagerFrameWork, PackageCountReachesTheGuiThreadThenTheNotificationAndBadge )
 {
-    m_settings->m_PcmRepositories = { { wxS( "Main" ), wxS( "https://example.org/repo.json" ) } };
+    // A repository with updates for two of three installed packages.
+    REPOSITORY_SERVER        server;
+    pcm_test::FAKE_REPOSITORY repo( server );
+    const std::string        id( repo.Id().utf8_string() );
+    pcm_test::json           updated = pcm_test::json::array( { pcm_test::Version( "2.0" ), pcm_test::Version( "1.0" ) } );
+    repo.Publish( pcm_test::json::array( { pcm_test::Package( "com.a", updated ), pcm_test::Package( "com.b", updated ),
+                                           pcm_test::Package( "com.c" ) } ) );
+
+    TEMP_DIR   root;
+    Pgm().SetLocalEnvVariable( ENV_VAR::GetVersionedEnvVarName( wxS( "3RD_PARTY" ) ), root.Path() );
+    PATHS::EnsurePathExists( PATHS::GetUserSettingsPath() );
+    pcm_test::json list = { { "packages", { pcm_test::Installed( pcm_test::Package( "com.a" ), "1.0", id ),
+                                            pcm_test::Installed( pcm_test::Package( "com.b" ), "1.0", id ),
+                                            pcm_test::Installed( pcm_test::Package( "com.c" ), "1.0", id ) } } };
+    ASSERT_TRUE( WriteTextFile( pcm_test::InstalledListPath(), list.dump() ) );
+
+    m_settings->m_PcmRepositories = { { wxS( "Main" ), repo.Url() } };
     TEST_FRAME*    frame = makeFrame();
     BITMAP_BUTTON* button = new BITMAP_BUTTON( frame, wxID_ANY );
     frame->SetPcmButton( button );
@@ -365,43 +382,35 @@ TEST_F( GuiManagerFrameWork, PackageCountReachesTheGuiThreadThenTheNotificationA
     frame->EnsurePCM();
     std::shared_ptr<PLUGIN_CONTENT_MANAGER> pcm = frame->GetPcm();
     ASSERT_NE( pcm, nullptr );
-    EXPECT_EQ( pcm->GetRepositoryList(), m_settings->m_PcmRepositories );
+    ASSERT_EQ( pcm->GetRepositories().size(), 1u );
+    EXPECT_EQ( std::get<2>( pcm->GetRepositories()[0] ), repo.Url() );
     frame->EnsurePCM();
     EXPECT_EQ( frame->GetPcm(), pcm ) << "a second ensure keeps the engine";
 
-    std::atomic<bool> onGuiThread{ true };
-    std::thread::id   gui = std::this_thread::get_id();
-    pcm->SetUpdateCounter(
-            [&]( const std::atomic<bool>& )
-            {
-                onGuiThread = std::this_thread::get_id() == gui;
-                return 12;
-            } );
+    unlink( pcm_test::InstalledListPath().fn_str() );
+    Pgm().SetLocalEnvVariable( ENV_VAR::GetVersionedEnvVarName( wxS( "3RD_PARTY" ) ), wxEmptyString );
+
     pcm->RunBackgroundUpdate();
-
-    while( pcm->IsUpdateRunning() )
-        std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
-
+    ASSERT_TRUE( pcm_test::WaitForNoJobs() );
     pcm->StopBackgroundUpdate();
 
     // Counted on the update thread; nothing touched until the GUI thread takes the count.
-    EXPECT_FALSE( onGuiThread );
     EXPECT_EQ( frame->GetPendingPcmUpdates(), 0 );
     EXPECT_EQ( GetNotificationsManager().Notifications().count( wxS( "pcm" ) ), 0u );
 
     ASSERT_TRUE( PumpEventsUntil( [&]() { return button->GetShowBadge(); } ) );
-    EXPECT_EQ( frame->GetPendingPcmUpdates(), 12 );
-    EXPECT_EQ( button->GetBadgeText(), wxS( "12" ) );
+    EXPECT_EQ( frame->GetPendingPcmUpdates(), 2 );
+    EXPECT_EQ( button->GetBadgeText(), wxS( "2" ) );
     ASSERT_EQ( GetNotificationsManager().Notifications().count( wxS( "pcm" ) ), 1u );
     const NOTIFICATION& notice = GetNotificationsManager().Notifications().at( wxS( "pcm" ) );
     EXPECT_EQ( notice.title, wxS( "PCM Updates Available" ) );
-    EXPECT_EQ( notice.description, wxS( "12 package update(s) available" ) );
+    EXPECT_EQ( notice.description, wxS( "2 package update(s) available" ) );
     EXPECT_EQ( notice.href, wxEmptyString );
 
     frame->OnPcmUpdateCount( 3 );
     EXPECT_EQ( GetNotificationsManager().Notifications().at( wxS( "pcm" ) ).description,
                wxS( "3 package update(s) available" ) );
-    EXPECT_EQ( button->GetBadgeText(), wxS( "12" ) ) << "the badge follows after the current event";
+    EXPECT_EQ( button->GetBadgeText(), wxS( "2" ) ) << "the badge follows after the current event";
     ASSERT_TRUE( PumpEventsUntil( [&]() { return button->GetBadgeText() == wxS( "3" ); } ) );
 
     frame->OnPcmUpdateCount( 0 );

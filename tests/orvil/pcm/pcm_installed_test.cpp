@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,20 @@ json package( const std::string& aIdentifier, const std::string& aRuntime = std:
         p["versions"][0]["runtime"] = aRuntime;
 
     return p;
+}
+
+
+/// The installed entry of aIdentifier; an empty entry when there is none.
+PCM_INSTALLATION_ENTRY installedEntry( const PLUGIN_CONTENT_MANAGER& aPcm, const wxString& aIdentifier )
+{
+    for( const PCM_INSTALLATION_ENTRY& installed : aPcm.GetInstalledPackages() )
+    {
+        if( installed.package.identifier == aIdentifier )
+            return installed;
+    }
+
+    ADD_FAILURE() << "not installed: " << aIdentifier;
+    return PCM_INSTALLATION_ENTRY();
 }
 
 
@@ -154,12 +169,10 @@ TEST_F( PcmInstalled, ReadsTheListAndTheFoldersOnDisk )
 
         std::vector<wxString> identifiers;
 
-        for( const auto& [identifier, installed] : pcm->GetInstalledPackages() )
-        {
-            EXPECT_EQ( identifier, installed.package.identifier );
-            identifiers.push_back( identifier );
-        }
+        for( const PCM_INSTALLATION_ENTRY& installed : pcm->GetInstalledPackages() )
+            identifiers.push_back( installed.package.identifier );
 
+        std::sort( identifiers.begin(), identifiers.end() );
         EXPECT_EQ( identifiers, c.identifiers );
 
         std::vector<wxString> errors = capture.Errors();
@@ -183,9 +196,9 @@ TEST_F( PcmInstalled, AFolderBecomesAnUnknownPackage )
     std::unique_ptr<PLUGIN_CONTENT_MANAGER> pcm = make();
 
     // Of two entries for one package the first stays.
-    EXPECT_EQ( pcm->GetInstalledPackages().at( wxS( "com.b" ) ).current_version, wxS( "2.0" ) );
+    EXPECT_EQ( installedEntry( *pcm, wxS( "com.b" ) ).current_version, wxS( "2.0" ) );
 
-    const PCM_INSTALLATION_ENTRY& found = pcm->GetInstalledPackages().at( wxS( "com.example.tool" ) );
+    const PCM_INSTALLATION_ENTRY found = installedEntry( *pcm, wxS( "com.example.tool" ) );
     EXPECT_EQ( found.package.name, wxS( "com_example_tool" ) );
     EXPECT_EQ( found.package.type, PT_INVALID );
     EXPECT_EQ( found.current_version, wxS( "0.0" ) );
@@ -263,7 +276,7 @@ TEST_F( PcmInstalled, SavesInIdentifierOrderAndReadsBack )
     EXPECT_EQ( files.size(), 1u );
 
     std::unique_ptr<PLUGIN_CONTENT_MANAGER> again = make();
-    EXPECT_TRUE( again->GetInstalledPackages().at( wxS( "com.a" ) ).pinned );
+    EXPECT_TRUE( installedEntry( *again, wxS( "com.a" ) ).pinned );
     EXPECT_EQ( again->GetInstalledPackages().size(), 3u );
 }
 
@@ -361,7 +374,7 @@ TEST_F( PcmInstalled, MarkInstalled )
 
         EXPECT_EQ( recorder.Has( wxEmptyString, wxEmptyString, wxS( "Repository is not cached." ) ), c.uncachedAssert );
 
-        const PCM_INSTALLATION_ENTRY& installed = pcm->GetInstalledPackages().at( wxS( "com.a" ) );
+        const PCM_INSTALLATION_ENTRY installed = installedEntry( *pcm, wxS( "com.a" ) );
         EXPECT_EQ( installed.current_version, wxS( "1.0" ) );
         EXPECT_EQ( installed.repository_id, wxString::FromUTF8( c.repository ) );
         EXPECT_EQ( installed.repository_name, wxString::FromUTF8( c.repositoryName ) );

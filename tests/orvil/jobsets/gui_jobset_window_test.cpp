@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/textctrl.h>
 
 #include <dialogs/eda_list_dialog.h>
 #include <dialog_shim.h>
@@ -448,4 +449,66 @@ TEST_F( GuiJobsetWindow, RunJobsFromTheProjectTreeOpensTheWindowAndGenerates )
     EXPECT_EQ( m_jobs.m_pcb.m_ran.size(), 1u );
     EXPECT_EQ( m_jobs.m_sch.m_ran.size(), 1u );
     wxSetWorkingDirectory( cwd );
+}
+
+
+TEST_F( GuiJobsetWindow, AddedDestinationIsKeptOnlyWhenItsOptionsAreAccepted )
+{
+    openWindow();
+
+    for( int answer : { wxID_CANCEL, wxID_OK } )
+    {
+        SCOPED_TRACE( answer );
+        DIALOG_DRIVER         driver;
+        std::vector<wxString> offered;
+        bool                  filterShown = true;
+
+        driver.m_answer = [&]( wxDialog* aDialog ) -> int
+        {
+            if( auto* list = dynamic_cast<EDA_LIST_DIALOG*>( aDialog ) )
+            {
+                filterShown = list->GetFilter()->IsShown();
+                choose( wxS( "Archive" ), &offered )( aDialog );
+                return wxID_OK;
+            }
+
+            return answer;
+        };
+
+        press( PANEL_ACCESS::AddDestination( m_panel ) );
+
+        EXPECT_FALSE( filterShown );
+        EXPECT_EQ( offered, ( std::vector<wxString>{ "Archive", "Folder" } ) );
+        EXPECT_EQ( driver.m_titles.front(), wxS( "Add New Destination" ) );
+    }
+
+    ASSERT_EQ( m_jobsetPtr->GetDestinations().size(), 2u );
+    EXPECT_EQ( m_jobsetPtr->GetDestinations()[1].m_type, JOBSET_DESTINATION_T::ARCHIVE );
+    ASSERT_EQ( m_panel->GetDestinationRows().size(), 2u );
+    EXPECT_EQ( m_panel->GetDestinationRows()[1]->GetDestinationId(), m_jobsetPtr->GetDestinations()[1].m_id );
+    EXPECT_EQ( m_window->GetTitle(), wxS( "*fab.orvil_jobset" ) );
+}
+
+
+TEST_F( GuiJobsetWindow, WideningWidensOnlyTheDescription )
+{
+    openWindow();
+
+    int fixed[] = { grid()->GetColSize( 0 ), grid()->GetColSize( 1 ) };
+    int widths[2] = {};
+
+    for( int i : { 0, 1 } )
+    {
+        grid()->SetSize( wxSize( 400 + 100 * i, 200 ) );
+        wxSizeEvent event( grid()->GetSize(), grid()->GetId() );
+        event.SetEventObject( grid() );
+        grid()->ProcessWindowEvent( event );
+        widths[i] = grid()->GetColSize( 2 );
+    }
+
+    EXPECT_EQ( widths[1], widths[0] + 100 );
+    EXPECT_EQ( widths[1], 500 - fixed[0] - fixed[1] );
+    EXPECT_EQ( grid()->GetColSize( 0 ), fixed[0] );
+    EXPECT_EQ( grid()->GetColSize( 1 ), fixed[1] );
+    EXPECT_EQ( fixed[0], m_panel->GetTextExtent( wxS( "99m" ) ).x );
 }

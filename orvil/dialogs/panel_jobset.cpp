@@ -43,7 +43,7 @@ JOBS_GRID_TRICKS::JOBS_GRID_TRICKS( PANEL_JOBSET* aParent, WX_GRID* aGrid ) :
 
 bool JOBS_GRID_TRICKS::handleDoubleClick( wxGridEvent& aEvent )
 {
-    m_grid->CancelMouseCapture();
+    m_grid->CancelSlowClickEdit();
 
     const int row = aEvent.GetRow();
     const int col = aEvent.GetCol();

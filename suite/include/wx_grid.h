@@ -24,6 +24,9 @@ public:
     /// aQuietMode is accepted for callers that would rather not be asked; the commit is the same.
     bool CommitPendingChanges( bool aQuietMode = false );
 
+    /// Forgets a click that would open the cell editor when the mouse button is released.
+    void CancelSlowClickEdit() { m_waitForSlowClick = false; }
+
     /// Closes an open cell edit without taking its text.
     void CancelPendingChanges();
 

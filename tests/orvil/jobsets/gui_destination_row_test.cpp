@@ -288,3 +288,18 @@ TEST_F( GuiDestinationRow, DeletingTheDestinationIsAnUnsavedChange )
     EXPECT_TRUE( m_jobsetPtr->GetDestinations().empty() );
     EXPECT_EQ( m_window->GetTitle(), wxS( "*fab.orvil_jobset" ) );
 }
+
+
+TEST_F( GuiDestinationRow, StatusClickShowsTheRunLogAndUnknownTypesKeepTheForm )
+{
+    DIALOG_DRIVER driver;
+    wxMouseEvent  click( wxEVT_LEFT_DOWN );
+    click.SetEventObject( ROW_ACCESS::Status( m_row ) );
+    ROW_ACCESS::Status( m_row )->GetEventHandler()->ProcessEvent( click );
+    EXPECT_EQ( driver.m_titles, std::vector<wxString>{ wxS( "Jobset Run Log" ) } );
+
+    // A destination type the table lacks keeps the form's description and no type icon.
+    JOBSET_DESTINATION* odd = m_jobsetPtr->AddNewDestination( static_cast<JOBSET_DESTINATION_T>( 7 ) );
+    PANEL_DESTINATION   row( m_frame.get(), m_panel, m_frame.get(), m_jobsetPtr, odd );
+    EXPECT_EQ( ROW_ACCESS::Description( &row )->GetLabel(), wxS( "dummy" ) );
+}

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 
 #include <dialogs/eda_list_dialog.h>
@@ -511,4 +512,44 @@ TEST_F( GuiJobsetWindow, WideningWidensOnlyTheDescription )
     EXPECT_EQ( grid()->GetColSize( 0 ), fixed[0] );
     EXPECT_EQ( grid()->GetColSize( 1 ), fixed[1] );
     EXPECT_EQ( fixed[0], m_panel->GetTextExtent( wxS( "99m" ) ).x );
+}
+
+
+TEST_F( GuiJobsetWindow, TheManagersOwnJobsUseTheirOwnDialogs )
+{
+    openWindow();
+
+    // Copy files: an empty source is refused, so the new job is dropped again.
+    {
+        DIALOG_DRIVER driver;
+        driver.m_answer = [&]( wxDialog* aDialog ) -> int
+        {
+            if( dynamic_cast<wxMessageDialogBase*>( aDialog ) )
+                return wxID_OK;
+
+            if( dynamic_cast<EDA_LIST_DIALOG*>( aDialog ) )
+                return choose( wxS( "Copy Files" ) )( aDialog );
+
+            aDialog->TransferDataToWindow();
+            return aDialog->Validate() && aDialog->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
+        };
+
+        press( PANEL_ACCESS::AddJob( m_panel ) );
+
+        EXPECT_EQ( driver.m_titles, ( std::vector<wxString>{ "Add New Job", "Copy Files Job Settings" } ) );
+        EXPECT_EQ( driver.m_messages.size(), 1u ); // the refusal of the empty source
+        EXPECT_EQ( m_jobsetPtr->GetJobs().size(), 3u );
+        EXPECT_FALSE( m_jobsetPtr->GetDirty() );
+    }
+
+    // Execute command: accepted as it is.
+    DIALOG_DRIVER driver;
+    driver.m_answer = choose( wxS( "Execute Command" ) );
+    press( PANEL_ACCESS::AddJob( m_panel ) );
+
+    EXPECT_EQ( driver.m_titles, ( std::vector<wxString>{ "Add New Job", "Execute Command Job Settings" } ) );
+    ASSERT_EQ( m_jobsetPtr->GetJobs().size(), 4u );
+    EXPECT_EQ( job( 3 ).m_type, wxS( "special_execute" ) );
+    EXPECT_EQ( grid()->GetNumberRows(), 4 );
+    EXPECT_TRUE( m_jobs.m_pcb.m_created.empty() ); // no editor is needed for these
 }

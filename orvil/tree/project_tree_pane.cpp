@@ -4,12 +4,19 @@
 #include <vector>
 
 #include <wx/dir.h>
+#include <wx/menu.h>
+#include <wx/translation.h>
 #include <wx/filename.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 
 #include <eda_base_frame.h>
+#include <file_ext.h>
 #include <project.h>
+
+#include <dialogs/panel_jobset.h>
+#include <frame/orvil_manager_frame.h>
+#include <jobsets/jobset_frame.h>
 
 namespace
 {
@@ -63,6 +70,79 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
     wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
     sizer->Add( m_tree, 1, wxEXPAND, 0 );
     SetSizer( sizer );
+
+    m_tree->Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRunJobs, this, PTP_RUN_JOBS );
+}
+
+
+wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
+{
+    if( !aItem.IsOk() || aItem == m_tree->GetRootItem() )
+        return wxEmptyString;
+
+    PROJECT& project = m_frame->Prj();
+    wxString path;
+
+    // The first level below the hidden root is the project file; the folder's entries hang below it.
+    for( wxTreeItemId item = aItem; item.IsOk(); item = m_tree->GetItemParent( item ) )
+    {
+        wxTreeItemId parent = m_tree->GetItemParent( item );
+
+        if( !parent.IsOk() )
+            break;
+
+        if( parent == m_tree->GetRootItem() )
+            return path.IsEmpty() ? project.GetProjectFullName() : wxFileName( project.GetProjectFullName() ).GetPath() + path;
+
+        path = wxFileName::GetPathSeparator() + m_tree->GetItemText( item ) + path;
+    }
+
+    return wxEmptyString;
+}
+
+
+void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
+{
+    wxFileName file( GetItemPath( aEvent.GetItem() ) );
+
+    if( file.GetExt() != wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
+        return;
+
+    m_tree->SelectItem( aEvent.GetItem() );
+
+    wxMenu menu;
+    menu.Append( PTP_RUN_JOBS, _( "Run Jobs" ) );
+    PopupMenu( &menu );
+}
+
+
+void PROJECT_TREE_PANE::onRunJobs( wxCommandEvent& aEvent )
+{
+    wxString file = GetItemPath( m_tree->GetSelection() );
+
+    if( wxFileName( file ).GetExt() == wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
+        RunJobs( file );
+}
+
+
+void PROJECT_TREE_PANE::RunJobs( const wxString& aJobsetFile )
+{
+    ORVIL_MANAGER_FRAME* manager = dynamic_cast<ORVIL_MANAGER_FRAME*>( m_frame );
+
+    if( !manager )
+        return;
+
+    manager->OpenJobsetFile( wxFileName( aJobsetFile ), false, true );
+
+    for( JOBSET_FRAME* frame : manager->GetJobsetFrames() )
+    {
+        if( frame && frame->GetJobsetFileName() == wxFileName( aJobsetFile ).GetFullPath() && frame->GetPanel() )
+        {
+            frame->GetPanel()->GenerateAllDestinations();
+            return;
+        }
+    }
 }
 
 

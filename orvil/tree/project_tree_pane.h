@@ -4,7 +4,15 @@
 #include <wx/panel.h>
 
 class wxTreeCtrl;
+class wxTreeEvent;
+class wxTreeItemId;
 class EDA_BASE_FRAME;
+
+/// Context-menu commands of the project tree.
+enum PROJECT_TREE_PANE_ID
+{
+    PTP_RUN_JOBS = 8732
+};
 
 /// The project's files as a tree, in the centre of the manager frame.
 ///
@@ -26,7 +34,16 @@ public:
 
     wxTreeCtrl* GetTreeCtrl() const { return m_tree; }
 
+    /// Full path of the file or folder aItem shows; empty for the hidden root.
+    wxString GetItemPath( const wxTreeItemId& aItem ) const;
+
+    /// "Run Jobs": opens the job-set file in its window and generates all its destinations.
+    void RunJobs( const wxString& aJobsetFile );
+
 private:
+    void onRight( wxTreeEvent& aEvent );
+    void onRunJobs( wxCommandEvent& aEvent );
+
     EDA_BASE_FRAME* m_frame;
     wxTreeCtrl*     m_tree;
 };

@@ -134,6 +134,13 @@ wxString BITMAP_STORE::ThemeIconName( BITMAPS aBitmap )
     case BITMAPS::zip:                       return wxS( "package-x-generic" );
     case BITMAPS::checked_ok:                return wxS( "emblem-default" );
     case BITMAPS::ercerror:                  return wxS( "dialog-error" );
+    case BITMAPS::icon_jobset_editor:        return wxS( "system-run" );
+    case BITMAPS::small_up:                  return wxS( "go-up" );
+    case BITMAPS::small_down:                return wxS( "go-down" );
+    case BITMAPS::small_plus:                return wxS( "list-add" );
+    case BITMAPS::small_trash:               return wxS( "edit-delete" );
+    case BITMAPS::config:                    return wxS( "document-properties" );
+    case BITMAPS::launch:                    return wxS( "document-open" );
     default:                                 return wxEmptyString;
     }
 }

@@ -41,6 +41,17 @@ bool LookupTextVar( const wxString& aName, const PROJECT* aProject, wxString* aV
 }
 
 
+wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags )
+{
+    wxString result = aText;
+
+    if( aProject && !aProject->IsNullProject() )
+        result.Replace( wxS( "${PROJECTNAME}" ), aProject->GetProjectName() );
+
+    return result;
+}
+
+
 wxString ExpandEnvVarSubstitutions( const wxString& aText, const PROJECT* aProject )
 {
     wxString result;

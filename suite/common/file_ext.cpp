@@ -9,6 +9,7 @@ const std::string FILEEXT::LegacyProjectFileExtension( "pro" );
 const std::string FILEEXT::OrvilSchematicFileExtension( "orvil_sch" );
 const std::string FILEEXT::LegacySchematicFileExtension( "sch" );
 const std::string FILEEXT::OrvilPcbFileExtension( "orvil_pcb" );
+const std::string FILEEXT::OrvilJobsetFileExtension( "orvil_jobset" );
 const std::string FILEEXT::LegacyPcbFileExtension( "brd" );
 const std::string FILEEXT::GerberFileExtension( "gbr" );
 const std::string FILEEXT::GerberJobFileExtension( "gbrjob" );

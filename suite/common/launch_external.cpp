@@ -4,13 +4,25 @@
 
 namespace
 {
-BROWSER_LAUNCHER s_browserLauncher;
+BROWSER_LAUNCHER  s_browserLauncher;
+EXTERNAL_LAUNCHER s_externalLauncher;
 }
 
 
-void LaunchExternal( const wxString& aPath )
+bool LaunchExternal( const wxString& aPath )
 {
-    wxLaunchDefaultApplication( aPath );
+    if( s_externalLauncher )
+        return s_externalLauncher( aPath );
+
+    return wxLaunchDefaultApplication( aPath );
+}
+
+
+EXTERNAL_LAUNCHER SetExternalLauncher( EXTERNAL_LAUNCHER aLauncher )
+{
+    EXTERNAL_LAUNCHER previous = std::move( s_externalLauncher );
+    s_externalLauncher = std::move( aLauncher );
+    return previous;
 }
 
 

@@ -137,6 +137,22 @@ std::optional<wxString> ENV_VAR::GetVersionedEnvVarValue( const ENV_VAR_MAP& aMa
 }
 
 
+void ENV_VAR::GetEnvVarAutocompleteTokens( wxArrayString* aVars )
+{
+    for( const wxString& name : GetPredefinedEnvVars() )
+        aVars->Add( name );
+
+    if( PGM_BASE* pgm = PgmOrNull() )
+    {
+        for( const auto& [name, value] : pgm->GetLocalEnvVariables() )
+        {
+            if( aVars->Index( name ) == wxNOT_FOUND )
+                aVars->Add( name );
+        }
+    }
+}
+
+
 const std::vector<wxString>& ENV_VAR::GetPredefinedEnvVars()
 {
     static const std::vector<wxString> names = { GetVersionedEnvVarName( wxS( "TEMPLATE_DIR" ) ),

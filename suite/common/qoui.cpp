@@ -23,6 +23,14 @@ wxFont QOUI::GetControlFont( wxWindow* aWindow )
 }
 
 
+wxFont QOUI::GetSmallInfoFont( wxWindow* aWindow )
+{
+    wxFont font = GetControlFont( aWindow );
+    font.SetFractionalPointSize( font.GetFractionalPointSize() * 0.8 );
+    return font;
+}
+
+
 wxFont QOUI::GetStatusFont( wxWindow* aWindow )
 {
     // Status lines are dense: one step smaller than the controls around them.

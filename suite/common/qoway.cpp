@@ -475,6 +475,13 @@ int QOWAY::ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_RE
 }
 
 
+bool QOWAY::ProcessJobConfigDialog( FACE_T aFace, JOB* aJob, wxWindow* aParent )
+{
+    QOFACE* face = aFace >= 0 && aFace < FACE_T_COUNT ? QoFACE( aFace, true ) : nullptr;
+    return face && face->HandleJobConfig( aJob, aParent );
+}
+
+
 LOCAL_HISTORY& QOWAY::LocalHistory()
 {
     return *m_localHistory;

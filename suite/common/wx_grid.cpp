@@ -1,6 +1,9 @@
 #include <wx_grid.h>
 
 #include <algorithm>
+#include <set>
+
+#include <wx/utils.h>
 
 
 WX_GRID::WX_GRID( wxWindow* aParent, wxWindowID aId, const wxPoint& aPos, const wxSize& aSize,
@@ -66,4 +69,66 @@ bool WX_GRID::CommitPendingChanges( bool aQuietMode )
         return false;
 
     return GetCellValue( row, col ) == pending;
+}
+
+
+void WX_GRID::CancelPendingChanges()
+{
+    if( !IsCellEditControlEnabled() )
+        return;
+
+    HideCellEditControl();
+
+    // The editor's text is dropped: only the shown cell value stays.
+    const int          row = GetGridCursorRow();
+    const int          col = GetGridCursorCol();
+    wxGridCellEditor*  editor = GetCellEditor( row, col );
+    editor->Reset();
+    editor->DecRef();
+
+    EnableCellEditControl( false );
+}
+
+
+void WX_GRID::OnDeleteRows( const std::function<void( int aRow )>& aDeleter )
+{
+    std::set<int, std::greater<int>> rows;
+
+    for( int row : GetSelectedRows() )
+        rows.insert( row );
+
+    wxGridBlocks blocks = GetSelectedBlocks();
+
+    for( const wxGridBlockCoords& block : blocks )
+    {
+        for( int row = block.GetTopRow(); row <= block.GetBottomRow(); ++row )
+            rows.insert( row );
+    }
+
+    if( rows.empty() && GetGridCursorRow() >= 0 && GetGridCursorRow() < GetNumberRows() )
+        rows.insert( GetGridCursorRow() );
+
+    if( rows.empty() )
+    {
+        wxBell();
+        return;
+    }
+
+    CancelPendingChanges();
+    ClearSelection();
+
+    for( int row : rows )
+    {
+        if( row >= 0 && row < GetNumberRows() )
+            aDeleter( row );
+    }
+}
+
+
+wxSize WX_GRID::DoGetBestSize() const
+{
+    if( m_bestSizeOverride != wxDefaultSize )
+        return m_bestSizeOverride;
+
+    return wxGrid::DoGetBestSize();
 }

@@ -152,6 +152,14 @@ enum class BITMAPS : unsigned int
     zip,
     checked_ok,
     ercerror,
+    // Job-set window: its icon, list buttons and destination row buttons.
+    icon_jobset_editor,
+    small_up,
+    small_down,
+    small_plus,
+    small_trash,
+    config,
+    launch,
 
     // Icons of the grid and zoom submenus of drawing frames.
     grid_select = 208,

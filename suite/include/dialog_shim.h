@@ -28,6 +28,11 @@ public:
     /// The binder registered for aControl, or null.
     UNIT_BINDER* GetUnitBinder( wxWindow* aControl ) const;
 
+    /// Shows the dialog until it ends and returns its end code. Unlike a modal run, which
+    /// blocks every window, a quasi-modal run is meant to block only the frame above it; this
+    /// stand-in runs it modally.
+    int ShowQuasiModal() { return ShowModal(); }
+
     /// Gives the dialog's standard buttons the labels of aLabels (button id to label).
     void SetupStandardButtons( std::map<int, wxString> aLabels = {} );
 

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include <wx/arrstr.h>
+
 #include <pgm_base.h>
 
 namespace ENV_VAR
@@ -13,6 +15,9 @@ wxString GetVersionedEnvVarName( const wxString& aBaseName );
 
 /// The value of the versioned variable aBaseName in aMap, when it is there.
 std::optional<wxString> GetVersionedEnvVarValue( const ENV_VAR_MAP& aMap, const wxString& aBaseName );
+
+/// Appends to aVars the names of the known path variables, for completion of variable names.
+void GetEnvVarAutocompleteTokens( wxArrayString* aVars );
 
 /// Names of the variables the program takes from its environment into its local variables.
 const std::vector<wxString>& GetPredefinedEnvVars();

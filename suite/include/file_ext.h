@@ -11,6 +11,7 @@ struct FILEEXT
     static const std::string OrvilSchematicFileExtension;
     static const std::string LegacySchematicFileExtension;
     static const std::string OrvilPcbFileExtension;
+    static const std::string OrvilJobsetFileExtension;
     static const std::string LegacyPcbFileExtension;
     static const std::string GerberFileExtension;
     static const std::string GerberJobFileExtension;

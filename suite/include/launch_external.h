@@ -5,8 +5,15 @@
 
 #include <wx/string.h>
 
-/// Opens aPath (a file or a folder) with the desktop's default handler.
-void LaunchExternal( const wxString& aPath );
+/// Opens aPath (a file or a folder) with the desktop's default handler; false when it could not.
+bool LaunchExternal( const wxString& aPath );
+
+/// How LaunchExternal opens a path: true when it was opened.
+typedef std::function<bool( const wxString& aPath )> EXTERNAL_LAUNCHER;
+
+/// Makes LaunchExternal use aLauncher (tests); an empty one brings back the desktop's handler.
+/// Returns the launcher used before. GUI thread only.
+EXTERNAL_LAUNCHER SetExternalLauncher( EXTERNAL_LAUNCHER aLauncher );
 
 /// Opens aUrl in the desktop's default web browser; false when no browser could be started.
 bool LaunchBrowser( const wxString& aUrl );

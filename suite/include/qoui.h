@@ -17,6 +17,9 @@ wxFont GetControlFont( wxWindow* aWindow );
 /// The font of status bars and status panels.
 wxFont GetStatusFont( wxWindow* aWindow );
 
+/// The smaller font of secondary information (paths under a title, hints).
+wxFont GetSmallInfoFont( wxWindow* aWindow );
+
 /// Size of aSingleLine drawn in aWindow's font.
 wxSize GetTextSize( const wxString& aSingleLine, wxWindow* aWindow );
 

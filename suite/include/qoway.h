@@ -126,6 +126,10 @@ public:
     /// the module is not available.
     virtual int ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_REPORTER* aProgressReporter );
 
+    /// Shows the settings dialog of aJob of the module aFace (loaded when needed) over aParent;
+    /// true when the user accepted changed settings, false also when the module is not available.
+    virtual bool ProcessJobConfigDialog( FACE_T aFace, JOB* aJob, wxWindow* aParent );
+
     LOCAL_HISTORY& LocalHistory();
 
     wxWindow* GetBlockingDialog() const;

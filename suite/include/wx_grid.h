@@ -1,6 +1,8 @@
 #ifndef WX_GRID_H
 #define WX_GRID_H
 
+#include <functional>
+
 #include <wx/grid.h>
 
 /// The suite's grid: the toolkit's grid with a column that takes the spare width and a commit of
@@ -22,10 +24,30 @@ public:
     /// aQuietMode is accepted for callers that would rather not be asked; the commit is the same.
     bool CommitPendingChanges( bool aQuietMode = false );
 
+    /// Forgets a click that would open the cell editor when the mouse button is released.
+    void CancelSlowClickEdit() { m_waitForSlowClick = false; }
+
+    /// Closes an open cell edit without taking its text.
+    void CancelPendingChanges();
+
+    /**
+     * Calls aDeleter once for each row to delete: the selected rows, else the cursor row. Rows
+     * come from the highest down, so that deleting one leaves the indices still to come valid.
+     * Sounds the bell when there is nothing to delete.
+     */
+    void OnDeleteRows( const std::function<void( int aRow )>& aDeleter );
+
+    /// The grid reports aSize as its best size from now on.
+    void OverrideBestSize( const wxSize& aSize ) { m_bestSizeOverride = aSize; }
+
+protected:
+    wxSize DoGetBestSize() const override;
+
 private:
     void onSize( wxSizeEvent& aEvent );
 
-    int m_flexCol;
+    int    m_flexCol;
+    wxSize m_bestSizeOverride = wxDefaultSize;
 };
 
 #endif

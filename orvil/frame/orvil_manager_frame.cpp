@@ -13,6 +13,7 @@
 #include <bitmap_store.h>
 #include <build_version.h>
 #include <common_settings.h>
+#include <display_error.h>
 #include <file_ext.h>
 #include <local_history.h>
 #include <lockfile.h>
@@ -685,7 +686,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
 
         if( restore )
         {
-            history.RestoreCommit( projectPath, headHash, this );
+            if( !history.RestoreCommit( projectPath, headHash, this ) )
+                reportRestoreFailure();
         }
         else
         {
@@ -928,6 +930,8 @@ bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
 
     if( restored )
         m_restoredFromHistory = true;
+    else
+        reportRestoreFailure();
 
     m_leftWin->ReCreateTreePrj();
     m_openSavedWindows = true;
@@ -935,6 +939,24 @@ bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
 
     // A restore that failed is reported as such.
     return restored;
+}
+
+
+void ORVIL_MANAGER_FRAME::showError( const wxString& aMessage )
+{
+    if( m_questions.showError )
+        m_questions.showError( aMessage );
+    else
+        DisplayErrorMessage( this, aMessage );
+}
+
+
+void ORVIL_MANAGER_FRAME::reportRestoreFailure()
+{
+    const wxString& why = Qoway().LocalHistory().LastRestoreError();
+
+    if( !why.IsEmpty() )
+        showError( _( "The project was not restored." ) + wxS( "\n" ) + why );
 }
 
 

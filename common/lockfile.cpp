@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -135,6 +137,7 @@ LOCKFILE::LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease ) :
             m_ownerUser = wxGetUserId();
             m_ownerHost = wxGetHostName();
             writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+            rememberWrittenFile();
             wxLogTrace( traceLocking, wxS( "Locked %s" ), m_sourcePath );
             return;
         }
@@ -182,7 +185,8 @@ LOCKFILE::LOCKFILE( LOCKFILE&& aOther ) noexcept :
         m_locked( aOther.m_locked ),
         m_valid( aOther.m_valid ),
         m_removeOnRelease( aOther.m_removeOnRelease ),
-        m_errorText( std::move( aOther.m_errorText ) )
+        m_errorText( std::move( aOther.m_errorText ) ),
+        m_written( aOther.m_written )
 {
     aOther.m_locked = false;
 }
@@ -234,6 +238,7 @@ void LOCKFILE::OverrideLock( bool aRemoveOnRelease )
         m_ownerUser = wxGetUserId();
         m_ownerHost = wxGetHostName();
         writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+        rememberWrittenFile();
 
         m_locked = true;
         m_valid = true;
@@ -255,6 +260,12 @@ void LOCKFILE::UnlockFile()
 
     if( !m_locked || !checkUserAndHost() )
         return;
+
+    if( !isWrittenFile() )
+    {
+        wxLogTrace( traceLocking, wxS( "Lock %s was replaced by another process; left in place" ), m_lockPath );
+        return;
+    }
 
     if( m_removeOnRelease )
     {
@@ -306,4 +317,32 @@ bool LOCKFILE::checkUserAndHost() const
 
     wxLogTrace( traceLocking, wxS( "User and host DID NOT match for lock %s" ), m_lockPath );
     return false;
+}
+
+
+void LOCKFILE::rememberWrittenFile()
+{
+    struct stat st;
+
+    if( lstat( m_lockPath.fn_str(), &st ) != 0 )
+    {
+        m_written = FILE_ID();
+        return;
+    }
+
+    m_written = { static_cast<unsigned long long>( st.st_dev ), static_cast<unsigned long long>( st.st_ino ),
+                  static_cast<long long>( st.st_ctim.tv_sec ), static_cast<long long>( st.st_ctim.tv_nsec ) };
+}
+
+
+bool LOCKFILE::isWrittenFile() const
+{
+    struct stat st;
+
+    if( lstat( m_lockPath.fn_str(), &st ) != 0 )
+        return false;
+
+    FILE_ID now{ static_cast<unsigned long long>( st.st_dev ), static_cast<unsigned long long>( st.st_ino ),
+                 static_cast<long long>( st.st_ctim.tv_sec ), static_cast<long long>( st.st_ctim.tv_nsec ) };
+    return now == m_written;
 }

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/log.h>
+#include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -141,6 +142,16 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     if( !InitPgm( false, ORVIL_STARTUP::SkipsScriptingInit( frameType ), false ) )
         return false;
+
+    // Registered before any project opens, so that a second instance sees this one and asks before
+    // taking a project this one holds.
+    if( !m_pgm_checker )
+    {
+        auto checker = std::make_unique<wxSingleInstanceChecker>();
+
+        if( checker->CreateDefault() )
+            m_pgm_checker = std::move( checker );
+    }
 
     m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
     GetSettingsManager().SetQoway( &m_qoway );

@@ -368,6 +368,16 @@ TEST( LockFile, Cases )
           },
           true, "", USER, HOST, true, FOREIGN, FOREIGN, FOREIGN, "User and host DID NOT match for lock ", nullptr },
 
+        { "release after another process of this user took over", FOLDER::WRITABLE, false, false, nullptr,
+          []( CASE_CONTEXT& c )
+          {
+              c.other.emplace( c.target, true );
+              c.other->OverrideLock( true );
+              ASSERT_TRUE( c.other->IsValid() );
+              c.lock->UnlockFile();
+          },
+          true, "", USER, HOST, true, ME, ME, std::nullopt, "replaced by another process", nullptr },
+
         { "release after the lock file vanished", FOLDER::WRITABLE, false, false, nullptr,
           []( CASE_CONTEXT& c )
           {

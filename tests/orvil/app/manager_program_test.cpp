@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/snglinst.h>
 
 #include <api_server.h>
 #include <build_version.h>
@@ -131,6 +132,27 @@ TEST( GuiManagerProgram, StartsManagerFrameWithTemplateFoldersAndApiServer )
     EXPECT_EQ( server.Handlers()[0], ManagerProgram().GetCommonApiHandler() );
     EXPECT_EQ( server.Handlers()[1], ManagerProgram().GetProjectApiHandler() );
     EXPECT_EQ( ManagerProgram().GetProjectApiHandler()->GetFrame(), frame );
+}
+
+
+TEST( GuiManagerProgram, RegistersAsRunningAtStartUp )
+{
+    rememberOpenProjects( {} );
+
+    MANAGER_RUN run;
+    ASSERT_TRUE( run.Start( {} ) );
+    ASSERT_NE( ManagerProgram().m_pgm_checker, nullptr );
+
+    // Another process of the same user sees this one before this one opened any project, so it
+    // asks before taking a project over.
+    EXPECT_EQ( RunInChild(
+                       []()
+                       {
+                           wxSingleInstanceChecker other;
+                           ASSERT_TRUE( other.CreateDefault() );
+                           EXPECT_TRUE( other.IsAnotherRunning() );
+                       } ),
+               0 );
 }
 
 

@@ -3,7 +3,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <wx/file.h>
@@ -52,34 +56,74 @@ void writeAll( wxFile& aFile, const std::string& aContent )
 }
 
 
-/// Reads a whole lock file and parses it; throws on any failure.
-nlohmann::json readLockContent( wxFile& aFile )
+// A lock file names a user and a host; anything much larger is not one.
+constexpr size_t MAX_LOCK_FILE_SIZE = 64 * 1024;
+
+
+/// Closes a descriptor when it goes out of scope.
+struct FD_GUARD
 {
-    std::vector<char> bytes;
-    char              chunk[4096];
+    int fd;
+    ~FD_GUARD() { close( fd ); }
+};
 
-    for( ;; )
+
+/**
+ * Reads and parses the lock file at aPath; throws on any failure. Only a regular file (or a link
+ * to one) of at most MAX_LOCK_FILE_SIZE bytes is read, and it is opened without blocking, so a
+ * pipe or a device in its place fails at once.
+ */
+nlohmann::json readLockFile( const wxString& aPath )
+{
+    std::string path( aPath.fn_str() );
+    struct stat st;
+
+    if( stat( path.c_str(), &st ) != 0 )
+        throw std::runtime_error( "Failed to open lock file" );
+
+    if( !S_ISREG( st.st_mode ) )
+        throw std::runtime_error( "Lock file is not a regular file" );
+
+    int fd = open( path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC );
+
+    if( fd < 0 )
+        throw std::runtime_error( "Failed to open lock file" );
+
+    FD_GUARD guard{ fd };
+
+    // Checked again on what was opened: the entry may have changed in between.
+    if( fstat( fd, &st ) != 0 || !S_ISREG( st.st_mode ) )
+        throw std::runtime_error( "Lock file is not a regular file" );
+
+    if( static_cast<unsigned long long>( st.st_size ) > MAX_LOCK_FILE_SIZE )
+        throw std::runtime_error( "Lock file is too large" );
+
+    std::vector<char> bytes( MAX_LOCK_FILE_SIZE + 1 );
+    size_t            total = 0;
+
+    while( total < bytes.size() )
     {
-        ssize_t count;
+        ssize_t count = read( fd, bytes.data() + total, bytes.size() - total );
 
-        {
-            wxLogNull quiet;
-            count = aFile.Read( chunk, sizeof( chunk ) );
-        }
+        if( count < 0 && errno == EINTR )
+            continue;
 
-        if( count == wxInvalidOffset )
+        if( count < 0 )
             throw std::runtime_error( "Failed to read lock file" );
 
         if( count == 0 )
             break;
 
-        bytes.insert( bytes.end(), chunk, chunk + count );
+        total += static_cast<size_t>( count );
     }
+
+    if( total > MAX_LOCK_FILE_SIZE )
+        throw std::runtime_error( "Lock file is too large" );
 
     wxString text;
 
-    if( !bytes.empty() )
-        text = wxString( bytes.data(), wxConvAuto(), bytes.size() );
+    if( total > 0 )
+        text = wxString( bytes.data(), wxConvAuto(), total );
 
     return nlohmann::json::parse( text.utf8_string(), nullptr, true, false );
 }
@@ -142,20 +186,9 @@ LOCKFILE::LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease ) :
             return;
         }
 
-        bool opened;
-
-        {
-            wxLogNull quiet;
-            opened = file.Open( m_lockPath, wxFile::read );
-        }
-
-        if( !opened )
-            throw std::runtime_error( "Failed to open lock file" );
-
-        nlohmann::json content = readLockContent( file );
+        nlohmann::json content = readLockFile( m_lockPath );
         m_ownerUser = fromJsonString( content, "username" );
         m_ownerHost = fromJsonString( content, "hostname" );
-        file.Close();
 
         m_errorText = _( "Lock file already exists" );
         wxLogTrace( traceLocking, wxS( "Existing Lock for %s" ), m_sourcePath );
@@ -289,24 +322,13 @@ bool LOCKFILE::checkUserAndHost() const
 
     try
     {
-        wxFile file;
-        bool   opened;
+        nlohmann::json content = readLockFile( m_lockPath );
 
+        if( fromJsonString( content, "username" ) == m_ownerUser
+            && fromJsonString( content, "hostname" ) == m_ownerHost )
         {
-            wxLogNull quiet;
-            opened = file.Open( m_lockPath, wxFile::read );
-        }
-
-        if( opened )
-        {
-            nlohmann::json content = readLockContent( file );
-
-            if( fromJsonString( content, "username" ) == m_ownerUser
-                && fromJsonString( content, "hostname" ) == m_ownerHost )
-            {
-                wxLogTrace( traceLocking, wxS( "User and host match for lock %s" ), m_lockPath );
-                return true;
-            }
+            wxLogTrace( traceLocking, wxS( "User and host match for lock %s" ), m_lockPath );
+            return true;
         }
     }
     catch( const std::exception& e )

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -414,6 +415,90 @@ TEST( LockFile, Cases )
             EXPECT_EQ( RunInChild( [&]() { runCase( testCase, root.Path() ); } ), 0 );
         else
             runCase( testCase, root.Path() );
+    }
+}
+
+
+TEST( LockFile, WhatIsNoSmallRegularFileFailsAtOnce )
+{
+    struct CASE
+    {
+        const char*                                   what;
+        std::function<void( const std::string& aLock, const std::string& aDir )> arrange;
+        const char*                                   error;
+        const char*                                   user;
+    };
+
+    const CASE cases[] = {
+        { "pipe", []( const std::string& aLock, const std::string& ) { ASSERT_EQ( mkfifo( aLock.c_str(), 0644 ), 0 ); },
+          "Failed to access lock file", "" },
+        { "link to a pipe",
+          []( const std::string& aLock, const std::string& aDir )
+          {
+              ASSERT_EQ( mkfifo( ( aDir + "/pipe" ).c_str(), 0644 ), 0 );
+              ASSERT_EQ( symlink( ( aDir + "/pipe" ).c_str(), aLock.c_str() ), 0 );
+          },
+          "Failed to access lock file", "" },
+        { "link to an endless device",
+          []( const std::string& aLock, const std::string& ) { ASSERT_EQ( symlink( "/dev/zero", aLock.c_str() ), 0 ); },
+          "Failed to access lock file", "" },
+        { "file just over the size cap",
+          []( const std::string& aLock, const std::string& )
+          {
+              std::string big = std::string( FOREIGN ) + std::string( 64 * 1024, ' ' );
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aLock ), big ) );
+          },
+          "Failed to access lock file", "" },
+        { "huge sparse file",
+          []( const std::string& aLock, const std::string& )
+          {
+              int fd = open( aLock.c_str(), O_CREAT | O_WRONLY, 0644 );
+              ASSERT_GE( fd, 0 );
+              ASSERT_EQ( ftruncate( fd, 50 * 1024 * 1024 ), 0 );
+              close( fd );
+          },
+          "Failed to access lock file", "" },
+        { "link to a regular lock file",
+          []( const std::string& aLock, const std::string& aDir )
+          {
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aDir + "/real.lck" ), FOREIGN ) );
+              ASSERT_EQ( symlink( ( aDir + "/real.lck" ).c_str(), aLock.c_str() ), 0 );
+          },
+          "Lock file already exists", "bob" },
+        { "file at the size cap",
+          []( const std::string& aLock, const std::string& )
+          {
+              std::string full = std::string( FOREIGN ) + std::string( 64 * 1024 - strlen( FOREIGN ), ' ' );
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aLock ), full ) );
+          },
+          "Lock file already exists", "bob" },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        TEMP_DIR    dir;
+        std::string lock = dir.PathUtf8() + "/~board.orvil_pro.lck";
+
+        c.arrange( lock, dir.PathUtf8() );
+
+        // A lock read that blocks or runs away ends the child instead of the test run.
+        int result = RunInChild(
+                [&]()
+                {
+                    alarm( 10 );
+                    wxLogNull quiet;
+                    LOCKFILE  fileLock( dir.File( wxS( "board.orvil_pro" ) ), true );
+
+                    EXPECT_FALSE( fileLock.IsValid() );
+                    EXPECT_EQ( fileLock.GetErrorText(), wxString::FromUTF8( c.error ) );
+                    EXPECT_EQ( fileLock.GetOwnerUser(), wxString::FromUTF8( c.user ) );
+                } );
+
+        EXPECT_EQ( result, 0 );
+
+        struct stat st;
+        EXPECT_EQ( lstat( lock.c_str(), &st ), 0 ) << "what was there stays";
     }
 }
 

@@ -46,13 +46,91 @@ std::string ownerContent( const wxString& aUser, const wxString& aHost )
 }
 
 
-void writeAll( wxFile& aFile, const std::string& aContent )
+/**
+ * Makes aContent appear at aLockPath whole or not at all: it is written to a fresh file beside the
+ * lock, which is then linked into place (an existing lock is kept: false) or, with aReplace,
+ * renamed over it. Throws when the file cannot be written.
+ */
+bool publishLockFile( const wxString& aLockPath, const std::string& aContent, bool aReplace )
 {
-    if( aFile.Write( aContent.data(), aContent.size() ) != aContent.size() )
-        throw std::runtime_error( "Failed to write lock file" );
+    std::string lock( aLockPath.fn_str() );
+    std::string temp = lock + ".XXXXXX";
+    int         fd = mkstemp( temp.data() );
 
-    if( !aFile.Close() )
-        throw std::runtime_error( "Failed to close lock file" );
+    if( fd < 0 )
+        throw std::runtime_error( "Failed to create lock file" );
+
+    bool        ok = fchmod( fd, LOCK_FILE_MODE ) == 0;
+    const char* data = aContent.data();
+    size_t      left = aContent.size();
+
+    while( ok && left > 0 )
+    {
+        ssize_t count = write( fd, data, left );
+
+        if( count < 0 && errno == EINTR )
+            continue;
+
+        ok = count > 0;
+
+        if( ok )
+        {
+            data += count;
+            left -= static_cast<size_t>( count );
+        }
+    }
+
+    if( close( fd ) != 0 || !ok )
+    {
+        unlink( temp.c_str() );
+        throw std::runtime_error( "Failed to write lock file" );
+    }
+
+    if( aReplace )
+    {
+        if( rename( temp.c_str(), lock.c_str() ) != 0 )
+        {
+            unlink( temp.c_str() );
+            throw std::runtime_error( "Failed to replace lock file" );
+        }
+
+        return true;
+    }
+
+    int linked = link( temp.c_str(), lock.c_str() );
+    int error = errno;
+    unlink( temp.c_str() );
+
+    if( linked == 0 )
+        return true;
+
+    if( error == EEXIST )
+        return false;
+
+    // A file system without hard links: exclusive creation, written afterwards.
+    if( error == EPERM || error == EOPNOTSUPP || error == EMLINK )
+    {
+        int direct = open( lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, LOCK_FILE_MODE );
+
+        if( direct < 0 && errno == EEXIST )
+            return false;
+
+        if( direct < 0 )
+            throw std::runtime_error( "Failed to create lock file" );
+
+        bool written = fchmod( direct, LOCK_FILE_MODE ) == 0
+                       && write( direct, aContent.data(), aContent.size() ) == static_cast<ssize_t>( aContent.size() );
+
+        if( close( direct ) != 0 || !written )
+        {
+            unlink( lock.c_str() );
+            throw std::runtime_error( "Failed to write lock file" );
+        }
+
+        return true;
+    }
+
+    throw std::runtime_error( "Failed to create lock file" );
 }
 
 
@@ -166,21 +244,15 @@ LOCKFILE::LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease ) :
 
     try
     {
-        wxFile file;
-        bool   created;
+        wxString user = wxGetUserId();
+        wxString host = wxGetHostName();
 
-        {
-            wxLogNull quiet;
-            created = file.Create( m_lockPath, false, LOCK_FILE_MODE );
-        }
-
-        if( created )
+        if( publishLockFile( m_lockPath, ownerContent( user, host ), false ) )
         {
             m_locked = true;
             m_valid = true;
-            m_ownerUser = wxGetUserId();
-            m_ownerHost = wxGetHostName();
-            writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+            m_ownerUser = user;
+            m_ownerHost = host;
             rememberWrittenFile();
             wxLogTrace( traceLocking, wxS( "Locked %s" ), m_sourcePath );
             return;
@@ -248,29 +320,20 @@ void LOCKFILE::OverrideLock( bool aRemoveOnRelease )
         return;
     }
 
+    if( m_lockPath.IsEmpty() )
+        return;
+
     try
     {
-        wxFile file;
-        bool   opened = false;
+        wxString user = wxGetUserId();
+        wxString host = wxGetHostName();
 
-        if( !m_lockPath.IsEmpty() )
-        {
-            wxLogNull quiet;
+        // Replaced in one step, so that the new file is ours with our permissions even when another
+        // user made the old one, and a reader never sees it half written.
+        publishLockFile( m_lockPath, ownerContent( user, host ), true );
 
-            // Replace the old file rather than rewrite it in place, so that the new one is ours with our
-            // permissions even when another user made the old one.
-            if( wxFileName::FileExists( m_lockPath ) )
-                wxRemoveFile( m_lockPath );
-
-            opened = file.Create( m_lockPath, false, LOCK_FILE_MODE );
-        }
-
-        if( !opened )
-            return;
-
-        m_ownerUser = wxGetUserId();
-        m_ownerHost = wxGetHostName();
-        writeAll( file, ownerContent( m_ownerUser, m_ownerHost ) );
+        m_ownerUser = user;
+        m_ownerHost = host;
         rememberWrittenFile();
 
         m_locked = true;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -540,7 +541,8 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
 
                 {
                     LOCKFILE lock( target, true );
-                    char     won = lock.IsValid() ? '1' : '0';
+                    // A loser must see the winner's name: the lock never shows up empty.
+                    char won = lock.IsValid() ? '1' : ( lock.GetOwnerUser().IsEmpty() ? 'E' : '0' );
 
                     if( write( results[1], &won, 1 ) != 1 )
                         _exit( 4 );
@@ -562,12 +564,14 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
         close( start[1] );
 
         int  winners = 0;
+        int  blind = 0;
         char outcome;
 
         for( int i = 0; i < processes; ++i )
         {
             ASSERT_EQ( read( results[0], &outcome, 1 ), 1 );
             winners += outcome == '1';
+            blind += outcome == 'E';
         }
 
         close( results[0] );
@@ -581,6 +585,12 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
         }
 
         EXPECT_EQ( winners, 1 ) << "round " << round;
+        EXPECT_EQ( blind, 0 ) << "round " << round;
+
+        // Nothing but the lock was left in the folder while it was held.
+        wxArrayString left;
+        wxDir::GetAllFiles( dir.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN );
+        EXPECT_TRUE( left.empty() ) << "round " << round << ": " << left.size() << " files left";
         EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "~race.orvil_pro.lck" ) ) ) ) << "round " << round;
     }
 }

@@ -1,3 +1,7 @@
+#include <filesystem>
+
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -6,6 +10,7 @@
 #include <project_file.h>
 #include <wx/filename.h>
 #include <common_settings.h>
+#include <notifications_manager.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
 
@@ -129,6 +134,104 @@ TEST( JsonSettings, UnwritableFolderFailsCleanly )
     SAMPLE_SETTINGS s;
     EXPECT_FALSE( s.SaveToFile( locked, true ) );
     EXPECT_EQ( s.GetWriteCount(), 0 );
+}
+
+
+TEST( JsonSettings, SavingKeepsLinksModesAndOlderSetAsideCopies )
+{
+    namespace fs = std::filesystem;
+
+    // Through a link: the link stays, its target gets the content, and its mode is kept.
+    {
+        TEMP_DIR dir;
+        TEMP_DIR elsewhere;
+        wxString target = elsewhere.File( wxS( "real.json" ) );
+        ASSERT_TRUE( WriteTextFile( target, "{}" ) );
+        ASSERT_EQ( chmod( target.fn_str(), 0600 ), 0 );
+        fs::create_symlink( std::string( target.fn_str() ), dir.PathUtf8() + "/sample.json" );
+
+        SAMPLE_SETTINGS s;
+        s.m_count = 11;
+        ASSERT_TRUE( s.SaveToFile( dir.Path(), true ) );
+
+        EXPECT_TRUE( fs::is_symlink( dir.PathUtf8() + "/sample.json" ) );
+        EXPECT_EQ( nlohmann::json::parse( ReadTextFile( target ) )["a"]["count"], 11 );
+        EXPECT_EQ( fs::status( std::string( target.fn_str() ) ).permissions(), fs::perms( 0600 ) );
+        EXPECT_EQ( std::distance( fs::directory_iterator( elsewhere.PathUtf8() ), fs::directory_iterator() ), 1 )
+                << "no temporary file left beside the target";
+    }
+
+    // New folders and files are the owner's only, whatever the umask.
+    {
+        TEMP_DIR dir;
+        mode_t   old = umask( 0 );
+        wxString folder = dir.File( wxS( "a/b" ) );
+
+        SAMPLE_SETTINGS s;
+        bool            saved = s.SaveToFile( folder, true );
+        umask( old );
+
+        ASSERT_TRUE( saved );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a" ).permissions(), fs::perms( 0700 ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b" ).permissions(), fs::perms( 0700 ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b/sample.json" ).permissions(), fs::perms( 0600 ) );
+
+        // An existing file keeps the mode its user gave it.
+        ASSERT_EQ( chmod( ( dir.PathUtf8() + "/a/b/sample.json" ).c_str(), 0640 ), 0 );
+        s.m_count = 1;
+        ASSERT_TRUE( s.SaveToFile( folder ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b/sample.json" ).permissions(), fs::perms( 0640 ) );
+    }
+
+    // A corrupt file set aside twice keeps the first copy too.
+    {
+        TEMP_DIR dir;
+        wxString file = dir.File( wxS( "sample.json" ) );
+
+        for( const char* text : { "{ first", "{ second" } )
+        {
+            ASSERT_TRUE( WriteTextFile( file, text ) );
+            SAMPLE_SETTINGS s;
+            EXPECT_FALSE( s.LoadFromFile( dir.Path() ) );
+            ASSERT_TRUE( s.SaveToFile( dir.Path(), true ) );
+        }
+
+        EXPECT_EQ( ReadTextFile( file + wxS( ".bad" ) ), "{ first" );
+        EXPECT_EQ( ReadTextFile( file + wxS( ".bad.2" ) ), "{ second" );
+    }
+}
+
+
+TEST( JsonSettings, ProblemsAreReportedToTheUserOnce )
+{
+    NOTIFICATIONS_MANAGER& notes = GetNotificationsManager();
+    const wxString         key = wxS( "settings:sample.json" );
+    TEMP_DIR               dir;
+    wxLogNull              quiet;
+
+    // A plain file where the folder should be: the save fails, and the user hears of it once.
+    wxString blocked = dir.File( wxS( "blocked" ) );
+    ASSERT_TRUE( WriteTextFile( blocked, "" ) );
+
+    SAMPLE_SETTINGS s;
+    notes.Remove( key );
+    EXPECT_FALSE( s.SaveToFile( blocked, true ) );
+    ASSERT_EQ( notes.Notifications().count( key ), 1u );
+    EXPECT_NE( notes.Notifications().at( key ).description.Find( blocked ), wxNOT_FOUND );
+
+    notes.Remove( key );
+    EXPECT_FALSE( s.SaveToFile( blocked, true ) );
+    EXPECT_EQ( notes.Notifications().count( key ), 0u );
+
+    // A corrupt file set aside is told too.
+    wxString file = dir.File( wxS( "sample.json" ) );
+    ASSERT_TRUE( WriteTextFile( file, "{ broken" ) );
+    SAMPLE_SETTINGS corrupt;
+    EXPECT_FALSE( corrupt.LoadFromFile( dir.Path() ) );
+    ASSERT_TRUE( corrupt.SaveToFile( dir.Path(), true ) );
+    ASSERT_EQ( notes.Notifications().count( key ), 1u );
+    EXPECT_NE( notes.Notifications().at( key ).description.Find( file + wxS( ".bad" ) ), wxNOT_FOUND );
+    notes.Remove( key );
 }
 
 

@@ -41,6 +41,12 @@ bool openFilesInFrame( wxFrame* aFrame, const std::vector<wxString>& aFiles )
 }
 
 
+void showMissingProject( const wxString& aFullPath )
+{
+    DisplayErrorMessage( nullptr, wxString::Format( _( "Project file '%s' does not exist." ), aFullPath ) );
+}
+
+
 void showNotAProject( const wxString& aFullPath )
 {
     DisplayErrorMessage( nullptr, wxString::Format( _( "File '%s'\ndoes not appear to be a Orvil project file." ),
@@ -242,7 +248,8 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         ORVIL_SETTINGS* settings = dynamic_cast<ORVIL_SETTINGS*>( m_module.GetSettings() );
         std::vector<wxString> none;
         std::optional<wxString> project = ORVIL_STARTUP::ChooseProjectToOpen(
-                cmdLine.files, settings ? settings->m_OpenProjects : none, cmdLine.newInstance, showNotAProject );
+                cmdLine.files, settings ? settings->m_OpenProjects : none, cmdLine.newInstance, showNotAProject,
+                showMissingProject );
 
         if( !project || !manager->LoadProject( wxFileName( *project ) ) )
             manager->PreloadAllLibraries();

@@ -646,6 +646,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
             mgr.UnloadProject( failed, false );
 
         ProjectChanged();
+        showError( wxString::Format( _( "Project file '%s' could not be read: it is not a valid project file." ),
+                                     fullPath ) );
         return false;
     }
 

@@ -175,6 +175,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
     TEMP_DIR dir;
     wxString remembered = dir.File( wxS( "last.orvil_pro" ) );
     wxString upper = dir.File( wxS( "Board.ORVIL_PRO" ) );
+    wxString missing = dir.File( wxS( "gone.orvil_pro" ) );
     ASSERT_TRUE( WriteTextFile( remembered, "{}" ) );
     ASSERT_TRUE( WriteTextFile( upper, "{}" ) );
 
@@ -193,6 +194,8 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
         { "a new instance leaves the list alone", { wxS( "--new" ) }, { remembered }, {} },
         { "an upper-case extension is refused", { upper, wxS( "--new" ) }, { remembered },
           { wxString::Format( notAProject, upper ) } },
+        { "a missing project argument is told", { missing, wxS( "--new" ) }, { remembered },
+          { wxString::Format( wxS( "Project file '%s' does not exist." ), missing ) } },
     };
 
     for( const CASE& c : cases )

@@ -125,6 +125,10 @@ TEST_F( GuiProjectLoad, FailuresAreReportedAsFailures )
     EXPECT_EQ( m_frame->GetProjectFileName(), wxEmptyString );
     EXPECT_EQ( m_frame->GetTitle(), wxS( "[no project loaded]" ) );
 
+    // ... and the user is told why.
+    ASSERT_EQ( m_errors.size(), 1u );
+    EXPECT_EQ( m_errors[0], wxS( "Project file '" ) + broken + wxS( "' could not be read: it is not a valid project file." ) );
+
     // A restore to a commit the history does not hold fails.
     ASSERT_TRUE( m_frame->LoadProject( wxFileName( project( "amp" ) ) ) );
     EXPECT_FALSE( m_frame->RestoreCommitFromHistory( wxS( "0123456789abcdef0123456789abcdef01234567" ) ) );

@@ -237,6 +237,24 @@ LOCKFILE::LOCKFILE( const wxString& aFilename, bool aRemoveOnRelease ) :
         wxLogTrace( traceLocking, wxS( "File is not writable: %s" ), m_sourcePath );
         m_valid = true;
         m_removeOnRelease = false;
+
+        // No lock can be taken here, but one that is there still tells who has the file open.
+        try
+        {
+            if( wxFileName::FileExists( lockPath ) )
+            {
+                nlohmann::json content = readLockFile( lockPath );
+                m_ownerUser = fromJsonString( content, "username" );
+                m_ownerHost = fromJsonString( content, "hostname" );
+            }
+        }
+        catch( const std::exception& e )
+        {
+            wxLogTrace( traceLocking, wxS( "Unreadable lock in a read-only folder: %s" ), wxString::FromUTF8( e.what() ) );
+            m_ownerUser.clear();
+            m_ownerHost.clear();
+        }
+
         return;
     }
 

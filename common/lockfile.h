@@ -28,8 +28,11 @@ public:
     ~LOCKFILE();
 
     /// True when the caller may go ahead: this object holds the lock, or the folder is not writable
-    /// so that no lock can exist.
+    /// so that no lock can be taken (a lock file found there still gives its owner).
     bool IsValid() const { return m_valid; }
+
+    /// True when this object wrote the lock file and holds it.
+    bool IsLocked() const { return m_locked; }
 
     /// True when the recorded holder is this process's user on this host.
     bool IsHeldByCurrentUser() const;

@@ -806,6 +806,13 @@ void ORVIL_MANAGER_FRAME::ProjectChanged()
 
         bool readOnly = !lock.IsValid() || !Prj().GetProjectFile().ShouldWrite();
         Prj().SetReadOnly( readOnly );
+
+        // A folder this user cannot write holds no lock of ours, but another party's lock there is told.
+        if( lock.IsValid() && !lock.IsLocked() && !lock.GetOwnerUser().IsEmpty() && !lock.IsHeldByCurrentUser() )
+        {
+            showError( wxString::Format( _( "Project '%s' is already open by '%s' at '%s'." ), fileName,
+                                         lock.GetOwnerUser(), lock.GetOwnerHost() ) );
+        }
         Prj().SetProjectLock( std::make_shared<LOCKFILE>( std::move( lock ) ) );
     }
 

@@ -295,6 +295,9 @@ TEST( LockFile, Cases )
         { "read-only folder", FOLDER::READ_ONLY, true, false, nullptr, nullptr,
           true, "", "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "File is not writable: ", nullptr },
 
+        { "read-only folder with another party's lock", FOLDER::READ_ONLY, true, false, fileWith( FOREIGN ), nullptr,
+          true, "", "bob", "far", false, FOREIGN, FOREIGN, FOREIGN, "File is not writable: ", nullptr },
+
         { "empty path", FOLDER::WRITABLE, false, true, nullptr, nullptr,
           false, "", "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, "Trying to lock" },
 

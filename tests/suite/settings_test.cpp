@@ -1,6 +1,8 @@
 #include <filesystem>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -291,6 +293,47 @@ TEST( SettingsManager, ProjectsOpenAndClose )
     const auto* state = mgr.Prj().GetLocalSettings().GetFileState( wxS( "demo.orvil_sch" ) );
     ASSERT_NE( state, nullptr );
     EXPECT_TRUE( state->open );
+}
+
+
+TEST( SettingsManager, ProjectTheUserCannotWriteIsNotToBeWritten )
+{
+    // Rights are dropped in a child, so that "cannot write" holds even for root.
+    char pattern[] = "/tmp/orvil-ro-XXXXXX";
+    ASSERT_NE( mkdtemp( pattern ), nullptr );
+    std::string root = pattern;
+    chmod( root.c_str(), 0755 );
+
+    for( const char* folder : { "/open", "/closed" } )
+    {
+        ASSERT_EQ( mkdir( ( root + folder ).c_str(), 0755 ), 0 );
+        ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( root + folder + "/demo.orvil_pro" ), "{}\n" ) );
+        chmod( ( root + folder + "/demo.orvil_pro" ).c_str(), 0666 );
+    }
+
+    chmod( ( root + "/open" ).c_str(), 0777 );
+    chmod( ( root + "/closed" ).c_str(), 0555 );
+
+    EXPECT_EQ( RunInChild(
+                       [&]()
+                       {
+                           if( geteuid() == 0 )
+                           {
+                               ASSERT_EQ( setgroups( 0, nullptr ), 0 );
+                               ASSERT_EQ( setgid( 65534 ), 0 );
+                               ASSERT_EQ( setuid( 65534 ), 0 );
+                           }
+
+                           SETTINGS_MANAGER mgr( true );
+                           ASSERT_TRUE( mgr.LoadProject( wxString::FromUTF8( root + "/open/demo.orvil_pro" ) ) );
+                           EXPECT_TRUE( mgr.Prj().GetProjectFile().ShouldWrite() );
+
+                           ASSERT_TRUE( mgr.LoadProject( wxString::FromUTF8( root + "/closed/demo.orvil_pro" ) ) );
+                           EXPECT_FALSE( mgr.Prj().GetProjectFile().ShouldWrite() );
+                       } ),
+               0 );
+
+    RemoveTree( wxString::FromUTF8( root ) );
 }
 
 

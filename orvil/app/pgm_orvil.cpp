@@ -1,5 +1,6 @@
 #include <app/pgm_orvil.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <wx/app.h>
@@ -138,6 +139,10 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         {
             wxLogger( wxLOG_Error, LOG_SOURCE, __LINE__, "OnPgmInit", wxLOG_COMPONENT )
                     .Log( wxS( "Unknown frame: %s" ), *cmdLine.frame );
+
+            // The log is a file: whoever started the program from a terminal reads it there too.
+            std::fprintf( stderr, "%s\n",
+                          wxString::Format( _( "Unknown frame: %s" ), *cmdLine.frame ).utf8_string().c_str() );
             OnPgmExit();
             return false;
         }

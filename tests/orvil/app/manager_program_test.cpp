@@ -247,11 +247,15 @@ TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
 
         std::string command = "XDG_DATA_HOME='" + dataHome.PathUtf8() + "' XDG_CONFIG_HOME='" + configHome.PathUtf8()
                               + "' '" + std::string( program.ToUTF8() ) + "' --frame " + c.frameArg
-                              + " >/dev/null 2>&1";
+                              + " >/dev/null 2>'" + dataHome.PathUtf8() + "/stderr.txt'";
 
         int status = std::system( command.c_str() );
         ASSERT_TRUE( WIFEXITED( status ) ) << c.frameArg;
         EXPECT_NE( WEXITSTATUS( status ), 0 ) << c.frameArg;
+
+        // Said on the terminal too.
+        EXPECT_NE( ReadTextFile( dataHome.File( wxS( "stderr.txt" ) ) ).find( c.logged ), std::string::npos )
+                << c.frameArg;
 
         std::string log = readSessionLogs( dataHome.Path() );
         EXPECT_NE( log.find( c.logged ), std::string::npos ) << c.frameArg << ":\n" << log;

@@ -282,6 +282,22 @@ TEST( LockFile, Cases )
           []( CASE_CONTEXT& c ) { c.other.emplace( c.target, true ); }, nullptr,
           false, "Lock file already exists", USER, HOST, true, ME, ME, std::nullopt, "Existing Lock for ", nullptr },
 
+        { "this user's lock on another host", FOLDER::WRITABLE, false, false,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":"far","username":")"
+                                                              + std::string( wxGetUserId().ToUTF8() ) + "\"}" ) );
+          },
+          nullptr, false, "Lock file already exists", USER, "far", false, KEPT, KEPT, KEPT, nullptr, nullptr },
+
+        { "another user's lock on this host", FOLDER::WRITABLE, false, false,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":")" + std::string( wxGetHostName().ToUTF8() )
+                                                              + R"(","username":"bob"})" ) );
+          },
+          nullptr, false, "Lock file already exists", "bob", HOST, false, KEPT, KEPT, KEPT, nullptr, nullptr },
+
         { "foreign lock with a byte-order mark and further members", FOLDER::WRITABLE, false, false,
           fileWith( "\xEF\xBB\xBF{\"username\":\"bob\",\"hostname\":\"far\",\"pid\":7}" ), nullptr,
           false, "Lock file already exists", "bob", "far", false,
@@ -372,6 +388,15 @@ TEST( LockFile, Cases )
               c.lock->UnlockFile();
           },
           true, "", USER, HOST, true, FOREIGN, FOREIGN, FOREIGN, "User and host DID NOT match for lock ", nullptr },
+
+        { "release after this user on another host took over", FOLDER::WRITABLE, false, false, nullptr,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":"far","username":")"
+                                                              + std::string( wxGetUserId().ToUTF8() ) + "\"}" ) );
+              c.lock->UnlockFile();
+          },
+          true, "", USER, HOST, true, KEPT, KEPT, KEPT, "User and host DID NOT match for lock ", nullptr },
 
         { "release after another process of this user took over", FOLDER::WRITABLE, false, false, nullptr,
           []( CASE_CONTEXT& c )

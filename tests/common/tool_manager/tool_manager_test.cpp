@@ -226,6 +226,33 @@ TEST( ToolManager, FailingToolLeavesTheIndexOfAToolOfTheSameName )
 }
 
 
+TEST( ToolManager, FailingToolLeavesTheIndexesOfAToolOfTheSameClassAndId )
+{
+    FRAMEWORK            fw;
+    OTHER_SCRIPTED_TOOL* failing = new OTHER_SCRIPTED_TOOL( 4242, "tmt.class.failing", fw.journal );
+    OTHER_SCRIPTED_TOOL* kept = new OTHER_SCRIPTED_TOOL( 4242, "tmt.class.kept", fw.journal );
+    failing->m_initResult = false;
+
+    {
+        ASSERT_RECORDER recorder;
+        fw.manager.RegisterTool( failing );
+        fw.manager.RegisterTool( kept );
+
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same ID" ) ) << recorder.Describe();
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools of the same type" ) ) << recorder.Describe();
+        EXPECT_EQ( recorder.Count(), 2u ) << recorder.Describe();
+    }
+
+    fw.manager.InitTools();
+
+    EXPECT_TRUE( fw.Has( "delete tmt.class.failing" ) );
+    EXPECT_EQ( fw.manager.FindTool( "tmt.class.failing" ), nullptr );
+    EXPECT_EQ( fw.manager.FindTool( 4242 ), kept );
+    EXPECT_EQ( fw.manager.GetTool<OTHER_SCRIPTED_TOOL>(), kept );
+    EXPECT_EQ( fw.manager.FindTool( "tmt.class.kept" ), kept );
+}
+
+
 TEST( ToolManager, InitToolsWithoutToolsStillLoadsHotKeysAndResets )
 {
     TOOL_ACTION keyed( TOOL_ACTION_ARGS().Name( "tmt.empty.keyed" ).DefaultHotkey( WXK_F10 + MD_META ) );

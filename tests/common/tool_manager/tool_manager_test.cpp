@@ -157,6 +157,11 @@ TEST( ToolManager, SameToolRegisteredTwiceIsKeptOnce )
             ASSERT_RECORDER recorder;
             fw.manager.RegisterTool( &tool );
             EXPECT_EQ( recorder.Count(), 3u ) << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same name" ) )
+                    << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same ID" ) ) << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools of the same type" ) )
+                    << recorder.Describe();
         }
 
         fw.manager.InitTools();
@@ -217,6 +222,9 @@ TEST( ToolManager, FailingToolLeavesTheIndexOfAToolOfTheSameName )
     {
         ASSERT_RECORDER recorder;
         fw.manager.RegisterTool( kept );
+
+        EXPECT_EQ( recorder.Count(), 1u ) << recorder.Describe();
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same name" ) ) << recorder.Describe();
     }
 
     fw.manager.InitTools();

@@ -110,10 +110,11 @@ bool PGM_ORVIL::OnPgmInit()
 {
     wxArrayString args;
 
-    if( wxTheApp )
+    // The application object of a headless run is a console one.
+    if( wxAppConsole* app = wxAppConsole::GetInstance() )
     {
-        for( int i = 0; i < wxTheApp->argc; ++i )
-            args.Add( wxTheApp->argv[i] );
+        for( int i = 0; i < app->argc; ++i )
+            args.Add( app->argv[i] );
     }
 
     return OnPgmInit( args );
@@ -122,8 +123,8 @@ bool PGM_ORVIL::OnPgmInit()
 
 bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 {
-    if( wxTheApp )
-        wxTheApp->SetAppDisplayName( wxS( "Nuv" ) );
+    if( wxAppConsole* app = wxAppConsole::GetInstance() )
+        app->SetAppDisplayName( wxS( "Nuv" ) );
 
     SetGitBackend( new LIBGIT_BACKEND() );
     GetGitBackend()->Init();

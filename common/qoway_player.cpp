@@ -2,6 +2,8 @@
 
 #include <wx/evtloop.h>
 #include <wx/log.h>
+#include <algorithm>
+
 #include <wx/socket.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
@@ -219,7 +221,19 @@ void QOWAY_PLAYER::OnSockRequest( wxSocketEvent& aEvent )
     }
 
     case wxSOCKET_LOST:
+    {
+        // A finished connection goes with its socket.
+        wxSocketBase* socket = aEvent.GetSocket();
+        auto          it = std::find( m_clientSockets.begin(), m_clientSockets.end(), socket );
+
+        if( socket && it != m_clientSockets.end() )
+        {
+            m_clientSockets.erase( it );
+            destroySocket( socket );
+        }
+
         break;
+    }
 
     default:
         wxLogError( wxS( "EDA_DRAW_FRAME::OnSockRequest() error: Invalid event !" ) );

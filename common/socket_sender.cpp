@@ -97,27 +97,33 @@ void ASYNC_SOCKET_HOLDER::RunWorker()
         std::string message = m_message;
         lock.unlock();
 
-        wxSocketClient* client = new wxSocketClient( wxSOCKET_BLOCK );
-        client->SetTimeout( 1 );
-        bool connected = client->Connect( loopback( port ), false );
-
-        // A refused connection fails at once; only one in progress is waited for.
-        if( !connected && client->LastError() == wxSOCKET_WOULDBLOCK )
-            connected = client->WaitOnConnect( 0, 250 );
-
-        if( connected && client->IsOk() && client->IsConnected() )
-        {
-            client->SetFlags( wxSOCKET_NOWAIT );
-            client->Write( message.data(), message.size() );
-        }
-
-        client->Close();
-        // Deleted here, not scheduled: the deferred deletion list belongs to the GUI thread.
-        delete client;
+        deliver( port, message );
 
         lock.lock();
         m_messageReady = false;
     }
+}
+
+
+void ASYNC_SOCKET_HOLDER::deliver( int aPort, const std::string& aMessage )
+{
+    wxSocketClient* client = new wxSocketClient( wxSOCKET_BLOCK );
+    client->SetTimeout( 1 );
+    bool connected = client->Connect( loopback( aPort ), false );
+
+    // A refused connection fails at once; only one in progress is waited for.
+    if( !connected && client->LastError() == wxSOCKET_WOULDBLOCK )
+        connected = client->WaitOnConnect( 0, 250 );
+
+    if( connected && client->IsOk() && client->IsConnected() )
+    {
+        client->SetFlags( wxSOCKET_NOWAIT );
+        client->Write( aMessage.data(), aMessage.size() );
+    }
+
+    client->Close();
+    // Deleted here, not scheduled: the deferred deletion list belongs to the GUI thread.
+    delete client;
 }
 
 

@@ -12,7 +12,7 @@ class ASYNC_SOCKET_HOLDER
 {
 public:
     ASYNC_SOCKET_HOLDER();
-    ~ASYNC_SOCKET_HOLDER();
+    virtual ~ASYNC_SOCKET_HOLDER();
 
     ASYNC_SOCKET_HOLDER( const ASYNC_SOCKET_HOLDER& ) = delete;
     ASYNC_SOCKET_HOLDER& operator=( const ASYNC_SOCKET_HOLDER& ) = delete;
@@ -22,6 +22,12 @@ public:
 
     /// Ends the worker; a message not yet picked up is dropped.
     void Shutdown();
+
+protected:
+    /// Worker side: connects to aPort of the loopback host and writes aMessage, giving up at once
+    /// when nothing listens. The message stays pending until this returns. A derived class that
+    /// overrides it calls Shutdown() in its own destructor.
+    virtual void deliver( int aPort, const std::string& aMessage );
 
 private:
     void RunWorker();

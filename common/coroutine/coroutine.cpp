@@ -9,6 +9,22 @@
 
 #include <trace_helpers.h>
 
+#ifdef ORVIL_ASAN_FIBERS
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace
+{
+/// Clears what AddressSanitizer remembers of frames that lived in this memory, so that a stack
+/// mapped again at the same address starts clean.
+void forgetFrames( void* aAddress, size_t aLength )
+{
+#ifdef ORVIL_ASAN_FIBERS
+    ASAN_UNPOISON_MEMORY_REGION( aAddress, aLength );
+#endif
+}
+} // namespace
+
 
 COROUTINE_STACK::~COROUTINE_STACK()
 {
@@ -43,6 +59,7 @@ void COROUTINE_STACK::Map( int aUsableSize )
     unmap();
     m_base = base;
     m_length = length;
+    forgetFrames( m_base, m_length );
 
     // Stacks grow down: the lowest page is the one a runaway handler reaches.
     guardMemory( m_base, PageSize() );
@@ -59,7 +76,10 @@ void COROUTINE_STACK::guardMemory( void* aAddress, size_t aLength )
 void COROUTINE_STACK::unmap()
 {
     if( m_base )
+    {
+        forgetFrames( m_base, m_length );
         munmap( m_base, m_length );
+    }
 
     m_base = nullptr;
     m_length = 0;

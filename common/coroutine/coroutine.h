@@ -16,6 +16,18 @@
 #include <advanced_config.h>
 #include <trace_helpers.h>
 
+#if defined( __SANITIZE_ADDRESS__ )
+#define ORVIL_ASAN_FIBERS 1
+#elif defined( __has_feature )
+#if __has_feature( address_sanitizer )
+#define ORVIL_ASAN_FIBERS 1
+#endif
+#endif
+
+#ifdef ORVIL_ASAN_FIBERS
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 /**
  * The machine stack of one coroutine: an anonymous private mapping whose lowest page is made
  * inaccessible, so that a handler running past the end of its stack faults at once instead of
@@ -121,6 +133,9 @@ public:
         wxLogTrace( orvilTraceCoroutineStack, wxT( "COROUTINE::jumpOut" ) );
 
         SWITCH_ARGS args{ FROM_ROUTINE, nullptr, nullptr };
+
+        // A finished coroutine never comes back: its fake stack goes with it.
+        startSwitch( m_running ? &m_fakeStack : nullptr, m_mainStackBottom, m_mainStackSize );
         enterFrom( boost::context::detail::jump_fcontext( m_caller, &args ) );
     }
 
@@ -131,6 +146,7 @@ public:
 
         // The main stack runs the function and comes back with this same record.
         SWITCH_ARGS args{ CONTINUE_AFTER_ROOT, this, m_callContext };
+        startSwitch( &m_fakeStack, m_mainStackBottom, m_mainStackSize );
         enterFrom( boost::context::detail::jump_fcontext( *m_callContext->mainStackContext, &args ) );
     }
 
@@ -184,7 +200,9 @@ private:
     {
         wxLogTrace( orvilTraceCoroutineStack, wxT( "COROUTINE::jumpIn" ) );
 
+        startSwitch( &m_mainFakeStack, m_stack.Base(), m_stack.Length() );
         auto transfer = boost::context::detail::jump_fcontext( m_callee, aArgs );
+        finishSwitch( m_mainFakeStack, nullptr, nullptr );
         m_callee = transfer.fctx;
         return static_cast<SWITCH_ARGS*>( transfer.data );
     }
@@ -208,6 +226,8 @@ private:
     /// Coroutine side: takes over the main stack's context and root from a switch into it.
     void enterFrom( boost::context::detail::transfer_t aTransfer )
     {
+        finishSwitch( m_fakeStack, &m_mainStackBottom, &m_mainStackSize );
+
         SWITCH_ARGS* args = static_cast<SWITCH_ARGS*>( aTransfer.data );
 
         m_caller = aTransfer.fctx;
@@ -241,6 +261,21 @@ private:
         cor->jumpOut();
     }
 
+    // AddressSanitizer is told of every stack switch, so that it checks the right stack.
+    static void startSwitch( void** aFakeStack, const void* aBottom, size_t aSize )
+    {
+#ifdef ORVIL_ASAN_FIBERS
+        __sanitizer_start_switch_fiber( aFakeStack, aBottom, aSize );
+#endif
+    }
+
+    static void finishSwitch( void* aFakeStack, const void** aOldBottom, size_t* aOldSize )
+    {
+#ifdef ORVIL_ASAN_FIBERS
+        __sanitizer_finish_switch_fiber( aFakeStack, aOldBottom, aOldSize );
+#endif
+    }
+
     void reportEscapedException()
     {
         std::string what = "unknown exception";
@@ -270,6 +305,10 @@ private:
     CONTEXT                              m_callee = nullptr;      ///< the coroutine, saved by its last switch out
     ReturnType                           m_retVal = ReturnType();
     std::exception_ptr                   m_escaped;
+    void*                                m_fakeStack = nullptr;       ///< sanitizer state of the coroutine
+    void*                                m_mainFakeStack = nullptr;   ///< sanitizer state of the main stack
+    const void*                          m_mainStackBottom = nullptr; ///< learnt on each switch in
+    size_t                               m_mainStackSize = 0;
 };
 
 #endif

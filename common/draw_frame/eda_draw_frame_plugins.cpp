@@ -40,7 +40,7 @@ bool EDA_DRAW_FRAME::LockDocumentFile( const wxString& aFullFileName )
             {
                 auto checker = std::make_unique<wxSingleInstanceChecker>();
 
-                if( wxTheApp && checker->CreateDefault() )
+                if( wxAppConsole::GetInstance() && checker->CreateDefault() )
                 {
                     pgm->m_pgm_checker = std::move( checker );
                 }

@@ -84,22 +84,22 @@ protected:
     QOGFX::VIEW*          getView() const;
     QOGFX::VIEW_CONTROLS* getViewControls() const;
 
-    /// The frame as a T; reported when it is not one.
+    /// The frame as a T; reported, and null, when it is not one.
     template <typename T>
     T* getEditFrame() const
     {
         wxASSERT( dynamic_cast<T*>( getToolHolderInternal() ) );
-        return static_cast<T*>( getToolHolderInternal() );
+        return dynamic_cast<T*>( getToolHolderInternal() );
     }
 
-    /// The model as a T; reported when it is not one.
+    /// The model as a T; reported, and null, when it is not one.
     template <typename T>
     T* getModel() const
     {
         EDA_ITEM* m = getModelInternal();
 
         wxASSERT( dynamic_cast<T*>( m ) );
-        return static_cast<T*>( m );
+        return dynamic_cast<T*>( m );
     }
 
     TOOL_TYPE     m_type;

@@ -59,7 +59,7 @@ int showMenuCopy( ACTION_MENU* aMenu, wxWindow* aWindow )
 /// toolkit.
 VECTOR2D screenPointer()
 {
-    if( !wxTheApp || !wxTheApp->IsGUI() )
+    if( !wxAppConsole::GetInstance() || !wxAppConsole::GetInstance()->IsGUI() )
         return VECTOR2D();
 
     wxPoint pointer = QOPLATFORM::UI::GetMousePosition();

@@ -1,9 +1,11 @@
 #include <app/pgm_orvil.h>
 
+#include <cstdio>
 #include <stdexcept>
 
 #include <wx/app.h>
 #include <wx/log.h>
+#include <wx/snglinst.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -37,6 +39,12 @@ const char* const LOG_SOURCE = "orvil/orvil";
 bool openFilesInFrame( wxFrame* aFrame, const std::vector<wxString>& aFiles )
 {
     return false;
+}
+
+
+void showMissingProject( const wxString& aFullPath )
+{
+    DisplayErrorMessage( nullptr, wxString::Format( _( "Project file '%s' does not exist." ), aFullPath ) );
 }
 
 
@@ -102,10 +110,11 @@ bool PGM_ORVIL::OnPgmInit()
 {
     wxArrayString args;
 
-    if( wxTheApp )
+    // The application object of a headless run is a console one.
+    if( wxAppConsole* app = wxAppConsole::GetInstance() )
     {
-        for( int i = 0; i < wxTheApp->argc; ++i )
-            args.Add( wxTheApp->argv[i] );
+        for( int i = 0; i < app->argc; ++i )
+            args.Add( app->argv[i] );
     }
 
     return OnPgmInit( args );
@@ -114,8 +123,8 @@ bool PGM_ORVIL::OnPgmInit()
 
 bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 {
-    if( wxTheApp )
-        wxTheApp->SetAppDisplayName( wxS( "Nuv" ) );
+    if( wxAppConsole* app = wxAppConsole::GetInstance() )
+        app->SetAppDisplayName( wxS( "Nuv" ) );
 
     SetGitBackend( new LIBGIT_BACKEND() );
     GetGitBackend()->Init();
@@ -131,6 +140,10 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         {
             wxLogger( wxLOG_Error, LOG_SOURCE, __LINE__, "OnPgmInit", wxLOG_COMPONENT )
                     .Log( wxS( "Unknown frame: %s" ), *cmdLine.frame );
+
+            // The log is a file: whoever started the program from a terminal reads it there too.
+            std::fprintf( stderr, "%s\n",
+                          wxString::Format( _( "Unknown frame: %s" ), *cmdLine.frame ).utf8_string().c_str() );
             OnPgmExit();
             return false;
         }
@@ -141,6 +154,16 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     if( !InitPgm( false, ORVIL_STARTUP::SkipsScriptingInit( frameType ), false ) )
         return false;
+
+    // Registered before any project opens, so that a second instance sees this one and asks before
+    // taking a project this one holds.
+    if( !m_pgm_checker )
+    {
+        auto checker = std::make_unique<wxSingleInstanceChecker>();
+
+        if( checker->CreateDefault() )
+            m_pgm_checker = std::move( checker );
+    }
 
     m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
     GetSettingsManager().SetQoway( &m_qoway );
@@ -231,7 +254,8 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         ORVIL_SETTINGS* settings = dynamic_cast<ORVIL_SETTINGS*>( m_module.GetSettings() );
         std::vector<wxString> none;
         std::optional<wxString> project = ORVIL_STARTUP::ChooseProjectToOpen(
-                cmdLine.files, settings ? settings->m_OpenProjects : none, cmdLine.newInstance, showNotAProject );
+                cmdLine.files, settings ? settings->m_OpenProjects : none, cmdLine.newInstance, showNotAProject,
+                showMissingProject );
 
         if( !project || !manager->LoadProject( wxFileName( *project ) ) )
             manager->PreloadAllLibraries();

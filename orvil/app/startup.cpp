@@ -145,7 +145,8 @@ void BuildTemplateSearchPaths( SEARCH_STACK& aPaths, const SEARCH_STACK& aSystem
 
 std::optional<wxString> ChooseProjectToOpen( const std::vector<wxString>& aFiles, std::vector<wxString>& aOpenProjects,
                                              bool aNewInstance,
-                                             const std::function<void( const wxString& )>& aNotAProject )
+                                             const std::function<void( const wxString& )>& aNotAProject,
+                                             const std::function<void( const wxString& )>& aMissing )
 {
     std::optional<wxString> project;
 
@@ -156,6 +157,9 @@ std::optional<wxString> ChooseProjectToOpen( const std::vector<wxString>& aFiles
         if( IsProjectFileName( wxFileName( candidate ) ) )
         {
             project = candidate;
+
+            if( !wxFileName::Exists( candidate ) && aMissing )
+                aMissing( candidate );
         }
         else if( aNotAProject )
         {

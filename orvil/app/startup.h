@@ -66,12 +66,13 @@ void BuildTemplateSearchPaths( SEARCH_STACK& aPaths, const SEARCH_STACK& aSystem
                                const wxString& aUserTemplatesPath );
 
 /// Picks the project to open at start-up: the first file argument when it names a project file
-/// (any other file is passed to aNotAProject with its full path), else the first project of
-/// aOpenProjects (taken out of the list) unless aNewInstance. Returns the absolute name of a
-/// project file that exists, or nothing.
+/// (any other file is passed to aNotAProject with its full path; a project file that does not
+/// exist to aMissing), else the first project of aOpenProjects (taken out of the list) unless
+/// aNewInstance. Returns the absolute name of a project file that exists, or nothing.
 std::optional<wxString> ChooseProjectToOpen( const std::vector<wxString>& aFiles, std::vector<wxString>& aOpenProjects,
                                              bool aNewInstance,
-                                             const std::function<void( const wxString& )>& aNotAProject );
+                                             const std::function<void( const wxString& )>& aNotAProject,
+                                             const std::function<void( const wxString& )>& aMissing = {} );
 
 /// Keeps aList, the shown modal dialogs innermost last, up to date when aDialog is shown or
 /// hidden. A dialog hidden below others takes those others out with it.

@@ -13,6 +13,7 @@
 #include <bitmap_store.h>
 #include <build_version.h>
 #include <common_settings.h>
+#include <display_error.h>
 #include <file_ext.h>
 #include <local_history.h>
 #include <lockfile.h>
@@ -645,6 +646,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
             mgr.UnloadProject( failed, false );
 
         ProjectChanged();
+        showError( wxString::Format( _( "Project file '%s' could not be read: it is not a valid project file." ),
+                                     fullPath ) );
         return false;
     }
 
@@ -685,7 +688,8 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
 
         if( restore )
         {
-            history.RestoreCommit( projectPath, headHash, this );
+            if( !history.RestoreCommit( projectPath, headHash, this ) )
+                reportRestoreFailure();
         }
         else
         {
@@ -802,6 +806,13 @@ void ORVIL_MANAGER_FRAME::ProjectChanged()
 
         bool readOnly = !lock.IsValid() || !Prj().GetProjectFile().ShouldWrite();
         Prj().SetReadOnly( readOnly );
+
+        // A folder this user cannot write holds no lock of ours, but another party's lock there is told.
+        if( lock.IsValid() && !lock.IsLocked() && !lock.GetOwnerUser().IsEmpty() && !lock.IsHeldByCurrentUser() )
+        {
+            showError( wxString::Format( _( "Project '%s' is already open by '%s' at '%s'." ), fileName,
+                                         lock.GetOwnerUser(), lock.GetOwnerHost() ) );
+        }
         Prj().SetProjectLock( std::make_shared<LOCKFILE>( std::move( lock ) ) );
     }
 
@@ -928,6 +939,8 @@ bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
 
     if( restored )
         m_restoredFromHistory = true;
+    else
+        reportRestoreFailure();
 
     m_leftWin->ReCreateTreePrj();
     m_openSavedWindows = true;
@@ -935,6 +948,24 @@ bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
 
     // A restore that failed is reported as such.
     return restored;
+}
+
+
+void ORVIL_MANAGER_FRAME::showError( const wxString& aMessage )
+{
+    if( m_questions.showError )
+        m_questions.showError( aMessage );
+    else
+        DisplayErrorMessage( this, aMessage );
+}
+
+
+void ORVIL_MANAGER_FRAME::reportRestoreFailure()
+{
+    const wxString& why = Qoway().LocalHistory().LastRestoreError();
+
+    if( !why.IsEmpty() )
+        showError( _( "The project was not restored." ) + wxS( "\n" ) + why );
 }
 
 

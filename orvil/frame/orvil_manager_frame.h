@@ -80,6 +80,7 @@ public:
         std::function<bool()>                  otherInstanceRuns;
         std::function<bool( const wxString& )> askOverrideLock;
         std::function<bool()>                  askRestoreUnsaved;
+        std::function<void( const wxString& )> showError;
     };
 
     void SetProjectQuestions( const PROJECT_QUESTIONS& aQuestions ) { m_questions = aQuestions; }
@@ -265,6 +266,12 @@ private:
     void addMainToolbarPane();
     wxString versionText() const;
     bool     takeProjectLock( LOCKFILE& aLock, const wxString& aFullPath, bool* aUserOverrode );
+
+    /// Shows aMessage as an error (through the questions' hook when set).
+    void showError( const wxString& aMessage );
+
+    /// Tells the user why the last restore from the local history wrote nothing.
+    void reportRestoreFailure();
     wxString withProjectExt( const std::string& aExt ) const;
 
     /// Stores the frame's state in the manager's settings and writes them to their file.

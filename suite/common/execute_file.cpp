@@ -52,7 +52,7 @@ void reportNotFound( const wxString& aProgram )
     wxString msg = wxString::Format( _( "Command '%s' could not be found." ), aProgram );
     PGM_BASE* pgm = PgmOrNull();
 
-    if( pgm && pgm->IsGUI() && wxTheApp && wxTheApp->IsGUI() )
+    if( pgm && pgm->IsGUI() && wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI() )
         DisplayErrorMessage( nullptr, msg );
     else
         wxLogWarning( wxS( "%s" ), msg );

@@ -1,14 +1,21 @@
 #include <json_settings.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <grid_settings.h>
+#include <notifications_manager.h>
 #include <paths.h>
 #include <trace_helpers.h>
 
@@ -336,6 +343,129 @@ bool JSON_SETTINGS::LoadFromFile( const wxString& aFolder )
 }
 
 
+
+namespace
+{
+/// Creates aFolder and its missing parents, new ones for its owner only.
+bool makeSettingsFolder( const wxString& aFolder )
+{
+    if( wxFileName::DirExists( aFolder ) )
+        return true;
+
+    std::error_code       ec;
+    std::filesystem::path path( std::string( aFolder.fn_str() ) );
+    std::filesystem::path walked;
+
+    for( const std::filesystem::path& part : path )
+    {
+        walked /= part;
+
+        if( std::filesystem::is_directory( walked, ec ) )
+            continue;
+
+        if( mkdir( walked.c_str(), 0700 ) != 0 && errno != EEXIST )
+            return false;
+    }
+
+    return wxFileName::DirExists( aFolder );
+}
+
+
+/// The file aPath names once every symbolic link is followed (a link to a missing file names it too).
+std::string followLinks( std::string aPath )
+{
+    for( int depth = 0; depth < 40; ++depth )
+    {
+        std::error_code       ec;
+        std::filesystem::path path( aPath );
+
+        if( !std::filesystem::is_symlink( std::filesystem::symlink_status( path, ec ) ) )
+            break;
+
+        std::filesystem::path next = std::filesystem::read_symlink( path, ec );
+
+        if( ec )
+            break;
+
+        aPath = ( next.is_absolute() ? next : path.parent_path() / next ).string();
+    }
+
+    return aPath;
+}
+
+
+/// "<file>.bad", or the first of "<file>.bad.2", "<file>.bad.3", ... not taken yet.
+wxString freeBadName( const wxString& aFile )
+{
+    wxString name = aFile + wxS( ".bad" );
+
+    for( int i = 2; wxFileName::Exists( name ); ++i )
+        name = wxString::Format( wxS( "%s.bad.%d" ), aFile, i );
+
+    return name;
+}
+
+
+/// Writes aText to a fresh file beside aTarget and renames it over aTarget. An existing file's
+/// mode is kept; a new file is for its owner only.
+bool writeReplacing( const std::string& aTarget, const std::string& aText )
+{
+    struct stat st;
+    mode_t      mode = 0600;
+
+    if( stat( aTarget.c_str(), &st ) == 0 )
+        mode = st.st_mode & 07777;
+
+    std::string temp = aTarget + ".XXXXXX";
+    int         fd = mkstemp( temp.data() );
+
+    if( fd < 0 )
+        return false;
+
+    bool        ok = fchmod( fd, mode ) == 0;
+    const char* data = aText.data();
+    size_t      left = aText.size();
+
+    while( ok && left > 0 )
+    {
+        ssize_t written = write( fd, data, left );
+
+        if( written < 0 && errno == EINTR )
+            continue;
+
+        ok = written > 0;
+
+        if( ok )
+        {
+            data += written;
+            left -= static_cast<size_t>( written );
+        }
+    }
+
+    ok = close( fd ) == 0 && ok;
+    ok = ok && std::rename( temp.c_str(), aTarget.c_str() ) == 0;
+
+    if( !ok )
+        unlink( temp.c_str() );
+
+    return ok;
+}
+} // namespace
+
+
+void JSON_SETTINGS::reportProblem( const wxString& aMessage )
+{
+    wxLogWarning( wxS( "%s" ), aMessage );
+
+    if( m_problemReported )
+        return;
+
+    m_problemReported = true;
+    GetNotificationsManager().CreateOrUpdate( wxS( "settings:" ) + GetFullFilename(), _( "Settings problem" ),
+                                              aMessage );
+}
+
+
 bool JSON_SETTINGS::SaveToFile( const wxString& aFolder, bool aForce )
 {
     wxString folder = aFolder.IsEmpty() ? m_defaultFolder : aFolder;
@@ -348,42 +478,35 @@ bool JSON_SETTINGS::SaveToFile( const wxString& aFolder, bool aForce )
     if( !aForce && text == m_lastWritten + "\n" && wxFileName::FileExists( wxFileName( folder, GetFullFilename() ).GetFullPath() ) )
         return false;
 
-    if( !PATHS::EnsurePathExists( folder ) )
+    if( !makeSettingsFolder( folder ) )
     {
         wxLogTrace( traceSettings, wxS( "JSON_SETTINGS: cannot create %s" ), folder );
+        reportProblem( wxString::Format( _( "The settings folder '%s' cannot be created; settings are not saved." ),
+                                         folder ) );
         return false;
     }
 
-    wxString target = wxFileName( folder, GetFullFilename() ).GetFullPath();
-    wxString temp = target + wxS( ".tmp" );
+    // A settings file that is a symbolic link is saved to the file it names, and stays a link.
+    std::string target = followLinks( std::string( wxFileName( folder, GetFullFilename() ).GetFullPath().fn_str() ) );
+    wxString    targetText = wxString( target.c_str(), wxConvFile );
 
-    if( m_loadFailed && wxFileName::FileExists( target ) )
+    if( m_loadFailed && wxFileName::FileExists( targetText ) )
     {
-        // Keep what we could not read rather than overwrite it.
-        wxRenameFile( target, target + wxS( ".bad" ), true );
+        // Keep what we could not read rather than overwrite it, and older kept copies too.
+        wxString kept = freeBadName( targetText );
+
+        if( wxRenameFile( targetText, kept, false ) )
+        {
+            reportProblem( wxString::Format( _( "The settings file '%s' could not be read and was set aside as '%s'." ),
+                                             targetText, kept ) );
+        }
+
         m_loadFailed = false;
     }
 
+    if( !writeReplacing( target, text ) )
     {
-        std::ofstream out( temp.fn_str(), std::ios::binary | std::ios::trunc );
-
-        if( !out.is_open() )
-            return false;
-
-        out << text;
-        out.flush();
-
-        if( !out.good() )
-        {
-            out.close();
-            wxRemoveFile( temp );
-            return false;
-        }
-    }
-
-    if( std::rename( temp.fn_str(), target.fn_str() ) != 0 )
-    {
-        wxRemoveFile( temp );
+        reportProblem( wxString::Format( _( "The settings file '%s' cannot be saved." ), targetText ) );
         return false;
     }
 

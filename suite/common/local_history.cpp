@@ -1,5 +1,6 @@
 #include <local_history.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <git2.h>
 #include <git_handles.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace fs = std::filesystem;
@@ -220,6 +222,117 @@ unsigned long long folderSize( const fs::path& aRoot )
 
     return total;
 }
+
+/// One file of a snapshot to write back: its name in the snapshot, where it goes, its content.
+struct RESTORE_ENTRY
+{
+    std::string name;
+    fs::path    target;
+    git_oid     blob;
+};
+
+
+/// Whether aRoot / aRelative (made of plain names only) stays inside aRoot once every symbolic link
+/// on the way is followed. Parts that do not exist yet are fine.
+bool staysInside( const fs::path& aRoot, const fs::path& aRelative, wxString& aWhy )
+{
+    std::error_code ec;
+    fs::path        root = fs::canonical( aRoot, ec );
+
+    if( ec )
+    {
+        aWhy = _( "the project folder cannot be read" );
+        return false;
+    }
+
+    fs::path walked = aRoot;
+
+    for( const fs::path& part : aRelative )
+    {
+        walked /= part;
+
+        fs::file_status status = fs::symlink_status( walked, ec );
+
+        if( ec || !fs::exists( status ) )
+            return true;
+
+        if( !fs::is_symlink( status ) )
+            continue;
+
+        fs::path resolved = fs::canonical( walked, ec );
+
+        if( ec )
+        {
+            aWhy = _( "it is a symbolic link that leads nowhere" );
+            return false;
+        }
+
+        auto [rootEnd, resolvedEnd] = std::mismatch( root.begin(), root.end(), resolved.begin(), resolved.end() );
+
+        if( rootEnd != root.end() )
+        {
+            aWhy = _( "a symbolic link on its way leads out of the project" );
+            return false;
+        }
+    }
+
+    return true;
+}
+
+
+/// Gathers every file of aTree (below aPrefix) with its target below aRoot; false with the entry and
+/// the reason in aWhy at the first entry that could write outside the project.
+bool collectRestoreEntries( git_repository* aRepo, const git_tree* aTree, const fs::path& aRoot,
+                            const std::string& aPrefix, std::vector<RESTORE_ENTRY>& aOut, wxString& aWhy )
+{
+    for( size_t i = 0; i < git_tree_entrycount( aTree ); ++i )
+    {
+        const git_tree_entry* entry = git_tree_entry_byindex( aTree, i );
+        std::string           name = git_tree_entry_name( entry );
+        std::string           shown = aPrefix + name;
+        wxString              reason;
+
+        if( name.empty() || name == "." || name == ".." )
+            reason = _( "its name is not a file name" );
+        else if( name.find( '/' ) != std::string::npos || name.find( '\\' ) != std::string::npos )
+            reason = _( "its name holds a folder separator" );
+
+        fs::path relative = fs::path( aPrefix ) / name;
+        fs::path target = aRoot / relative;
+
+        if( reason.IsEmpty() )
+            staysInside( aRoot, relative, reason );
+
+        if( !reason.IsEmpty() )
+        {
+            aWhy = wxString::Format( _( "The snapshot entry '%s' was not restored: %s." ), wxString::FromUTF8( shown ),
+                                     reason );
+            return false;
+        }
+
+        if( git_tree_entry_type( entry ) == GIT_OBJECT_TREE )
+        {
+            git_tree* rawSub = nullptr;
+
+            if( git_tree_lookup( &rawSub, aRepo, git_tree_entry_id( entry ) ) != 0 )
+            {
+                aWhy = wxString::Format( _( "The snapshot folder '%s' cannot be read." ), wxString::FromUTF8( shown ) );
+                return false;
+            }
+
+            TREE_PTR sub( rawSub );
+
+            if( !collectRestoreEntries( aRepo, sub.get(), aRoot, shown + "/", aOut, aWhy ) )
+                return false;
+        }
+        else if( git_tree_entry_type( entry ) == GIT_OBJECT_BLOB )
+        {
+            aOut.push_back( { shown, target, *git_tree_entry_id( entry ) } );
+        }
+    }
+
+    return true;
+}
 } // namespace
 
 
@@ -356,6 +469,8 @@ bool LOCAL_HISTORY::TagSave( const wxString& aProjectPath, const wxString& aTag 
 
 bool LOCAL_HISTORY::RestoreCommit( const wxString& aProjectPath, const wxString& aHash, wxWindow* aParent )
 {
+    m_lastRestoreError.clear();
+
     REPO_PTR repo = openRepo( aProjectPath );
 
     if( !repo )
@@ -379,54 +494,54 @@ bool LOCAL_HISTORY::RestoreCommit( const wxString& aProjectPath, const wxString&
 
     TREE_PTR tree( rawTree );
 
+    // Every entry is checked before anything is written: a tree that would write outside the
+    // project restores nothing.
+    std::vector<RESTORE_ENTRY> entries;
+    wxString                   why;
+
+    if( !collectRestoreEntries( repo.get(), tree.get(), toPath( aProjectPath ), "", entries, why ) )
+    {
+        m_lastRestoreError = why;
+        wxLogTrace( wxS( "ORVIL_LOCAL_HISTORY" ), wxS( "LOCAL_HISTORY: restore refused: %s" ), why );
+        return false;
+    }
+
     // Keep what is there now, so the restore can be undone.
     CommitFullProjectSnapshot( aProjectPath, wxS( "Before restore" ) );
 
-    struct WALK
+    bool ok = true;
+
+    for( const RESTORE_ENTRY& entry : entries )
     {
-        git_repository* repo;
-        fs::path        root;
-        bool            ok = true;
-    } walk{ repo.get(), toPath( aProjectPath ) };
-
-    auto cb = []( const char* aRoot, const git_tree_entry* aEntry, void* aPayload ) -> int
-    {
-        WALK* w = static_cast<WALK*>( aPayload );
-
-        if( git_tree_entry_type( aEntry ) != GIT_OBJECT_BLOB )
-            return 0;
-
         git_blob* blob = nullptr;
 
-        if( git_blob_lookup( &blob, w->repo, git_tree_entry_id( aEntry ) ) != 0 )
+        if( git_blob_lookup( &blob, repo.get(), &entry.blob ) != 0 )
         {
-            w->ok = false;
-            return 0;
+            ok = false;
+            continue;
         }
 
-        fs::path        target = w->root / aRoot / git_tree_entry_name( aEntry );
         std::error_code ec;
-        fs::create_directories( target.parent_path(), ec );
+        fs::create_directories( entry.target.parent_path(), ec );
 
-        std::ofstream out( target, std::ios::binary | std::ios::trunc );
+        std::ofstream out( entry.target, std::ios::binary | std::ios::trunc );
 
         if( out.is_open() )
             out.write( static_cast<const char*>( git_blob_rawcontent( blob ) ), git_blob_rawsize( blob ) );
 
         if( !out.is_open() || !out.good() )
-            w->ok = false;
+        {
+            ok = false;
+            m_lastRestoreError = wxString::Format( _( "Cannot write '%s'." ), wxString::FromUTF8( entry.name ) );
+        }
 
         git_blob_free( blob );
-        return 0;
-    };
+    }
 
-    if( git_tree_walk( tree.get(), GIT_TREEWALK_PRE, cb, &walk ) != 0 )
-        return false;
-
-    if( walk.ok )
+    if( ok )
         CommitFullProjectSnapshot( aProjectPath, wxString::Format( wxS( "Restored from %s" ), aHash.Left( 8 ) ) );
 
-    return walk.ok;
+    return ok;
 }
 
 

@@ -412,8 +412,8 @@ void QOWAY::OnOrvilExit()
         return;
     }
 
-    if( CloseAllPlayers( false ) && wxTheApp )
-        wxTheApp->ExitMainLoop();
+    if( CloseAllPlayers( false ) && wxAppConsole::GetInstance() )
+        wxAppConsole::GetInstance()->ExitMainLoop();
 }
 
 

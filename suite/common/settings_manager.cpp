@@ -152,6 +152,9 @@ bool SETTINGS_MANAGER::LoadProject( const wxString& aFullPath, bool aSetActive )
 
     local->LoadFromFile( path.GetPath() );
 
+    // A project the user cannot write is opened read-only.
+    file->SetWrite( path.IsDirWritable() && ( !path.FileExists() || path.IsFileWritable() ) );
+
     project->SetProjectFile( file );
     project->SetLocalSettings( local );
 

@@ -75,7 +75,7 @@ wxString GetVersionInfoData( const wxString& aTitle, bool aHtml, bool aBrief )
                          + platform.GetPortIdName(),
                  1 );
 
-    if( wxTheApp && wxTheApp->IsGUI() )
+    if( wxAppConsole::GetInstance() && wxAppConsole::GetInstance()->IsGUI() )
         report.Line( wxS( "Desktop: " ) + platform.GetDesktopEnvironment(), 1 );
 
     if( !aBrief )

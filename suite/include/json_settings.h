@@ -46,8 +46,11 @@ public:
     /// Loads from aFolder; false when the file is missing or unreadable (defaults are kept).
     virtual bool LoadFromFile( const wxString& aFolder = wxEmptyString );
 
-    /// Writes to aFolder when something changed or aForce is set, atomically. A file that could
-    /// not be read when loading is kept beside the new one as "<file name>.bad" first.
+    /// Writes to aFolder when something changed or aForce is set, atomically, through a symbolic
+    /// link to its target, keeping an existing file's mode (new files and folders are for the owner
+    /// only). A file that could not be read when loading is kept beside the new one as
+    /// "<file name>.bad" (or ".bad.2", ... when older copies are there) first. A failure to save
+    /// and a file set aside are reported to the user, once per settings object.
     virtual bool SaveToFile( const wxString& aFolder = wxEmptyString, bool aForce = false );
 
     /// Number of writes to disk so far.
@@ -82,6 +85,9 @@ protected:
     /// Hook after a successful load, for values derived from the document.
     virtual void onLoaded() {}
 
+    /// Logs aMessage and, the first time only, shows it to the user as a notification.
+    void reportProblem( const wxString& aMessage );
+
 private:
     wxString                                 m_filename;
     wxString                                 m_extension;
@@ -93,6 +99,7 @@ private:
     bool                                     m_loadFailed;
     int                                      m_writeCount;
     bool                                     m_writeGuarded = false;
+    bool                                     m_problemReported = false;
 };
 
 /// A typed parameter. Supported value types: bool, int, unsigned, long long, double,

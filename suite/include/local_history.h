@@ -49,8 +49,13 @@ public:
     bool TagSave( const wxString& aProjectPath, const wxString& aTag );
 
     /// Writes the files of snapshot aHash back into the project. The project's current state is
-    /// committed first, so the restore itself can be undone. False when nothing was restored.
+    /// committed first, so the restore itself can be undone. A snapshot with any entry that would
+    /// write outside the project (a name that is not a plain file name, a symbolic link leading out)
+    /// restores nothing. False when nothing was restored; see LastRestoreError().
     bool RestoreCommit( const wxString& aProjectPath, const wxString& aHash, wxWindow* aParent = nullptr );
+
+    /// Why the last RestoreCommit failed, naming the entry; empty when it gave no reason.
+    const wxString& LastRestoreError() const { return m_lastRestoreError; }
 
     /// Saves run synchronously here: nothing is ever pending.
     void WaitForPendingSave() {}
@@ -87,6 +92,7 @@ private:
     mutable std::mutex           m_mutex;
     wxString                     m_projectPath;
     std::map<const void*, SAVER> m_savers;
+    wxString                     m_lastRestoreError;
 };
 
 #endif

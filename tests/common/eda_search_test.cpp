@@ -182,8 +182,12 @@ TEST( EdaItemSearch, ReplaceEndsOnEmptyFindTextsAndEmptyMatches )
             []
             {
                 alarm( 10 );
+
+#ifndef __SANITIZE_ADDRESS__
+                // AddressSanitizer reserves far more address space than this for itself.
                 rlimit memory = { rlim_t( 1 ) << 31, rlim_t( 1 ) << 31 };
                 setrlimit( RLIMIT_AS, &memory );
+#endif
 
                 struct EMPTY_CASE
                 {

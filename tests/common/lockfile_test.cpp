@@ -9,8 +9,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
@@ -280,6 +282,22 @@ TEST( LockFile, Cases )
           []( CASE_CONTEXT& c ) { c.other.emplace( c.target, true ); }, nullptr,
           false, "Lock file already exists", USER, HOST, true, ME, ME, std::nullopt, "Existing Lock for ", nullptr },
 
+        { "this user's lock on another host", FOLDER::WRITABLE, false, false,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":"far","username":")"
+                                                              + std::string( wxGetUserId().ToUTF8() ) + "\"}" ) );
+          },
+          nullptr, false, "Lock file already exists", USER, "far", false, KEPT, KEPT, KEPT, nullptr, nullptr },
+
+        { "another user's lock on this host", FOLDER::WRITABLE, false, false,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":")" + std::string( wxGetHostName().ToUTF8() )
+                                                              + R"(","username":"bob"})" ) );
+          },
+          nullptr, false, "Lock file already exists", "bob", HOST, false, KEPT, KEPT, KEPT, nullptr, nullptr },
+
         { "foreign lock with a byte-order mark and further members", FOLDER::WRITABLE, false, false,
           fileWith( "\xEF\xBB\xBF{\"username\":\"bob\",\"hostname\":\"far\",\"pid\":7}" ), nullptr,
           false, "Lock file already exists", "bob", "far", false,
@@ -292,6 +310,9 @@ TEST( LockFile, Cases )
 
         { "read-only folder", FOLDER::READ_ONLY, true, false, nullptr, nullptr,
           true, "", "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "File is not writable: ", nullptr },
+
+        { "read-only folder with another party's lock", FOLDER::READ_ONLY, true, false, fileWith( FOREIGN ), nullptr,
+          true, "", "bob", "far", false, FOREIGN, FOREIGN, FOREIGN, "File is not writable: ", nullptr },
 
         { "empty path", FOLDER::WRITABLE, false, true, nullptr, nullptr,
           false, "", "", "", std::nullopt, std::nullopt, std::nullopt, std::nullopt, nullptr, "Trying to lock" },
@@ -368,6 +389,25 @@ TEST( LockFile, Cases )
           },
           true, "", USER, HOST, true, FOREIGN, FOREIGN, FOREIGN, "User and host DID NOT match for lock ", nullptr },
 
+        { "release after this user on another host took over", FOLDER::WRITABLE, false, false, nullptr,
+          []( CASE_CONTEXT& c )
+          {
+              ASSERT_TRUE( WriteTextFile( c.lockPath, R"({"hostname":"far","username":")"
+                                                              + std::string( wxGetUserId().ToUTF8() ) + "\"}" ) );
+              c.lock->UnlockFile();
+          },
+          true, "", USER, HOST, true, KEPT, KEPT, KEPT, "User and host DID NOT match for lock ", nullptr },
+
+        { "release after another process of this user took over", FOLDER::WRITABLE, false, false, nullptr,
+          []( CASE_CONTEXT& c )
+          {
+              c.other.emplace( c.target, true );
+              c.other->OverrideLock( true );
+              ASSERT_TRUE( c.other->IsValid() );
+              c.lock->UnlockFile();
+          },
+          true, "", USER, HOST, true, ME, ME, std::nullopt, "replaced by another process", nullptr },
+
         { "release after the lock file vanished", FOLDER::WRITABLE, false, false, nullptr,
           []( CASE_CONTEXT& c )
           {
@@ -404,6 +444,90 @@ TEST( LockFile, Cases )
             EXPECT_EQ( RunInChild( [&]() { runCase( testCase, root.Path() ); } ), 0 );
         else
             runCase( testCase, root.Path() );
+    }
+}
+
+
+TEST( LockFile, WhatIsNoSmallRegularFileFailsAtOnce )
+{
+    struct CASE
+    {
+        const char*                                   what;
+        std::function<void( const std::string& aLock, const std::string& aDir )> arrange;
+        const char*                                   error;
+        const char*                                   user;
+    };
+
+    const CASE cases[] = {
+        { "pipe", []( const std::string& aLock, const std::string& ) { ASSERT_EQ( mkfifo( aLock.c_str(), 0644 ), 0 ); },
+          "Failed to access lock file", "" },
+        { "link to a pipe",
+          []( const std::string& aLock, const std::string& aDir )
+          {
+              ASSERT_EQ( mkfifo( ( aDir + "/pipe" ).c_str(), 0644 ), 0 );
+              ASSERT_EQ( symlink( ( aDir + "/pipe" ).c_str(), aLock.c_str() ), 0 );
+          },
+          "Failed to access lock file", "" },
+        { "link to an endless device",
+          []( const std::string& aLock, const std::string& ) { ASSERT_EQ( symlink( "/dev/zero", aLock.c_str() ), 0 ); },
+          "Failed to access lock file", "" },
+        { "file just over the size cap",
+          []( const std::string& aLock, const std::string& )
+          {
+              std::string big = std::string( FOREIGN ) + std::string( 64 * 1024, ' ' );
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aLock ), big ) );
+          },
+          "Failed to access lock file", "" },
+        { "huge sparse file",
+          []( const std::string& aLock, const std::string& )
+          {
+              int fd = open( aLock.c_str(), O_CREAT | O_WRONLY, 0644 );
+              ASSERT_GE( fd, 0 );
+              ASSERT_EQ( ftruncate( fd, 50 * 1024 * 1024 ), 0 );
+              close( fd );
+          },
+          "Failed to access lock file", "" },
+        { "link to a regular lock file",
+          []( const std::string& aLock, const std::string& aDir )
+          {
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aDir + "/real.lck" ), FOREIGN ) );
+              ASSERT_EQ( symlink( ( aDir + "/real.lck" ).c_str(), aLock.c_str() ), 0 );
+          },
+          "Lock file already exists", "bob" },
+        { "file at the size cap",
+          []( const std::string& aLock, const std::string& )
+          {
+              std::string full = std::string( FOREIGN ) + std::string( 64 * 1024 - strlen( FOREIGN ), ' ' );
+              ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( aLock ), full ) );
+          },
+          "Lock file already exists", "bob" },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        TEMP_DIR    dir;
+        std::string lock = dir.PathUtf8() + "/~board.orvil_pro.lck";
+
+        c.arrange( lock, dir.PathUtf8() );
+
+        // A lock read that blocks or runs away ends the child instead of the test run.
+        int result = RunInChild(
+                [&]()
+                {
+                    alarm( 10 );
+                    wxLogNull quiet;
+                    LOCKFILE  fileLock( dir.File( wxS( "board.orvil_pro" ) ), true );
+
+                    EXPECT_FALSE( fileLock.IsValid() );
+                    EXPECT_EQ( fileLock.GetErrorText(), wxString::FromUTF8( c.error ) );
+                    EXPECT_EQ( fileLock.GetOwnerUser(), wxString::FromUTF8( c.user ) );
+                } );
+
+        EXPECT_EQ( result, 0 );
+
+        struct stat st;
+        EXPECT_EQ( lstat( lock.c_str(), &st ), 0 ) << "what was there stays";
     }
 }
 
@@ -445,7 +569,8 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
 
                 {
                     LOCKFILE lock( target, true );
-                    char     won = lock.IsValid() ? '1' : '0';
+                    // A loser must see the winner's name: the lock never shows up empty.
+                    char won = lock.IsValid() ? '1' : ( lock.GetOwnerUser().IsEmpty() ? 'E' : '0' );
 
                     if( write( results[1], &won, 1 ) != 1 )
                         _exit( 4 );
@@ -467,12 +592,14 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
         close( start[1] );
 
         int  winners = 0;
+        int  blind = 0;
         char outcome;
 
         for( int i = 0; i < processes; ++i )
         {
             ASSERT_EQ( read( results[0], &outcome, 1 ), 1 );
             winners += outcome == '1';
+            blind += outcome == 'E';
         }
 
         close( results[0] );
@@ -486,6 +613,12 @@ TEST( LockFile, ExactlyOneOfConcurrentProcessesWins )
         }
 
         EXPECT_EQ( winners, 1 ) << "round " << round;
+        EXPECT_EQ( blind, 0 ) << "round " << round;
+
+        // Nothing but the lock was left in the folder while it was held.
+        wxArrayString left;
+        wxDir::GetAllFiles( dir.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN );
+        EXPECT_TRUE( left.empty() ) << "round " << round << ": " << left.size() << " files left";
         EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "~race.orvil_pro.lck" ) ) ) ) << "round " << round;
     }
 }

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <thread>
 
@@ -146,20 +148,81 @@ TEST( SocketSender, WritesBytesAsTheyAre )
 
 TEST( SocketSender, SecondMessageRefusedWhileFirstPending )
 {
-    // The listener accepts late, so the first message is still in flight.
-    LOOPBACK_LISTENER listener( 150ms );
+    /// A sender whose delivery waits until the test lets it go on.
+    class HELD_SENDER : public ASYNC_SOCKET_HOLDER
+    {
+    public:
+        ~HELD_SENDER() override
+        {
+            Release();
+            Shutdown();
+        }
 
-    ASSERT_TRUE( sendWhenIdle( listener.Port(), "first" ) );
-    EXPECT_FALSE( SendCommandToPort( listener.Port(), "second" ) );
+        void WaitUntilDelivering()
+        {
+            std::unique_lock<std::mutex> lock( m_mutex );
+            m_changed.wait( lock, [this]() { return m_delivering; } );
+        }
 
+        void Release()
+        {
+            {
+                std::lock_guard<std::mutex> lock( m_mutex );
+                m_released = true;
+            }
+
+            m_changed.notify_all();
+        }
+
+    protected:
+        void deliver( int aPort, const std::string& aMessage ) override
+        {
+            {
+                std::unique_lock<std::mutex> lock( m_mutex );
+                m_delivering = true;
+                m_changed.notify_all();
+                m_changed.wait( lock, [this]() { return m_released; } );
+            }
+
+            ASYNC_SOCKET_HOLDER::deliver( aPort, aMessage );
+        }
+
+    private:
+        std::mutex              m_mutex;
+        std::condition_variable m_changed;
+        bool                    m_delivering = false;
+        bool                    m_released = false;
+    };
+
+    LOOPBACK_LISTENER listener;
+    HELD_SENDER       sender;
+
+    ASSERT_TRUE( sender.Send( listener.Port(), "first" ) );
+    EXPECT_FALSE( sender.Send( listener.Port(), "queued before pick-up" ) );
+
+    sender.WaitUntilDelivering();
+    EXPECT_FALSE( sender.Send( listener.Port(), "second" ) );
+
+    sender.Release();
     std::vector<std::string> got = listener.WaitFor( 1 );
     ASSERT_EQ( got.size(), 1u );
     EXPECT_EQ( got[0], "first" );
 
     // Idle again: accepted.
-    EXPECT_TRUE( sendWhenIdle( listener.Port(), "third" ) );
-    EXPECT_EQ( listener.WaitFor( 2 ).size(), 2u );
-    ShutdownSocketSender();
+    bool accepted = false;
+
+    for( int i = 0; i < 300 && !accepted; ++i )
+    {
+        accepted = sender.Send( listener.Port(), "third" );
+
+        if( !accepted )
+            std::this_thread::sleep_for( 10ms );
+    }
+
+    EXPECT_TRUE( accepted );
+    got = listener.WaitFor( 2 );
+    ASSERT_EQ( got.size(), 2u );
+    EXPECT_EQ( got[1], "third" );
 }
 
 

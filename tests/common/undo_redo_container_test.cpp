@@ -91,6 +91,15 @@ TEST( UndoRedoHistory, ListsAreTrimmedToTheLimit )
     EXPECT_EQ( limited.RedoCommandCount(), 3 );
     EXPECT_EQ( limited.LastRedoDescription(), wxS( "r3" ) );
 
+    // Lowering the limit on full lists: the next command leaves only as many as the new limit.
+    limited.m_trims.clear();
+    limited.SetMaxUndoItems( 1 );
+    limited.AppendUndoCommand( command( "u4" ) );
+    limited.AppendRedoCommand( command( "r4" ) );
+    EXPECT_EQ( limited.m_trims, ( TRIMS{ { UNDO_LIST, 3 }, { REDO_LIST, 3 } } ) );
+    EXPECT_EQ( descriptions( limited, true ), ( std::vector<wxString>{ "u4" } ) );
+    EXPECT_EQ( descriptions( limited, false ), ( std::vector<wxString>{ "r4" } ) );
+
     limited.m_trims.clear();
     limited.ClearUndoAndRedo();
     EXPECT_EQ( limited.m_trims, ( TRIMS{ { UNDO_LIST, -1 }, { REDO_LIST, -1 } } ) );

@@ -219,3 +219,208 @@ TEST( LocalHistory, SizeLimitKeepsNewestSnapshot )
     EXPECT_EQ( ReadTextFile( LOCAL_HISTORY::AutosaveFileFor( project.path, wxS( "x.txt" ) ) ), "keep" );
     EXPECT_EQ( ReadTextFile( project.dir.File( wxS( "sub/board.orvil_pcb" ) ) ), std::string( 20000, 'd' ) );
 }
+
+
+namespace
+{
+/// One entry of a hand-made snapshot tree: a file with its content, or a folder with its entries.
+struct RAW_ENTRY
+{
+    std::string            name;
+    std::string            content;
+    std::vector<RAW_ENTRY> children;
+    bool                   folder = false;
+};
+
+RAW_ENTRY rawFile( const std::string& aName, const std::string& aContent )
+{
+    return { aName, aContent, {}, false };
+}
+
+RAW_ENTRY rawFolder( const std::string& aName, std::vector<RAW_ENTRY> aChildren )
+{
+    return { aName, "", std::move( aChildren ), true };
+}
+
+/// Writes a tree object byte by byte, so that names the library would refuse can be stored.
+git_oid writeRawTree( git_odb* aOdb, const std::vector<RAW_ENTRY>& aEntries )
+{
+    std::string bytes;
+
+    for( const RAW_ENTRY& e : aEntries )
+    {
+        git_oid oid;
+
+        if( e.folder )
+            oid = writeRawTree( aOdb, e.children );
+        else
+            git_odb_write( &oid, aOdb, e.content.data(), e.content.size(), GIT_OBJECT_BLOB );
+
+        bytes += ( e.folder ? "40000 " : "100644 " ) + e.name;
+        bytes.push_back( '\0' );
+        bytes.append( reinterpret_cast<const char*>( oid.id ), GIT_OID_RAWSZ );
+    }
+
+    git_oid tree;
+    git_odb_write( &tree, aOdb, bytes.data(), bytes.size(), GIT_OBJECT_TREE );
+    return tree;
+}
+
+/// Commits aEntries as the new head of the project's history; returns the commit's hash.
+wxString commitRawTree( const wxString& aProject, const std::vector<RAW_ENTRY>& aEntries )
+{
+    git_libgit2_init();
+
+    git_repository* repo = nullptr;
+    git_odb*        odb = nullptr;
+    git_tree*       tree = nullptr;
+    git_signature*  sig = nullptr;
+    git_commit*     parent = nullptr;
+    git_oid         commitOid{};
+    git_oid         headOid;
+    char            hex[GIT_OID_HEXSZ + 1] = {};
+
+    EXPECT_EQ( git_repository_open( &repo, LOCAL_HISTORY::HistoryPath( aProject ).utf8_str() ), 0 );
+    git_repository_odb( &odb, repo );
+
+    git_oid treeOid = writeRawTree( odb, aEntries );
+    EXPECT_EQ( git_tree_lookup( &tree, repo, &treeOid ), 0 );
+    git_signature_now( &sig, "Test", "test@localhost" );
+
+    if( git_reference_name_to_id( &headOid, repo, "HEAD" ) == 0 )
+        git_commit_lookup( &parent, repo, &headOid );
+
+    const git_commit* parents[1] = { parent };
+    EXPECT_EQ( git_commit_create( &commitOid, repo, "HEAD", sig, sig, nullptr, "crafted", tree, parent ? 1 : 0,
+                                  parents ),
+               0 );
+    git_oid_tostr( hex, sizeof( hex ), &commitOid );
+
+    git_commit_free( parent );
+    git_signature_free( sig );
+    git_tree_free( tree );
+    git_odb_free( odb );
+    git_repository_free( repo );
+    git_libgit2_shutdown();
+    return wxString::FromUTF8( hex );
+}
+} // namespace
+
+
+TEST( LocalHistory, RestoreWritesOnlyInsideTheProject )
+{
+    struct CASE
+    {
+        const char*                                        what;
+        std::function<std::vector<RAW_ENTRY>( const std::string& aOutside )> tree;
+        std::function<void( const PROJECT_FIXTURE& aProject, const std::string& aOutside )> prepare;
+        const char*                                        refusedEntry; ///< nullptr: restores whole
+    };
+
+    const std::vector<CASE> cases = {
+        { "absolute entry name",
+          []( const std::string& aOutside )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( aOutside + "/victim.txt", "planted\n" ),
+                                             rawFile( "demo.orvil_pro", "restored\n" ) };
+          },
+          nullptr, "/victim.txt" },
+        { "parent folder entry",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ),
+                                             rawFolder( "..", { rawFile( "victim.txt", "planted\n" ) } ) };
+          },
+          nullptr, ".." },
+        { "current folder entry",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ), rawFile( ".", "x" ) };
+          },
+          nullptr, "'.'" },
+        { "project folder linked out",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ),
+                                             rawFolder( "out", { rawFile( "victim.txt", "planted\n" ) } ) };
+          },
+          []( const PROJECT_FIXTURE& aProject, const std::string& aOutside )
+          {
+              std::filesystem::create_directory_symlink( aOutside, aProject.dir.PathUtf8() + "/out" );
+          },
+          "out" },
+        { "project file linked out",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ),
+                                             rawFile( "victim.txt", "planted\n" ) };
+          },
+          []( const PROJECT_FIXTURE& aProject, const std::string& aOutside )
+          {
+              WriteTextFile( wxString::FromUTF8( aOutside + "/victim.txt" ), "mine\n" );
+              std::filesystem::create_symlink( aOutside + "/victim.txt", aProject.dir.PathUtf8() + "/victim.txt" );
+          },
+          "victim.txt" },
+        { "dangling link in the project",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ),
+                                             rawFile( "victim.txt", "planted\n" ) };
+          },
+          []( const PROJECT_FIXTURE& aProject, const std::string& aOutside )
+          {
+              std::filesystem::create_symlink( aOutside + "/victim.txt", aProject.dir.PathUtf8() + "/victim.txt" );
+          },
+          "victim.txt" },
+        { "valid tree with a link that stays inside",
+          []( const std::string& )
+          {
+              return std::vector<RAW_ENTRY>{ rawFile( "demo.orvil_pro", "restored\n" ),
+                                             rawFolder( "inner", { rawFile( "board.orvil_pcb", "via link\n" ) } ),
+                                             rawFolder( "new", { rawFolder( "deep", { rawFile( "x.txt", "x\n" ) } ) } ) };
+          },
+          []( const PROJECT_FIXTURE& aProject, const std::string& )
+          {
+              std::filesystem::create_directory_symlink( "sub", aProject.dir.PathUtf8() + "/inner" );
+          },
+          nullptr },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        PROJECT_FIXTURE project;
+        TEMP_DIR        outside;
+        LOCAL_HISTORY   history;
+
+        ASSERT_TRUE( history.CommitFullProjectSnapshot( project.path, wxS( "First" ) ) );
+
+        if( c.prepare )
+            c.prepare( project, outside.PathUtf8() );
+
+        wxString hash = commitRawTree( project.path, c.tree( outside.PathUtf8() ) );
+        wxString headBefore = history.GetHeadHash( project.path );
+
+        if( !c.refusedEntry )
+        {
+            ASSERT_TRUE( history.RestoreCommit( project.path, hash ) ) << history.LastRestoreError();
+            EXPECT_EQ( ReadTextFile( project.dir.File( wxS( "demo.orvil_pro" ) ) ), "restored\n" );
+            EXPECT_EQ( ReadTextFile( project.dir.File( wxS( "sub/board.orvil_pcb" ) ) ), "via link\n" );
+            EXPECT_EQ( ReadTextFile( project.dir.File( wxS( "new/deep/x.txt" ) ) ), "x\n" );
+            EXPECT_TRUE( history.LastRestoreError().IsEmpty() );
+            continue;
+        }
+
+        EXPECT_FALSE( history.RestoreCommit( project.path, hash ) );
+
+        // Nothing written, outside or in, and no snapshot taken.
+        EXPECT_EQ( ReadTextFile( project.dir.File( wxS( "demo.orvil_pro" ) ) ), "{}\n" );
+        EXPECT_FALSE( wxFileName::Exists( outside.File( wxS( "victim.txt" ) ) )
+                      && ReadTextFile( outside.File( wxS( "victim.txt" ) ) ) != "mine\n" );
+        EXPECT_FALSE( wxFileName::Exists( project.dir.File( wxS( "../victim.txt" ) ) ) );
+        EXPECT_EQ( history.GetHeadHash( project.path ), headBefore );
+
+        wxString why = history.LastRestoreError();
+        EXPECT_NE( why.Find( wxString::FromUTF8( c.refusedEntry ) ), wxNOT_FOUND ) << why;
+    }
+}

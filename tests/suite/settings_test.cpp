@@ -1,3 +1,9 @@
+#include <filesystem>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -6,6 +12,7 @@
 #include <project_file.h>
 #include <wx/filename.h>
 #include <common_settings.h>
+#include <notifications_manager.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
 
@@ -132,6 +139,104 @@ TEST( JsonSettings, UnwritableFolderFailsCleanly )
 }
 
 
+TEST( JsonSettings, SavingKeepsLinksModesAndOlderSetAsideCopies )
+{
+    namespace fs = std::filesystem;
+
+    // Through a link: the link stays, its target gets the content, and its mode is kept.
+    {
+        TEMP_DIR dir;
+        TEMP_DIR elsewhere;
+        wxString target = elsewhere.File( wxS( "real.json" ) );
+        ASSERT_TRUE( WriteTextFile( target, "{}" ) );
+        ASSERT_EQ( chmod( target.fn_str(), 0600 ), 0 );
+        fs::create_symlink( std::string( target.fn_str() ), dir.PathUtf8() + "/sample.json" );
+
+        SAMPLE_SETTINGS s;
+        s.m_count = 11;
+        ASSERT_TRUE( s.SaveToFile( dir.Path(), true ) );
+
+        EXPECT_TRUE( fs::is_symlink( dir.PathUtf8() + "/sample.json" ) );
+        EXPECT_EQ( nlohmann::json::parse( ReadTextFile( target ) )["a"]["count"], 11 );
+        EXPECT_EQ( fs::status( std::string( target.fn_str() ) ).permissions(), fs::perms( 0600 ) );
+        EXPECT_EQ( std::distance( fs::directory_iterator( elsewhere.PathUtf8() ), fs::directory_iterator() ), 1 )
+                << "no temporary file left beside the target";
+    }
+
+    // New folders and files are the owner's only, whatever the umask.
+    {
+        TEMP_DIR dir;
+        mode_t   old = umask( 0 );
+        wxString folder = dir.File( wxS( "a/b" ) );
+
+        SAMPLE_SETTINGS s;
+        bool            saved = s.SaveToFile( folder, true );
+        umask( old );
+
+        ASSERT_TRUE( saved );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a" ).permissions(), fs::perms( 0700 ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b" ).permissions(), fs::perms( 0700 ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b/sample.json" ).permissions(), fs::perms( 0600 ) );
+
+        // An existing file keeps the mode its user gave it.
+        ASSERT_EQ( chmod( ( dir.PathUtf8() + "/a/b/sample.json" ).c_str(), 0640 ), 0 );
+        s.m_count = 1;
+        ASSERT_TRUE( s.SaveToFile( folder ) );
+        EXPECT_EQ( fs::status( dir.PathUtf8() + "/a/b/sample.json" ).permissions(), fs::perms( 0640 ) );
+    }
+
+    // A corrupt file set aside twice keeps the first copy too.
+    {
+        TEMP_DIR dir;
+        wxString file = dir.File( wxS( "sample.json" ) );
+
+        for( const char* text : { "{ first", "{ second" } )
+        {
+            ASSERT_TRUE( WriteTextFile( file, text ) );
+            SAMPLE_SETTINGS s;
+            EXPECT_FALSE( s.LoadFromFile( dir.Path() ) );
+            ASSERT_TRUE( s.SaveToFile( dir.Path(), true ) );
+        }
+
+        EXPECT_EQ( ReadTextFile( file + wxS( ".bad" ) ), "{ first" );
+        EXPECT_EQ( ReadTextFile( file + wxS( ".bad.2" ) ), "{ second" );
+    }
+}
+
+
+TEST( JsonSettings, ProblemsAreReportedToTheUserOnce )
+{
+    NOTIFICATIONS_MANAGER& notes = GetNotificationsManager();
+    const wxString         key = wxS( "settings:sample.json" );
+    TEMP_DIR               dir;
+    wxLogNull              quiet;
+
+    // A plain file where the folder should be: the save fails, and the user hears of it once.
+    wxString blocked = dir.File( wxS( "blocked" ) );
+    ASSERT_TRUE( WriteTextFile( blocked, "" ) );
+
+    SAMPLE_SETTINGS s;
+    notes.Remove( key );
+    EXPECT_FALSE( s.SaveToFile( blocked, true ) );
+    ASSERT_EQ( notes.Notifications().count( key ), 1u );
+    EXPECT_NE( notes.Notifications().at( key ).description.Find( blocked ), wxNOT_FOUND );
+
+    notes.Remove( key );
+    EXPECT_FALSE( s.SaveToFile( blocked, true ) );
+    EXPECT_EQ( notes.Notifications().count( key ), 0u );
+
+    // A corrupt file set aside is told too.
+    wxString file = dir.File( wxS( "sample.json" ) );
+    ASSERT_TRUE( WriteTextFile( file, "{ broken" ) );
+    SAMPLE_SETTINGS corrupt;
+    EXPECT_FALSE( corrupt.LoadFromFile( dir.Path() ) );
+    ASSERT_TRUE( corrupt.SaveToFile( dir.Path(), true ) );
+    ASSERT_EQ( notes.Notifications().count( key ), 1u );
+    EXPECT_NE( notes.Notifications().at( key ).description.Find( file + wxS( ".bad" ) ), wxNOT_FOUND );
+    notes.Remove( key );
+}
+
+
 TEST( SettingsManager, FlushAndReleaseWritesOnce )
 {
     TEMP_DIR   dir;
@@ -188,6 +293,47 @@ TEST( SettingsManager, ProjectsOpenAndClose )
     const auto* state = mgr.Prj().GetLocalSettings().GetFileState( wxS( "demo.orvil_sch" ) );
     ASSERT_NE( state, nullptr );
     EXPECT_TRUE( state->open );
+}
+
+
+TEST( SettingsManager, ProjectTheUserCannotWriteIsNotToBeWritten )
+{
+    // Rights are dropped in a child, so that "cannot write" holds even for root.
+    char pattern[] = "/tmp/orvil-ro-XXXXXX";
+    ASSERT_NE( mkdtemp( pattern ), nullptr );
+    std::string root = pattern;
+    chmod( root.c_str(), 0755 );
+
+    for( const char* folder : { "/open", "/closed" } )
+    {
+        ASSERT_EQ( mkdir( ( root + folder ).c_str(), 0755 ), 0 );
+        ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( root + folder + "/demo.orvil_pro" ), "{}\n" ) );
+        chmod( ( root + folder + "/demo.orvil_pro" ).c_str(), 0666 );
+    }
+
+    chmod( ( root + "/open" ).c_str(), 0777 );
+    chmod( ( root + "/closed" ).c_str(), 0555 );
+
+    EXPECT_EQ( RunInChild(
+                       [&]()
+                       {
+                           if( geteuid() == 0 )
+                           {
+                               ASSERT_EQ( setgroups( 0, nullptr ), 0 );
+                               ASSERT_EQ( setgid( 65534 ), 0 );
+                               ASSERT_EQ( setuid( 65534 ), 0 );
+                           }
+
+                           SETTINGS_MANAGER mgr( true );
+                           ASSERT_TRUE( mgr.LoadProject( wxString::FromUTF8( root + "/open/demo.orvil_pro" ) ) );
+                           EXPECT_TRUE( mgr.Prj().GetProjectFile().ShouldWrite() );
+
+                           ASSERT_TRUE( mgr.LoadProject( wxString::FromUTF8( root + "/closed/demo.orvil_pro" ) ) );
+                           EXPECT_FALSE( mgr.Prj().GetProjectFile().ShouldWrite() );
+                       } ),
+               0 );
+
+    RemoveTree( wxString::FromUTF8( root ) );
 }
 
 

@@ -19,11 +19,12 @@ inline bool PumpEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs
     {
         loop.DispatchTimeout( 20 );
 
-        if( wxTheApp )
+        // The console application object of a headless run is no wxApp: ask the base class.
+        if( wxAppConsole* app = wxAppConsole::GetInstance() )
         {
             // A running loop does this between iterations: child ends arrive as signals.
-            wxTheApp->CheckSignal();
-            wxTheApp->ProcessPendingEvents();
+            app->CheckSignal();
+            app->ProcessPendingEvents();
         }
     }
 

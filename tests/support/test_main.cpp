@@ -1,8 +1,14 @@
 // Test entry shared by every test binary. "--gui" starts the toolkit's GUI (a display is needed);
 // without it only the base library is initialised. Every run gets a private HOME and XDG folders.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -49,6 +55,70 @@ std::string makePrivateRoot()
     return base;
 }
 
+/**
+ * Ends the run when one test takes longer than $ORVIL_TEST_TIME_LIMIT seconds (120 by default), so
+ * that a test stuck waiting for a window, a grab or a pop-up fails with its name instead of
+ * hanging until the run's own time-out.
+ */
+class TEST_WATCHDOG : public ::testing::EmptyTestEventListener
+{
+public:
+    TEST_WATCHDOG()
+    {
+        const char* limit = std::getenv( "ORVIL_TEST_TIME_LIMIT" );
+        m_limit = std::chrono::seconds( limit && std::atoi( limit ) > 0 ? std::atoi( limit ) : 120 );
+        m_thread = std::thread( [this]() { watch(); } );
+    }
+
+    ~TEST_WATCHDOG() override
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    void OnTestStart( const ::testing::TestInfo& aInfo ) override
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        m_name = std::string( aInfo.test_suite_name() ) + "." + aInfo.name();
+        m_start = std::chrono::steady_clock::now();
+        m_running = true;
+    }
+
+    void OnTestEnd( const ::testing::TestInfo& ) override
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        m_running = false;
+    }
+
+private:
+    void watch()
+    {
+        while( !m_stop )
+        {
+            std::this_thread::sleep_for( std::chrono::milliseconds( 200 ) );
+            std::lock_guard<std::mutex> lock( m_mutex );
+
+            if( m_running && std::chrono::steady_clock::now() - m_start > m_limit )
+            {
+                fprintf( stderr, "\n%s: still running after %lld s, stopped (waiting for a window, grab or "
+                                 "pop-up?)\n",
+                         m_name.c_str(), static_cast<long long>( m_limit.count() ) );
+                fflush( stderr );
+                _exit( 3 );
+            }
+        }
+    }
+
+    std::chrono::seconds                  m_limit;
+    std::thread                           m_thread;
+    std::atomic<bool>                     m_stop = false;
+    std::mutex                            m_mutex;
+    std::string                           m_name;
+    std::chrono::steady_clock::time_point m_start;
+    bool                                  m_running = false;
+};
+
+
 int runTests( bool aGui )
 {
     TEST_PGM pgm;
@@ -92,6 +162,9 @@ int main( int argc, char** argv )
 
     InstallTestAssertHandler();
     int result = 0;
+
+    // Owned by the listener list once appended; lives until the run ends.
+    ::testing::UnitTest::GetInstance()->listeners().Append( new TEST_WATCHDOG );
 
     if( gui )
     {

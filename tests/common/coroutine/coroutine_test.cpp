@@ -211,6 +211,9 @@ TEST( CoroutineStack, LowestPageFaultsTheRestIsWritable )
         int rc = RunInChild(
                 [&]
                 {
+                    // The fault itself ends the child, not a sanitizer's report of it.
+                    signal( SIGSEGV, SIG_DFL );
+
                     COROUTINE_STACK stack;
                     stack.Map( STACK_SIZE );
                     memset( static_cast<char*>( stack.Base() ) + c.from, 0x5a, c.to - c.from );

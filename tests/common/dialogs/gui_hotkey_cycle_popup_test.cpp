@@ -172,26 +172,31 @@ TEST_F( GuiHotkeyCyclePopup, ListIsSizedByTheWidestTextAndTheChoiceHeights )
         const char*           name;
         wxString              title;
         std::vector<wxString> choices;
+        wxString              widest;      ///< the text that sets the width
+        bool                  widestTitle; ///< measured with the title's font
+        int                   fixedHeight; ///< list height less one text height per choice
     };
 
+    // Height: 16, plus each choice's text height and 8.
     const CASE cases[] = {
-        { "title widest", wxS( "A rather long title for two short choices" ), { wxS( "ab" ), wxS( "cd" ) } },
-        { "choice widest", wxS( "T" ), { wxS( "x" ), wxS( "a considerably longer choice text" ), wxS( "y" ) } },
+        { "title widest", wxS( "A rather long title for two short choices" ), { wxS( "ab" ), wxS( "cd" ) },
+          wxS( "A rather long title for two short choices" ), true, 32 },
+        { "choice widest", wxS( "T" ), { wxS( "x" ), wxS( "a considerably longer choice text" ), wxS( "y" ) },
+          wxS( "a considerably longer choice text" ), false, 40 },
+        { "one choice", wxS( "Presets" ), { wxS( "Presets and more" ) }, wxS( "Presets and more" ), false, 24 },
     };
+
+    // Every text here is one line of the list's font.
+    int h = m_popup->m_ChoiceList->GetTextExtent( wxS( "Ay" ) ).y;
 
     for( const CASE& c : cases )
     {
         m_popup->ShowSelection( c.title, c.choices, 0 );
 
-        int width = m_popup->m_TitleLabel->GetTextExtent( c.title ).x;
-        int height = 16;
-
-        for( const wxString& choice : c.choices )
-        {
-            wxSize extent = m_popup->m_ChoiceList->GetTextExtent( choice );
-            width = std::max( width, extent.x );
-            height += extent.y + 8;
-        }
+        wxWindow* measuredBy = c.widestTitle ? static_cast<wxWindow*>( m_popup->m_TitleLabel )
+                                             : static_cast<wxWindow*>( m_popup->m_ChoiceList );
+        int       width = measuredBy->GetTextExtent( c.widest ).x;
+        int       height = c.fixedHeight + static_cast<int>( c.choices.size() ) * h;
 
         EXPECT_EQ( m_popup->m_ChoiceList->GetMinSize(), wxSize( width + 20, height ) ) << c.name;
 
@@ -200,11 +205,6 @@ TEST_F( GuiHotkeyCyclePopup, ListIsSizedByTheWidestTextAndTheChoiceHeights )
         EXPECT_EQ( m_popup->GetClientSize().y, m_popup->m_TitleLabel->GetBestSize().y + 10 + height + 5 )
                 << c.name;
     }
-
-    // Two choices of one text height h: 32 + 2 h.
-    m_popup->ShowSelection( wxS( "T" ), { wxS( "a" ), wxS( "b" ) }, 0 );
-    int h = m_popup->m_ChoiceList->GetTextExtent( wxS( "a" ) ).y;
-    EXPECT_EQ( m_popup->m_ChoiceList->GetMinSize().y, 32 + 2 * h );
 }
 
 

@@ -308,4 +308,16 @@ TEST_F( GuiConditionalMenu, BadEntriesAreReportedOrStopTheEvaluation )
     ASSERT_RECORDER recorder;
     EXPECT_THROW( menu.Evaluate( m_empty ), int );
     EXPECT_EQ( menu.GetMenuItemCount(), 3u );
+
+    // What was built again before the throw is reported as before: the entries without a label
+    // and the untitled submenu, nothing else.
+    EXPECT_TRUE( recorder.Has( "Add", "!aMenu->m_title.IsEmpty()" ) ) << recorder.Describe();
+    EXPECT_TRUE( recorder.Has( "SetItemLabel", "wxIsStockID(GetId())" ) ) << recorder.Describe();
+
+    for( const ASSERT_RECORD& record : recorder.Records() )
+    {
+        EXPECT_TRUE( record.function == wxS( "Add" ) || record.function == wxS( "SetItemLabel" )
+                     || record.function == wxS( "wxGetStockLabel" ) )
+                << recorder.Describe();
+    }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -96,20 +97,42 @@ public:
 class KEY_TYPIST : public wxTimer
 {
 public:
+    /// Types aKeys into whatever has the focus, one every 150 ms. A pop-up menu still up three
+    /// seconds after the last key (the keys went elsewhere, or no grab was had) is taken down, and
+    /// the running test fails, instead of waiting for ever.
     explicit KEY_TYPIST( std::vector<int> aKeys ) : m_keys( std::move( aKeys ) ) { Start( 150 ); }
+
+    ~KEY_TYPIST() override
+    {
+        if( m_timedOut )
+            ADD_FAILURE() << "a pop-up menu did not close after the typed keys";
+    }
 
     void Notify() override
     {
         if( m_next < m_keys.size() )
+        {
             m_sim.Char( m_keys[m_next++] );
-        else
+            return;
+        }
+
+        if( !CloseShownMenus( ++m_waited >= 20 ) )
             Stop();
+        else if( m_waited >= 20 )
+            m_timedOut = true;
     }
+
+    bool TimedOut() const { return m_timedOut; }
+
+    /// Whether a pop-up menu is up; with aClose, takes every one down (ending its PopupMenu call).
+    static bool CloseShownMenus( bool aClose );
 
 private:
     wxUIActionSimulator m_sim;
     std::vector<int>    m_keys;
     size_t              m_next = 0;
+    int                 m_waited = 0;
+    bool                m_timedOut = false;
 };
 
 #endif

@@ -199,14 +199,21 @@ TEST_F( GuiQowayPlayerSocket, EmptyConnectionIsHarmless )
         ASSERT_TRUE( PumpUntil( [&]() { return m_frame->m_clientSockets.size() == 1; } ) );
     }
 
-    PumpFor( 100 );
+    // The finished connection is dropped with its socket.
+    ASSERT_TRUE( PumpUntil( [&]() { return m_frame->m_clientSockets.empty(); } ) );
     EXPECT_TRUE( m_frame->m_commands.empty() );
 
-    LOOPBACK_CLIENT client;
-    ASSERT_TRUE( client.Connect( m_port ) );
-    ASSERT_TRUE( client.Send( "zoom 1" ) );
-    ASSERT_TRUE( PumpUntil( [&]() { return !m_frame->m_commands.empty(); } ) );
-    EXPECT_EQ( m_frame->m_commands, std::vector<std::string>{ "zoom 1" } );
+    for( int i = 0; i < 3; ++i )
+    {
+        LOOPBACK_CLIENT client;
+        ASSERT_TRUE( client.Connect( m_port ) );
+        ASSERT_TRUE( client.Send( "zoom 1" ) );
+        ASSERT_TRUE( PumpUntil( [&]() { return m_frame->m_commands.size() == size_t( i + 1 ); } ) );
+    }
+
+    EXPECT_EQ( m_frame->m_commands, std::vector<std::string>( 3, "zoom 1" ) );
+    ASSERT_TRUE( PumpUntil( [&]() { return m_frame->m_clientSockets.empty(); } ) )
+            << m_frame->m_clientSockets.size() << " finished connections kept";
 }
 
 

@@ -91,7 +91,9 @@ TEST( ToolInteractive, EditFrameOfAnotherClassIsReported )
     EXPECT_EQ( tool->EditFrame<TEST_FRAME>(), &frame );
 
     ASSERT_RECORDER recorder;
-    tool->EditFrame<OTHER_FRAME>();
+
+    // Reported, and no pointer of the wrong type is handed out.
+    EXPECT_EQ( tool->EditFrame<OTHER_FRAME>(), nullptr );
 
     EXPECT_TRUE( recorder.Has( "getEditFrame", "dynamic_cast<T*>( getToolHolderInternal() )" ) ) << recorder.Describe();
 }

@@ -570,7 +570,7 @@ TEST( ToolManagerActions, ActionWithACommitWaitsWhileItsHandlerAsks )
                                      // Only a tool on the stack is woken or shut down.
                                      aTool.Activate();
 
-                                     wxTheApp->CallAfter(
+                                     wxAppConsole::GetInstance()->CallAfter(
                                              [&fw, &c]()
                                              {
                                                  if( c.shutDown )

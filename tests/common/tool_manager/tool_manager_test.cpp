@@ -157,6 +157,11 @@ TEST( ToolManager, SameToolRegisteredTwiceIsKeptOnce )
             ASSERT_RECORDER recorder;
             fw.manager.RegisterTool( &tool );
             EXPECT_EQ( recorder.Count(), 3u ) << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same name" ) )
+                    << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same ID" ) ) << recorder.Describe();
+            EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools of the same type" ) )
+                    << recorder.Describe();
         }
 
         fw.manager.InitTools();
@@ -217,12 +222,42 @@ TEST( ToolManager, FailingToolLeavesTheIndexOfAToolOfTheSameName )
     {
         ASSERT_RECORDER recorder;
         fw.manager.RegisterTool( kept );
+
+        EXPECT_EQ( recorder.Count(), 1u ) << recorder.Describe();
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same name" ) ) << recorder.Describe();
     }
 
     fw.manager.InitTools();
 
     EXPECT_EQ( fw.manager.FindTool( "tmt.shared" ), kept );
     EXPECT_EQ( fw.manager.FindTool( kept->GetId() ), kept );
+}
+
+
+TEST( ToolManager, FailingToolLeavesTheIndexesOfAToolOfTheSameClassAndId )
+{
+    FRAMEWORK            fw;
+    OTHER_SCRIPTED_TOOL* failing = new OTHER_SCRIPTED_TOOL( 4242, "tmt.class.failing", fw.journal );
+    OTHER_SCRIPTED_TOOL* kept = new OTHER_SCRIPTED_TOOL( 4242, "tmt.class.kept", fw.journal );
+    failing->m_initResult = false;
+
+    {
+        ASSERT_RECORDER recorder;
+        fw.manager.RegisterTool( failing );
+        fw.manager.RegisterTool( kept );
+
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools with the same ID" ) ) << recorder.Describe();
+        EXPECT_TRUE( recorder.Has( "RegisterTool", "", "Adding two tools of the same type" ) ) << recorder.Describe();
+        EXPECT_EQ( recorder.Count(), 2u ) << recorder.Describe();
+    }
+
+    fw.manager.InitTools();
+
+    EXPECT_TRUE( fw.Has( "delete tmt.class.failing" ) );
+    EXPECT_EQ( fw.manager.FindTool( "tmt.class.failing" ), nullptr );
+    EXPECT_EQ( fw.manager.FindTool( 4242 ), kept );
+    EXPECT_EQ( fw.manager.GetTool<OTHER_SCRIPTED_TOOL>(), kept );
+    EXPECT_EQ( fw.manager.FindTool( "tmt.class.kept" ), kept );
 }
 
 

@@ -694,7 +694,8 @@ TEST_F( GuiCommonTools, PanningAndCursorRefuseOtherRequests )
     {
         ASSERT_RECORDER recorder;
         frame.m_journal.clear();
-        frame.Run( ACTIONS::cursorUp, static_cast<ACTIONS::CURSOR_EVENT_TYPE>( 42 ) );
+        // No request of the list, but a value the type can hold (beyond that UBSan objects).
+        frame.Run( ACTIONS::cursorUp, static_cast<ACTIONS::CURSOR_EVENT_TYPE>( 15 ) );
         EXPECT_TRUE( recorder.Has( wxS( "CursorControl" ), FAILURE, wxS( "CursorControl(): unexpected request" ) ) )
                 << recorder.Describe();
         EXPECT_EQ( frame.m_controls.GetRawCursorPosition( false ), VECTOR2D( 8, 9 ) );

@@ -165,11 +165,15 @@ TEST_F( GuiInfoBar, ClosedTimedMessageTimesTheNextPlainOne )
     EXPECT_FALSE( m_bar->IsShown() );
     EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsRunning() );
 
-    RunMainLoopFor( 100 );
+    // Whatever queued work the close left runs first; the timer is not waited for.
+    wxTheApp->ProcessPendingEvents();
     wxStopWatch clock;
     m_bar->ShowMessage( wxS( "plain, but timed" ) );
+    EXPECT_TRUE( m_bar->IsShown() );
+    EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsRunning() );
     EXPECT_EQ( ACCESS::HideTimer( *m_bar ).GetInterval(), 250 );
 
+    // The plain message goes when its timer fires, not before.
     EXPECT_TRUE( RunMainLoopUntil( [&]() { return !m_bar->IsShown(); }, 5000 ) );
     EXPECT_GE( clock.Time(), 240 );
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <wx/app.h>
 #include <wx/dir.h>
+#include <wx/snglinst.h>
 
 #include <api_server.h>
 #include <build_version.h>
@@ -134,6 +135,27 @@ TEST( GuiManagerProgram, StartsManagerFrameWithTemplateFoldersAndApiServer )
 }
 
 
+TEST( GuiManagerProgram, RegistersAsRunningAtStartUp )
+{
+    rememberOpenProjects( {} );
+
+    MANAGER_RUN run;
+    ASSERT_TRUE( run.Start( {} ) );
+    ASSERT_NE( ManagerProgram().m_pgm_checker, nullptr );
+
+    // Another process of the same user sees this one before this one opened any project, so it
+    // asks before taking a project over.
+    EXPECT_EQ( RunInChild(
+                       []()
+                       {
+                           wxSingleInstanceChecker other;
+                           ASSERT_TRUE( other.CreateDefault() );
+                           EXPECT_TRUE( other.IsAnotherRunning() );
+                       } ),
+               0 );
+}
+
+
 TEST( GuiManagerProgram, SoftwareRenderingSwitchSetsTheVariable )
 {
     SCOPED_ENV rendering( wxS( "ORVIL_SOFTWARE_RENDERING" ) );
@@ -153,6 +175,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
     TEMP_DIR dir;
     wxString remembered = dir.File( wxS( "last.orvil_pro" ) );
     wxString upper = dir.File( wxS( "Board.ORVIL_PRO" ) );
+    wxString missing = dir.File( wxS( "gone.orvil_pro" ) );
     ASSERT_TRUE( WriteTextFile( remembered, "{}" ) );
     ASSERT_TRUE( WriteTextFile( upper, "{}" ) );
 
@@ -171,6 +194,8 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
         { "a new instance leaves the list alone", { wxS( "--new" ) }, { remembered }, {} },
         { "an upper-case extension is refused", { upper, wxS( "--new" ) }, { remembered },
           { wxString::Format( notAProject, upper ) } },
+        { "a missing project argument is told", { missing, wxS( "--new" ) }, { remembered },
+          { wxString::Format( wxS( "Project file '%s' does not exist." ), missing ) } },
     };
 
     for( const CASE& c : cases )
@@ -222,11 +247,15 @@ TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
 
         std::string command = "XDG_DATA_HOME='" + dataHome.PathUtf8() + "' XDG_CONFIG_HOME='" + configHome.PathUtf8()
                               + "' '" + std::string( program.ToUTF8() ) + "' --frame " + c.frameArg
-                              + " >/dev/null 2>&1";
+                              + " >/dev/null 2>'" + dataHome.PathUtf8() + "/stderr.txt'";
 
         int status = std::system( command.c_str() );
         ASSERT_TRUE( WIFEXITED( status ) ) << c.frameArg;
         EXPECT_NE( WEXITSTATUS( status ), 0 ) << c.frameArg;
+
+        // Said on the terminal too.
+        EXPECT_NE( ReadTextFile( dataHome.File( wxS( "stderr.txt" ) ) ).find( c.logged ), std::string::npos )
+                << c.frameArg;
 
         std::string log = readSessionLogs( dataHome.Path() );
         EXPECT_NE( log.find( c.logged ), std::string::npos ) << c.frameArg << ":\n" << log;

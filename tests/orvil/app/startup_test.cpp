@@ -172,14 +172,18 @@ TEST( ManagerStartup, ChoosesArgumentThenRememberedProject )
         { "remembered project is taken out even when gone", {}, { missing, first }, false, std::nullopt,
           { first }, {} },
         { "new instance leaves the list alone", {}, { second }, true, std::nullopt, { second }, {} },
-        { "a missing project argument", { missing }, {}, false, std::nullopt, {}, {} },
+        { "a missing project argument", { missing }, {}, false, std::nullopt, {}, { wxS( "missing: " ) + missing } },
     };
 
     for( const CASE& c : cases )
     {
         reported.clear();
         std::vector<wxString>   remembered = c.remembered;
-        std::optional<wxString> chosen = ChooseProjectToOpen( c.files, remembered, c.newInstance, report );
+        std::optional<wxString> chosen = ChooseProjectToOpen( c.files, remembered, c.newInstance, report,
+                                                              [&]( const wxString& aPath )
+                                                              {
+                                                                  reported.push_back( wxS( "missing: " ) + aPath );
+                                                              } );
 
         EXPECT_EQ( chosen, c.chosen ) << c.what;
         EXPECT_EQ( remembered, c.rememberedAfter ) << c.what;

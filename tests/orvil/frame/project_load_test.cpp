@@ -1,8 +1,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <unistd.h>
+
+#include <local_history.h>
 #include <lockfile.h>
 #include <pgm_base.h>
 #include <project.h>
@@ -121,9 +125,39 @@ TEST_F( GuiProjectLoad, FailuresAreReportedAsFailures )
     EXPECT_EQ( m_frame->GetProjectFileName(), wxEmptyString );
     EXPECT_EQ( m_frame->GetTitle(), wxS( "[no project loaded]" ) );
 
+    // ... and the user is told why.
+    ASSERT_EQ( m_errors.size(), 1u );
+    EXPECT_EQ( m_errors[0], wxS( "Project file '" ) + broken + wxS( "' could not be read: it is not a valid project file." ) );
+
     // A restore to a commit the history does not hold fails.
     ASSERT_TRUE( m_frame->LoadProject( wxFileName( project( "amp" ) ) ) );
     EXPECT_FALSE( m_frame->RestoreCommitFromHistory( wxS( "0123456789abcdef0123456789abcdef01234567" ) ) );
+}
+
+
+TEST_F( GuiProjectLoad, RestoreThatWouldWriteOutsideTheProjectSaysWhy )
+{
+    wxString file = project( "amp" );
+    wxString victim = m_dir.File( wxS( "notes.txt" ) );
+    ASSERT_TRUE( WriteTextFile( victim, "project notes\n" ) );
+    ASSERT_TRUE( m_frame->LoadProject( wxFileName( file ) ) );
+
+    LOCAL_HISTORY& history = m_switchboard.LocalHistory();
+    ASSERT_TRUE( history.CommitFullProjectSnapshot( m_dir.Path(), wxS( "Snapshot" ) ) );
+    wxString hash = history.GetHeadHash( m_dir.Path() );
+
+    // The file is now a link to a file outside the project.
+    TEMP_DIR outside;
+    wxString target = outside.File( wxS( "private.txt" ) );
+    ASSERT_TRUE( WriteTextFile( target, "mine\n" ) );
+    ASSERT_TRUE( wxRemoveFile( victim ) );
+    ASSERT_EQ( symlink( target.fn_str(), victim.fn_str() ), 0 );
+
+    EXPECT_FALSE( m_frame->RestoreCommitFromHistory( hash ) );
+    EXPECT_EQ( ReadTextFile( target ), "mine\n" );
+
+    ASSERT_EQ( m_errors.size(), 1u );
+    EXPECT_NE( m_errors[0].Find( wxS( "'notes.txt'" ) ), wxNOT_FOUND ) << m_errors[0];
 }
 
 

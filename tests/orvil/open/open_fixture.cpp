@@ -91,6 +91,10 @@ void GuiOpenFixture::SetUp()
     {
         return false;
     };
+    questions.showError = [this]( const wxString& aMessage )
+    {
+        m_errors.push_back( aMessage );
+    };
     m_frame->SetProjectQuestions( questions );
 }
 

@@ -110,6 +110,7 @@ protected:
     ORVIL_SETTINGS*                      m_settings = nullptr;
     std::unique_ptr<ORVIL_MANAGER_FRAME> m_frame;
     std::vector<wxString>                m_asked;
+    std::vector<wxString>                m_errors;
     bool                                 m_override = false;
     bool                                 m_otherInstance = false;
 };

@@ -94,6 +94,8 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "web.website", &m_WebPages.website, wxString( wxS( "https://nuv.example/" ) ) );
     addParam( "web.code_host", &m_WebPages.code_host, wxString( wxS( "https://code.nuv.example/nuv" ) ) );
     addParam( "web.license", &m_WebPages.license, wxString( wxS( "https://nuv.example/license" ) ) );
+    addParam( "web.terminal_font", &m_WebPages.terminal_font,
+              wxString( wxS( "https://www.nerdfonts.com/assets/fonts/Symbols-2048-em%20Nerd%20Font%20Complete%20Mono.woff2" ) ) );
 }
 
 

@@ -65,6 +65,8 @@ public:
         wxString website;       ///< the maker's website
         wxString code_host;     ///< the maker's organisation page on the code host
         wxString license;       ///< the license text
+
+        wxString terminal_font; ///< symbols web font of the shell tabs (woff2); empty for none
     } m_WebPages;
 
     /// The web pages of the program's common settings, or the defaults when there are none.

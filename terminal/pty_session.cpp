@@ -84,9 +84,20 @@ PTY_SESSION::PTY_SESSION( PAGE aPage ) :
 
 PTY_SESSION::~PTY_SESSION()
 {
+    StopTimers();
+    Shutdown();
+}
+
+
+void PTY_SESSION::StopTimers()
+{
     m_titleTimer.Stop();
     m_agentTimer.Stop();
+}
 
+
+void PTY_SESSION::Shutdown()
+{
     if( m_pty )
         m_pty->Stop();
 

@@ -61,6 +61,13 @@ public:
 
     PTY_HANDLER* GetPty() const { return m_pty.get(); }
 
+    /// Stops both timers.
+    void StopTimers();
+
+    /// Stops the shell (when there is one) and answers every command still waiting with
+    /// "Error: Terminal closed". The session takes no further output.
+    void Shutdown();
+
     static constexpr int AGENT_TIMEOUT_MS = 15000;
 
     /// How long a captured command may take; AGENT_TIMEOUT_MS unless a test shortens it.

@@ -48,10 +48,17 @@ PTY_WEBVIEW_PANEL::PTY_WEBVIEW_PANEL( wxWindow* aParent ) :
 PTY_WEBVIEW_PANEL::~PTY_WEBVIEW_PANEL()
 {
     wxLogInfo( "PTY_WEBVIEW_PANEL destructor called" );
+    m_session->StopTimers();
+    wxLogInfo( "PTY_WEBVIEW_PANEL - timers stopped" );
 
-    // The session stops its timers and its shell, and answers a command still waiting.
-    m_session.reset();
+    if( m_session->GetPty() )
+        wxLogInfo( "PTY_WEBVIEW_PANEL - stopping PTY..." );
+
+    // Also answers a command still waiting, so no caller waits for a tab that is gone.
+    m_session->Shutdown();
+    wxLogInfo( "PTY_WEBVIEW_PANEL - PTY stopped" );
     wxLogInfo( "PTY_WEBVIEW_PANEL destructor complete" );
+    m_session.reset();
 }
 
 

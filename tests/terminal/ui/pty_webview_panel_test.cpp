@@ -35,8 +35,9 @@ protected:
         }
 
         // No remote font in tests.
-        if( COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
-            settings->m_WebPages.terminal_font.clear();
+        COMMON_SETTINGS* settings = Pgm().GetCommonSettings();
+        ASSERT_NE( settings, nullptr );
+        settings->m_WebPages.terminal_font.clear();
 
         m_exitOnFrameDelete = wxTheApp->GetExitOnFrameDelete();
         wxTheApp->SetExitOnFrameDelete( false );

@@ -9,7 +9,6 @@ add_custom_command(OUTPUT ${ORVIL_NODE_MODULES_STAMP}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Checking the pages' npm libraries"
     VERBATIM)
-add_custom_target(orvil_node_modules DEPENDS ${ORVIL_NODE_MODULES_STAMP})
 
 # orvil_add_page(<target> TEMPLATE <page.html> SYMBOL <C++ name> [DEPENDS <page sources>...])
 # Bundles the template into <build>/pages/<name>.html and adds a source defining

@@ -152,6 +152,24 @@ TEST_F( GuiPtyWebviewPanel, AShellRunsInThePage )
 }
 
 
+TEST_F( GuiPtyWebviewPanel, FocusAskedForBeforeThePageIsReadyArrivesWithIt )
+{
+    m_panel->FocusTerminal();
+    EXPECT_FALSE( m_panel->GetSession().IsPageReady() );
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_panel->GetSession().IsPageReady(); }, PAGE_TIMEOUT_MS ) );
+
+    // The page focuses itself in its first half second: after that, take the focus away and ask.
+    const wxString focused = wxS( "String(!!document.activeElement"
+                                  " && document.activeElement.classList.contains('xterm-helper-textarea'))" );
+    RunMainLoopFor( 700 );
+    evalInPage( wxS( "window.term.blur(); 'ok'" ) );
+    ASSERT_EQ( evalInPage( focused ), wxS( "false" ) );
+
+    m_panel->FocusTerminal();
+    EXPECT_TRUE( RunMainLoopUntil( [&]() { return evalInPage( focused ) == wxS( "true" ); }, PAGE_TIMEOUT_MS ) );
+}
+
+
 TEST_F( GuiPtyWebviewPanel, TheShellPageCannotBeLeft )
 {
     ASSERT_TRUE( waitForScreen( wxS( "" ) ) );

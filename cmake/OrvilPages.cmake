@@ -9,6 +9,8 @@ add_custom_command(OUTPUT ${ORVIL_NODE_MODULES_STAMP}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     COMMENT "Checking the pages' npm libraries"
     VERBATIM)
+# Owns the rule above: pages in other folders depend on the stamp file and on this target.
+add_custom_target(orvil_node_modules DEPENDS ${ORVIL_NODE_MODULES_STAMP})
 
 # orvil_add_page(<target> TEMPLATE <page.html> SYMBOL <C++ name> [DEPENDS <page sources>...])
 # Bundles the template into <build>/pages/<name>.html and adds a source defining
@@ -26,4 +28,5 @@ function(orvil_add_page target)
         COMMENT "Bundling page ${name}"
         VERBATIM)
     target_sources(${target} PRIVATE ${cpp})
+    add_dependencies(${target} orvil_node_modules)
 endfunction()

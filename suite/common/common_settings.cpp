@@ -95,6 +95,8 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "web.code_host", &m_WebPages.code_host, wxString( wxS( "https://code.nuv.example/nuv" ) ) );
     addParam( "web.license", &m_WebPages.license, wxString( wxS( "https://nuv.example/license" ) ) );
     addParam( "web.site_base_url", &m_WebPages.site_base_url, wxString( wxS( "https://nuv.example" ) ) );
+    addParam( "web.terminal_font", &m_WebPages.terminal_font,
+              wxString( wxS( "https://www.nerdfonts.com/assets/fonts/Symbols-2048-em%20Nerd%20Font%20Complete%20Mono.woff2" ) ) );
 }
 
 

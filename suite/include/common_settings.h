@@ -68,6 +68,7 @@ public:
 
         /// Base URL of the maker's web service (no trailing slash); its endpoints are paths below it.
         wxString site_base_url;
+        wxString terminal_font; ///< symbols web font of the shell tabs (woff2); empty for none
     } m_WebPages;
 
     /// The web pages of the program's common settings, or the defaults when there are none.

@@ -1,0 +1,58 @@
+#ifndef PTY_WEBVIEW_PANEL_H
+#define PTY_WEBVIEW_PANEL_H
+
+#include <memory>
+#include <string>
+
+#include <wx/panel.h>
+
+#include "pty_session.h"
+
+class WEBVIEW_PANEL;
+
+/// A new tab title: the event's string is the title, its object the panel. Climbs to every
+/// ancestor window.
+wxDECLARE_EXPORTED_EVENT( , wxEVT_TERMINAL_TITLE_CHANGED, wxCommandEvent );
+
+/// One shell tab: the terminal page in a web view, connected to a login shell.
+class PTY_WEBVIEW_PANEL : public wxPanel
+{
+public:
+    explicit PTY_WEBVIEW_PANEL( wxWindow* aParent );
+    ~PTY_WEBVIEW_PANEL() override;
+
+    /// Asks for the shell; it starts when the page is ready.
+    bool StartShell() { return m_session->StartShell(); }
+
+    virtual wxString GetTitle() const { return m_session->GetTitle(); }
+
+    /// Gives the terminal keyboard focus (once the page is ready).
+    void FocusTerminal();
+
+    bool IsShellRunning() const { return m_session->IsShellRunning(); }
+    void WriteToShell( const std::string& aBytes ) { m_session->WriteToShell( aBytes ); }
+
+    void ExecuteForAgent( const std::string& aCommand, PTY_SESSION::RECEIVER aReceiver )
+    {
+        m_session->ExecuteForAgent( aCommand, std::move( aReceiver ) );
+    }
+
+    /// The page text for the light or dark theme.
+    static wxString GetTerminalHtml( bool aIsLight );
+
+    void SendDataToTerminal( const std::string& aBytes ) { m_session->SendDataToTerminal( aBytes ); }
+    void OnMessage( const wxString& aMessage ) { m_session->OnMessage( aMessage ); }
+
+    WEBVIEW_PANEL* GetWebViewPanel() const { return m_webView; }
+    PTY_SESSION&   GetSession() { return *m_session; }
+
+private:
+    void OnSize( wxSizeEvent& aEvent );
+    void runScript( const wxString& aScript );
+    void postTitle( const wxString& aTitle );
+
+    WEBVIEW_PANEL*               m_webView;
+    std::unique_ptr<PTY_SESSION> m_session;
+};
+
+#endif

@@ -21,6 +21,25 @@ const std::string FILEEXT::LockFileExtension( "lck" );
 const std::string FILEEXT::AllFilesWildcard( "All files (*)|*" );
 
 
+std::string FILEEXT::AllProjectFilesWildcard()
+{
+    return "All project files (*." + ProjectFileExtension + ";*." + LegacyProjectFileExtension + ")|*."
+           + ProjectFileExtension + ";*." + LegacyProjectFileExtension;
+}
+
+
+std::string FILEEXT::ProjectFileWildcard()
+{
+    return "Project files (*." + ProjectFileExtension + ")|*." + ProjectFileExtension;
+}
+
+
+std::string FILEEXT::LegacyProjectFileWildcard()
+{
+    return "Legacy project files (*." + LegacyProjectFileExtension + ")|*." + LegacyProjectFileExtension;
+}
+
+
 bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
 {
     // The generic extension, the layer names of the common CAM conventions and numbered layers.

@@ -77,6 +77,13 @@ COLOR_SETTINGS* SETTINGS_MANAGER::GetColorSettings( const wxString& aName )
 }
 
 
+void SETTINGS_MANAGER::ReloadColorSettings()
+{
+    for( COLOR_SETTINGS* theme : m_colorSettings )
+        theme->LoadFromFile();
+}
+
+
 void SETTINGS_MANAGER::Load()
 {
     for( const auto& settings : m_settings )

@@ -65,6 +65,9 @@ public:
     int Execute( const TOOL_EVENT& aEvent );
     int ShowPluginManager( const TOOL_EVENT& aEvent );
 
+    /// Whether an editor frame is being brought up now.
+    bool IsOpeningPlayer() const { return m_openingPlayer; }
+
 protected:
     void setTransitions() override;
 

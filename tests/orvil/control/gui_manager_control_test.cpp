@@ -1,0 +1,299 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+
+#include <common_settings.h>
+#include <pgm_base.h>
+#include <project.h>
+#include <project_file.h>
+#include <settings_manager.h>
+#include <shared_handles.h>
+#include <tool/tool_event.h>
+#include <tool/tool_manager.h>
+
+#include <account/agent_auth.h>
+#include <account/session_manager.h>
+#include <tools/orvil_manager_actions.h>
+
+#include "../../common/draw_frame/test_draw_frame.h"
+#include "control_fixture.h"
+#include <tools/manager_control_plans.h>
+#include "event_pump.h"
+
+namespace
+{
+const QOID SUB_A( QOID::BYTES{ 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x41, 0x11, 0x81, 0x11, 0x11, 0x11, 0x11, 0x11,
+                               0x11, 0x11 } );
+
+
+class GuiManagerControl : public GuiControlFixture
+{
+public:
+    CONTROL_SWITCHBOARD& board() { return m_board; }
+
+    /// A container whose one sub-board has a project file and a schematic.
+    void openContainerWithOneBoard()
+    {
+        singleProject( wxS( "a" ), { wxS( "orvil_sch" ) } );
+        wxString file = project( wxS( "mb/main.orvil_pro" ),
+                                 "{\"multi_board\": {\"container\": true, \"sub_projects\": [{\"uuid\": \""
+                                         + SUB_A.AsStdString() + "\", \"name\": \"a\", \"relative_path\": "
+                                         "\"../a/a.orvil_pro\", \"label\": \"\", \"kind\": \"standard\"}]}}\n" );
+        ASSERT_TRUE( m_frame->OpenProject( wxFileName( file ) ) );
+    }
+
+    void openSingle( const std::vector<wxString>& aDesignExts )
+    {
+        ASSERT_TRUE( m_frame->OpenProject( wxFileName( singleProject( wxS( "amp" ), aDesignExts ) ) ) );
+    }
+
+    wxString designFile( const wxString& aExt ) const
+    {
+        return m_dir.File( wxS( "amp/amp." ) + aExt );
+    }
+};
+} // namespace
+
+
+
+namespace
+{
+struct SHOW_CASE
+{
+    const char*                                name;
+    std::function<void( GuiManagerControl& )>  setUp;
+    const TOOL_ACTION*                         action;
+    int                                        result;
+    std::vector<wxString>                      messages; ///< message boxes, in order
+    std::vector<wxString>                      errors;   ///< error-level log lines
+    std::vector<FRAME_T>                       created;  ///< frame requests that may create
+    std::vector<wxString>                      opened;   ///< files a new editor was asked for
+};
+
+
+const wxString NO_PROJECT_PCB = wxS( "Create (or open) a project to edit a pcb." );
+const wxString NO_PROJECT_SCH = wxS( "Create (or open) a project to edit a schematic." );
+
+
+const SHOW_CASE SHOW_CASES[] = {
+    { "BoardEditorWithoutProject", []( GuiManagerControl& ) {}, &ORVIL_MANAGER_ACTIONS::editPCB, -1,
+      { NO_PROJECT_PCB }, {}, {}, {} },
+    { "SchematicEditorWithoutProject", []( GuiManagerControl& ) {}, &ORVIL_MANAGER_ACTIONS::editSchematic, -1,
+      { NO_PROJECT_SCH }, {}, {}, {} },
+    { "SymbolEditorNeedsNoProject", []( GuiManagerControl& ) {}, &ORVIL_MANAGER_ACTIONS::editSymbols, 0, {}, {},
+      { FRAME_SYMBOL_EDITOR }, {} },
+    { "CurrentSchematic", []( GuiManagerControl& f ) { f.openSingle( { wxS( "orvil_sch" ) } ); },
+      &ORVIL_MANAGER_ACTIONS::editSchematic, 0, {}, {}, { FRAME_SCH }, { wxS( "amp/amp.orvil_sch" ) } },
+    { "LegacySchematicOnly", []( GuiManagerControl& f ) { f.openSingle( { wxS( "sch" ) } ); },
+      &ORVIL_MANAGER_ACTIONS::editSchematic, 0, {}, {}, { FRAME_SCH }, { wxS( "amp/amp.sch" ) } },
+    { "BothSchematics", []( GuiManagerControl& f ) { f.openSingle( { wxS( "sch" ), wxS( "orvil_sch" ) } ); },
+      &ORVIL_MANAGER_ACTIONS::editSchematic, 0, {}, {}, { FRAME_SCH }, { wxS( "amp/amp.orvil_sch" ) } },
+    { "LegacyBoardOnly", []( GuiManagerControl& f ) { f.openSingle( { wxS( "brd" ) } ); },
+      &ORVIL_MANAGER_ACTIONS::editPCB, 0, {}, {}, { FRAME_PCB_EDITOR }, { wxS( "amp/amp.brd" ) } },
+    { "FailingModule", []( GuiManagerControl& f ) { f.board().m_failingLoad = { FRAME_VCS }; },
+      &ORVIL_MANAGER_ACTIONS::showVersionControl, -1, {},
+      { wxS( "Application failed to load:\nmodule of frame 26 is missing" ) }, { FRAME_VCS }, {} },
+    { "NoFrame", []( GuiManagerControl& f ) { f.board().m_noFrame = { FRAME_TERMINAL }; },
+      &ORVIL_MANAGER_ACTIONS::showTerminal, -1, {}, { wxS( "Application cannot start (frame type 25)." ) },
+      { FRAME_TERMINAL }, {} },
+    { "EditorCannotOpenTheFile",
+      []( GuiManagerControl& f )
+      {
+          f.openSingle( { wxS( "orvil_pcb" ) } );
+          f.board().m_board.m_openResult = false;
+      },
+      &ORVIL_MANAGER_ACTIONS::editPCB, -1, {}, {}, { FRAME_PCB_EDITOR }, { wxS( "amp/amp.orvil_pcb" ) } },
+};
+
+
+} // namespace
+
+
+class GuiShowPlayerCase : public GuiManagerControl, public ::testing::WithParamInterface<SHOW_CASE>
+{
+};
+
+
+TEST_P( GuiShowPlayerCase, OpensRaisesOrRefuses )
+{
+    const SHOW_CASE& c = GetParam();
+    c.setUp( *this );
+
+    if( HasFatalFailure() )
+        return;
+
+    m_board.m_created.clear();
+
+    DIALOG_LOG  dialogs;
+    LOG_CAPTURE log;
+
+    EXPECT_EQ( control()->ShowPlayer( c.action->MakeEvent() ), c.result );
+    EXPECT_FALSE( control()->IsOpeningPlayer() ) << "the guard is always cleared";
+
+    EXPECT_EQ( dialogs.m_messages, c.messages );
+    EXPECT_EQ( log.Errors(), c.errors );
+    EXPECT_EQ( m_board.m_created, c.created );
+
+    std::vector<wxString> opened;
+
+    for( STAND_IN_EDITOR_MODULE* module : { &m_board.m_schematic, &m_board.m_board, &m_board.m_others } )
+    {
+        for( STAND_IN_EDITOR* editor : module->m_created )
+            opened.insert( opened.end(), editor->m_opened.begin(), editor->m_opened.end() );
+    }
+
+    std::vector<wxString> expected;
+
+    for( const wxString& relative : c.opened )
+        expected.push_back( m_dir.File( relative ) );
+
+    EXPECT_EQ( opened, expected );
+
+    // A new frame is up and in front; one that could not open its file is gone.
+    for( FRAME_T type : c.created )
+    {
+        wxWindow* frame = m_board.Player( type, false, nullptr );
+
+        if( c.result == 0 )
+        {
+            ASSERT_NE( frame, nullptr );
+            EXPECT_TRUE( frame->IsShown() );
+        }
+        else
+        {
+            EXPECT_TRUE( !frame || frame->IsBeingDeleted() );
+        }
+    }
+}
+
+
+INSTANTIATE_TEST_SUITE_P( GuiCases, GuiShowPlayerCase, ::testing::ValuesIn( SHOW_CASES ),
+                          []( const ::testing::TestParamInfo<SHOW_CASE>& aInfo )
+                          {
+                              return std::string( aInfo.param.name );
+                          } );
+
+
+TEST_F( GuiManagerControl, ShowPlayerRefusesReentryAndLeavesTheContainerGuardAlone )
+{
+    // While one editor comes up, a second request is refused and the first goes on.
+    std::vector<int> inner;
+    bool             guardDuring = false;
+    m_board.m_whileCreating = [&]( FRAME_T aType )
+    {
+        guardDuring = control()->IsOpeningPlayer();
+
+        if( aType == FRAME_SYMBOL_EDITOR )
+            inner.push_back( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::editFootprints.MakeEvent() ) );
+    };
+
+    LOG_CAPTURE log;
+    EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::editSymbols.MakeEvent() ), 0 );
+    EXPECT_EQ( inner, ( std::vector<int>{ -1 } ) );
+    EXPECT_TRUE( guardDuring );
+    EXPECT_EQ( m_board.m_created, ( std::vector<FRAME_T>{ FRAME_SYMBOL_EDITOR } ) );
+
+    bool warned = false;
+
+    for( const LOG_CAPTURE::RECORD& record : log.Records() )
+        warned |= record.level == wxLOG_Warning
+                  && record.text == wxS( "ShowPlayer: reentrancy guard active, skipping frame type 9" );
+
+    EXPECT_TRUE( warned );
+
+    // A container hands the schematic editor to the sub-board picker: one board opens without a
+    // chooser, in a peer editor, and the guard stays down.
+    openContainerWithOneBoard();
+    ASSERT_FALSE( HasFatalFailure() );
+    m_board.m_created.clear();
+    m_board.m_schematic.m_created.clear();
+    guardDuring = true;
+    m_board.m_schematic.m_whileCreating = [&]()
+    {
+        guardDuring = control()->IsOpeningPlayer();
+    };
+
+    DIALOG_LOG dialogs;
+    EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::editSchematic.MakeEvent() ), 0 );
+    EXPECT_TRUE( dialogs.m_titles.empty() );
+    EXPECT_TRUE( dialogs.m_messages.empty() );
+    EXPECT_TRUE( m_board.m_created.empty() ) << "no editor of the container itself";
+    ASSERT_EQ( m_board.m_schematic.m_created.size(), 1u );
+    EXPECT_EQ( m_board.m_schematic.m_created[0]->m_opened,
+               ( std::vector<wxString>{ m_dir.File( wxS( "a/a.orvil_sch" ) ) } ) );
+    EXPECT_FALSE( guardDuring );
+    m_board.m_schematic.m_whileCreating = nullptr;
+}
+
+
+TEST_F( GuiManagerControl, AgentTakesTheSignInAndItsPlaceBesideTheEditor )
+{
+    openSingle( { wxS( "orvil_sch" ) } );
+    ASSERT_FALSE( HasFatalFailure() );
+
+    // The schematic editor is a drawing frame on screen.
+    TEST_DRAW_FRAME* editor = new TEST_DRAW_FRAME( &m_board, FRAME_SCH );
+    m_board.RegisterPlayer( FRAME_SCH, editor );
+    editor->Show( true );
+
+    EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::showAiAssistant.MakeEvent() ), 0 );
+    ASSERT_EQ( m_board.m_others.m_created.size(), 1u );
+    STAND_IN_EDITOR* agent = m_board.m_others.m_created[0];
+
+    int          display = wxDisplay::GetFromWindow( editor );
+    AGENT_LAYOUT layout = PlanAgentLayout( wxDisplay( display == wxNOT_FOUND ? 0 : display ).GetClientArea() );
+    EXPECT_EQ( editor->GetRect(), layout.editor );
+    EXPECT_EQ( agent->GetRect(), layout.agent );
+
+    // The sign-in goes as a handle of the shared hand-over, never as an address.
+    ASSERT_EQ( m_board.Destinations( MAIL_AGENT_SHARED_AUTH ), ( std::vector<int>{ FRAME_AGENT } ) );
+    const std::string& handle = m_board.m_mails.back().payload;
+    EXPECT_EQ( SHARED_HANDLES::Resolve<AGENT_AUTH>( std::stoull( handle ) ), m_frame->GetSessionManager()->GetAuth() );
+
+    // Shown already: raised and handed the sign-in again, not moved.
+    editor->SetSize( wxRect( 10, 10, 800, 600 ) );
+    agent->SetSize( wxRect( 40, 40, 700, 500 ) );
+    EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::showAiAssistant.MakeEvent() ), 0 );
+    EXPECT_EQ( m_board.Destinations( MAIL_AGENT_SHARED_AUTH ).size(), 2u );
+    EXPECT_EQ( agent->GetRect(), wxRect( 40, 40, 700, 500 ) );
+    EXPECT_EQ( editor->GetRect(), wxRect( 10, 10, 800, 600 ) );
+
+    editor->Destroy();
+}
+
+
+namespace
+{
+/// A drawing editor that reports itself iconized (the test display has no window manager).
+class ICONIZED_EDITOR : public TEST_DRAW_FRAME
+{
+public:
+    using TEST_DRAW_FRAME::TEST_DRAW_FRAME;
+
+    bool IsIconized() const override { return true; }
+};
+} // namespace
+
+
+TEST_F( GuiManagerControl, AgentKeepsItsPlaceWhenTheOnlyEditorIsIconized )
+{
+    openSingle( { wxS( "orvil_sch" ) } );
+    ASSERT_FALSE( HasFatalFailure() );
+
+    TEST_DRAW_FRAME* editor = new ICONIZED_EDITOR( &m_board, FRAME_SCH );
+    m_board.RegisterPlayer( FRAME_SCH, editor );
+    editor->SetSize( wxRect( 10, 10, 800, 600 ) );
+    editor->Show( true );
+
+    EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::showAiAssistant.MakeEvent() ), 0 );
+    ASSERT_EQ( m_board.m_others.m_created.size(), 1u );
+    EXPECT_EQ( editor->GetRect(), wxRect( 10, 10, 800, 600 ) );
+    EXPECT_NE( m_board.m_others.m_created[0]->GetRect(), PlanAgentLayout( wxDisplay( 0u ).GetClientArea() ).agent );
+
+    editor->Destroy();
+}

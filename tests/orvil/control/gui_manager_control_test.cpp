@@ -1,10 +1,12 @@
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/display.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 
 #include <common_settings.h>
@@ -18,6 +20,9 @@
 
 #include <account/agent_auth.h>
 #include <account/session_manager.h>
+#include <pcm/plugin_content_manager.h>
+#include <tool/action_menu.h>
+#include <qostatusbar.h>
 #include <tools/orvil_manager_actions.h>
 
 #include "../../common/draw_frame/test_draw_frame.h"
@@ -296,4 +301,170 @@ TEST_F( GuiManagerControl, AgentKeepsItsPlaceWhenTheOnlyEditorIsIconized )
     EXPECT_NE( m_board.m_others.m_created[0]->GetRect(), PlanAgentLayout( wxDisplay( 0u ).GetClientArea() ).agent );
 
     editor->Destroy();
+}
+
+
+TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
+{
+    const wxString notAvailable = wxS( "This command is not available in this installation." );
+    const wxString noContainer = wxS( "The current session is not a multi-board project." );
+    const QOID     unknown( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33,
+                                         0x33, 0x33, 0x33 } );
+
+    // No program can start: the suite's programs and the editor are nowhere.
+    TEMP_DIR   empty;
+    SCOPED_ENV path( wxS( "PATH" ), empty.Path() );
+    Pgm().SetTextEditor( wxS( "no-such-editor" ) );
+
+    wxString              projectFile = singleProject( wxS( "amp" ), {} );
+    std::vector<wxString> viewer = { empty.File( wxS( "glenvo" ) ), wxS( "a.gbr" ) };
+
+    DIALOG_LOG            dialogs;
+    LOG_CAPTURE           log;
+    std::vector<wxString> fileDialogs; // the native file dialog keeps its title as its message
+    dialogs.m_onDialog = [&]( wxDialog* aDialog )
+    {
+        if( wxFileDialog* files = dynamic_cast<wxFileDialog*>( aDialog ) )
+            fileDialogs.push_back( files->GetMessage() );
+    };
+
+    struct CASE
+    {
+        const TOOL_ACTION*    action;
+        std::function<void()> run;   ///< runs the action through the tool manager
+        std::function<bool()> check; ///< what only its handler does
+    };
+
+    TOOL_MANAGER* manager = m_frame->GetToolManager();
+
+    auto plain = [&]( const TOOL_ACTION& aAction )
+    {
+        return [&aAction, manager]()
+        {
+            EXPECT_TRUE( manager->RunAction( aAction ) ) << aAction.GetName();
+        };
+    };
+
+    auto status = [&]()
+    {
+        return m_frame->GetStatusBar()->GetStatusText( 0 ) == notAvailable;
+    };
+
+    auto lastMessage = [&]( const wxString& aText )
+    {
+        return [&dialogs, aText]()
+        {
+            return !dialogs.m_messages.empty() && dialogs.m_messages.back() == aText;
+        };
+    };
+
+    auto lastTitle = [&]( const wxString& aText )
+    {
+        return [&dialogs, aText]()
+        {
+            return !dialogs.m_titles.empty() && dialogs.m_titles.back() == aText;
+        };
+    };
+
+    auto fileDialog = [&]()
+    {
+        return fileDialogs.size() == 1 && fileDialogs[0] == wxS( "Open Existing Project" );
+    };
+
+    auto created = [&]( FRAME_T aType )
+    {
+        return [this, aType]()
+        {
+            return !m_board.m_created.empty() && m_board.m_created.back() == aType;
+        };
+    };
+
+    auto anyMessage = [&]()
+    {
+        return !dialogs.m_messages.empty();
+    };
+
+    bool historyShown = m_frame->IsLocalHistoryShown();
+
+    using A = ORVIL_MANAGER_ACTIONS;
+    std::vector<CASE> cases = {
+        { &A::newProject, plain( A::newProject ), status },
+        { &A::newFromRepository, plain( A::newFromRepository ), status },
+        { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
+        { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },
+        { &A::switchSubBoard, plain( A::switchSubBoard ), lastMessage( noContainer ) },
+        { &A::spawnPeerSchematic, plain( A::spawnPeerSchematic ), lastMessage( noContainer ) },
+        { &A::openSubProjectSchematicById, [&]() { manager->RunAction( A::openSubProjectSchematicById, unknown ); },
+          lastMessage( wxS( "Failed to open the selected sub-board's schematic editor." ) ) },
+        { &A::openSubProjectPcbById, [&]() { manager->RunAction( A::openSubProjectPcbById, unknown ); },
+          lastMessage( wxS( "Failed to open the selected sub-board's PCB editor." ) ) },
+        { &A::editMultiBoardSchematic, plain( A::editMultiBoardSchematic ), lastMessage( noContainer ) },
+        { &A::openAssemblyViewer, plain( A::openAssemblyViewer ), lastMessage( noContainer ) },
+        { &A::newJobs, plain( A::newJobs ), status },
+        { &A::viewJobsets, plain( A::viewJobsets ), status },
+        { &A::openDemoProject, plain( A::openDemoProject ), fileDialog },
+        { &A::openProject, plain( A::openProject ), fileDialog },
+        { &A::openJobset, plain( A::openJobset ), status },
+        { &A::saveAs, plain( A::saveAs ), status },
+        { &A::archiveProject, plain( A::archiveProject ), status },
+        { &A::unarchiveProject, plain( A::unarchiveProject ), status },
+        { &A::restoreLocalHistory, plain( A::restoreLocalHistory ), status },
+        { &A::showLocalHistory, plain( A::showLocalHistory ),
+          [&]() { return m_frame->IsLocalHistoryShown() != historyShown; } },
+        { &A::editSchematic, plain( A::editSchematic ),
+          lastMessage( wxS( "Create (or open) a project to edit a schematic." ) ) },
+        { &A::editPCB, plain( A::editPCB ), lastMessage( wxS( "Create (or open) a project to edit a pcb." ) ) },
+        { &A::editSymbols, plain( A::editSymbols ), created( FRAME_SYMBOL_EDITOR ) },
+        { &A::editFootprints, plain( A::editFootprints ), created( FRAME_FOOTPRINT_EDITOR ) },
+        { &A::showAiAssistant, plain( A::showAiAssistant ), created( FRAME_AGENT ) },
+        { &A::showVersionControl, plain( A::showVersionControl ), created( FRAME_VCS ) },
+        { &A::showTerminal, plain( A::showTerminal ), created( FRAME_TERMINAL ) },
+        { &A::viewGerbers, plain( A::viewGerbers ), anyMessage },
+        { &A::convertImage, plain( A::convertImage ), anyMessage },
+        { &A::showCalculator, plain( A::showCalculator ), anyMessage },
+        { &A::editDrawingSheet, plain( A::editDrawingSheet ), anyMessage },
+        { &A::openTextEditor, plain( A::openTextEditor ), anyMessage },
+        { &A::editOtherSch, plain( A::editOtherSch ), anyMessage },
+        { &A::editOtherPCB, plain( A::editOtherPCB ), anyMessage },
+        { &A::viewDroppedGerbers, [&]() { manager->RunAction( A::viewDroppedGerbers, &viewer ); }, anyMessage },
+        { &A::pluginContentManager, plain( A::pluginContentManager ),
+          lastTitle( wxS( "Plugin and Content Manager" ) ) },
+        { &A::checkForUpdate, plain( A::checkForUpdate ), [&]() { return m_frame->GetUpdateManager() != nullptr; } },
+        { &A::loadProject, [&]() { manager->RunAction( A::loadProject, &projectFile ); },
+          [&]() { return m_frame->GetProjectFileName() == projectFile; } },
+        { &A::closeProject, plain( A::closeProject ), [&]() { return !m_frame->IsProjectActive(); } },
+        { &A::zoomRedraw, plain( A::zoomRedraw ), []() { return true; } },
+        { &A::updateMenu, [&]() { manager->RunAction( A::updateMenu, static_cast<ACTION_MENU*>( nullptr ) ); },
+          []() { return true; } },
+        { &A::openProjectDirectory, plain( A::openProjectDirectory ), []() { return true; } },
+    };
+
+    ASSERT_EQ( cases.size(), 42u );
+    std::set<const TOOL_ACTION*> distinct;
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.action->GetName() );
+        distinct.insert( c.action );
+
+        m_frame->GetStatusBar()->SetStatusText( wxEmptyString, 0 );
+        dialogs.m_messages.clear();
+        dialogs.m_titles.clear();
+        fileDialogs.clear();
+
+        c.run();
+        EXPECT_TRUE( c.check() );
+    }
+
+    EXPECT_EQ( distinct.size(), 42u );
+
+    // A null project name loads nothing.
+    wxString* none = nullptr;
+    manager->RunAction( A::loadProject, none );
+    EXPECT_FALSE( m_frame->IsProjectActive() );
+
+    if( m_frame->GetPcm() )
+        m_frame->GetPcm()->StopBackgroundUpdate();
+
+    Pgm().SetTextEditor( wxEmptyString );
 }

@@ -222,11 +222,13 @@ int ORVIL_MANAGER_CONTROL::SyncCrossBoardNets( const TOOL_EVENT& aEvent )
 
     if( container->CrossBoardNets().empty() )
     {
+        // The text holds a dash outside ASCII: it is read as UTF-8 before it is translated.
         infoBox( m_frame, _( "Nothing to Sync" ),
-                 _( "No cross-board nets are defined yet.\n\nOpen the multi-board schematic, wire pins between "
-                    "module blocks, then save \u2014 the nets will be extracted automatically. If you already "
-                    "saved but still see this message, try saving the multi-board schematic again after the "
-                    "most recent Nuv update." ) );
+                 wxGetTranslation( wxString::FromUTF8(
+                         "No cross-board nets are defined yet.\n\nOpen the multi-board schematic, wire pins between "
+                         "module blocks, then save \u2014 the nets will be extracted automatically. If you already "
+                         "saved but still see this message, try saving the multi-board schematic again after the "
+                         "most recent Nuv update." ) ) );
         return 0;
     }
 

@@ -152,6 +152,10 @@ bool SETTINGS_MANAGER::LoadProject( const wxString& aFullPath, bool aSetActive )
     localName.SetExt( wxS( "orvil_prl" ) );
     auto* local = new PROJECT_LOCAL_SETTINGS( project.get(), localName.GetName() );
 
+    // Both files live beside each other in the project folder.
+    file->SetDefaultFolder( path.GetPath() );
+    local->SetDefaultFolder( path.GetPath() );
+
     bool ok = true;
 
     if( path.FileExists() )

@@ -59,6 +59,7 @@ std::vector<int> CONTROL_SWITCHBOARD::Destinations( MAIL_T aCommand ) const
 
 void GuiControlFixture::SetUp()
 {
+    m_log = std::make_unique<LOG_CAPTURE>();
     GuiOpenFixture::SetUp();
     m_frame->SetQoway( &m_board );
 }
@@ -81,6 +82,7 @@ void GuiControlFixture::TearDown()
     }
 
     GuiOpenFixture::TearDown();
+    m_log.reset();
 }
 
 

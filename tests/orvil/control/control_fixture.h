@@ -2,6 +2,7 @@
 #define TEST_CONTROL_FIXTURE_H
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ protected:
     wxString singleProject( const wxString& aName, const std::vector<wxString>& aDesignExts );
 
     CONTROL_SWITCHBOARD m_board;
+
+    /// Everything the tests log stays here; nothing waits for the program's log window.
+    std::unique_ptr<LOG_CAPTURE> m_log;
 };
 
 #endif

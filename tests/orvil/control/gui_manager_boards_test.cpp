@@ -227,3 +227,32 @@ TEST_F( GuiManagerBoards, ASecondViewerRequestRaisesTheFirst )
     EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::openAssemblyViewer ), 0 );
     EXPECT_EQ( m_board.m_board.m_created.size(), 1u );
 }
+
+
+TEST_F( GuiManagerBoards, SyncReadsTheNetsSavedAfterTheLoad )
+{
+    openContainer( true );
+    ASSERT_FALSE( HasFatalFailure() );
+
+    DIALOG_LOG dialogs;
+    EXPECT_EQ( control()->SyncCrossBoardNets( ORVIL_MANAGER_ACTIONS::syncCrossBoardNets.MakeEvent() ), 0 );
+    ASSERT_EQ( dialogs.m_messages.size(), 1u );
+    EXPECT_TRUE( dialogs.m_messages[0].StartsWith( wxS( "No cross-board nets are defined yet." ) ) );
+    EXPECT_NE( dialogs.m_messages[0].Find( wxString::FromUTF8( "save \xE2\x80\x94 the nets" ) ), wxNOT_FOUND );
+
+    // The multi-board schematic writes its nets into the container's file.
+    wxString    file = m_dir.File( wxS( "mb/main.orvil_pro" ) );
+    std::string text = ReadTextFile( file );
+    size_t      at = text.find( "\"sub_projects\"" );
+    ASSERT_NE( at, std::string::npos );
+    text.insert( at, "\"cross_board_nets\": [{\"name\": \"SDA\"}, {\"name\": \"SCL\"}], " );
+    ASSERT_TRUE( WriteTextFile( file, text ) );
+
+    EXPECT_EQ( control()->SyncCrossBoardNets( ORVIL_MANAGER_ACTIONS::syncCrossBoardNets.MakeEvent() ), 0 );
+    ASSERT_EQ( dialogs.m_messages.size(), 2u );
+    EXPECT_TRUE( dialogs.m_messages[1].StartsWith( wxS( "2 cross-board nets found" ) ) ) << dialogs.m_messages[1];
+
+    // The container's file keeps the nets and the boards.
+    EXPECT_NE( ReadTextFile( file ).find( "SCL" ), std::string::npos );
+    EXPECT_NE( ReadTextFile( file ).find( BOARD_B.AsStdString() ), std::string::npos );
+}

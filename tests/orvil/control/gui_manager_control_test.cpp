@@ -468,3 +468,72 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     Pgm().SetTextEditor( wxEmptyString );
 }
+
+
+namespace
+{
+/// An editor that reports the last file it opened as its document.
+class DOCUMENT_EDITOR : public STAND_IN_EDITOR
+{
+public:
+    using STAND_IN_EDITOR::STAND_IN_EDITOR;
+
+    wxString CurrentDocumentPath() const override { return m_opened.empty() ? wxString() : m_opened.back(); }
+};
+} // namespace
+
+
+TEST_F( GuiManagerControl, AnOpenedDocumentIsRememberedForTheNextSession )
+{
+    struct CASE
+    {
+        const char* name;
+        bool        restore;
+        bool        guarded;
+        bool        remembered;
+    };
+
+    const CASE cases[] = {
+        { "remembered", true, false, true },
+        { "reopening switched off", false, false, false },
+        { "local settings guarded", true, true, false },
+    };
+
+    COMMON_SETTINGS* common = Pgm().GetCommonSettings();
+    bool             restoreBefore = common->m_System.restore_last_session;
+    openSingle( { wxS( "orvil_sch" ) } );
+    ASSERT_FALSE( HasFatalFailure() );
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+
+        PROJECT_LOCAL_SETTINGS& local = m_frame->Prj().GetLocalSettings();
+        local.ClearFileState();
+        local.SetSaveHeld( c.guarded );
+        common->m_System.restore_last_session = c.restore;
+
+        DOCUMENT_EDITOR* editor = new DOCUMENT_EDITOR( &m_board, nullptr, FRAME_SCH, true );
+        m_board.RegisterPlayer( FRAME_SCH, editor );
+
+        EXPECT_EQ( control()->ShowPlayer( ORVIL_MANAGER_ACTIONS::editSchematic.MakeEvent() ), 0 );
+        EXPECT_EQ( editor->m_opened, ( std::vector<wxString>{ designFile( wxS( "orvil_sch" ) ) } ) );
+
+        const PROJECT_LOCAL_SETTINGS::FILE_STATE* state = local.GetFileState( wxS( "amp.orvil_sch" ) );
+        EXPECT_EQ( state != nullptr, c.remembered );
+
+        if( state )
+        {
+            EXPECT_TRUE( state->open );
+            EXPECT_TRUE( state->hasWindow );
+            EXPECT_NE( ReadTextFile( m_dir.File( wxS( "amp/amp.orvil_prl" ) ) ).find( "amp.orvil_sch" ),
+                       std::string::npos );
+        }
+
+        local.SetSaveHeld( false );
+        m_board.PlayerDidClose( FRAME_SCH );
+        editor->Destroy();
+    }
+
+    common->m_System.restore_last_session = restoreBefore;
+}

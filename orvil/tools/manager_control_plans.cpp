@@ -1,5 +1,8 @@
 #include <tools/manager_control_plans.h>
 
+#include <wx/filename.h>
+
+#include <file_ext.h>
 #include <project_file.h>
 
 namespace
@@ -7,6 +10,29 @@ namespace
 constexpr int AGENT_WIDTH = 500;
 constexpr int NARROW_DISPLAY_WIDTH = 1499; ///< at or below it the agent takes a third
 } // namespace
+
+
+std::optional<wxString> PlanChosenProject( const wxString& aChosen )
+{
+    if( aChosen.IsEmpty() )
+        return std::nullopt;
+
+    wxFileName file( aChosen );
+    file.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE );
+
+    if( !file.FileExists() )
+        return std::nullopt;
+
+    wxString ext = file.GetExt();
+
+    if( ext != wxString::FromUTF8( FILEEXT::ProjectFileExtension )
+        && ext != wxString::FromUTF8( FILEEXT::LegacyProjectFileExtension ) )
+    {
+        return std::nullopt;
+    }
+
+    return file.GetFullPath();
+}
 
 
 AGENT_LAYOUT PlanAgentLayout( const wxRect& aUsable )

@@ -1,6 +1,7 @@
 #ifndef MANAGER_CONTROL_PLANS_H
 #define MANAGER_CONTROL_PLANS_H
 
+#include <optional>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -10,6 +11,11 @@
 
 class PROJECT_FILE;
 struct SUB_PROJECT_INFO;
+
+/// The project file to open for aChosen, a name from the open dialog: made absolute (".", ".." and
+/// "~" resolved); nothing when no such file exists or its extension is not a project extension
+/// exactly as written ("orvil_pro" or "pro").
+std::optional<wxString> PlanChosenProject( const wxString& aChosen );
 
 /// Where the agent window and the editor beside it go on a display's usable area.
 struct AGENT_LAYOUT

@@ -23,6 +23,7 @@
 #include <selection/selection.h>
 
 #include <frame/orvil_manager_frame.h>
+#include <tools/manager_control_plans.h>
 #include <tools/orvil_manager_actions.h>
 
 
@@ -180,26 +181,14 @@ int ORVIL_MANAGER_CONTROL::openProjectWithDialog( const wxString& aStartFolder )
     if( dlg.ShowModal() == wxID_CANCEL )
         return -1;
 
-    wxFileName file( dlg.GetPath() );
+    std::optional<wxString> chosen = PlanChosenProject( dlg.GetPath() );
 
-    if( !file.IsAbsolute() )
-        file.MakeAbsolute();
-
-    file.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE );
-
-    if( !file.Exists() )
+    // A vanished file or another kind of file opens nothing, without a word.
+    if( !chosen )
         return -1;
 
-    wxString ext = file.GetExt();
-
-    if( ext == wxString::FromUTF8( FILEEXT::ProjectFileExtension )
-        || ext == wxString::FromUTF8( FILEEXT::LegacyProjectFileExtension ) )
-    {
-        m_frame->OpenProject( file );
-        return 0;
-    }
-
-    return -1;
+    m_frame->OpenProject( wxFileName( *chosen ) );
+    return 0;
 }
 
 

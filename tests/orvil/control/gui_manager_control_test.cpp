@@ -537,3 +537,4 @@ TEST_F( GuiManagerControl, AnOpenedDocumentIsRememberedForTheNextSession )
 
     common->m_System.restore_last_session = restoreBefore;
 }
+

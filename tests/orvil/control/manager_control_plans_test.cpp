@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <project_file.h>
 #include <qoid.h>
 
 #include <tools/manager_control_plans.h>
+
+#include "test_env.h"
 
 
 TEST( AgentLayout, GivesTheAgent500PixelsOrAThirdOfANarrowDisplay )
@@ -71,4 +75,46 @@ TEST( SubBoardChoices, LabelOrNameThenPathAndTheActiveBoardMarked )
     SUB_BOARD_CHOICES none = PlanSubBoardChoices( container, wxS( "/elsewhere/CPU.orvil_pro" ), true );
     EXPECT_EQ( none.labels, plain.labels );
     EXPECT_EQ( none.active, 0 );
+}
+
+
+TEST( ChosenProject, OnlyExistingFilesWithAProjectExtensionAsWritten )
+{
+    TEMP_DIR dir;
+
+    for( const char* name : { "board.pro", "board.orvil_pro", "board.PRO", "board.Orvil_Pro", "board.txt" } )
+        ASSERT_TRUE( WriteTextFile( dir.File( wxString::FromUTF8( name ) ), "{}\n" ) );
+
+    ASSERT_TRUE( wxFileName::Mkdir( dir.File( wxS( "sub" ) ) ) );
+
+    struct CASE
+    {
+        wxString chosen;
+        wxString expected; ///< empty: nothing to open
+    };
+
+    const CASE cases[] = {
+        { dir.File( wxS( "board.pro" ) ), dir.File( wxS( "board.pro" ) ) },
+        { dir.File( wxS( "board.orvil_pro" ) ), dir.File( wxS( "board.orvil_pro" ) ) },
+        { dir.File( wxS( "sub/../board.pro" ) ), dir.File( wxS( "board.pro" ) ) },
+        { dir.File( wxS( "board.PRO" ) ), wxEmptyString },
+        { dir.File( wxS( "board.Orvil_Pro" ) ), wxEmptyString },
+        { dir.File( wxS( "board.txt" ) ), wxEmptyString },
+        { dir.File( wxS( "gone.orvil_pro" ) ), wxEmptyString },
+        { wxEmptyString, wxEmptyString },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.chosen );
+        std::optional<wxString> plan = PlanChosenProject( c.chosen );
+        EXPECT_EQ( plan.value_or( wxString() ), c.expected );
+    }
+
+    // A relative name is taken from the working folder.
+    wxString before = wxGetCwd();
+    ASSERT_TRUE( wxSetWorkingDirectory( dir.File( wxS( "sub" ) ) ) );
+    std::optional<wxString> relative = PlanChosenProject( wxS( "../board.orvil_pro" ) );
+    wxSetWorkingDirectory( before );
+    EXPECT_EQ( relative.value_or( wxString() ), dir.File( wxS( "board.orvil_pro" ) ) );
 }

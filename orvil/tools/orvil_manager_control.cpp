@@ -4,9 +4,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/filename.h>
-#include <wx/process.h>
 #include <wx/translation.h>
-#include <wx/utils.h>
 
 #include <execute_file.h>
 #include <file_ext.h>

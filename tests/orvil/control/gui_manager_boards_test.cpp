@@ -6,7 +6,10 @@
 #include <wx/filename.h>
 #include <wx/listbox.h>
 
+#include <pgm_base.h>
+#include <project.h>
 #include <qoid.h>
+#include <settings_manager.h>
 #include <tool/tool_event.h>
 
 #include <tools/orvil_manager_actions.h>
@@ -255,4 +258,37 @@ TEST_F( GuiManagerBoards, SyncReadsTheNetsSavedAfterTheLoad )
     // The container's file keeps the nets and the boards.
     EXPECT_NE( ReadTextFile( file ).find( "SCL" ), std::string::npos );
     EXPECT_NE( ReadTextFile( file ).find( BOARD_B.AsStdString() ), std::string::npos );
+}
+
+
+TEST_F( GuiManagerBoards, MultiBoardSchematicOpensForTheContainer )
+{
+    openContainer( true );
+    ASSERT_FALSE( HasFatalFailure() );
+
+    // While another editor comes up the request is refused without a word.
+    DIALOG_LOG dialogs;
+    int        inner = 0;
+    m_board.m_whileCreating = [&]( FRAME_T aType )
+    {
+        if( aType == FRAME_MBSCH )
+            inner = control()->EditMultiBoardSchematic( ORVIL_MANAGER_ACTIONS::editMultiBoardSchematic.MakeEvent() );
+    };
+
+    EXPECT_EQ( control()->EditMultiBoardSchematic( ORVIL_MANAGER_ACTIONS::editMultiBoardSchematic.MakeEvent() ), 0 );
+    EXPECT_EQ( inner, -1 );
+    EXPECT_TRUE( dialogs.m_messages.empty() );
+    EXPECT_FALSE( control()->IsOpeningPlayer() );
+
+    ASSERT_EQ( m_board.m_created, ( std::vector<FRAME_T>{ FRAME_MBSCH } ) );
+    ASSERT_EQ( m_board.m_schematic.m_created.size(), 1u );
+    STAND_IN_EDITOR* editor = m_board.m_schematic.m_created[0];
+    EXPECT_EQ( editor->m_opened, ( std::vector<wxString>{ m_dir.File( wxS( "mb/main.orvil_mbs" ) ) } ) );
+    EXPECT_TRUE( editor->IsShown() );
+    EXPECT_EQ( &editor->Prj(), Pgm().GetSettingsManager().GetProject( m_dir.File( wxS( "mb/main.orvil_pro" ) ) ) );
+
+    // The set-up dialog edits the container; its file is saved afterwards.
+    m_board.m_whileCreating = nullptr;
+    EXPECT_EQ( control()->ManageSubBoards( ORVIL_MANAGER_ACTIONS::manageSubBoards.MakeEvent() ), 0 );
+    EXPECT_EQ( dialogs.m_titles, ( std::vector<wxString>{ wxS( "Multi-Board Project Setup" ) } ) );
 }

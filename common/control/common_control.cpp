@@ -316,6 +316,17 @@ int COMMON_CONTROL::LaunchProgram( const wxString& aProgram, const wxString& aPa
 }
 
 
+int COMMON_CONTROL::LaunchProgram( const wxString& aProgram, const std::vector<wxString>& aArguments )
+{
+    TERMINATE_HANDLER* callback = new TERMINATE_HANDLER();
+
+    if( ExecuteFile( aProgram, aArguments, callback, IsSuiteProgram( aProgram ) ) <= 0 )
+        delete callback;
+
+    return 0;
+}
+
+
 int COMMON_CONTROL::ShowProjectManager( const TOOL_EVENT& aEvent )
 {
     EDA_BASE_FRAME* top = dynamic_cast<EDA_BASE_FRAME*>( m_frame->Qoway().GetTop() );

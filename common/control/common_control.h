@@ -2,6 +2,7 @@
 #define COMMON_CONTROL_H
 
 #include <functional>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -46,6 +47,9 @@ public:
      * @return 0.
      */
     int LaunchProgram( const wxString& aProgram, const wxString& aParameters );
+
+    /// As above, with each of aArguments passed to the program as one argument, unchanged.
+    int LaunchProgram( const wxString& aProgram, const std::vector<wxString>& aArguments );
 
     /**
      * Windows of the common dialog layer that some commands open, reached through these entries

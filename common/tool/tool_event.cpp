@@ -1,5 +1,7 @@
 #include <tool/tool_event.h>
 
+#include <qoid.h>
+
 #include <tool/actions.h>
 #include <tool/tool_action.h>
 
@@ -270,4 +272,10 @@ std::string TOOL_EVENT_LIST::Format() const
         text += event.Format() + " ";
 
     return text;
+}
+
+
+QOID TOOL_EVENT_EMPTY_PARAMETER<QOID>::Value()
+{
+    return niluuid;
 }

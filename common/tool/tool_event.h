@@ -123,6 +123,23 @@ private:
 
 
 /// Something that happened to a tool, or, used as a pattern, what a tool waits for.
+/// The value a parameter read gives when the event has none of the type: T's zero value.
+template <typename T>
+struct TOOL_EVENT_EMPTY_PARAMETER
+{
+    static T Value() { return T{}; }
+};
+
+class QOID;
+
+/// A fresh QOID is random; the empty one is the nil identifier.
+template <>
+struct TOOL_EVENT_EMPTY_PARAMETER<QOID>
+{
+    static QOID Value();
+};
+
+
 class TOOL_EVENT
 {
 public:
@@ -198,7 +215,7 @@ public:
     template <typename T>
     T Parameter() const
     {
-        T param{};
+        T param = TOOL_EVENT_EMPTY_PARAMETER<T>::Value();
 
         wxASSERT_MSG( m_param.has_value(), "Attempted to get a parameter from an event with no parameter." );
 

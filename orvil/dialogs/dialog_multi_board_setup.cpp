@@ -54,8 +54,8 @@ void DIALOG_MULTI_BOARD_SETUP::refreshList()
 {
     m_list->Clear();
 
-    for( const SUB_PROJECT& sub : m_container.SubProjects() )
-        m_list->Append( sub.name + wxS( " (" ) + sub.path + wxS( ")" ) );
+    for( const SUB_PROJECT_INFO& sub : m_container.SubProjects() )
+        m_list->Append( sub.name + wxS( " (" ) + sub.relative_path + wxS( ")" ) );
 }
 
 
@@ -67,13 +67,18 @@ bool DIALOG_MULTI_BOARD_SETUP::AddSubBoard( const wxString& aSubProjectFile )
     if( PROJECT* project = m_container.GetProject() )
         file.MakeRelativeTo( project->GetProjectPath() );
 
-    for( const SUB_PROJECT& sub : m_container.SubProjects() )
+    wxString relative = file.GetFullPath( wxPATH_UNIX );
+
+    for( const SUB_PROJECT_INFO& sub : m_container.SubProjects() )
     {
-        if( sub.path == file.GetFullPath() )
+        if( sub.relative_path == relative )
             return false;
     }
 
-    m_container.SubProjects().push_back( SUB_PROJECT{ QOID().AsString(), file.GetName(), file.GetFullPath() } );
+    SUB_PROJECT_INFO sub;
+    sub.name = file.GetName();
+    sub.relative_path = relative;
+    m_container.SubProjects().push_back( sub );
     refreshList();
     return true;
 }
@@ -81,7 +86,7 @@ bool DIALOG_MULTI_BOARD_SETUP::AddSubBoard( const wxString& aSubProjectFile )
 
 void DIALOG_MULTI_BOARD_SETUP::RemoveSubBoard( int aIndex )
 {
-    std::vector<SUB_PROJECT>& subs = m_container.SubProjects();
+    std::vector<SUB_PROJECT_INFO>& subs = m_container.SubProjects();
 
     if( aIndex < 0 || aIndex >= static_cast<int>( subs.size() ) )
         return;

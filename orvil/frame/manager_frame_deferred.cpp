@@ -98,10 +98,14 @@ void ORVIL_MANAGER_FRAME::restoreSession()
     {
         progress.Update( step++, wxString::Format( _( "Restoring '%s'" ), entry.fileName ) );
 
+        // The editor actions carry their frame type and open the project's own file.
+        if( !m_toolManager )
+            break;
+
         if( entry.editor == SESSION_RESTORE_PLAN::EDITOR::SCHEMATIC )
-            runFileAction( ORVIL_MANAGER_ACTIONS::editSchematic, entry.fileName );
+            m_toolManager->RunAction( ORVIL_MANAGER_ACTIONS::editSchematic );
         else if( entry.editor == SESSION_RESTORE_PLAN::EDITOR::BOARD )
-            runFileAction( ORVIL_MANAGER_ACTIONS::editPCB, entry.fileName );
+            m_toolManager->RunAction( ORVIL_MANAGER_ACTIONS::editPCB );
 
         wxYield();
     }

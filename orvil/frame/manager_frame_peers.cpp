@@ -109,7 +109,7 @@ bool ORVIL_MANAGER_FRAME::spawnPeerEditor( const QOID& aSubProjectId, FRAME_T aF
     if( !container )
         return false;
 
-    const SUB_PROJECT* sub = container->GetSubProject( aSubProjectId.AsString() );
+    const SUB_PROJECT_INFO* sub = container->GetSubProject( aSubProjectId );
 
     if( !sub )
         return false;

@@ -50,6 +50,7 @@
 #include <project/new_project.h>
 #include <project/project_lock.h>
 #include <tools/orvil_manager_actions.h>
+#include <tools/orvil_manager_control.h>
 #include <tree/project_tree_pane.h>
 
 namespace
@@ -314,10 +315,10 @@ void ORVIL_MANAGER_FRAME::setupTools()
     Bind( wxEVT_CHAR, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
     Bind( wxEVT_CHAR_HOOK, &TOOL_DISPATCHER::DispatchWxEvent, m_toolDispatcher );
 
-    // The suite's control tool answers the common actions (help, preferences, quit ...). The
-    // manager's own control tool (ORVIL_MANAGER_CONTROL) registers after it once it exists; until
-    // then the "orvil.Control" actions have no handler.
+    // The suite's control tool answers the common actions (help, preferences, quit ...), the
+    // manager's own the project commands.
     m_toolManager->RegisterTool( new COMMON_CONTROL );
+    m_toolManager->RegisterTool( new ORVIL_MANAGER_CONTROL );
 
     m_toolManager->InitTools();
 }

@@ -222,6 +222,15 @@ public:
 
     SESSION_MANAGER* GetSessionManager() const { return m_sessionManager.get(); }
 
+    /// Asks for the agent window and mails it the handle of the manager's sign-in, when there is one.
+    void handOverSignIn();
+
+    /// Whether the project's file or local settings must not be written now.
+    bool projectWriteGuarded() const;
+
+    /// The folder the frame last worked in: where "Open Existing Project" starts.
+    const wxString& GetMruPath() const { return m_mruPath; }
+
 protected:
     bool AllowClose( wxCloseEvent& aEvent ) override { return canCloseWindow( aEvent ); }
     void PerformClose() override;
@@ -231,9 +240,6 @@ protected:
 private:
     /// Reopens the remembered editors of the current project, with a progress dialog.
     void restoreSession();
-
-    /// Asks for the agent window and mails it the handle of the manager's sign-in.
-    void handOverSignIn();
 
     /// Runs aAction at once with a pointer to aPath as its parameter.
     void runFileAction( const TOOL_ACTION& aAction, wxString aPath );
@@ -282,7 +288,6 @@ private:
     void closePeerEditors();
     void reopenJobsets();
     void enforceHistorySizeLimit( const wxString& aProjectPath );
-    bool projectWriteGuarded() const;
 
     std::vector<JOBSET_FRAME*> m_jobsetFrames;
 

@@ -25,6 +25,25 @@ const std::string FILEEXT::ZipFileWildcard( "Zip archives (*.zip)|*.zip" );
 const std::string FILEEXT::AllFilesWildcard( "All files (*)|*" );
 
 
+std::string FILEEXT::AllProjectFilesWildcard()
+{
+    return "All project files (*." + ProjectFileExtension + ";*." + LegacyProjectFileExtension + ")|*."
+           + ProjectFileExtension + ";*." + LegacyProjectFileExtension;
+}
+
+
+std::string FILEEXT::ProjectFileWildcard()
+{
+    return "Project files (*." + ProjectFileExtension + ")|*." + ProjectFileExtension;
+}
+
+
+std::string FILEEXT::LegacyProjectFileWildcard()
+{
+    return "Legacy project files (*." + LegacyProjectFileExtension + ")|*." + LegacyProjectFileExtension;
+}
+
+
 bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
 {
     // The generic extension, the layer names of the common CAM conventions and numbered layers.

@@ -11,12 +11,16 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
         m_LeftWinWidth( 250 ),
         m_ShowHistoryPanel( false ),
         m_PcmUpdateCheck( true ),
-        m_UpdateCheck( true )
+        m_UpdateCheck( true ),
+        m_PcmLibAutoAdd( true ),
+        m_PcmLibAutoRemove( true )
 {
     addParam( "system.open_projects", &m_OpenProjects, std::vector<wxString>() );
     addParam( "appearance.left_frame_width", &m_LeftWinWidth, 250 );
     addParam( "appearance.show_local_history", &m_ShowHistoryPanel, false );
     addParam( "pcm.check_for_updates", &m_PcmUpdateCheck, true );
     addParam( "system.check_for_updates", &m_UpdateCheck, true );
+    addParam( "pcm.lib_auto_add", &m_PcmLibAutoAdd, true );
+    addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
     addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
 }

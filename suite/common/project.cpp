@@ -6,6 +6,10 @@
 
 #include <app_settings.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/translation.h>
+
+#include <optional>
 
 namespace
 {
@@ -85,11 +89,31 @@ private:
 };
 
 
-/// The sub-boards of a multi-board container.
+const nlohmann::json* findMultiBoard( const nlohmann::json& aDocument, const char* aKey )
+{
+    auto board = aDocument.find( "multi_board" );
+
+    if( board == aDocument.end() || !board->is_object() )
+        return nullptr;
+
+    auto list = board->find( aKey );
+    return list == board->end() ? nullptr : &*list;
+}
+
+
+wxString text( const nlohmann::json& aEntry, const char* aKey )
+{
+    auto it = aEntry.find( aKey );
+    return it != aEntry.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
+}
+
+
+/// The sub-boards of a multi-board container. Records written before the sub-board kept a label
+/// and a kind ("id" and "path") are read as well.
 class PARAM_SUB_PROJECTS : public PARAM_BASE
 {
 public:
-    PARAM_SUB_PROJECTS( const std::string& aPath, std::vector<SUB_PROJECT>* aPtr ) :
+    PARAM_SUB_PROJECTS( const std::string& aPath, std::vector<SUB_PROJECT_INFO>* aPtr ) :
             PARAM_BASE( aPath ),
             m_ptr( aPtr )
     {
@@ -97,7 +121,7 @@ public:
 
     void Load( const nlohmann::json& aDocument ) override
     {
-        const nlohmann::json* list = find( aDocument );
+        const nlohmann::json* list = findMultiBoard( aDocument, "sub_projects" );
 
         if( !list || !list->is_array() )
             return;
@@ -109,13 +133,30 @@ public:
             if( !entry.is_object() )
                 continue;
 
-            SUB_PROJECT sub;
-            sub.id = text( entry, "id" );
-            sub.name = text( entry, "name" );
-            sub.path = text( entry, "path" );
+            wxString id = text( entry, "uuid" );
 
-            if( !sub.id.IsEmpty() && !sub.path.IsEmpty() )
-                m_ptr->push_back( sub );
+            if( id.IsEmpty() )
+                id = text( entry, "id" );
+
+            std::optional<QOID> uuid = QOID::Parse( id.utf8_string() );
+
+            SUB_PROJECT_INFO sub;
+            sub.name = text( entry, "name" );
+            sub.relative_path = text( entry, "relative_path" );
+            sub.label = text( entry, "label" );
+
+            if( sub.relative_path.IsEmpty() )
+                sub.relative_path = text( entry, "path" );
+
+            if( entry.contains( "kind" ) )
+                sub.kind = text( entry, "kind" );
+
+            // Without an identity or a file the record names no board.
+            if( !uuid || uuid->IsNil() || sub.relative_path.IsEmpty() )
+                continue;
+
+            sub.uuid = *uuid;
+            m_ptr->push_back( sub );
         }
     }
 
@@ -123,11 +164,13 @@ public:
     {
         nlohmann::json arr = nlohmann::json::array();
 
-        for( const SUB_PROJECT& sub : *m_ptr )
+        for( const SUB_PROJECT_INFO& sub : *m_ptr )
         {
-            arr.push_back( { { "id", std::string( sub.id.ToUTF8() ) },
-                             { "name", std::string( sub.name.ToUTF8() ) },
-                             { "path", std::string( sub.path.ToUTF8() ) } } );
+            arr.push_back( { { "uuid", sub.uuid.AsStdString() },
+                             { "name", sub.name.utf8_string() },
+                             { "relative_path", sub.relative_path.utf8_string() },
+                             { "label", sub.label.utf8_string() },
+                             { "kind", sub.kind.utf8_string() } } );
         }
 
         aDocument["multi_board"]["sub_projects"] = arr;
@@ -136,24 +179,53 @@ public:
     void SetDefault() override { m_ptr->clear(); }
 
 private:
-    static const nlohmann::json* find( const nlohmann::json& aDocument )
+    std::vector<SUB_PROJECT_INFO>* m_ptr;
+};
+
+
+/// The nets between the sub-boards of a container.
+class PARAM_CROSS_BOARD_NETS : public PARAM_BASE
+{
+public:
+    PARAM_CROSS_BOARD_NETS( const std::string& aPath, std::vector<CROSS_BOARD_NET>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
     {
-        auto board = aDocument.find( "multi_board" );
-
-        if( board == aDocument.end() || !board->is_object() )
-            return nullptr;
-
-        auto list = board->find( "sub_projects" );
-        return list == board->end() ? nullptr : &*list;
     }
 
-    static wxString text( const nlohmann::json& aEntry, const char* aKey )
+    void Load( const nlohmann::json& aDocument ) override
     {
-        auto it = aEntry.find( aKey );
-        return it != aEntry.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
+        const nlohmann::json* list = findMultiBoard( aDocument, "cross_board_nets" );
+
+        m_ptr->clear();
+
+        if( !list || !list->is_array() )
+            return;
+
+        for( const nlohmann::json& entry : *list )
+        {
+            if( entry.is_object() )
+                m_ptr->push_back( CROSS_BOARD_NET{ text( entry, "name" ) } );
+        }
     }
 
-    std::vector<SUB_PROJECT>* m_ptr;
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        if( m_ptr->empty() && !findMultiBoard( aDocument, "cross_board_nets" ) )
+            return;
+
+        nlohmann::json arr = nlohmann::json::array();
+
+        for( const CROSS_BOARD_NET& net : *m_ptr )
+            arr.push_back( { { "name", net.name.utf8_string() } } );
+
+        aDocument["multi_board"]["cross_board_nets"] = arr;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    std::vector<CROSS_BOARD_NET>* m_ptr;
 };
 } // namespace
 
@@ -277,14 +349,15 @@ PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
 {
     addParam( "multi_board.container", &m_isContainer, false );
     addParam( std::make_unique<PARAM_SUB_PROJECTS>( "multi_board.sub_projects", &m_subProjects ) );
+    addParam( std::make_unique<PARAM_CROSS_BOARD_NETS>( "multi_board.cross_board_nets", &m_crossBoardNets ) );
 }
 
 
-const SUB_PROJECT* PROJECT_FILE::GetSubProject( const wxString& aId ) const
+const SUB_PROJECT_INFO* PROJECT_FILE::GetSubProject( const QOID& aId ) const
 {
-    for( const SUB_PROJECT& sub : m_subProjects )
+    for( const SUB_PROJECT_INFO& sub : m_subProjects )
     {
-        if( sub.id == aId )
+        if( sub.uuid == aId )
             return &sub;
     }
 
@@ -292,9 +365,9 @@ const SUB_PROJECT* PROJECT_FILE::GetSubProject( const wxString& aId ) const
 }
 
 
-wxString PROJECT_FILE::ResolveSubProjectPath( const SUB_PROJECT& aRecord ) const
+wxString PROJECT_FILE::ResolveSubProjectPath( const SUB_PROJECT_INFO& aRecord ) const
 {
-    wxFileName fn( aRecord.path );
+    wxFileName fn( aRecord.relative_path, wxPATH_UNIX );
 
     if( m_project && !fn.IsAbsolute() )
         fn.MakeAbsolute( m_project->GetProjectPath() );
@@ -380,4 +453,22 @@ wxString EnsureMbsFile( PROJECT_FILE& aContainer, const wxString& aName )
 
     file.Close();
     return mbs.GetFullPath();
+}
+
+
+CROSS_BOARD_SYNC_RESULT ApplyCrossBoardNetsToSubProjectPCBs( PROJECT_FILE& aContainer, bool aDryRun )
+{
+    CROSS_BOARD_SYNC_RESULT result;
+
+    for( const SUB_PROJECT_INFO& sub : aContainer.SubProjects() )
+    {
+        wxFileName board( aContainer.ResolveSubProjectPath( sub ) );
+        board.SetExt( wxS( "orvil_pcb" ) );
+        result.skippedBoards.push_back( board.GetFullPath() );
+    }
+
+    result.message = wxString::Format( _( "%d cross-board nets found; no board was changed, because this "
+                                          "installation has no board editor to write connector pads." ),
+                                       (int) aContainer.CrossBoardNets().size() );
+    return result;
 }

@@ -66,3 +66,46 @@ wxString QOID::AsString() const
 {
     return wxString::FromAscii( AsStdString().c_str() );
 }
+
+
+std::optional<QOID> QOID::Parse( const std::string& aText )
+{
+    if( aText.size() != 36 )
+        return std::nullopt;
+
+    auto nibble = []( char c ) -> int
+    {
+        if( c >= '0' && c <= '9' )
+            return c - '0';
+
+        if( c >= 'a' && c <= 'f' )
+            return c - 'a' + 10;
+
+        if( c >= 'A' && c <= 'F' )
+            return c - 'A' + 10;
+
+        return -1;
+    };
+
+    BYTES  bytes{};
+    size_t pos = 0;
+
+    for( size_t i = 0; i < bytes.size(); ++i )
+    {
+        if( i == 4 || i == 6 || i == 8 || i == 10 )
+        {
+            if( aText[pos++] != '-' )
+                return std::nullopt;
+        }
+
+        int high = nibble( aText[pos++] );
+        int low = nibble( aText[pos++] );
+
+        if( high < 0 || low < 0 )
+            return std::nullopt;
+
+        bytes[i] = static_cast<uint8_t>( ( high << 4 ) | low );
+    }
+
+    return QOID( bytes );
+}

@@ -77,6 +77,13 @@ COLOR_SETTINGS* SETTINGS_MANAGER::GetColorSettings( const wxString& aName )
 }
 
 
+void SETTINGS_MANAGER::ReloadColorSettings()
+{
+    for( COLOR_SETTINGS* theme : m_colorSettings )
+        theme->LoadFromFile();
+}
+
+
 void SETTINGS_MANAGER::Load()
 {
     for( const auto& settings : m_settings )
@@ -144,6 +151,10 @@ bool SETTINGS_MANAGER::LoadProject( const wxString& aFullPath, bool aSetActive )
     wxFileName localName( path );
     localName.SetExt( wxS( "orvil_prl" ) );
     auto* local = new PROJECT_LOCAL_SETTINGS( project.get(), localName.GetName() );
+
+    // Both files live beside each other in the project folder.
+    file->SetDefaultFolder( path.GetPath() );
+    local->SetDefaultFolder( path.GetPath() );
 
     bool ok = true;
 

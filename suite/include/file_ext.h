@@ -26,6 +26,11 @@ struct FILEEXT
     /// File-dialog wildcard that lists every file.
     static const std::string AllFilesWildcard;
 
+    /// File-dialog wildcards of project files: both kinds, the current kind, the legacy kind.
+    static std::string AllProjectFilesWildcard();
+    static std::string ProjectFileWildcard();
+    static std::string LegacyProjectFileWildcard();
+
     /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", "ger",
     /// "pho", the top/bottom layer names ("gtl", "gbs", ...), "gko", "gm1".."gm99", "gp1".."gp99"
     /// and the numbered inner layers "g1".."g99".

@@ -28,6 +28,12 @@ public:
     /// Check for program updates at start-up.
     bool m_UpdateCheck;
 
+    /// Libraries of installed packages join the global library tables.
+    bool m_PcmLibAutoAdd;
+
+    /// Libraries of removed packages leave the global library tables.
+    bool m_PcmLibAutoRemove;
+
     /// Package repositories: name and address of each.
     std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
 };

@@ -68,6 +68,9 @@ public:
     /// The configured text editor command; may be empty.
     virtual const wxString& GetTextEditor( bool aCanShowFileChooser = true );
 
+    /// Uses aEditor as the user's text editor; empty: none chosen.
+    void SetTextEditor( const wxString& aEditor ) { m_textEditor = aEditor; }
+
     virtual void PreloadDesignBlockLibraries( QOWAY* aQoway ) {}
     virtual void RegisterLibraryLoadStatusBar( wxStatusBar* aStatusBar ) { m_libraryLoadStatusBar = aStatusBar; }
     virtual void UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar );

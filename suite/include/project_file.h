@@ -5,16 +5,25 @@
 
 #include <app_settings.h>
 #include <json_settings.h>
+#include <qoid.h>
 
 class PROJECT;
 struct WINDOW_SETTINGS;
 
 /// One sub-board of a multi-board container.
-struct SUB_PROJECT
+struct SUB_PROJECT_INFO
 {
-    wxString id;
+    QOID     uuid;
     wxString name;
-    wxString path; ///< relative to the container's folder
+    wxString relative_path; ///< the sub-board's project file, relative to the container's folder, "/" separated
+    wxString label;         ///< shown in place of the name when not empty
+    wxString kind = wxS( "standard" );
+};
+
+/// One net that joins pins of two or more sub-boards.
+struct CROSS_BOARD_NET
+{
+    wxString name;
 };
 
 /// The project file (".orvil_pro").
@@ -29,12 +38,16 @@ public:
     bool IsContainer() const { return m_isContainer; }
     void SetContainer( bool aContainer ) { m_isContainer = aContainer; }
 
-    std::vector<SUB_PROJECT>& SubProjects() { return m_subProjects; }
+    std::vector<SUB_PROJECT_INFO>& SubProjects() { return m_subProjects; }
 
-    const SUB_PROJECT* GetSubProject( const wxString& aId ) const;
+    /// The sub-board with identity aId; null when there is none.
+    const SUB_PROJECT_INFO* GetSubProject( const QOID& aId ) const;
 
     /// Project-file name of a sub-project, resolved against the container's folder.
-    wxString ResolveSubProjectPath( const SUB_PROJECT& aRecord ) const;
+    wxString ResolveSubProjectPath( const SUB_PROJECT_INFO& aRecord ) const;
+
+    /// The nets between sub-boards, as last extracted from the multi-board schematic.
+    std::vector<CROSS_BOARD_NET>& CrossBoardNets() { return m_crossBoardNets; }
 
     bool ShouldWrite() const { return m_write; }
     void SetWrite( bool aWrite ) { m_write = aWrite; }
@@ -48,7 +61,8 @@ private:
     bool                     m_isContainer;
     bool                     m_write;
     bool                     m_saveHeld = false;
-    std::vector<SUB_PROJECT> m_subProjects;
+    std::vector<SUB_PROJECT_INFO> m_subProjects;
+    std::vector<CROSS_BOARD_NET>  m_crossBoardNets;
 };
 
 /// Per-user, per-project state (".orvil_prl"): open documents and job sets.
@@ -89,5 +103,20 @@ private:
  * @return the full name of that file; empty when the container has no project or it cannot be made.
  */
 wxString EnsureMbsFile( PROJECT_FILE& aContainer, const wxString& aName );
+
+/// What writing the cross-board nets into the sub-boards' board files did.
+struct CROSS_BOARD_SYNC_RESULT
+{
+    wxString              message;       ///< one text for the user
+    std::vector<wxString> updatedBoards; ///< board files that were written
+    std::vector<wxString> skippedBoards; ///< board files that could not be written
+};
+
+/**
+ * Writes the container's cross-board nets into the board file of each sub-board. The board
+ * editor that knows the connector pads is not part of this suite: every board is reported as
+ * skipped and nothing is written.
+ */
+CROSS_BOARD_SYNC_RESULT ApplyCrossBoardNetsToSubProjectPCBs( PROJECT_FILE& aContainer, bool aDryRun );
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <wx/string.h>
@@ -23,6 +24,10 @@ public:
 
     /// True for the nil identifier (all bytes zero).
     bool IsNil() const;
+
+    /// The identifier of a text form "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" (hexadecimal digits of
+    /// either case); nothing for any other text.
+    static std::optional<QOID> Parse( const std::string& aText );
 
     /// Lower-case text form "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
     wxString    AsString() const;

@@ -88,7 +88,8 @@ public:
     /// The module object serving aFace, loaded when aDoLoad is set; null when not available.
     virtual QOFACE* QoFACE( FACE_T aFace, bool aDoLoad = true );
 
-    /// The live frame of a type, created when asked and possible; null otherwise.
+    /// The live frame of a type, created when asked and possible; null otherwise. A switchboard
+    /// may throw IO_ERROR (io_error.h) when the module that serves the type fails to load.
     virtual wxWindow* Player( FRAME_T aFrameType, bool aDoCreate = true, wxTopLevelWindow* aParent = nullptr );
 
     /// Makes a frame built outside Player known under its type.

@@ -58,6 +58,9 @@ public:
     /// manager keeps it for the rest of its life.
     COLOR_SETTINGS* GetColorSettings( const wxString& aName = wxS( "user" ) );
 
+    /// Reads every colour theme in use again from its file (after themes were installed).
+    void ReloadColorSettings();
+
     /// Folder in which aSettings is kept (the user settings folder).
     wxString GetPathForSettingsFile( JSON_SETTINGS* aSettings ) const;
 

@@ -2,6 +2,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include <qoid.h>
 #include <wx/filename.h>
 
 #include <jobset.h>
@@ -54,17 +56,32 @@ TEST( ProjectRecords, SubBoardsAndWindowStatesRoundTrip )
     wxString         file = dir.File( wxS( "main.orvil_pro" ) );
     SETTINGS_MANAGER mgr( true );
 
+    // Current records, a record in the earlier form ("id", "path") and records that name no board.
     ASSERT_TRUE( WriteTextFile( file, "{\"multi_board\": {\"container\": true, \"sub_projects\": ["
-                                      "{\"id\": \"b1\", \"name\": \"one\", \"path\": \"../one/one.orvil_pro\"},"
-                                      "{\"name\": \"no id\", \"path\": \"x.orvil_pro\"}]}}" ) );
+                                      "{\"uuid\": \"11111111-2222-4333-8444-555555555555\", \"name\": \"one\","
+                                      " \"relative_path\": \"../one/one.orvil_pro\", \"label\": \"Main\","
+                                      " \"kind\": \"standard\"},"
+                                      "{\"id\": \"AAAAAAAA-2222-4333-8444-555555555555\", \"name\": \"two\","
+                                      " \"path\": \"two/two.orvil_pro\"},"
+                                      "{\"uuid\": \"b1\", \"relative_path\": \"x.orvil_pro\"},"
+                                      "{\"uuid\": \"00000000-0000-0000-0000-000000000000\", \"relative_path\": \"y.orvil_pro\"},"
+                                      "{\"name\": \"no id\", \"relative_path\": \"z.orvil_pro\"}]}}" ) );
     ASSERT_TRUE( mgr.LoadProject( file, true ) );
 
+    const QOID one = *QOID::Parse( "11111111-2222-4333-8444-555555555555" );
+    const QOID two = *QOID::Parse( "aaaaaaaa-2222-4333-8444-555555555555" );
+
     PROJECT_FILE& pf = mgr.Prj().GetProjectFile();
-    ASSERT_EQ( pf.SubProjects().size(), 1u ); // a record without id is dropped
-    ASSERT_NE( pf.GetSubProject( wxS( "b1" ) ), nullptr );
+    ASSERT_EQ( pf.SubProjects().size(), 2u ); // records without a usable identity are dropped
+    ASSERT_NE( pf.GetSubProject( one ), nullptr );
+    ASSERT_NE( pf.GetSubProject( two ), nullptr );
+    EXPECT_EQ( pf.GetSubProject( niluuid ), nullptr );
+    EXPECT_EQ( pf.GetSubProject( one )->label, wxS( "Main" ) );
+    EXPECT_EQ( pf.GetSubProject( two )->kind, wxS( "standard" ) );
     wxFileName expected( dir.File( wxS( "../one/one.orvil_pro" ) ) );
     expected.Normalize( wxPATH_NORM_DOTS );
-    EXPECT_EQ( pf.ResolveSubProjectPath( *pf.GetSubProject( wxS( "b1" ) ) ), expected.GetFullPath() );
+    EXPECT_EQ( pf.ResolveSubProjectPath( *pf.GetSubProject( one ) ), expected.GetFullPath() );
+    EXPECT_EQ( pf.ResolveSubProjectPath( *pf.GetSubProject( two ) ), dir.File( wxS( "two/two.orvil_pro" ) ) );
 
     WINDOW_SETTINGS window;
     window.placement.width = 500;
@@ -81,8 +98,12 @@ TEST( ProjectRecords, SubBoardsAndWindowStatesRoundTrip )
     EXPECT_NE( ReadTextFile( file ).find( "\"container\": false" ), std::string::npos );
     mgr.UnloadProject( &mgr.Prj(), false );
 
+    EXPECT_NE( ReadTextFile( file ).find( "\"relative_path\": \"two/two.orvil_pro\"" ), std::string::npos )
+            << "records are written in the current form";
+
     ASSERT_TRUE( mgr.LoadProject( file, true ) );
-    EXPECT_EQ( mgr.Prj().GetProjectFile().SubProjects().size(), 1u );
+    ASSERT_EQ( mgr.Prj().GetProjectFile().SubProjects().size(), 2u );
+    EXPECT_EQ( mgr.Prj().GetProjectFile().GetSubProject( one )->label, wxS( "Main" ) );
 
     const auto* state = mgr.Prj().GetLocalSettings().GetFileState( wxS( "main.orvil_pro" ) );
     ASSERT_NE( state, nullptr );

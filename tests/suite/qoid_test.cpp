@@ -45,3 +45,20 @@ TEST( Qoid, OrderIsBytewiseUnsignedFirstByteFirst )
     EXPECT_FALSE( QOID( high ) < QOID( low ) );
     EXPECT_EQ( QOID( high ), QOID( high ) );
 }
+
+
+TEST( Qoid, ParsesItsTextFormOnly )
+{
+    QOID id;
+    ASSERT_TRUE( QOID::Parse( id.AsStdString() ).has_value() );
+    EXPECT_EQ( *QOID::Parse( id.AsStdString() ), id );
+    EXPECT_EQ( QOID::Parse( "ABCDEF01-2345-4678-89AB-CDEF01234567" )->AsStdString(),
+               "abcdef01-2345-4678-89ab-cdef01234567" );
+
+    for( const char* bad : { "", "b1", "abcdef01-2345-4678-89ab-cdef0123456", "abcdef01-2345-4678-89ab-cdef012345678",
+                             "abcdef0112345-4678-89ab-cdef01234567", "abcdef01-2345-4678-89ab-cdef0123456g",
+                             " bcdef01-2345-4678-89ab-cdef01234567" } )
+    {
+        EXPECT_FALSE( QOID::Parse( bad ).has_value() ) << bad;
+    }
+}

@@ -36,6 +36,7 @@
 #include <frame/orvil_manager_frame.h>
 #include <pcm/plugin_content_manager.h>
 #include <tools/orvil_manager_actions.h>
+#include <tools/orvil_manager_control.h>
 #include <tree/project_tree_pane.h>
 
 #include "../history/history_fixture.h"
@@ -117,11 +118,11 @@ public:
 private:
     void setTransitions() override
     {
-        for( const TOOL_ACTION* action : { &ORVIL_MANAGER_ACTIONS::loadProject, &ORVIL_MANAGER_ACTIONS::editSchematic,
-                                           &ORVIL_MANAGER_ACTIONS::editPCB, &ORVIL_MANAGER_ACTIONS::openTextEditor } )
-        {
+        for( const TOOL_ACTION* action : { &ORVIL_MANAGER_ACTIONS::loadProject, &ORVIL_MANAGER_ACTIONS::openTextEditor } )
             Go( &ACTION_RECORDER::onFile, action->MakeEvent() );
-        }
+
+        for( const TOOL_ACTION* action : { &ORVIL_MANAGER_ACTIONS::editSchematic, &ORVIL_MANAGER_ACTIONS::editPCB } )
+            Go( &ACTION_RECORDER::onEditor, action->MakeEvent() );
 
         Go( &ACTION_RECORDER::onViewer, ORVIL_MANAGER_ACTIONS::viewDroppedGerbers.MakeEvent() );
     }
@@ -129,6 +130,12 @@ private:
     int onFile( const TOOL_EVENT& aEvent )
     {
         m_runs.emplace_back( aEvent.getCommandStr(), *aEvent.Parameter<wxString*>() );
+        return 0;
+    }
+
+    int onEditor( const TOOL_EVENT& aEvent )
+    {
+        m_runs.emplace_back( aEvent.getCommandStr(), wxString::Format( wxS( "frame %d" ), (int) aEvent.Parameter<FRAME_T>() ) );
         return 0;
     }
 
@@ -216,8 +223,12 @@ protected:
         m_frame = new TEST_FRAME();
         m_frame->SetQoway( &m_qoway );
         m_recorder = new ACTION_RECORDER();
-        m_frame->GetToolManager()->RegisterTool( m_recorder );
-        m_frame->GetToolManager()->InitTools();
+        TOOL_MANAGER* manager = m_frame->GetToolManager();
+        manager->RegisterTool( m_recorder );
+        manager->InitTools();
+
+        // The recorder takes the manager's file and editor actions in place of its control tool.
+        manager->ClearTransitions( manager->GetTool<ORVIL_MANAGER_CONTROL>() );
         return m_frame.get();
     }
 
@@ -268,8 +279,8 @@ TEST_F( GuiManagerFrameWork, SessionRestoreOpensEachEditorOnceAndForgetsTheState
     frame->Idle();
 
     using RUN = std::pair<std::string, wxString>;
-    EXPECT_EQ( m_recorder->m_runs, ( std::vector<RUN>{ { "orvil.Control.editSchematic", wxS( "amp.orvil_sch" ) },
-                                                        { "orvil.Control.editPCB", wxS( "amp.orvil_pcb" ) } } ) );
+    EXPECT_EQ( m_recorder->m_runs, ( std::vector<RUN>{ { "orvil.Control.editSchematic", wxS( "frame 0" ) },
+                                                        { "orvil.Control.editPCB", wxS( "frame 8" ) } } ) );
     EXPECT_TRUE( local.m_files.empty() );
     EXPECT_FALSE( frame->GetReopenEditors() );
 

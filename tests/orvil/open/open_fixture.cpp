@@ -28,6 +28,9 @@ bool STAND_IN_EDITOR::OpenProjectFiles( const std::vector<wxString>& aFileList, 
 
 wxWindow* STAND_IN_EDITOR_MODULE::CreateQoWindow( wxWindow* aParent, int aClassId, QOWAY* aQoway, int aCtlBits )
 {
+    if( m_whileCreating )
+        m_whileCreating();
+
     auto* frame = new STAND_IN_EDITOR( aQoway, aParent, static_cast<FRAME_T>( aClassId ), m_openResult );
     m_created.push_back( frame );
     return frame;

@@ -58,6 +58,7 @@ public:
 
     bool                         m_openResult = true;
     std::vector<STAND_IN_EDITOR*> m_created;
+    std::function<void()>         m_whileCreating; ///< runs as each frame is made
 };
 
 

@@ -1,0 +1,77 @@
+#include <tools/manager_control_plans.h>
+
+#include <wx/filename.h>
+
+#include <file_ext.h>
+#include <project_file.h>
+
+namespace
+{
+constexpr int AGENT_WIDTH = 500;
+constexpr int NARROW_DISPLAY_WIDTH = 1499; ///< at or below it the agent takes a third
+} // namespace
+
+
+std::optional<wxString> PlanChosenProject( const wxString& aChosen )
+{
+    if( aChosen.IsEmpty() )
+        return std::nullopt;
+
+    wxFileName file( aChosen );
+    file.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE );
+
+    if( !file.FileExists() )
+        return std::nullopt;
+
+    wxString ext = file.GetExt();
+
+    if( ext != wxString::FromUTF8( FILEEXT::ProjectFileExtension )
+        && ext != wxString::FromUTF8( FILEEXT::LegacyProjectFileExtension ) )
+    {
+        return std::nullopt;
+    }
+
+    return file.GetFullPath();
+}
+
+
+AGENT_LAYOUT PlanAgentLayout( const wxRect& aUsable )
+{
+    int agentWidth = aUsable.width <= NARROW_DISPLAY_WIDTH ? aUsable.width / 3 : AGENT_WIDTH;
+
+    AGENT_LAYOUT layout;
+    layout.editor = wxRect( aUsable.x, aUsable.y, aUsable.width - agentWidth, aUsable.height );
+    layout.agent = wxRect( aUsable.x + aUsable.width - agentWidth, aUsable.y, agentWidth, aUsable.height );
+    return layout;
+}
+
+
+wxString SubBoardLabel( const SUB_PROJECT_INFO& aSubBoard )
+{
+    const wxString& shown = aSubBoard.label.IsEmpty() ? aSubBoard.name : aSubBoard.label;
+    return shown + wxS( "   " ) + aSubBoard.relative_path;
+}
+
+
+SUB_BOARD_CHOICES PlanSubBoardChoices( PROJECT_FILE& aContainer, const wxString& aCurrentProject, bool aMarkActive )
+{
+    SUB_BOARD_CHOICES choices;
+    int               index = 0;
+
+    for( const SUB_PROJECT_INFO& sub : aContainer.SubProjects() )
+    {
+        wxString label = SubBoardLabel( sub );
+
+        if( aMarkActive && aContainer.ResolveSubProjectPath( sub ) == aCurrentProject )
+        {
+            label = wxString::FromUTF8( "\xE2\x80\xA2  " ) + label;
+            choices.active = index;
+        }
+
+        choices.labels.push_back( label );
+        choices.ids.push_back( sub.uuid );
+        ++index;
+    }
+
+    return choices;
+}

@@ -1,0 +1,95 @@
+#ifndef ORVIL_MANAGER_CONTROL_H
+#define ORVIL_MANAGER_CONTROL_H
+
+#include <tool/tool_interactive.h>
+
+#include <frame_type.h>
+
+class ORVIL_MANAGER_FRAME;
+class QOID;
+class wxString;
+
+/**
+ * The project manager's control tool: answers every "orvil.Control" action and the common
+ * "Save As", redraw and menu-update actions. Handlers return 0 when the command was handled (also
+ * after an explanatory message) and -1 when nothing was opened, or it was cancelled or failed.
+ */
+class ORVIL_MANAGER_CONTROL : public TOOL_INTERACTIVE
+{
+public:
+    ORVIL_MANAGER_CONTROL();
+
+    /// Takes the manager frame that holds the tool.
+    void Reset( RESET_REASON aReason ) override;
+
+    // Projects
+    int NewProject( const TOOL_EVENT& aEvent );
+    int NewFromRepository( const TOOL_EVENT& aEvent );
+    int OpenProject( const TOOL_EVENT& aEvent );
+    int OpenDemoProject( const TOOL_EVENT& aEvent );
+    int CloseProject( const TOOL_EVENT& aEvent );
+    int SaveProjectAs( const TOOL_EVENT& aEvent );
+    int LoadProject( const TOOL_EVENT& aEvent );
+    int ViewDroppedGerbers( const TOOL_EVENT& aEvent );
+    int ArchiveProject( const TOOL_EVENT& aEvent );
+    int UnarchiveProject( const TOOL_EVENT& aEvent );
+    int ExploreProject( const TOOL_EVENT& aEvent );
+    int RestoreLocalHistory( const TOOL_EVENT& aEvent );
+    int ToggleLocalHistory( const TOOL_EVENT& aEvent );
+    int Refresh( const TOOL_EVENT& aEvent );
+    int UpdateMenu( const TOOL_EVENT& aEvent );
+    int CheckForUpdate( const TOOL_EVENT& aEvent );
+
+    // Job sets
+    int NewJobsetFile( const TOOL_EVENT& aEvent );
+    int OpenJobsetFile( const TOOL_EVENT& aEvent );
+    int ViewJobsets( const TOOL_EVENT& aEvent );
+
+    // Multi-board containers (orvil_manager_control_boards.cpp)
+    int ManageSubBoards( const TOOL_EVENT& aEvent );
+    int SyncCrossBoardNets( const TOOL_EVENT& aEvent );
+    int SwitchSubBoard( const TOOL_EVENT& aEvent );
+    int SpawnPeerSchematic( const TOOL_EVENT& aEvent );
+    int OpenSubProjectSchematicById( const TOOL_EVENT& aEvent );
+    int OpenSubProjectPcbById( const TOOL_EVENT& aEvent );
+    int EditMultiBoardSchematic( const TOOL_EVENT& aEvent );
+    int OpenAssemblyViewer( const TOOL_EVENT& aEvent );
+
+    // Editors and programs (orvil_manager_control_players.cpp)
+
+    /// Opens or raises the editor or module frame of the event's FRAME_T.
+    int ShowPlayer( const TOOL_EVENT& aEvent );
+    int ShowTerminal( const TOOL_EVENT& aEvent );
+
+    /// Starts the stand-alone program of the action, the event's file (if any) as its argument.
+    int Execute( const TOOL_EVENT& aEvent );
+    int ShowPluginManager( const TOOL_EVENT& aEvent );
+
+    /// Whether an editor frame is being brought up now.
+    bool IsOpeningPlayer() const { return m_openingPlayer; }
+
+protected:
+    void setTransitions() override;
+
+private:
+    /// Asks for a project file below aStartFolder and opens it; 0 when a project was opened.
+    int openProjectWithDialog( const wxString& aStartFolder );
+
+    /// Opens the schematic or board editor of a sub-board of the container, choosing the
+    /// sub-board when there are several.
+    int openSubBoardEditorViaPicker( FRAME_T aFrameType );
+
+    /// Opens sub-board aId in a peer schematic or board editor; explains a failure.
+    int openSubProjectById( const QOID& aId, bool aBoard );
+
+    /// The container's project file name: the open project that owns it, else the current one.
+    wxString containerProjectPath() const;
+
+    /// Tells that a command of the manager is not part of this installation; -1.
+    int notAvailable( const TOOL_EVENT& aEvent );
+
+    ORVIL_MANAGER_FRAME* m_frame;         ///< the frame that holds the tool; null until the first reset
+    bool                 m_openingPlayer; ///< an editor frame is being brought up
+};
+
+#endif

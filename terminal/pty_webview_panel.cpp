@@ -70,10 +70,8 @@ wxString PTY_WEBVIEW_PANEL::GetTerminalHtml( bool aIsLight )
 
 void PTY_WEBVIEW_PANEL::runScript( const wxString& aScript )
 {
-    wxWebView* view = m_webView ? m_webView->GetWebView() : nullptr;
-
-    if( view && !view->IsBeingDeleted() )
-        view->RunScriptAsync( aScript );
+    if( m_webView )
+        m_webView->RunScript( aScript );
 }
 
 

@@ -98,11 +98,8 @@ wxString VCS_FRAME::CurrentProjectPath() const
 
 void VCS_FRAME::RunPageScript( const wxString& aScript )
 {
-    if( !m_webPanel )
-        return;
-
-    if( wxWebView* view = m_webPanel->GetWebView() )
-        view->RunScriptAsync( aScript );
+    if( m_webPanel )
+        m_webPanel->RunScript( aScript );
 }
 
 

@@ -36,6 +36,7 @@ struct WEBKIT_API
     const char* ( *requestGetUri )( void* ) = nullptr;
     void ( *requestFinish )( void*, GInputStream*, gint64, const char* ) = nullptr;
     void ( *requestFinishError )( void*, GError* ) = nullptr;
+    void ( *runJavascript )( void*, const char*, GCancellable*, GAsyncReadyCallback, gpointer ) = nullptr;
 
     WEBKIT_API()
     {
@@ -55,6 +56,7 @@ struct WEBKIT_API
         find( requestGetUri, "webkit_uri_scheme_request_get_uri" );
         find( requestFinish, "webkit_uri_scheme_request_finish" );
         find( requestFinishError, "webkit_uri_scheme_request_finish_error" );
+        find( runJavascript, "webkit_web_view_run_javascript" );
     }
 
     template <typename FN>
@@ -265,6 +267,19 @@ bool WEBKIT_GLUE::ServeScheme( wxWebView* aView, const wxSharedPtr<wxWebViewHand
 
     served[key] = aHandler;
     api().registerScheme( context, key.second.c_str(), serveRequest, aHandler.get(), nullptr );
+    return true;
+}
+
+
+bool WEBKIT_GLUE::RunScriptDetached( wxWebView* aView, const wxString& aScript )
+{
+    GObject* view = nativeView( aView );
+
+    if( !view || !api().runJavascript )
+        return false;
+
+    // No callback: nothing is left to call back into a view deleted before the script ends.
+    api().runJavascript( view, aScript.utf8_str(), nullptr, nullptr, nullptr );
     return true;
 }
 

@@ -30,6 +30,11 @@ bool RemoveMessageName( wxWebView* aView, const wxString& aName );
 /// as long as the process, so the scheme keeps working when the view that registered it is gone.
 bool ServeScheme( wxWebView* aView, const wxSharedPtr<wxWebViewHandler>& aHandler );
 
+/// Runs aScript in aView without waiting for or reporting its result. Unlike the toolkit's
+/// asynchronous run, nothing refers to the view once the script ends, so the view may be deleted
+/// while the script runs. False when the script could not be started.
+bool RunScriptDetached( wxWebView* aView, const wxString& aScript );
+
 /// Turns off both file-URL access switches of the view's settings: pages loaded from file URLs may
 /// neither read other file URLs nor reach any other origin. False when that could not be done.
 bool KeepFileAccessOff( wxWebView* aView );

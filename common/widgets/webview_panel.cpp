@@ -489,6 +489,18 @@ void WEBVIEW_PANEL::OnScriptMessage( wxWebViewEvent& aEvent )
 }
 
 
+void WEBVIEW_PANEL::RunScript( const wxString& aScript )
+{
+    wxWebView* view = GetWebView();
+
+    if( !view || view->IsBeingDeleted() )
+        return;
+
+    if( !WEBKIT_GLUE::RunScriptDetached( view, aScript ) )
+        view->RunScriptAsync( aScript );
+}
+
+
 void WEBVIEW_PANEL::OnScriptResult( wxWebViewEvent& aEvent )
 {
     if( aEvent.IsError() )

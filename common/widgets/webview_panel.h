@@ -47,6 +47,10 @@ public:
     /// Loads a file, http or https address; any other address is refused.
     void LoadURL( const wxString& aUrl );
 
+    /// Runs aScript in the page without reporting its result. The panel may go before the script
+    /// ends (the toolkit's own asynchronous run then calls back into the deleted view).
+    void RunScript( const wxString& aScript );
+
     /// The web view while it lives, else null.
     wxWebView* GetWebView() const { return isLive() ? m_webView.get() : nullptr; }
 

@@ -256,6 +256,34 @@ TEST_F( GuiWebviewPanel, MemorySchemeOutlivesThePanelThatRegisteredIt )
 }
 
 
+TEST_F( GuiWebviewPanel, ScriptsRunWithoutCallingBackIntoAPanelThatWent )
+{
+    WEBVIEW_PANEL* panel = makePanel();
+    panel->AddMessageHandler( wxS( "probe" ), recorder( wxS( "probe" ) ) );
+    panel->SetPage( wxS( "<html><body><script>" )
+                    + whenNamesReady( wxS( "[ 'probe' ]" ), wxS( "h.probe.postMessage( 'loaded' );" ) )
+                    + wxS( "</script></body></html>" ) );
+    ASSERT_TRUE( waitForCall( wxS( "probe" ), wxS( "loaded" ) ) ) << m_log->Describe();
+
+    panel->RunScript( wxS( "window.webkit.messageHandlers.probe.postMessage( 'ran' );" ) );
+    EXPECT_TRUE( waitForCall( wxS( "probe" ), wxS( "ran" ) ) ) << m_log->Describe();
+
+    // A script still running when its panel goes ends later; nothing may call back into the
+    // deleted view then.
+    panel->RunScript( wxS( "var t = Date.now(); while( Date.now() - t < 300 ) {} 1;" ) );
+    panel->Destroy();
+    RunMainLoopFor( 20 );
+
+    WEBVIEW_PANEL* next = makePanel();
+    next->AddMessageHandler( wxS( "probe" ), recorder( wxS( "next" ) ) );
+    next->SetPage( wxS( "<html><body><script>" )
+                   + whenNamesReady( wxS( "[ 'probe' ]" ), wxS( "h.probe.postMessage( 'loaded' );" ) )
+                   + wxS( "</script></body></html>" ) );
+    EXPECT_TRUE( waitForCall( wxS( "next" ), wxS( "loaded" ) ) ) << m_log->Describe();
+    RunMainLoopFor( 500 );
+}
+
+
 TEST_F( GuiWebviewPanel, PageMessagesReachHandlersByName )
 {
     WEBVIEW_PANEL* panel = makePanel();

@@ -18,7 +18,7 @@
 #include <tool/tool_event.h>
 #include <tool/tool_manager.h>
 
-#include <account/agent_auth.h>
+#include <nuv/agent_auth.h>
 #include <account/session_manager.h>
 #include <pcm/plugin_content_manager.h>
 #include <tool/action_menu.h>

@@ -238,7 +238,8 @@ TEST_F( GuiManagerPrograms, PackageManagerTellsTheEditorsWhatChanged )
                 for( PCM_PACKAGE_TYPE type : c.changed )
                     pcm->MarkPackageChanged( type );
 
-                paused = m_frame->GetPcm() && !m_frame->GetPcm()->IsUpdateRunning();
+                // The dialog stops the check before it attaches itself to the manager.
+                paused = m_frame->GetPcm() && m_frame->GetPcm()->GetDialogWindow() == pcm;
             }
         };
 

@@ -68,6 +68,10 @@ public:
     /// Moves to aNewState when allowed (or already there); logs the move or the refusal.
     bool TransitionTo( STATE aNewState );
 
+    /// Sets the state without the table check and without a log line; the turn's calls,
+    /// results and error stay.
+    void SetState( STATE aState ) { m_currentState = aState; }
+
     /// Back to IDLE from anywhere, silently, forgetting the turn's calls, results and error.
     void Reset();
 

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ class AGENT_AUTH;
 class AGENT_CLOUD_SYNC;
 class AGENT_LLM_CLIENT;
 class CHAT_HISTORY_STORE;
+
+/// Shared with the controller's worker threads: tells them, under the lock, whether the
+/// controller (and so its receiver) still exists.
+struct CONTROLLER_LIFE
+{
+    std::mutex lock;
+    bool       alive = true;
+};
 
 /**
  * The conversation engine of the agent window: the open chat's history, the running turn's
@@ -54,6 +64,53 @@ public:
         PostChatEvent( m_frame, aType, aData );
     }
 
+    /// Fixes the pairing of tool calls and results and merges user messages in a row; true when
+    /// anything changed. Values of the wrong type read as missing.
+    static bool RepairMessageArray( nlohmann::json& aMessages );
+
+    /// Repairs m_history and saves the chat when something changed.
+    void RepairHistory();
+
+    /// Settles repeated roles of a request copy and leaves out media no longer stored.
+    static void SanitizeMessages( nlohmann::json& aMessages );
+
+    /// The messages of a request: from the last compaction marker on, without error entries.
+    nlohmann::json BuildApiContext() const;
+
+    /// Appends the registry's dynamic tools to m_tools, once; asks again while there are none.
+    void MergeDynamicTools();
+
+    /// The tools of one request, by agent mode and open editors.
+    std::vector<ToolDefinition> GetToolsForRequest() const;
+
+    /// Writes the history plus the partial answer being streamed into the chat file.
+    void SaveStreamingSnapshot();
+
+    /// SaveStreamingSnapshot when more than 5 s have passed since the last one.
+    void SaveStreamingSnapshotIfDue();
+
+    /// Ends a failed turn: reports it, takes back the unanswered user message, back to IDLE.
+    void HandleLLMError( const std::string& aMessage, long aHttpStatus, const std::string& aErrorType );
+
+    /// Asks for a title of the chat that starts with aMessage; nothing for an empty text.
+    void RequestTitle( const std::string& aMessage );
+
+    /// Sends m_titleMessage to the title service on a detached thread.
+    void GenerateTitle();
+
+    /// Sends the conversation, repaired and trimmed, with the request's tools.
+    void StartLLMRequest();
+
+    /// Replaces the images of a request copy that the model has answered, and all but the last
+    /// three of the others, by short texts.
+    static void ManageImageContext( nlohmann::json& aMessages );
+
+    /// Starts the next request of a turn.
+    void ContinueChat();
+
+    /// The monotonic clock of the streaming snapshot; a seam for tests.
+    void SetClock( std::function<std::chrono::steady_clock::time_point()> aClock ) { m_clock = std::move( aClock ); }
+
     wxEvtHandler*                            m_frame;
     nlohmann::json                           m_history = nlohmann::json::array();
     std::string                              m_responseText;
@@ -87,6 +144,11 @@ public:
     bool                                     m_dynamicToolsMerged = false;
     AGENT_MODE                               m_agentMode = EXECUTE;
     std::string                              m_titleMessage;
+
+private:
+    std::string                                          m_titleUrl;
+    std::function<std::chrono::steady_clock::time_point()> m_clock;
+    std::shared_ptr<CONTROLLER_LIFE>                     m_life;
 };
 
 #endif

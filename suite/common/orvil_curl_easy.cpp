@@ -117,6 +117,24 @@ bool ORVIL_CURL_EASY::SetHeader( const std::string& aName, const std::string& aV
 }
 
 
+bool ORVIL_CURL_EASY::SetPostFields( const std::string& aBody )
+{
+    return m_CURL && curl_easy_setopt( m_CURL, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>( aBody.size() ) ) == CURLE_OK
+           && curl_easy_setopt( m_CURL, CURLOPT_COPYPOSTFIELDS, aBody.data() ) == CURLE_OK;
+}
+
+
+long ORVIL_CURL_EASY::GetResponseStatusCode()
+{
+    long status = 0;
+
+    if( !m_CURL || curl_easy_getinfo( m_CURL, CURLINFO_RESPONSE_CODE, &status ) != CURLE_OK )
+        return 0;
+
+    return status;
+}
+
+
 int ORVIL_CURL_EASY::Perform()
 {
     if( !m_CURL )
@@ -128,6 +146,7 @@ int ORVIL_CURL_EASY::Perform()
     m_called = false;
     m_lastTotal = 0;
     m_downloaded = 0;
+    m_body.clear();
 
     CURLcode result = curl_easy_perform( m_CURL );
 
@@ -166,7 +185,18 @@ size_t ORVIL_CURL_EASY::onWrite( char* aData, size_t aSize, size_t aCount, void*
     self->m_downloaded += bytes;
 
     if( !self->m_output )
+    {
+        try
+        {
+            self->m_body.append( aData, bytes );
+        }
+        catch( ... )
+        {
+            return 0;
+        }
+
         return bytes;
+    }
 
     try
     {

@@ -35,7 +35,8 @@ public:
     /// The libcurl handle, for options that this wrapper does not set itself.
     CURL* GetCurl() const { return m_CURL; }
 
-    /// The response body goes to aStream as it arrives; without a stream it is dropped.
+    /// The response body goes to aStream as it arrives; without a stream it is kept and
+    /// GetResponseBody returns it.
     void SetOutputStream( std::ostream* aStream ) { m_output = aStream; }
 
     /// aUrl as UTF-8.
@@ -54,8 +55,17 @@ public:
     /// even libcurl's own. False for a name or value that would break the header apart.
     bool SetHeader( const std::string& aName, const std::string& aValue );
 
+    /// Makes the request a POST with a copy of aBody as its body.
+    bool SetPostFields( const std::string& aBody );
+
     /// Runs the request; 0 on success, else a libcurl result code.
     int Perform();
+
+    /// The HTTP status of the last response; 0 when none arrived.
+    long GetResponseStatusCode();
+
+    /// The response body of the last Perform, when no output stream was set.
+    const std::string& GetResponseBody() const { return m_body; }
 
     /// A readable text for the result code aCode of Perform.
     std::string GetErrorText( int aCode );
@@ -78,6 +88,7 @@ private:
     bool                                  m_called;
     size_t                                m_lastTotal;
     size_t                                m_downloaded;
+    std::string                           m_body;
     char                                  m_errorBuffer[256];
 };
 

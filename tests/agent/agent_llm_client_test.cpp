@@ -20,6 +20,7 @@
 #include "agent_log.h"
 #include "event_pump.h"
 #include "fake_web_service.h"
+#include "scoped_site.h"
 #include "stream_recorder.h"
 
 using nlohmann::json;
@@ -27,23 +28,6 @@ using nlohmann::json;
 namespace
 {
 const char* const PATH = "/api/llm/messages";
-
-/// Points the site base URL at aUrl while alive.
-class SCOPED_SITE
-{
-public:
-    explicit SCOPED_SITE( const std::string& aUrl )
-    {
-        COMMON_SETTINGS* settings = Pgm().GetCommonSettings();
-        m_old = settings->m_WebPages.site_base_url;
-        settings->m_WebPages.site_base_url = wxString::FromUTF8( aUrl );
-    }
-
-    ~SCOPED_SITE() { Pgm().GetCommonSettings()->m_WebPages.site_base_url = m_old; }
-
-private:
-    wxString m_old;
-};
 
 std::string textDelta( const std::string& aText )
 {

@@ -108,6 +108,13 @@ FAKE_WEB_SERVICE::~FAKE_WEB_SERVICE()
 }
 
 
+void FAKE_WEB_SERVICE::Handle( const std::string& aPath, std::function<RESPONSE( const REQUEST& )> aHandler )
+{
+    std::lock_guard<std::mutex> lock( m_lock );
+    m_handlers[aPath] = std::move( aHandler );
+}
+
+
 void FAKE_WEB_SERVICE::Route( const std::string& aPath, std::vector<RESPONSE> aScript )
 {
     std::lock_guard<std::mutex> lock( m_lock );
@@ -280,6 +287,8 @@ void FAKE_WEB_SERVICE::serve( int aSocket )
     response.contentType = "text/plain";
     response.parts.push_back( PART{ "not found", 0, nullptr } );
 
+    std::function<RESPONSE( const REQUEST& )> handler;
+
     {
         std::lock_guard<std::mutex> lock( m_lock );
         m_requests.push_back( request );
@@ -290,7 +299,15 @@ void FAKE_WEB_SERVICE::serve( int aSocket )
             response = it->second[std::min( served, it->second.size() - 1 )];
             ++served;
         }
+        else if( auto h = m_handlers.find( request.path.substr( 0, request.path.find( '?' ) ) );
+                 h != m_handlers.end() )
+        {
+            handler = h->second;
+        }
     }
+
+    if( handler )
+        response = handler( request );
 
     std::string header = "HTTP/1.1 " + std::to_string( response.status ) + " "
                          + reasonPhrase( response.status ) + "\r\nContent-Type: " + response.contentType

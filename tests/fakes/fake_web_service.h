@@ -58,6 +58,10 @@ public:
     /// Unknown paths get 404.
     void Route( const std::string& aPath, std::vector<RESPONSE> aScript );
 
+    /// Answers requests whose path (without the query) is aPath with aHandler's response, made
+    /// from the request; scripted routes of the whole target come first.
+    void Handle( const std::string& aPath, std::function<RESPONSE( const REQUEST& )> aHandler );
+
     std::vector<REQUEST> Requests() const;
     size_t               RequestCount() const;
 
@@ -86,6 +90,7 @@ private:
     std::vector<std::thread>                        m_workers;
     std::map<std::string, std::vector<RESPONSE>>    m_routes;
     std::map<std::string, size_t>                   m_served;
+    std::map<std::string, std::function<RESPONSE( const REQUEST& )>> m_handlers;
     std::vector<REQUEST>                            m_requests;
 };
 

@@ -49,7 +49,7 @@ TEST( AgentAuth, TokenByRemainingLifetimeAndRefresh )
         { "due, refresh fails, not yet expired", "old", 10, false, "old", 1 },
         { "expired, refresh fails", "old", 0, false, "", 1 },
         { "expired, refresh works", "old", -5, true, "fresh", 1 },
-        { "no token, refresh fails", "", 0, false, "", 1 },
+        { "no token: no refresh", "", 0, true, "", 0 },
     };
 
     for( const CASE& c : cases )

@@ -1,0 +1,75 @@
+#include <nuv/url_query.h>
+
+#include <sstream>
+
+
+namespace NUV
+{
+std::string UrlDecode( const std::string& aText )
+{
+    std::string out;
+    out.reserve( aText.size() );
+
+    for( size_t i = 0; i < aText.size(); ++i )
+    {
+        char c = aText[i];
+
+        if( c == '+' )
+        {
+            out += ' ';
+        }
+        else if( c == '%' && i + 2 < aText.size() )
+        {
+            std::istringstream hex( aText.substr( i + 1, 2 ) );
+            int                value = 0;
+
+            if( hex >> std::hex >> value )
+            {
+                out += static_cast<char>( value );
+                i += 2;
+            }
+            else
+            {
+                out += c;
+            }
+        }
+        else
+        {
+            out += c;
+        }
+    }
+
+    return out;
+}
+
+
+std::map<std::string, std::string> ParseQueryParams( const std::string& aUrl )
+{
+    std::map<std::string, std::string> params;
+    size_t                             question = aUrl.find( '?' );
+
+    if( question == std::string::npos )
+        return params;
+
+    std::string query = aUrl.substr( question + 1 );
+    size_t      start = 0;
+
+    while( start <= query.size() )
+    {
+        size_t      end = query.find( '&', start );
+        std::string piece = query.substr( start, end == std::string::npos ? std::string::npos : end - start );
+
+        size_t equals = piece.find( '=' );
+
+        if( !piece.empty() && equals != std::string::npos )
+            params[piece.substr( 0, equals )] = UrlDecode( piece.substr( equals + 1 ) );
+
+        if( end == std::string::npos )
+            break;
+
+        start = end + 1;
+    }
+
+    return params;
+}
+} // namespace NUV

@@ -15,6 +15,10 @@ const std::string FILEEXT::GerberFileExtension( "gbr" );
 const std::string FILEEXT::GerberJobFileExtension( "gbrjob" );
 const std::string FILEEXT::DrillFileExtension( "drl" );
 const std::string FILEEXT::HotkeyFileExtension( "hotkeys" );
+const std::string FILEEXT::DrawingSheetFileExtension( "orvil_wks" );
+const std::string FILEEXT::LegacySymbolDocumentFileExtension( "dcm" );
+const std::string FILEEXT::LegacySymbolLibFileExtension( "lib" );
+const std::string FILEEXT::OrvilFootprintLibPathExtension( "pretty" );
 
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );

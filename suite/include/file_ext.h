@@ -17,6 +17,12 @@ struct FILEEXT
     static const std::string GerberJobFileExtension;
     static const std::string DrillFileExtension;
     static const std::string HotkeyFileExtension;
+    static const std::string DrawingSheetFileExtension;
+    static const std::string LegacySymbolDocumentFileExtension;
+    static const std::string LegacySymbolLibFileExtension;
+
+    /// Extension of footprint library folders.
+    static const std::string OrvilFootprintLibPathExtension;
 
     static const std::string ArchiveFileExtension;
 

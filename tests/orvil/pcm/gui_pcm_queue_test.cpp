@@ -268,3 +268,27 @@ TEST_F( GuiPcmQueue, CancelDuringADownload )
     EXPECT_TRUE( std::any_of( texts.begin(), texts.end(),
                               []( const wxString& t ) { return t.Contains( wxS( "operations" ) ); } ) );
 }
+
+
+TEST_F( GuiPcmQueue, BadIdentifiersAndVersionsNameNoFile )
+{
+    ASSERT_TRUE( wxFileName::Mkdir( m_root->File( wxS( "plugins" ) ) ) );
+    ASSERT_TRUE( WriteTextFile( m_root->File( wxS( "plugins/other.py" ) ), "o" ) );
+
+    auto        pcm = std::make_shared<TEST_PCM>();
+    PCM_PACKAGE version = publish( "com.example.tool", "../../x", MakeZip( ToolArchive() ), "tool.zip" );
+    PCM_PACKAGE empty = publish( "com.example.empty", "1.0", MakeZip( ToolArchive() ), "empty.zip" );
+    empty.identifier.clear();
+
+    TEST_TASK_MANAGER tasks( pcm );
+    tasks.Uninstall( empty );
+    tasks.DownloadAndInstall( version, wxS( "../../x" ), wxEmptyString, false );
+    tasks.RunQueue( nullptr );
+
+    EXPECT_TRUE( tasks.record.Has( wxS( "Package Package com.example.empty has an invalid identifier and was not removed." ) ) );
+    EXPECT_TRUE( tasks.record.Has( wxS( "Package Package com.example.tool has an invalid identifier or version and was not installed." ) ) );
+    EXPECT_TRUE( tasks.record.Has( wxS( "2 out of 2 operations failed." ) ) );
+    EXPECT_EQ( m_server.RequestCount( "/pkg/tool.zip" ), 0 );
+    EXPECT_TRUE( wxFileExists( m_root->File( wxS( "plugins/other.py" ) ) ) );
+    EXPECT_FALSE( cacheHoldsArchives() );
+}

@@ -491,7 +491,7 @@ bool PCM_TASK_MANAGER::installFiles( const PCM_PACKAGE& aPackage, const wxString
 
         if( !setPreviousAside( aPackage.identifier, aKeep ) )
         {
-            restorePrevious( aPackage.identifier );
+            restorePrevious( aPackage.identifier, false );
             return false;
         }
     }
@@ -508,7 +508,7 @@ bool PCM_TASK_MANAGER::installFiles( const PCM_PACKAGE& aPackage, const wxString
     }
 
     if( aIsUpdate )
-        restorePrevious( aPackage.identifier );
+        restorePrevious( aPackage.identifier, true );
     else if( aRemoveOnFailure )
         removePackageFolders( aPackage.identifier, {} );
 
@@ -586,7 +586,7 @@ bool PCM_TASK_MANAGER::setPreviousAside( const wxString& aPackageId, const PCM_K
 }
 
 
-void PCM_TASK_MANAGER::restorePrevious( const wxString& aPackageId )
+void PCM_TASK_MANAGER::restorePrevious( const wxString& aPackageId, bool aExtracted )
 {
     const wxString  sep = wxFileName::GetPathSeparator();
     const wxString& root = m_pcm->Get3rdPartyPath();
@@ -596,15 +596,21 @@ void PCM_TASK_MANAGER::restorePrevious( const wxString& aPackageId )
     if( !wxDirExists( previous ) )
         return;
 
-    // What was written of the new version goes; only the folders moved aside come back.
-    removePackageFolders( aPackageId, {} );
+    // What was written of the new version goes. Before any extraction only the folders moved
+    // aside were touched.
+    if( aExtracted )
+        removePackageFolders( aPackageId, {} );
 
     for( const wxString& type : PCM_PACKAGE_DIRECTORIES )
     {
         wxString aside = previous + sep + type;
+        wxString installed = root + sep + type + sep + folder;
 
-        if( wxDirExists( aside ) )
-            wxRenameFile( aside, root + sep + type + sep + folder, false );
+        if( !wxDirExists( aside ) )
+            continue;
+
+        removeTree( installed );
+        wxRenameFile( aside, installed, false );
     }
 
     discardPrevious( aPackageId );

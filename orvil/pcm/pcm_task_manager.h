@@ -145,8 +145,9 @@ private:
     /// Moves the installed folders of aPackageId aside and brings back the files aKeep keeps.
     bool setPreviousAside( const wxString& aPackageId, const PCM_KEEP_PATTERNS& aKeep );
 
-    /// Puts the folders moved aside back in place of what is there now.
-    void restorePrevious( const wxString& aPackageId );
+    /// Puts the folders moved aside back; after an extraction (aExtracted) every package folder
+    /// written since goes first.
+    void restorePrevious( const wxString& aPackageId, bool aExtracted );
     void discardPrevious( const wxString& aPackageId );
 
     /// The archive path for aIdentifier at aVersion, not used by another task of this manager.

@@ -1,3 +1,8 @@
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
@@ -291,4 +296,52 @@ TEST_F( GuiPcmQueue, BadIdentifiersAndVersionsNameNoFile )
     EXPECT_EQ( m_server.RequestCount( "/pkg/tool.zip" ), 0 );
     EXPECT_TRUE( wxFileExists( m_root->File( wxS( "plugins/other.py" ) ) ) );
     EXPECT_FALSE( cacheHoldsArchives() );
+}
+
+
+namespace
+{
+/// Sets or clears the immutable flag of aPath; false where the file system or rights refuse.
+bool setImmutable( const wxString& aPath, bool aOn )
+{
+    int fd = open( aPath.fn_str(), O_RDONLY );
+
+    if( fd < 0 )
+        return false;
+
+    int  flags = 0;
+    bool ok = ioctl( fd, FS_IOC_GETFLAGS, &flags ) == 0;
+
+    flags = aOn ? ( flags | FS_IMMUTABLE_FL ) : ( flags & ~FS_IMMUTABLE_FL );
+    ok = ok && ioctl( fd, FS_IOC_SETFLAGS, &flags ) == 0;
+    close( fd );
+    return ok;
+}
+} // namespace
+
+
+TEST_F( GuiPcmQueue, AnUninstallThatCannotRemoveItsFolderFails )
+{
+    json lib = Package( "com.example.lib" );
+    WriteInstalled( { Installed( lib, "1.0", "" ) } );
+
+    wxString stuck = m_root->File( wxS( "plugins/com_example_lib/stuck.py" ) );
+    ASSERT_TRUE( wxFileName::Mkdir( m_root->File( wxS( "plugins/com_example_lib" ) ), wxS_DIR_DEFAULT,
+                                    wxPATH_MKDIR_FULL ) );
+    ASSERT_TRUE( WriteTextFile( stuck, "s" ) );
+
+    if( !setImmutable( stuck, true ) )
+        GTEST_SKIP() << "the file system cannot pin a file here";
+
+    auto              pcm = std::make_shared<TEST_PCM>();
+    TEST_TASK_MANAGER tasks( pcm );
+    tasks.Uninstall( lib.get<PCM_PACKAGE>() );
+    tasks.RunQueue( nullptr );
+    setImmutable( stuck, false );
+
+    EXPECT_TRUE( tasks.record.Has( wxS( "Failed to remove directory " )
+                                   + m_root->File( wxS( "plugins/com_example_lib" ) ) ) );
+    EXPECT_FALSE( tasks.record.Has( wxS( "Package Package com.example.lib uninstalled" ) ) );
+    EXPECT_TRUE( tasks.record.Has( wxS( "1 out of 1 operations failed." ) ) );
+    EXPECT_TRUE( FindInstalled( *pcm, wxS( "com.example.lib" ) ) ) << "the entry stays";
 }

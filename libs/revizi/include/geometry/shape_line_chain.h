@@ -150,6 +150,8 @@ public:
     const BOX2I*   GetCachedBBox() const override { return &m_bbox; }
 
 private:
+    friend struct LINE_CHAIN_PROBE;   ///< lets tests build malformed chains
+
     /// After the closed flag changed: a closed chain drops a last point equal to its first; an open
     /// chain whose first point is shared by two arcs gets its closing point back.
     void mergeClosingPoint();

@@ -432,12 +432,37 @@ bool SHAPE_ARC::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I
 
     if( r >= STRAIGHT_RADIUS )
     {
-        SEG first( m_start, m_mid );
-        SEG second( m_mid, m_end );
+        // The arc is its two chords; points on the chords would always collide with them, so the
+        // chords are measured against the segment directly.
+        const int64_t reach = int64_t( aClearance ) + m_width / 2;
+        int64_t       bestSq = std::numeric_limits<int64_t>::max();
+        VECTOR2I      bestOnArc;
 
-        candidates = { aSeg.NearestPoint( m_start ), aSeg.NearestPoint( m_mid ),  aSeg.NearestPoint( m_end ),
-                       first.NearestPoint( aSeg.A ), first.NearestPoint( aSeg.B ), second.NearestPoint( aSeg.A ),
-                       second.NearestPoint( aSeg.B ), aSeg.A,                      aSeg.B };
+        for( const SEG& chord : { SEG( m_start, m_mid ), SEG( m_mid, m_end ) } )
+        {
+            VECTOR2I onChord;
+            VECTOR2I onSeg;
+            int64_t  distSq;
+
+            if( chord.NearestPoints( aSeg, onChord, onSeg, distSq ) && distSq < bestSq )
+            {
+                bestSq = distSq;
+                bestOnArc = onChord;
+            }
+        }
+
+        int64_t d = int64_t( std::llround( std::sqrt( double( bestSq ) ) ) );
+
+        if( d > reach )
+            return false;
+
+        if( aActual )
+            *aActual = int( std::max<int64_t>( 0, d - m_width / 2 ) );
+
+        if( aLocation )
+            *aLocation = bestOnArc;
+
+        return true;
     }
     else
     {

@@ -587,11 +587,6 @@ const SHAPE_LINE_CHAIN SHAPE_LINE_CHAIN::Reversed() const
 
 namespace
 {
-void checkArcWidth( const SHAPE_ARC& aArc )
-{
-    wxASSERT_MSG( aArc.GetWidth() == 0, wxS( "Invalid arc width - should be zero" ) );
-}
-
 int truncatedRoot( int64_t aSquare )
 {
     double root = std::sqrt( double( aSquare ) );
@@ -664,7 +659,7 @@ bool SHAPE_LINE_CHAIN::Collide( const VECTOR2I& aP, int aClearance, int* aActual
 
     for( const SHAPE_ARC& arc : m_arcs )
     {
-        checkArcWidth( arc );
+        wxASSERT_MSG( arc.GetWidth() == 0, wxS( "Invalid arc width - should be zero" ) );
 
         if( arc.Collide( aP, aClearance, aActual, aLocation ) )
             return true;
@@ -746,7 +741,7 @@ bool SHAPE_LINE_CHAIN::Collide( const SEG& aSeg, int aClearance, int* aActual, V
 
     for( const SHAPE_ARC& arc : m_arcs )
     {
-        checkArcWidth( arc );
+        wxASSERT_MSG( arc.GetWidth() == 0, wxS( "Invalid arc width - should be zero" ) );
 
         if( aLocation )
         {

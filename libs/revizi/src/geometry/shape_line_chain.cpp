@@ -805,7 +805,7 @@ const VECTOR2I SHAPE_LINE_CHAIN::NearestPoint( const VECTOR2I& aP, bool aAllowIn
     int t = nearest;
 
     if( ( aP - seg.B ).Length() < ( aP - seg.A ).Length() )
-        ++t;
+        t = ( t + 1 ) % PointCount();   // the closing segment ends on vertex 0
 
     if( StartsArc( t ) || EndsArc( t ) )
         return CPoint( t );

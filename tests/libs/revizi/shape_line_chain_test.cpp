@@ -488,3 +488,43 @@ TEST( LineChain, TransformsAtTheLimitsClamp )
     EXPECT_EQ( flipped.CPoint( 0 ), VECTOR2I( 1, 18 ) );
     EXPECT_EQ( flipped.CPoint( 1 ), VECTOR2I( 3, 16 ) );
 }
+
+
+TEST( LineChainQueries, ClosestPairsBetweenChains )
+{
+    // Two long parallel runs, the second nearest to the first near its far end.
+    std::vector<VECTOR2I> lower;
+    std::vector<VECTOR2I> upper;
+
+    for( int i = 0; i <= 100; ++i )
+    {
+        lower.emplace_back( i * 100, 0 );
+        upper.emplace_back( i * 100 + 50, 1000 - i * 5 );
+    }
+
+    SHAPE_LINE_CHAIN a( lower );
+    SHAPE_LINE_CHAIN b( upper );
+    VECTOR2I         p0;
+    VECTOR2I         p1;
+
+    EXPECT_TRUE( a.ClosestVertexPair( b, p0, p1 ) );
+    EXPECT_EQ( p1, VECTOR2I( 10050, 500 ) );
+    EXPECT_EQ( p0, VECTOR2I( 10000, 0 ) );
+
+    // The last segment of the second run passes nearer than its vertices.
+    EXPECT_TRUE( a.ClosestSegmentPoints( b, p0, p1 ) );
+    EXPECT_EQ( p1, VECTOR2I( 10025, 501 ) );
+    EXPECT_EQ( p0, VECTOR2I( 10000, 0 ) );
+
+    EXPECT_FALSE( a.ClosestVertexPair( SHAPE_LINE_CHAIN(), p0, p1 ) );
+    EXPECT_FALSE( SHAPE_LINE_CHAIN().ClosestSegmentPoints( b, p0, p1 ) );
+
+    int distance = -1;
+    EXPECT_EQ( b.NearestVertexToLine( SEG( 0, 0, 1, 0 ), distance ), VECTOR2I( 10050, 500 ) );
+    EXPECT_EQ( distance, 500 );
+
+    // Path lengths: along the segments, then straight to the point.
+    EXPECT_EQ( a.PathLengthTo( VECTOR2I( 250, 0 ), 2 ), 250 );
+    EXPECT_EQ( a.PathLengthTo( VECTOR2I( 10000, 0 ), 100 ), 10000 );
+    EXPECT_EQ( a.PathLengthTo( VECTOR2I( 10000, 0 ), 101 ), -1 );
+}

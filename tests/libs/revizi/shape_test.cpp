@@ -275,7 +275,7 @@ TEST( ShapeLineChain, QueriesOfTheInterface )
     SEG             outside = chain.Segment( 2 );
     EXPECT_EQ( outside, SEG( VECTOR2I( 10, 10 ), VECTOR2I( 10, 10 ) ) );
     EXPECT_EQ( outside.Index(), -1 );
-    EXPECT_TRUE( recorder.Has( wxS( "Segment" ), wxS( "aIndex < segCount && aIndex >= 0" ) ) ) << recorder.Describe();
+    EXPECT_TRUE( recorder.Has( wxS( "Segment" ), wxS( "\"aIndex < segCount && aIndex >= 0\"" ) ) ) << recorder.Describe();
 
     recorder.Clear();
     SHAPE_POLY_SET set;

@@ -126,7 +126,16 @@ public:
     bool Collide( const VECTOR2I& aP, int aClearance = 0, int* aActual = nullptr,
                   VECTOR2I* aLocation = nullptr ) const override;
 
+    /// Inside a closed chain (its first end point): distance 0 there; else the nearest segment.
+    bool Collide( const SEG& aSeg, int aClearance = 0, int* aActual = nullptr,
+                  VECTOR2I* aLocation = nullptr ) const override;
+
     int64_t SquaredDistance( const VECTOR2I& aP, bool aOutlineOnly = false ) const override;
+
+    /// The first segment within aAccuracy + 1 of aP (its ends included), -1 when none; a single
+    /// point counts as segment 0.
+    int  EdgeNearPoint( const VECTOR2I& aP, int aAccuracy = 0 ) const;
+    bool PointOnEdge( const VECTOR2I& aP, int aAccuracy = 0 ) const { return EdgeNearPoint( aP, aAccuracy ) >= 0; }
 
     /// Even-odd rule over a closed chain of 3 or more points; with an accuracy of 2 or more a point
     /// that near an edge counts as inside.

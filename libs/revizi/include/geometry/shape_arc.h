@@ -10,6 +10,7 @@
 class CIRCLE;
 class SHAPE_RECT;
 class SHAPE_LINE_CHAIN;
+class SHAPE_CIRCLE;
 
 /// A circular arc through a start, a middle and an end point, with a stroke width. Centre, radius
 /// and box are derived from the three points and kept in step with them. An arc whose radius is
@@ -26,7 +27,7 @@ public:
                int aWidth = 0 );
 
     /// The arc of radius aRadius tangent to both segments' lines, in the corner they form; segments
-    /// that do not meet or have no length give an assertion and the default arc.
+    /// that do not meet or have no length give an assertion and the half circle over aSegmentA.
     SHAPE_ARC( const SEG& aSegmentA, const SEG& aSegmentB, int aRadius, int aWidth = 0 );
 
     SHAPE_ARC( const SHAPE_ARC& aOther ) = default;
@@ -52,8 +53,26 @@ public:
     int            GetWidth() const override { return m_width; }
     void           SetWidth( int aWidth ) override { m_width = aWidth; }
 
+    /// Coordinates computed wide and clamped to the coordinate range with a report.
     void Move( const VECTOR2I& aVector ) override;
     bool IsSolid() const override { return true; }
+
+    /// Mirrors the y coordinates about aRef.y when aSwapY, else the x coordinates about aRef.x.
+    void Mirror( const VECTOR2I& aRef, bool aSwapY );
+    void Mirror( const SEG& aAxis );
+
+    /// Rebuilds start, mid and end from the ends and the centre; the width stays. Ends at the same
+    /// angle give a zero sweep counter-clockwise and a full circle clockwise.
+    SHAPE_ARC& ConstructFromStartEndCenter( const VECTOR2I& aStart, const VECTOR2I& aEnd,
+                                            const VECTOR2I& aCenter, bool aClockwise = false );
+
+    SHAPE_ARC ReversedCopy() const;
+
+    /// The nearest pair of points (this shape's first) and their squared distance, the widths
+    /// taken off; always true.
+    bool NearestPoints( const SHAPE_ARC& aArc, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const;
+    bool NearestPoints( const SEG& aSeg, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const;
+    bool NearestPoints( const SHAPE_CIRCLE& aCircle, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const;
 
     const VECTOR2I& GetP0() const { return m_start; }
     const VECTOR2I& GetP1() const { return m_end; }
@@ -97,6 +116,9 @@ public:
 private:
     bool isStraightByRadius() const { return m_radius >= 1073741823.5; }
     void updateCache();
+
+    /// Moves aPtA toward aPtB by half the width; the distance becomes 0 within it.
+    bool arcWidthStep( VECTOR2I& aPtA, const VECTOR2I& aPtB, int64_t& aDistSq ) const;
 
     VECTOR2I m_start;
     VECTOR2I m_mid;

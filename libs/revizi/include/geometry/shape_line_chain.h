@@ -17,8 +17,14 @@ public:
 
     SHAPE_LINE_CHAIN();
     SHAPE_LINE_CHAIN( const std::vector<VECTOR2I>& aPoints, bool aClosed = false );
+
+    /// From x, y, x, y, ...; repeated points are skipped and a trailing unpaired value ignored.
+    explicit SHAPE_LINE_CHAIN( const std::vector<int>& aCoords );
+
     SHAPE_LINE_CHAIN( const SHAPE_LINE_CHAIN& aOther );
+    SHAPE_LINE_CHAIN( SHAPE_LINE_CHAIN&& aOther ) noexcept = default;
     SHAPE_LINE_CHAIN& operator=( const SHAPE_LINE_CHAIN& aOther );
+    SHAPE_LINE_CHAIN& operator=( SHAPE_LINE_CHAIN&& aOther ) noexcept = default;
     ~SHAPE_LINE_CHAIN() override;
 
     SHAPE* Clone() const override;
@@ -34,6 +40,9 @@ public:
     /// Empties the chain: points, arcs, closed flag and cached box.
     void Clear();
 
+    /// Closing drops a last point equal to the first (an arc ending there then ends on the first
+    /// point) and starts the chain at an arc's start rather than inside it; opening gives a first
+    /// point shared by two arcs its closing copy back.
     void SetClosed( bool aClosed );
     bool IsClosed() const override { return m_closed; }
 
@@ -53,9 +62,76 @@ public:
     /// range: an assertion and a zero-length segment at the last point.
     SEG Segment( int aIndex ) const;
 
+    /// Replaces point aIndex (wrapping once); arcs that used it become plain points.
+    void SetPoint( int aIndex, const VECTOR2I& aPos );
+
+    // Arc bookkeeping. A segment lies on an arc when its start point's arc is the first arc of
+    // its end point; at a shared point the segment that starts there belongs to the second arc.
+    bool    IsSharedPt( size_t aIndex ) const;
+    bool    IsArcPoint( size_t aIndex ) const;
+    ssize_t ArcOfPoint( size_t aIndex ) const;
+    bool    IsArcSegment( size_t aIndex ) const;
+    bool    IsArcStart( size_t aIndex ) const { return StartsArc( aIndex ); }
+    bool    StartsArc( size_t aIndex ) const;
+    bool    EndsArc( size_t aIndex ) const;
+
+    /// The point where the shape after the one starting at aPointIndex begins (a shape is one
+    /// straight segment or one whole arc); -1 when there is none.
+    int NextShape( int aPointIndex ) const;
+    int ShapeCount() const;
+
+    /// Forgets an arc (negative counts from the end); its points stay as plain points.
+    void eraseArc( ssize_t aArcIndex );
+    void ClearArcs();
+
+    /// Replaces arc aArcIndex by the arc about the same centre, turning the same way, from aNewStart
+    /// to aNewEnd (width 0). The points are left to the caller.
+    void amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, const VECTOR2I& aNewEnd );
+
+    /// A copy running the other way; arcs renumbered and reversed.
+    const SHAPE_LINE_CHAIN Reversed() const;
+
+    /// Mirrors y about aRef.y when aSwapY, else x about aRef.x; coordinates clamped with a report.
+    void Mirror( const VECTOR2I& aRef, bool aSwapY );
+    void Mirror( const SEG& aAxis );
+
+    /// Shoelace area of a closed chain, 0 for an open one; signed: positive counter-clockwise with y up.
+    double Area( bool aAbsolute = true ) const;
+
     using SHAPE_LINE_CHAIN_BASE::Collide;
+
+    /// Straight segments first; arcs (by their true shape) only when no segment is within reach.
+    bool Collide( const VECTOR2I& aP, int aClearance = 0, int* aActual = nullptr,
+                  VECTOR2I* aLocation = nullptr ) const override;
     bool Collide( const SEG& aSeg, int aClearance = 0, int* aActual = nullptr,
                   VECTOR2I* aLocation = nullptr ) const override;
+
+    /// The chain's point nearest to aP; unless aAllowInternalShapePts, a point on an arc other
+    /// than on segment 0 snaps to an arc end.
+    const VECTOR2I NearestPoint( const VECTOR2I& aP, bool aAllowInternalShapePts = true ) const;
+
+    int ClosestSegmentIndex( const VECTOR2I& aP ) const;
+    int FirstSegmentNear( const VECTOR2I& aP, int aThreshold ) const;
+    int Find( const VECTOR2I& aP, int aThreshold = 0 ) const;
+    bool IsPointOnChain( const VECTOR2I& aP, int aAccuracy = 0 ) const;
+
+    /// The point nearest to the infinite line through aSeg; aDist receives its distance.
+    const VECTOR2I NearestVertexToLine( const SEG& aSeg, int& aDist ) const;
+
+    bool Intersects( const SEG& aSeg ) const;
+
+    /// Straight segments by integer length, arcs by their true length.
+    int64_t TotalLength() const;
+
+    /// Length along the chain to aP, which lies on segment aIndex; -1 past the last segment.
+    int PathLengthTo( const VECTOR2I& aP, int aIndex ) const;
+
+    /// The nearest pair of vertices; false when either chain is empty.
+    bool ClosestVertexPair( const SHAPE_LINE_CHAIN& aOther, VECTOR2I& aPt0, VECTOR2I& aPt1 ) const;
+
+    /// An approximate nearest pair of points for large chains: only the closest blocks of points
+    /// are searched exactly.
+    bool ClosestSegmentPoints( const SHAPE_LINE_CHAIN& aOther, VECTOR2I& aPt0, VECTOR2I& aPt1 ) const;
 
     /// The points' box, grown by clearance plus the full width when that sum is not 0.
     const BOX2I BBox( int aClearance = 0 ) const override;
@@ -74,9 +150,14 @@ public:
     const BOX2I*   GetCachedBBox() const override { return &m_bbox; }
 
 private:
+    friend struct LINE_CHAIN_PROBE;   ///< lets tests build malformed chains
+
     /// After the closed flag changed: a closed chain drops a last point equal to its first; an open
     /// chain whose first point is shared by two arcs gets its closing point back.
     void mergeClosingPoint();
+
+    /// Rotates a closed chain so that it does not start inside an arc.
+    void fixIndicesRotation();
 
     std::vector<VECTOR2I>                    m_points;
     std::vector<std::pair<ssize_t, ssize_t>> m_shapes;

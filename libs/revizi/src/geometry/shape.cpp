@@ -177,6 +177,87 @@ bool SHAPE_LINE_CHAIN_BASE::Collide( const VECTOR2I& aP, int aClearance, int* aA
 }
 
 
+bool SHAPE_LINE_CHAIN_BASE::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I* aLocation ) const
+{
+    if( IsClosed() && PointInside( aSeg.A, 0, false ) )
+    {
+        if( aLocation )
+            *aLocation = aSeg.A;
+
+        if( aActual )
+            *aActual = 0;
+
+        return true;
+    }
+
+    const int64_t limit = int64_t( aClearance ) * aClearance;
+    int64_t       best = std::numeric_limits<int64_t>::max();
+    VECTOR2I      nearest;
+
+    for( size_t i = 0; i < GetSegmentCount(); ++i )
+    {
+        SEG     s = GetSegment( int( i ) );
+        int64_t d = s.SquaredDistance( aSeg );
+
+        if( d >= best )
+            continue;
+
+        VECTOR2I q;
+
+        if( aLocation )
+            q = s.NearestPoint( aSeg );
+
+        if( d == 0 || ( d < limit && !aActual ) )
+        {
+            if( aLocation )
+                *aLocation = q;
+
+            if( aActual )
+                *aActual = 0;
+
+            return true;
+        }
+
+        best = d;
+        nearest = q;
+    }
+
+    if( best != 0 && best >= limit )
+        return false;
+
+    if( aLocation )
+        *aLocation = nearest;
+
+    if( aActual )
+        *aActual = int( isqrt( best ) );
+
+    return true;
+}
+
+
+int SHAPE_LINE_CHAIN_BASE::EdgeNearPoint( const VECTOR2I& aP, int aAccuracy ) const
+{
+    const int64_t reach = int64_t( aAccuracy ) + 1;
+    const int64_t limit = reach * reach;
+
+    if( GetPointCount() == 0 )
+        return -1;
+
+    if( GetPointCount() == 1 )
+        return SEG( GetPoint( 0 ), aP ).SquaredLength() <= limit ? 0 : -1;
+
+    for( size_t i = 0; i < GetSegmentCount(); ++i )
+    {
+        SEG s = GetSegment( int( i ) );
+
+        if( s.A == aP || s.B == aP || s.SquaredDistance( aP ) <= limit )
+            return int( i );
+    }
+
+    return -1;
+}
+
+
 int64_t SHAPE_LINE_CHAIN_BASE::SquaredDistance( const VECTOR2I& aP, bool aOutlineOnly ) const
 {
     if( IsClosed() && !aOutlineOnly && PointInside( aP ) )
@@ -225,16 +306,5 @@ bool SHAPE_LINE_CHAIN_BASE::PointInside( const VECTOR2I& aPt, int aAccuracy, boo
         return inside;
 
     // Near an edge counts as inside.
-    const int64_t reach = int64_t( aAccuracy ) + 1;
-    const int64_t limit = reach * reach;
-
-    for( size_t i = 0; i < GetSegmentCount(); ++i )
-    {
-        SEG s = GetSegment( int( i ) );
-
-        if( s.A == aPt || s.B == aPt || s.SquaredDistance( aPt ) <= limit )
-            return true;
-    }
-
-    return false;
+    return PointOnEdge( aPt, aAccuracy );
 }

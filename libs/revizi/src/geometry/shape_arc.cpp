@@ -11,6 +11,7 @@
 #include <convert_basic_shapes_to_polygon.h>
 #include <geometry/circle.h>
 #include <geometry/geometry_utils.h>
+#include <geometry/shape_circle.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
 #include <geometry/shape_rect.h>
@@ -41,6 +42,23 @@ double normalised( double aDegrees )
 double directionOf( const VECTOR2I& aFrom, const VECTOR2I& aTo )
 {
     return EDA_ANGLE( VECTOR2L( int64_t( aTo.x ) - aFrom.x, int64_t( aTo.y ) - aFrom.y ) ).AsDegrees();
+}
+
+/// aA + aB taken wide and clamped to the coordinate range with the usual report.
+int clampedCoord( int64_t aValue )
+{
+    return QoROUND( double( aValue ) );
+}
+
+VECTOR2I clampedSum( const VECTOR2I& aA, const VECTOR2I& aB )
+{
+    return VECTOR2I( clampedCoord( int64_t( aA.x ) + aB.x ), clampedCoord( int64_t( aA.y ) + aB.y ) );
+}
+
+/// 2 * aRef - aValue taken wide and clamped with the usual report.
+int mirroredCoord( int aRef, int aValue )
+{
+    return clampedCoord( 2 * int64_t( aRef ) - aValue );
 }
 } // namespace
 
@@ -92,40 +110,50 @@ SHAPE_ARC::SHAPE_ARC( const SEG& aSegmentA, const SEG& aSegmentB, int aRadius, i
 {
     std::optional<VECTOR2I> corner = aSegmentA.Intersect( aSegmentB, false, true );
 
-    if( !corner || aSegmentA.IsDegenerate() || aSegmentB.IsDegenerate() )
+    if( !corner || ( aSegmentA.B - aSegmentA.A ).Length() == 0 || ( aSegmentB.B - aSegmentB.A ).Length() == 0 )
     {
-        wxFAIL_MSG( wxS( "The input segments do not intersect or one is zero length." ) );
+        wxASSERT_MSG( false, wxS( "The input segments do not intersect or one is zero length." ) );
+
+        // A half circle over the first segment; the half offsets are taken wide.
+        VECTOR2I half( QoROUND( ( double( aSegmentA.B.x ) - aSegmentA.A.x ) * 0.5 ),
+                       QoROUND( ( double( aSegmentA.B.y ) - aSegmentA.A.y ) * 0.5 ) );
+        VECTOR2I middle = clampedSum( aSegmentA.A, half );
+
+        m_start = aSegmentA.A;
+        m_end = aSegmentA.B;
+        m_mid = aSegmentA.A;
+        RotatePoint( m_mid, middle, EDA_ANGLE( 90.0 ) );
         updateCache();
         return;
     }
 
-    // Unit directions from the corner along each segment, toward its end farther from the corner.
-    auto direction = [&]( const SEG& aSeg )
+    const VECTOR2I p = *corner;
+
+    auto awayFromCorner = [&]( const SEG& aSeg )
     {
-        VECTOR2I farEnd = SEG( *corner, aSeg.A ).SquaredLength() > SEG( *corner, aSeg.B ).SquaredLength() ? aSeg.A : aSeg.B;
-        VECTOR2D d( double( farEnd.x ) - corner->x, double( farEnd.y ) - corner->y );
-        double   len = std::hypot( d.x, d.y );
-        return VECTOR2D( d.x / len, d.y / len );
+        VECTOR2L t( int64_t( aSeg.B.x ) - p.x, int64_t( aSeg.B.y ) - p.y );
+
+        if( t.x == 0 && t.y == 0 )
+            t = VECTOR2L( int64_t( aSeg.A.x ) - p.x, int64_t( aSeg.A.y ) - p.y );
+
+        return t;
     };
 
-    VECTOR2D ua = direction( aSegmentA );
-    VECTOR2D ub = direction( aSegmentB );
-    double   cosTheta = std::clamp( ua.x * ub.x + ua.y * ub.y, -1.0, 1.0 );
-    double   halfTheta = std::acos( cosTheta ) / 2;
-    double   tangentDistance = aRadius / std::tan( halfTheta );
-    VECTOR2D bisector( ua.x + ub.x, ua.y + ub.y );
-    double   bisectorLength = std::hypot( bisector.x, bisector.y );
-    VECTOR2D c( corner->x, corner->y );
+    double phiA = EDA_ANGLE( awayFromCorner( aSegmentA ) ).AsDegrees();
+    double delta = EDA_ANGLE( phiA - EDA_ANGLE( awayFromCorner( aSegmentB ) ).AsDegrees() ).Normalize180().AsDegrees();
+    double d = aRadius / std::abs( std::sin( delta / 2.0 * M_PI / 180.0 ) );
+    EDA_ANGLE beta = EDA_ANGLE( phiA - delta / 2.0 ).Normalize();
 
-    VECTOR2D t1( c.x + ua.x * tangentDistance, c.y + ua.y * tangentDistance );
-    VECTOR2D t2( c.x + ub.x * tangentDistance, c.y + ub.y * tangentDistance );
-    double   centreDistance = aRadius / std::sin( halfTheta );
-    VECTOR2D centre( c.x + bisector.x / bisectorLength * centreDistance, c.y + bisector.y / bisectorLength * centreDistance );
-    VECTOR2D mid( centre.x - bisector.x / bisectorLength * aRadius, centre.y - bisector.y / bisectorLength * aRadius );
+    VECTOR2I offset( QoROUND( d * beta.Cos() ), QoROUND( d * beta.Sin() ) );
+    VECTOR2I centre = clampedSum( p, offset );
 
-    m_start = VECTOR2I( QoROUND( t1.x ), QoROUND( t1.y ) );
-    m_mid = VECTOR2I( QoROUND( mid.x ), QoROUND( mid.y ) );
-    m_end = VECTOR2I( QoROUND( t2.x ), QoROUND( t2.y ) );
+    m_start = SEG( aSegmentA.A, aSegmentA.B ).LineProject( centre );
+    m_end = SEG( aSegmentB.A, aSegmentB.B ).LineProject( centre );
+
+    double sigma = EDA_ANGLE( directionOf( centre, m_start ) - directionOf( centre, m_end ) ).Normalize180().AsDegrees();
+
+    m_mid = m_start;
+    RotatePoint( m_mid, centre, EDA_ANGLE( sigma / 2.0 ) );
     updateCache();
 }
 
@@ -399,95 +427,144 @@ bool SHAPE_ARC::Collide( const VECTOR2I& aP, int aClearance, int* aActual, VECTO
 
 bool SHAPE_ARC::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I* aLocation ) const
 {
-    int64_t reach = int64_t( aClearance ) + m_width / 2;
-    int     m = int( std::clamp<int64_t>( reach, 0, std::numeric_limits<int>::max() ) );
+    const double r = lengthOf( double( m_start.x ) - m_center.x, double( m_start.y ) - m_center.y );
+    std::vector<VECTOR2I> candidates;
 
-    if( aSeg.IsDegenerate() )
-        return Collide( aSeg.A, aClearance, aActual, aLocation );
-
-    double   best = std::numeric_limits<double>::max();
-    VECTOR2I bestOnArc;
-
-    auto consider = [&]( double aDistance, const VECTOR2I& aOnArc )
+    if( r >= STRAIGHT_RADIUS )
     {
-        if( aDistance < best )
-        {
-            best = aDistance;
-            bestOnArc = aOnArc;
-        }
-    };
+        // The arc is its two chords; points on the chords would always collide with them, so the
+        // chords are measured against the segment directly.
+        const int64_t reach = int64_t( aClearance ) + m_width / 2;
+        int64_t       bestSq = std::numeric_limits<int64_t>::max();
+        VECTOR2I      bestOnArc;
 
-    if( m_radius >= STRAIGHT_RADIUS )
-    {
-        for( const SEG& piece : { SEG( m_start, m_mid ), SEG( m_mid, m_end ) } )
+        for( const SEG& chord : { SEG( m_start, m_mid ), SEG( m_mid, m_end ) } )
         {
-            VECTOR2I onPiece;
+            VECTOR2I onChord;
             VECTOR2I onSeg;
             int64_t  distSq;
-            piece.NearestPoints( aSeg, onPiece, onSeg, distSq );
-            consider( std::sqrt( double( distSq ) ), onPiece );
-        }
-    }
-    else
-    {
-        // The ends of the arc against the segment.
-        consider( std::sqrt( double( aSeg.SquaredDistance( m_start ) ) ), m_start );
-        consider( std::sqrt( double( aSeg.SquaredDistance( m_end ) ) ), m_end );
 
-        // Points of the segment against the circle, where their direction lies in the sweep:
-        // the ends, the point nearest the centre and the crossings with the circle.
-        VECTOR2D c( m_center );
-        VECTOR2D a( aSeg.A );
-        VECTOR2D d( double( aSeg.B.x ) - aSeg.A.x, double( aSeg.B.y ) - aSeg.A.y );
-        double   dd = d.x * d.x + d.y * d.y;
-        double   t0 = std::clamp( ( ( c.x - a.x ) * d.x + ( c.y - a.y ) * d.y ) / dd, 0.0, 1.0 );
-
-        std::vector<double> params = { 0.0, 1.0, t0 };
-
-        double fx = a.x - c.x;
-        double fy = a.y - c.y;
-        double qb = 2 * ( fx * d.x + fy * d.y );
-        double qc = fx * fx + fy * fy - m_radius * m_radius;
-        double disc = qb * qb - 4 * dd * qc;
-
-        if( disc >= 0 )
-        {
-            for( double sign : { -1.0, 1.0 } )
+            if( chord.NearestPoints( aSeg, onChord, onSeg, distSq ) && distSq < bestSq )
             {
-                double t = ( -qb + sign * std::sqrt( disc ) ) / ( 2 * dd );
-
-                if( t >= 0.0 && t <= 1.0 )
-                    params.push_back( t );
+                bestSq = distSq;
+                bestOnArc = onChord;
             }
         }
 
-        for( double t : params )
-        {
-            VECTOR2D p( a.x + d.x * t, a.y + d.y * t );
-            double   len = std::hypot( p.x - c.x, p.y - c.y );
+        int64_t d = int64_t( std::llround( std::sqrt( double( bestSq ) ) ) );
 
-            if( len == 0.0 )
+        if( d > reach )
+            return false;
+
+        if( aActual )
+            *aActual = int( std::max<int64_t>( 0, d - m_width / 2 ) );
+
+        if( aLocation )
+            *aLocation = bestOnArc;
+
+        return true;
+    }
+    else
+    {
+        const int64_t rInt = int64_t( r );
+        CIRCLE        circle( m_center, int( rInt ) );
+        const int64_t clearance = aClearance;
+
+        if( GetCentralAngle().AsDegrees() > 180.0 && SEG( m_start, m_end ).SquaredLength() < clearance * clearance )
+        {
+            // The gap is narrower than the clearance: the whole circle, without the width.
+            const int64_t inner = int64_t( r - double( clearance ) );
+            const int64_t farthest = std::max( SEG( aSeg.A, m_center ).SquaredLength(),
+                                               SEG( aSeg.B, m_center ).SquaredLength() );
+
+            if( double( inner ) * double( inner ) > double( farthest ) )
+                return false;
+
+            VECTOR2I n = aSeg.NearestPoint( m_center );
+            int64_t  q = SEG( n, m_center ).SquaredLength();
+            int64_t  outer = rInt + clearance;
+
+            if( q != 0 && double( q ) >= double( outer ) * double( outer ) )
+                return false;
+
+            if( aLocation )
+            {
+                *aLocation = n;
+
+                if( q == 0 )
+                {
+                    std::vector<VECTOR2I> crossings = circle.Intersect( aSeg );
+
+                    if( !crossings.empty() )
+                        *aLocation = crossings.front();
+                }
+            }
+
+            if( aActual )
+                *aActual = int( std::max<int64_t>( 0, int64_t( std::sqrt( double( q ) ) ) - rInt ) );
+
+            return true;
+        }
+
+        candidates = circle.Intersect( aSeg );
+
+        // A true crossing within the sweep touches whatever the rounding of its point says; the
+        // circle also answers lines that pass near a tangent, which are left to the measuring.
+        for( const VECTOR2I& crossing : candidates )
+        {
+            double fromCentre = lengthOf( double( crossing.x ) - m_center.x, double( crossing.y ) - m_center.y );
+
+            if( std::abs( fromCentre - r ) > 1.0 || !sweepContainsPoint( crossing ) )
                 continue;
 
-            VECTOR2D onCircle( c.x + ( p.x - c.x ) * m_radius / len, c.y + ( p.y - c.y ) * m_radius / len );
-            VECTOR2I onArc( QoROUND( onCircle.x ), QoROUND( onCircle.y ) );
+            if( aActual )
+                *aActual = 0;
 
-            if( sweepContainsPoint( onArc ) )
-                consider( std::abs( len - m_radius ), onArc );
+            if( aLocation )
+                *aLocation = crossing;
+
+            return true;
         }
+
+        candidates.push_back( aSeg.NearestPoint( m_center ) );
+        candidates.push_back( aSeg.NearestPoint( m_start ) );
+        candidates.push_back( aSeg.NearestPoint( m_end ) );
+        candidates.push_back( aSeg.A );
+        candidates.push_back( aSeg.B );
     }
 
-    int distance = best >= double( std::numeric_limits<int>::max() ) ? std::numeric_limits<int>::max()
-                                                                       : QoROUND( best );
+    bool     hit = false;
+    int      bestActual = std::numeric_limits<int>::max();
+    VECTOR2I bestLocation;
 
-    if( distance > m )
+    for( const VECTOR2I& candidate : candidates )
+    {
+        int      actual = std::numeric_limits<int>::max();
+        VECTOR2I location;
+
+        if( !Collide( candidate, aClearance, &actual, &location ) )
+            continue;
+
+        if( !hit || actual < bestActual )
+        {
+            bestActual = actual;
+            bestLocation = location;
+        }
+
+        hit = true;
+
+        if( !aActual || actual == 0 )
+            break;
+    }
+
+    if( !hit )
         return false;
 
     if( aActual )
-        *aActual = std::max( 0, distance - m_width / 2 );
+        *aActual = bestActual;
 
     if( aLocation )
-        *aLocation = bestOnArc;
+        *aLocation = bestLocation;
 
     return true;
 }
@@ -570,10 +647,270 @@ void SHAPE_ARC::Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter )
 
 void SHAPE_ARC::Move( const VECTOR2I& aVector )
 {
-    m_start += aVector;
-    m_end += aVector;
-    m_mid += aVector;
+    m_start = clampedSum( m_start, aVector );
+    m_end = clampedSum( m_end, aVector );
+    m_mid = clampedSum( m_mid, aVector );
     updateCache();
+}
+
+
+void SHAPE_ARC::Mirror( const VECTOR2I& aRef, bool aSwapY )
+{
+    for( VECTOR2I* p : { &m_start, &m_end, &m_mid } )
+    {
+        if( aSwapY )
+            p->y = mirroredCoord( aRef.y, p->y );
+        else
+            p->x = mirroredCoord( aRef.x, p->x );
+    }
+
+    updateCache();
+}
+
+
+void SHAPE_ARC::Mirror( const SEG& aAxis )
+{
+    m_start = aAxis.ReflectPoint( m_start );
+    m_end = aAxis.ReflectPoint( m_end );
+    m_mid = aAxis.ReflectPoint( m_mid );
+    updateCache();
+}
+
+
+SHAPE_ARC& SHAPE_ARC::ConstructFromStartEndCenter( const VECTOR2I& aStart, const VECTOR2I& aEnd,
+                                                   const VECTOR2I& aCenter, bool aClockwise )
+{
+    double a0 = normalised( directionOf( aCenter, aStart ) );
+    double a1 = normalised( directionOf( aCenter, aEnd ) );
+    double delta = normalised( a1 - a0 );
+
+    if( aClockwise )
+        delta -= 360.0;
+
+    m_start = aStart;
+    m_end = aEnd;
+    m_mid = aStart;
+    RotatePoint( m_mid, aCenter, EDA_ANGLE( -delta / 2.0 ) );
+    updateCache();
+    return *this;
+}
+
+
+SHAPE_ARC SHAPE_ARC::ReversedCopy() const
+{
+    return SHAPE_ARC( m_end, m_mid, m_start, m_width );
+}
+
+
+bool SHAPE_ARC::NearestPoints( const SHAPE_ARC& aArc, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const
+{
+    const SHAPE_ARC& a = *this;
+    const SHAPE_ARC& b = aArc;
+    const int64_t    tolRoot = QoROUND( std::min( a.GetRadius(), b.GetRadius() ) / 1000.0 );
+    const int64_t    tolSq = tolRoot * tolRoot;
+
+    aDistSq = std::numeric_limits<int64_t>::max();
+
+    auto take = [&]( const VECTOR2I& aPa, const VECTOR2I& aPb )
+    {
+        int64_t d = SEG( aPa, aPb ).SquaredLength();
+
+        if( d < aDistSq )
+        {
+            aDistSq = d;
+            aPtA = aPa;
+            aPtB = aPb;
+        }
+    };
+
+    for( const VECTOR2I& pa : { a.m_start, a.m_end } )
+    {
+        for( const VECTOR2I& pb : { b.m_start, b.m_end } )
+        {
+            take( pa, pb );
+
+            if( aDistSq == 0 )
+                return true;
+        }
+    }
+
+    const bool concentric = SEG( a.m_center, b.m_center ).SquaredLength() < tolSq;
+    CIRCLE     circleA( a.m_center, int( std::trunc( a.m_radius ) ) );
+    CIRCLE     circleB( b.m_center, int( std::trunc( b.m_radius ) ) );
+
+    auto widthStep = [&]()
+    {
+        int64_t  before = aDistSq;
+        int64_t  hA = a.m_width / 2;
+        int64_t  hB = b.m_width / 2;
+
+        aPtA = clampedSum( aPtA, ( aPtB - aPtA ).Resize( int( hA ) ) );
+        aPtB = clampedSum( aPtB, ( aPtA - aPtB ).Resize( int( hB ) ) );
+        aDistSq = before < ( hA + hB ) * ( hA + hB ) ? 0 : SEG( aPtA, aPtB ).SquaredLength();
+        return true;
+    };
+
+    // An end point within the other's sweep faces that circle directly.
+    for( int pass = 0; pass < 2; ++pass )
+    {
+        const SHAPE_ARC& from = pass == 0 ? a : b;
+        const SHAPE_ARC& onto = pass == 0 ? b : a;
+        const CIRCLE&    ontoCircle = pass == 0 ? circleB : circleA;
+
+        for( const VECTOR2I& e : { from.m_start, from.m_end } )
+        {
+            if( !onto.sweepContainsPoint( e ) )
+                continue;
+
+            VECTOR2I q = ontoCircle.NearestPoint( e );
+
+            if( pass == 0 )
+                take( e, q );
+            else
+                take( q, e );
+
+            if( aDistSq == 0 )
+                return true;
+
+            if( concentric )
+                return widthStep();
+        }
+    }
+
+    if( concentric )
+        return true;
+
+    for( const VECTOR2I& ip : circleA.Intersect( circleB ) )
+    {
+        if( a.sweepContainsPoint( ip ) && b.sweepContainsPoint( ip ) )
+        {
+            aPtA = aPtB = ip;
+            aDistSq = 0;
+            return true;
+        }
+    }
+
+    VECTOR2I qA = circleA.NearestPoint( b.m_center );
+    VECTOR2I qB = circleB.NearestPoint( a.m_center );
+    bool     inA = a.sweepContainsPoint( qA );
+    bool     inB = b.sweepContainsPoint( qB );
+
+    if( inA && inB )
+    {
+        take( qA, qB );
+    }
+    else if( inA )
+    {
+        for( const VECTOR2I& pb : { b.m_start, b.m_end } )
+            take( qA, pb );
+    }
+    else if( inB )
+    {
+        for( const VECTOR2I& pa : { a.m_start, a.m_end } )
+            take( pa, qB );
+    }
+
+    return widthStep();
+}
+
+
+bool SHAPE_ARC::NearestPoints( const SEG& aSeg, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const
+{
+    aDistSq = std::numeric_limits<int64_t>::max();
+    CIRCLE circle( m_center, int( std::trunc( m_radius ) ) );
+
+    for( const VECTOR2I& ip : circle.Intersect( aSeg ) )
+    {
+        if( sweepContainsPoint( ip ) )
+        {
+            aPtA = aPtB = ip;
+            aDistSq = 0;
+            return true;
+        }
+    }
+
+    auto take = [&]( const VECTOR2I& aOnArc, const VECTOR2I& aOnSeg )
+    {
+        int64_t d = SEG( aOnArc, aOnSeg ).SquaredLength();
+
+        if( d < aDistSq )
+        {
+            aDistSq = d;
+            aPtA = aOnArc;
+            aPtB = aOnSeg;
+        }
+    };
+
+    for( const VECTOR2I& e : { aSeg.A, aSeg.B } )
+    {
+        if( sweepContainsPoint( e ) )
+            take( circle.NearestPoint( e ), e );
+    }
+
+    for( const VECTOR2I& e : { m_start, m_end } )
+        take( e, aSeg.NearestPoint( e ) );
+
+    VECTOR2I n = aSeg.NearestPoint( m_center );
+
+    if( sweepContainsPoint( n ) )
+        take( circle.NearestPoint( n ), n );
+
+    return arcWidthStep( aPtA, aPtB, aDistSq );
+}
+
+
+bool SHAPE_ARC::NearestPoints( const SHAPE_CIRCLE& aCircle, VECTOR2I& aPtA, VECTOR2I& aPtB, int64_t& aDistSq ) const
+{
+    const CIRCLE& other = aCircle.GetCircle();
+
+    if( other.Center == m_center && double( other.Radius ) == m_radius )
+    {
+        aPtA = aPtB = m_start;
+        aDistSq = 0;
+        return true;
+    }
+
+    aDistSq = std::numeric_limits<int64_t>::max();
+    CIRCLE circle( m_center, int( std::trunc( m_radius ) ) );
+
+    for( const VECTOR2I& ip : circle.Intersect( other ) )
+    {
+        if( sweepContainsPoint( ip ) )
+        {
+            aPtA = aPtB = ip;
+            aDistSq = 0;
+            return true;
+        }
+    }
+
+    for( const VECTOR2I& c : { m_start, m_end, circle.NearestPoint( other.Center ) } )
+    {
+        if( !sweepContainsPoint( c ) )
+            continue;
+
+        VECTOR2I q = other.NearestPoint( c );
+        int64_t  d = SEG( c, q ).SquaredLength();
+
+        if( d < aDistSq )
+        {
+            aDistSq = d;
+            aPtA = c;
+            aPtB = q;
+        }
+    }
+
+    return arcWidthStep( aPtA, aPtB, aDistSq );
+}
+
+
+bool SHAPE_ARC::arcWidthStep( VECTOR2I& aPtA, const VECTOR2I& aPtB, int64_t& aDistSq ) const
+{
+    int64_t before = aDistSq;
+    int64_t h = m_width / 2;
+
+    aPtA = clampedSum( aPtA, ( aPtB - aPtA ).Resize( int( h ) ) );
+    aDistSq = before < h * h ? 0 : SEG( aPtA, aPtB ).SquaredLength();
+    return true;
 }
 
 
@@ -625,19 +962,14 @@ bool SHAPE_ARC::NearestPointsToRect( const SHAPE_RECT& aRect, VECTOR2I& aPtA, VE
     aDistSq = std::numeric_limits<int64_t>::max();
 
     SHAPE_LINE_CHAIN outline = aRect.Outline();
-    SHAPE_ARC        centreLine( *this, 0 );
 
     for( int i = 0; i < outline.SegmentCount(); ++i )
     {
-        SEG      side = outline.Segment( i );
-        int      actual = 0;
         VECTOR2I onArc;
+        VECTOR2I onRect;
+        int64_t  distSq;
 
-        if( !centreLine.Collide( side, std::numeric_limits<int>::max(), &actual, &onArc ) )
-            continue;
-
-        VECTOR2I onRect = side.NearestPoint( onArc );
-        int64_t  distSq = SEG( onArc, onRect ).SquaredLength();
+        NearestPoints( outline.Segment( i ), onArc, onRect, distSq );
 
         if( distSq < aDistSq )
         {

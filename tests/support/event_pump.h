@@ -42,10 +42,14 @@ inline bool PumpConsoleEventsUntil( const std::function<bool()>& aDone, long aTi
 
     while( !aDone() && watch.Time() < aTimeoutMs )
     {
-        loop.DispatchTimeout( 20 );
+        loop.DispatchTimeout( 10 );
 
         if( wxTheApp )
+        {
+            // Ends of child processes arrive as signals.
+            wxTheApp->CheckSignal();
             wxTheApp->ProcessPendingEvents();
+        }
     }
 
     return aDone();

@@ -339,7 +339,7 @@ TEST( ApiPreamble, TheSynchronousWaitIsBounded )
 
     ASSERT_TRUE( WriteTextFile( release, "" ) );
     EXPECT_EQ( WaitForPythonResult( executor ), "done\n" );
-    PumpConsoleUntil( []() { return false; }, 100 );
+    PumpConsoleEventsUntil( []() { return false; }, 100 );
 
     ASSERT_TRUE( wxRemoveFile( release ) );
     ASSERT_EQ( executor.RunPython( waiting, nullptr ), "" );

@@ -122,10 +122,10 @@ TEST( HeadlessPython, OneRunAtATimeAndEachCallbackOnce )
     EXPECT_EQ( executor.RunPython( "print('second')", second.Callback() ),
                "Error: Python execution already in progress" );
 
-    EXPECT_FALSE( PumpConsoleUntil( [&]() { return first.calls > 0; }, 200 ) );
+    EXPECT_FALSE( PumpConsoleEventsUntil( [&]() { return first.calls > 0; }, 200 ) );
     ASSERT_TRUE( WriteTextFile( release, "" ) );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return first.calls > 0; } ) );
-    PumpConsoleUntil( []() { return false; }, 200 );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return first.calls > 0; } ) );
+    PumpConsoleEventsUntil( []() { return false; }, 200 );
 
     EXPECT_EQ( first.calls, 1 );
     EXPECT_EQ( first.text, "first\n" );
@@ -146,7 +146,7 @@ TEST( HeadlessPython, ARunAfterTheNoticeButBeforeTheTickFinishesTheEarlierOneFir
     ASSERT_EQ( executor.RunPython( "print('first')", first.Callback() ), "" );
 
     // Deliver the completion notice without letting the poll timer tick.
-    ASSERT_TRUE( PumpConsoleUntil(
+    ASSERT_TRUE( PumpConsoleEventsUntil(
             [&]()
             {
                 wxTheApp->ProcessPendingEvents();
@@ -158,7 +158,7 @@ TEST( HeadlessPython, ARunAfterTheNoticeButBeforeTheTickFinishesTheEarlierOneFir
     EXPECT_EQ( first.calls, 1 );
     EXPECT_EQ( first.text, "first\n" );
 
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return second.calls > 0; } ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return second.calls > 0; } ) );
     EXPECT_EQ( second.text, "second\n" );
     EXPECT_EQ( first.calls, 1 );
 }
@@ -202,7 +202,7 @@ TEST( HeadlessPython, TheRunLimitStopsTheScriptAndTheNextRunIsClean )
     EXPECT_TRUE( HasLog( log, wxLOG_Warning, wxS( "HEADLESS_EXEC: Python execution timed out after " ) ) );
 
     // The script got KeyboardInterrupt and ended.
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return wxFileExists( stopped ); }, 5000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return wxFileExists( stopped ); }, 5000 ) );
     EXPECT_FALSE( IsIPCShellBlocking() );
 
     // A given-up script that ignores the interrupt keeps printing while the next run prints: the
@@ -243,18 +243,18 @@ TEST( HeadlessPython, CancellationEndsTheRunAtOnceAndStopsTheScript )
     EXPECT_TRUE( HasLog( log, wxLOG_Info, wxS( "HEADLESS_EXEC: CancelExecution called but nothing running" ) ) );
 
     ASSERT_EQ( executor.RunPython( EndlessScript( stopped ), cancelled.Callback() ), "" );
-    PumpConsoleUntil( []() { return false; }, 200 );
+    PumpConsoleEventsUntil( []() { return false; }, 200 );
 
     executor.CancelExecution();
     EXPECT_FALSE( executor.m_pythonRunning.load() );
     EXPECT_EQ( executor.m_pythonResult, "Cancelled" );
 
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return cancelled.calls > 0; }, 2000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return cancelled.calls > 0; }, 2000 ) );
     EXPECT_EQ( cancelled.text, "Error: Python execution cancelled" );
     EXPECT_FALSE( cancelled.success );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return wxFileExists( stopped ); }, 5000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return wxFileExists( stopped ); }, 5000 ) );
 
-    PumpConsoleUntil( []() { return false; }, 200 );
+    PumpConsoleEventsUntil( []() { return false; }, 200 );
     EXPECT_EQ( cancelled.calls, 1 );
     EXPECT_FALSE( IsIPCShellBlocking() );
 
@@ -265,11 +265,11 @@ TEST( HeadlessPython, CancellationEndsTheRunAtOnceAndStopsTheScript )
     {
         HEADLESS_PYTHON_EXECUTOR shortLived;
         ASSERT_EQ( shortLived.RunPython( EndlessScript( gone ), dropped.Callback() ), "" );
-        PumpConsoleUntil( []() { return false; }, 200 );
+        PumpConsoleEventsUntil( []() { return false; }, 200 );
     }
 
     EXPECT_FALSE( IsIPCShellBlocking() );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return wxFileExists( gone ); }, 5000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return wxFileExists( gone ); }, 5000 ) );
     EXPECT_EQ( dropped.calls, 0 );
 }
 
@@ -293,12 +293,12 @@ TEST( HeadlessPython, ANoticeOfACancelledRunNeverEndsALaterRun )
     EXPECT_EQ( first.text, "Error: Python execution cancelled" );
 
     // The stale notice arrives now and is ignored.
-    PumpConsoleUntil( []() { return false; }, 300 );
+    PumpConsoleEventsUntil( []() { return false; }, 300 );
     EXPECT_TRUE( executor.m_pythonRunning.load() );
     EXPECT_EQ( second.calls, 0 );
 
     ASSERT_TRUE( WriteTextFile( release, "" ) );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return second.calls > 0; } ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return second.calls > 0; } ) );
     EXPECT_EQ( second.text, "second\n" );
     EXPECT_EQ( first.calls, 1 );
 }

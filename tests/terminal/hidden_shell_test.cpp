@@ -107,7 +107,7 @@ TEST( HiddenShell, AShellThatEndsIsReplacedByTheNextCommand )
     // Ended between commands, noticed only when writing to it.
     long second = executor.ShellPid();
     kill( static_cast<pid_t>( second ), SIGKILL );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return !ProcessAlive( second ); }, 5000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return !ProcessAlive( second ); }, 5000 ) );
     EXPECT_EQ( executor.RunSystemCommand( wxS( "echo third" ) ), "third" );
 }
 
@@ -138,5 +138,5 @@ TEST( HiddenShell, KeepsTheSignInTokenOutAndItsChildrenEndWithIt )
     EXPECT_TRUE( wxGetEnv( wxS( "_NUV_AUTH_TOKEN" ), &value ) );
     EXPECT_EQ( value, wxS( "secret-token" ) );
 
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return !ProcessAlive( child ); }, 5000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return !ProcessAlive( child ); }, 5000 ) );
 }

@@ -106,8 +106,8 @@ TEST( PtyHandler, ExitEndsTheStreamOnceAndStopReleasesEverything )
         ASSERT_TRUE( pty.Start( 80, 24 ) );
         pid = pty.GetPid();
         pty.Write( "exit\n" );
-        ASSERT_TRUE( PumpConsoleUntil( [&]() { return sink.m_exits > 0; } ) );
-        PumpConsoleUntil( []() { return false; }, 300 );
+        ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return sink.m_exits > 0; } ) );
+        PumpConsoleEventsUntil( []() { return false; }, 300 );
 
         EXPECT_EQ( sink.m_exits, 1 );
         EXPECT_FALSE( pty.IsRunning() );
@@ -127,7 +127,7 @@ TEST( PtyHandler, ExitEndsTheStreamOnceAndStopReleasesEverything )
         pty.Resize( 100, 40 );  // the terminal is closed: nothing happens
     }
 
-    PumpConsoleUntil( []() { return false; }, 200 );
+    PumpConsoleEventsUntil( []() { return false; }, 200 );
     EXPECT_EQ( sink.m_exits, 1 );
 }
 
@@ -156,7 +156,7 @@ TEST( PtyHandler, StopHangsUpAPlainShellAndKillsOneThatIgnoresHangUps )
         int pid = pty.GetPid();
         pty.Write( c.command );
         ASSERT_TRUE( sink.WaitFor( "plain-ready\r\n" ) ) << sink.m_output;
-        PumpConsoleUntil( []() { return false; }, 200 );
+        PumpConsoleEventsUntil( []() { return false; }, 200 );
 
         auto start = std::chrono::steady_clock::now();
         pty.Stop();
@@ -233,7 +233,7 @@ TEST( PtyHandler, ALiveScriptIsNamedAfterItself )
     ASSERT_TRUE( sink.WaitFor( "monitor-up\r\n" ) ) << sink.m_output;
 
     std::string name;
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return ( name = pty.GetForegroundDisplayName() ) == "Monitor Serve"; } ) )
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return ( name = pty.GetForegroundDisplayName() ) == "Monitor Serve"; } ) )
             << name;
     EXPECT_EQ( pty.GetForegroundProcessName().substr( 0, 6 ), "python" );
     EXPECT_EQ( pty.GetForegroundCwd(), dir.PathUtf8() );

@@ -47,7 +47,7 @@ public:
 
     bool WaitShown( const std::string& aText, long aTimeoutMs = 10000 )
     {
-        return PumpConsoleUntil( [&]() { return Shown().find( aText ) != std::string::npos; }, aTimeoutMs );
+        return PumpConsoleEventsUntil( [&]() { return Shown().find( aText ) != std::string::npos; }, aTimeoutMs );
     }
 
     /// A page that is ready and a shell at its prompt.
@@ -79,7 +79,7 @@ struct ANSWERS
 
     bool Wait( long aTimeoutMs = 10000 )
     {
-        return PumpConsoleUntil( [&]() { return !calls.empty(); }, aTimeoutMs );
+        return PumpConsoleEventsUntil( [&]() { return !calls.empty(); }, aTimeoutMs );
     }
 };
 
@@ -296,7 +296,7 @@ TEST_F( PtySession, EveryReceiverIsAnsweredExactlyOnce )
     ASSERT_EQ( closing.calls.size(), 1u );
     EXPECT_EQ( closing.calls[0], std::make_pair( std::string( "Error: Terminal closed" ), false ) );
 
-    PumpConsoleUntil( []() { return false; }, 1500 );
+    PumpConsoleEventsUntil( []() { return false; }, 1500 );
     EXPECT_EQ( late.calls.size(), 1u );
     EXPECT_EQ( replaced.calls.size(), 1u );
     EXPECT_EQ( newer.calls.size(), 1u );

@@ -22,7 +22,7 @@ public:
     /// Waits (bounded) until the output holds aText after what was seen before.
     bool WaitFor( const std::string& aText, long aTimeoutMs = 10000 )
     {
-        return PumpConsoleUntil( [&]() { return m_output.find( aText ) != std::string::npos; }, aTimeoutMs );
+        return PumpConsoleEventsUntil( [&]() { return m_output.find( aText ) != std::string::npos; }, aTimeoutMs );
     }
 
     std::string m_output;

@@ -31,7 +31,7 @@ public:
 /// Runs aThread to its end and reclaims it.
 void JoinThread( PYTHON_EXEC_THREAD* aThread )
 {
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return aThread->IsDone(); }, 10000 ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return aThread->IsDone(); }, 10000 ) );
     aThread->Wait();
     delete aThread;
 }
@@ -54,7 +54,7 @@ TEST( PythonExecThread, PostsOnceUnlessInterruptedWhileRunning )
     ASSERT_EQ( early->Run(), wxTHREAD_NO_ERROR );
     unsigned long earlyId = early->RunId();
     JoinThread( early );
-    EXPECT_TRUE( PumpConsoleUntil( [&]() { return sink.m_events == 1; } ) );
+    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return sink.m_events == 1; } ) );
     EXPECT_EQ( sink.m_text, "ran\n" );
     EXPECT_EQ( sink.m_runId, earlyId );
 
@@ -65,12 +65,12 @@ TEST( PythonExecThread, PostsOnceUnlessInterruptedWhileRunning )
             &sink, "import time\nopen(" + PyPath( started ) + ", 'w').close()\ntry:\n    while True:\n"
                    "        time.sleep(0.01)\nfinally:\n    open(" + PyPath( stopped ) + ", 'w').close()\n" );
     ASSERT_EQ( running->Run(), wxTHREAD_NO_ERROR );
-    ASSERT_TRUE( PumpConsoleUntil( [&]() { return wxFileExists( started ); } ) );
+    ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return wxFileExists( started ); } ) );
     EXPECT_TRUE( running->InterruptPython() );
     JoinThread( running );
     EXPECT_TRUE( wxFileExists( stopped ) );
 
-    PumpConsoleUntil( []() { return false; }, 100 );
+    PumpConsoleEventsUntil( []() { return false; }, 100 );
     EXPECT_EQ( sink.m_events, 1 );
 
     wxArrayString left;

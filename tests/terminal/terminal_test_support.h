@@ -14,29 +14,9 @@
 #include <wx/stopwatch.h>
 #include <wx/unix/evtloop.h>
 
+#include "event_pump.h"
 #include "test_env.h"
 
-/// Runs a console event loop (timers, thread events, ends of child processes) until aDone holds
-/// or aTimeoutMs has passed; whether aDone holds.
-inline bool PumpConsoleUntil( const std::function<bool()>& aDone, long aTimeoutMs = 10000 )
-{
-    wxConsoleEventLoop   loop;
-    wxEventLoopActivator active( &loop );
-    wxStopWatch          watch;
-
-    while( !aDone() && watch.Time() < aTimeoutMs )
-    {
-        loop.DispatchTimeout( 10 );
-
-        if( wxTheApp )
-        {
-            wxTheApp->CheckSignal();
-            wxTheApp->ProcessPendingEvents();
-        }
-    }
-
-    return aDone();
-}
 
 /// What a run's completion callback received.
 struct RUN_OUTCOME
@@ -66,7 +46,7 @@ inline RUN_OUTCOME RunToEnd( HEADLESS_PYTHON_EXECUTOR& aExecutor, const std::str
 
     if( started.empty() )
     {
-        EXPECT_TRUE( PumpConsoleUntil( [&]() { return outcome.calls > 0; }, aWaitMs ) ) << aCode;
+        EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return outcome.calls > 0; }, aWaitMs ) ) << aCode;
     }
 
     return outcome;

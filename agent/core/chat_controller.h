@@ -108,6 +108,43 @@ public:
     /// Starts the next request of a turn.
     void ContinueChat();
 
+    /// Appends a copy of aMessage to the history; no save, no event.
+    void AddToHistory( const nlohmann::json& aMessage );
+
+    /// Records the assistant message of a turn that asks for tools: thinking (with its
+    /// signature), server-tool blocks, text, then aToolUseBlocks.
+    void AddAssistantMessageToHistory( const nlohmann::json& aToolUseBlocks );
+
+    /// Stops the running turn: records the partial answer or a stopped result per tool, then IDLE.
+    void Cancel();
+
+    /// Stops the turn and empties the conversation.
+    void NewChat();
+
+    /// Stops the turn (saving what that added to the old chat) and opens the stored chat aChatId.
+    void LoadChat( const std::string& aChatId );
+
+    /// Announces one tool call: the tool-start event and the activity-log record.
+    void EmitToolStart( const std::string& aToolUseId, const std::string& aToolName, const nlohmann::json& aInput );
+
+    /// Hands the next unstarted (frame-managed) tool to the window, or continues the chat.
+    void ExecuteDeferredFrameTool();
+
+    /// Writes the turn's tool results, in finishing order, as one user message.
+    void AddAllToolResultsToHistory();
+
+    /// Runs the pending tool calls of the turn.
+    void ExecuteAllTools();
+
+    /// Records one tool result; the last one of the turn continues the chat.
+    void ProcessToolResult( const std::string& aToolUseId, const std::string& aResult, bool aSuccess );
+
+    /// The window's entry for results of tools run elsewhere.
+    void SubmitToolResult( const std::string& aToolUseId, const std::string& aResult, bool aSuccess )
+    {
+        ProcessToolResult( aToolUseId, aResult, aSuccess );
+    }
+
     /// The monotonic clock of the streaming snapshot; a seam for tests.
     void SetClock( std::function<std::chrono::steady_clock::time_point()> aClock ) { m_clock = std::move( aClock ); }
 
@@ -146,6 +183,12 @@ public:
     std::string                              m_titleMessage;
 
 private:
+    /// Starts a detached thread that runs one tool and posts its result to the receiver.
+    void startToolThread( const std::string& aToolUseId, const std::string& aToolName, const nlohmann::json& aInput );
+
+    /// The thinking block of the answer, or null without text or signature.
+    nlohmann::json ThinkingBlock() const;
+
     std::string                                          m_titleUrl;
     std::function<std::chrono::steady_clock::time_point()> m_clock;
     std::shared_ptr<CONTROLLER_LIFE>                     m_life;

@@ -1,6 +1,7 @@
 #ifndef TEST_CHAT_EVENT_RECORDER_H
 #define TEST_CHAT_EVENT_RECORDER_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include <chat_events.h>
 
 /// A receiver of chat events that writes each one as a line ("error …", "state A>B", "title-delta
-/// …", "title …", and the stream's "stream-…") and frees its payload, as the agent window does.
+/// …", "title …", "loaded …", the tool events and the stream's "stream-…") and frees its payload, as the agent window does.
 class CHAT_EVENT_RECORDER : public wxEvtHandler
 {
 public:
@@ -33,6 +34,38 @@ public:
                                 []( const ChatTitleDeltaData& d ) { return "title-delta " + d.title; } );
         on<ChatTitleGeneratedData>( EVT_CHAT_TITLE_GENERATED,
                                     []( const ChatTitleGeneratedData& d ) { return "title " + d.title; } );
+        on<ChatHistoryLoadedData>( EVT_CHAT_HISTORY_LOADED,
+                                   []( const ChatHistoryLoadedData& d ) { return "loaded " + d.chatId + " " + d.title; } );
+        on<ChatToolStartData>( EVT_CHAT_TOOL_START,
+                               [this]( const ChatToolStartData& d )
+                               {
+                                   m_toolStarts.push_back( d );
+                                   return "tool-start " + d.toolName;
+                               } );
+        on<ChatToolCompleteData>( EVT_CHAT_TOOL_COMPLETE,
+                                  [this]( const ChatToolCompleteData& d )
+                                  {
+                                      m_toolResults.push_back( d );
+                                      return "tool-complete " + d.toolName;
+                                  } );
+        on<ChatTurnCompleteData>( EVT_CHAT_TURN_COMPLETE,
+                                  []( const ChatTurnCompleteData& d )
+                                  {
+                                      return std::string( "turn-complete " ) + ( d.hadToolCalls ? "1" : "0" )
+                                             + ( d.continuing ? "1" : "0" );
+                                  } );
+        Bind( wxEventTypeTag<wxCommandEvent>( EVT_ASYNC_TOOL_COMPLETE ),
+              [this]( wxCommandEvent& aEvent )
+              {
+                  auto* data = static_cast<AsyncToolCompleteData*>( aEvent.GetClientData() );
+                  m_asyncResults.push_back( *data );
+                  m_lines.push_back( "async " + data->toolName );
+
+                  if( m_onAsync )
+                      m_onAsync( *data );
+
+                  delete data;
+              } );
         on<LLMStreamComplete>( EVT_LLM_STREAM_ERROR,
                                []( const LLMStreamComplete& d ) { return "stream-error " + d.error; } );
         on<LLMStreamComplete>( EVT_LLM_STREAM_COMPLETE, []( const LLMStreamComplete& ) { return "stream-end"; } );
@@ -40,7 +73,13 @@ public:
     }
 
     std::vector<std::string>   m_lines;
-    std::vector<ChatErrorData> m_errors;
+    std::vector<ChatErrorData>         m_errors;
+    std::vector<ChatToolCompleteData>  m_toolResults;
+    std::vector<AsyncToolCompleteData> m_asyncResults;
+    std::vector<ChatToolStartData>     m_toolStarts;
+
+    /// Called with each asynchronous result, as the window hands it to the controller.
+    std::function<void( const AsyncToolCompleteData& )> m_onAsync;
 
 private:
     template <typename T, typename F>

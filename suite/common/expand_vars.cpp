@@ -5,6 +5,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/utils.h>
 
 #include <pgm_base.h>
@@ -247,4 +248,26 @@ bool IsPathInside( const wxString& aPath, const wxString& aFolder )
     }
 
     return true;
+}
+
+
+bool QoCopyFile( const wxString& aSource, const wxString& aDest, wxString& aErrors )
+{
+    std::error_code       ec;
+    std::filesystem::path source( aSource.fn_str().data() );
+    std::filesystem::path dest( aDest.fn_str().data() );
+
+    // A pipe or device would block the copy or never end it.
+    bool copied = std::filesystem::is_regular_file( source, ec )
+                  && std::filesystem::copy_file( source, dest, std::filesystem::copy_options::overwrite_existing, ec );
+
+    if( !copied )
+    {
+        if( !aErrors.IsEmpty() )
+            aErrors += wxS( "\n" );
+
+        aErrors += wxString::Format( _( "Cannot copy file '%s'." ), aDest );
+    }
+
+    return copied;
 }

@@ -19,6 +19,35 @@ const std::string FILEEXT::DrawingSheetFileExtension( "orvil_wks" );
 const std::string FILEEXT::LegacySymbolDocumentFileExtension( "dcm" );
 const std::string FILEEXT::LegacySymbolLibFileExtension( "lib" );
 const std::string FILEEXT::OrvilFootprintLibPathExtension( "pretty" );
+const std::string FILEEXT::ProjectLocalSettingsFileExtension( "orvil_prl" );
+const std::string FILEEXT::SchematicSymbolFileExtension( "sym" );
+const std::string FILEEXT::OrvilSymbolLibFileExtension( "orvil_sym" );
+const std::string FILEEXT::NetlistFileExtension( "net" );
+const std::string FILEEXT::OrvilFootprintFileExtension( "orvil_mod" );
+const std::string FILEEXT::LegacyFootprintLibPathExtension( "mod" );
+const std::string FILEEXT::FootprintAssignmentFileExtension( "cmp" );
+
+const std::string FILEEXT::MbsFileExtension( "orvil_mbs" );
+const std::string FILEEXT::OrvilJobSetFileExtension( OrvilJobsetFileExtension );
+const std::string FILEEXT::ReportFileExtension( "rpt" );
+const std::string FILEEXT::FootprintPlaceFileExtension( "pos" );
+const std::string FILEEXT::SVGFileExtension( "svg" );
+const std::string FILEEXT::CsvFileExtension( "csv" );
+const std::string FILEEXT::HtmlFileExtension( "html" );
+const std::string FILEEXT::PdfFileExtension( "pdf" );
+const std::string FILEEXT::TextFileExtension( "txt" );
+const std::string FILEEXT::MarkdownFileExtension( "md" );
+const std::string FILEEXT::SpiceFileExtension( "cir" );
+const std::string FILEEXT::DesignRulesFileExtension( "orvil_dru" );
+
+// The generic extension, the layer names of the common CAM conventions and numbered layers.
+const std::string FILEEXT::GerberFileExtensionsRegex(
+        "(gbr|ger|pho|g[tb][lospat]|gko|gm[0-9]{1,2}|g[0-9]{1,2}|gp[0-9]{1,2})" );
+
+const std::string FILEEXT::BackupFileSuffix( "-bak" );
+
+const std::string FILEEXT::SymbolLibraryTableFileName( "sym-lib-table" );
+const std::string FILEEXT::FootprintLibraryTableFileName( "fp-lib-table" );
 
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );
@@ -50,9 +79,7 @@ std::string FILEEXT::LegacyProjectFileWildcard()
 
 bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
 {
-    // The generic extension, the layer names of the common CAM conventions and numbered layers.
-    static const std::regex gerber( "(gbr|ger|pho|g[tb][lospat]|gko|gm[0-9]{1,2}|g[0-9]{1,2}|gp[0-9]{1,2})",
-                                    std::regex::icase );
+    static const std::regex gerber( GerberFileExtensionsRegex, std::regex::icase );
 
     return std::regex_match( aExt, gerber );
 }

@@ -376,6 +376,20 @@ wxString PROJECT_FILE::ResolveSubProjectPath( const SUB_PROJECT_INFO& aRecord ) 
 }
 
 
+bool PROJECT_FILE::SaveAs( const wxString& aDirectory, const wxString& aFile )
+{
+    setFilename( aFile );
+    return SaveToFile( aDirectory, true );
+}
+
+
+bool PROJECT_LOCAL_SETTINGS::SaveAs( const wxString& aDirectory, const wxString& aFile )
+{
+    setFilename( aFile );
+    return SaveToFile( aDirectory, true );
+}
+
+
 PROJECT_LOCAL_SETTINGS::PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxString& aFilename ) :
         JSON_SETTINGS( aFilename, 1, wxS( "orvil_prl" ) ),
         m_project( aProject )

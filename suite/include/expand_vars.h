@@ -28,6 +28,11 @@ wxString ExpandEnvVarSubstitutions( const wxString& aText, const PROJECT* aProje
 bool CopyFilesOrDirectory( const wxString& aSource, const wxString& aDest, bool aOverwrite, wxString& aErrors,
                            std::vector<wxString>& aCopied );
 
+/// Copies the regular file aSource byte for byte to aDest (replaced when it exists). On failure,
+/// also when aSource is no regular file, appends "Cannot copy file '<aDest>'." to aErrors,
+/// after a line feed when aErrors is not empty.
+bool QoCopyFile( const wxString& aSource, const wxString& aDest, wxString& aErrors );
+
 /// Whether aPath, once symbolic links of its existing part are followed, lies in aFolder or is it.
 bool IsPathInside( const wxString& aPath, const wxString& aFolder );
 

@@ -20,6 +20,36 @@ struct FILEEXT
     static const std::string DrawingSheetFileExtension;
     static const std::string LegacySymbolDocumentFileExtension;
     static const std::string LegacySymbolLibFileExtension;
+    static const std::string ProjectLocalSettingsFileExtension;
+    static const std::string SchematicSymbolFileExtension;
+    static const std::string OrvilSymbolLibFileExtension;
+    static const std::string NetlistFileExtension;
+    static const std::string OrvilFootprintFileExtension;
+    static const std::string LegacyFootprintLibPathExtension;
+    static const std::string FootprintAssignmentFileExtension;
+
+    static const std::string MbsFileExtension;
+    static const std::string OrvilJobSetFileExtension;
+    static const std::string ReportFileExtension;
+    static const std::string FootprintPlaceFileExtension;
+    static const std::string SVGFileExtension;
+    static const std::string CsvFileExtension;
+    static const std::string HtmlFileExtension;
+    static const std::string PdfFileExtension;
+    static const std::string TextFileExtension;
+    static const std::string MarkdownFileExtension;
+    static const std::string SpiceFileExtension;
+    static const std::string DesignRulesFileExtension;
+
+    /// Pattern (case ignored) of the extensions IsGerberFileExtension accepts.
+    static const std::string GerberFileExtensionsRegex;
+
+    /// Appended to an extension to name the backup copy of a design file.
+    static const std::string BackupFileSuffix;
+
+    /// Base names (without extension) of the symbol and footprint library tables.
+    static const std::string SymbolLibraryTableFileName;
+    static const std::string FootprintLibraryTableFileName;
 
     /// Extension of footprint library folders.
     static const std::string OrvilFootprintLibPathExtension;

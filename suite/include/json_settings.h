@@ -82,6 +82,9 @@ protected:
 
     void addParam( std::unique_ptr<PARAM_BASE> aParam );
 
+    /// Gives the settings a new base name (without the extension) for later loads and saves.
+    void setFilename( const wxString& aFilename ) { m_filename = aFilename; }
+
     /// Hook after a successful load, for values derived from the document.
     virtual void onLoaded() {}
 

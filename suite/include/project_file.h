@@ -56,6 +56,10 @@ public:
     bool IsSaveHeld() const { return m_saveHeld; }
     void SetSaveHeld( bool aHeld ) { m_saveHeld = aHeld; }
 
+    /// Writes the whole document into aDirectory as aFile (base name, without extension), which
+    /// becomes this file's name; false when it cannot be written.
+    bool SaveAs( const wxString& aDirectory, const wxString& aFile );
+
 private:
     PROJECT*                 m_project;
     bool                     m_isContainer;
@@ -90,6 +94,10 @@ public:
     /// The local settings' own write guard (beside the common one of every settings file).
     bool IsSaveHeld() const { return m_saveHeld; }
     void SetSaveHeld( bool aHeld ) { m_saveHeld = aHeld; }
+
+    /// Writes the whole document into aDirectory as aFile (base name, without extension), which
+    /// becomes this file's name; false when it cannot be written.
+    bool SaveAs( const wxString& aDirectory, const wxString& aFile );
 
 private:
     PROJECT* m_project;

@@ -28,7 +28,6 @@ const std::string FILEEXT::LegacyFootprintLibPathExtension( "mod" );
 const std::string FILEEXT::FootprintAssignmentFileExtension( "cmp" );
 
 const std::string FILEEXT::MbsFileExtension( "orvil_mbs" );
-const std::string FILEEXT::OrvilJobSetFileExtension( OrvilJobsetFileExtension );
 const std::string FILEEXT::ReportFileExtension( "rpt" );
 const std::string FILEEXT::FootprintPlaceFileExtension( "pos" );
 const std::string FILEEXT::SVGFileExtension( "svg" );

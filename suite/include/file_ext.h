@@ -29,7 +29,6 @@ struct FILEEXT
     static const std::string FootprintAssignmentFileExtension;
 
     static const std::string MbsFileExtension;
-    static const std::string OrvilJobSetFileExtension;
     static const std::string ReportFileExtension;
     static const std::string FootprintPlaceFileExtension;
     static const std::string SVGFileExtension;

@@ -1,11 +1,25 @@
 #ifndef SHAPE_LINE_CHAIN_H
 #define SHAPE_LINE_CHAIN_H
 
+#include <iosfwd>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <geometry/shape.h>
 #include <geometry/shape_arc.h>
+
+/// One crossing of two chains (or of a chain and a segment).
+struct INTERSECTION
+{
+    VECTOR2I p;
+    int      index_our = -1;     ///< our segment, or the vertex a corner names
+    int      index_their = -1;   ///< their segment, -1 for a lone segment
+    bool     is_corner_our = false;
+    bool     is_corner_their = false;
+    bool     valid = false;
+};
+
 
 /// An open or closed polyline whose runs of points may stand for arcs; the arcs are kept beside the
 /// points so that they can be restored exactly. Every point has one pair of arc indices (the arc it
@@ -138,6 +152,21 @@ public:
 
     /// Adds a copy of the chain as one new polygon.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
+
+    /// Crossings with aSeg appended to aIp (our index the chain segment, their index -1); the whole
+    /// list is then sorted by distance from aSeg's start. Returns the list's size.
+    int Intersect( const SEG& aSeg, std::vector<INTERSECTION>& aIp ) const;
+
+    /// The point at path length aPathLength from the first point; past the end the last point, and
+    /// (0, 0) for an empty chain.
+    const VECTOR2I PointAlong( int aPathLength ) const;
+
+    /// Constructor-call text of the points and the closed flag (arcs are not written).
+    const std::string Format( bool aCplusPlus = true ) const override;
+
+    /// Reads "count closed arcCount (x y arc)* (cx cy sx sy angle)*". On any unreadable token,
+    /// implausible count or arc index naming no arc: false, the chain unchanged.
+    bool Parse( std::stringstream& aStream ) override;
 
     void Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter = { 0, 0 } ) override;
     void Move( const VECTOR2I& aVector ) override;

@@ -2,6 +2,7 @@
 #define SHAPE_LINE_CHAIN_H
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,29 @@ struct INTERSECTION
     bool     is_corner_our = false;
     bool     is_corner_their = false;
     bool     valid = false;
+};
+
+
+class SHAPE_LINE_CHAIN;
+
+/// Point-in-polygon test fed one chain after another, each beginning where the last ended.
+class POINT_INSIDE_TRACKER
+{
+public:
+    explicit POINT_INSIDE_TRACKER( const VECTOR2I& aPoint ) : m_point( aPoint ) {}
+
+    void AddChain( const SHAPE_LINE_CHAIN& aChain );
+    bool IsInside();
+
+private:
+    bool processVertex( const VECTOR2I& aCurrent );
+
+    VECTOR2I m_point;
+    VECTOR2I m_lastPoint;
+    VECTOR2I m_firstPoint;
+    bool     m_finished = false;
+    int      m_state = 0;
+    int      m_count = 0;
 };
 
 
@@ -152,6 +176,26 @@ public:
 
     /// Adds a copy of the chain as one new polygon.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
+
+    /// Crossings with aChain appended to aIp, each record with only its own corner flags and
+    /// indices; with aExcludeColinearAndTouching overlapping collinear segments give at most one
+    /// record. Returns the list's size.
+    int Intersect( const SHAPE_LINE_CHAIN& aChain, std::vector<INTERSECTION>& aIp,
+                   bool aExcludeColinearAndTouching = false, BOX2I* aChainBBox = nullptr ) const;
+
+    bool Intersects( const SHAPE_LINE_CHAIN& aChain ) const;
+
+    /// The first crossing of two segments of this chain (arcs by their approximation).
+    const std::optional<INTERSECTION> SelfIntersecting() const { return FindSelfIntersection(); }
+    const std::optional<INTERSECTION> FindSelfIntersection() const;
+
+    /// Drops plain vertices within aMaxError of the segment joining the kept neighbours; vertex 0
+    /// and arc vertices stay.
+    void Simplify( int aMaxError = 0 );
+
+    /// Same vertices after simplifying both, within aEpsilon per axis; aCyclic accepts any start
+    /// and either direction.
+    bool SameGeometry( const SHAPE_LINE_CHAIN& aOther, bool aCyclic, int aEpsilon = 0 ) const;
 
     /// Crossings with aSeg appended to aIp (our index the chain segment, their index -1); the whole
     /// list is then sorted by distance from aSeg's start. Returns the list's size.

@@ -214,3 +214,32 @@ TEST( PointInsideTracker, FedInPieces )
         EXPECT_EQ( pieces.IsInside(), c.inside );
     }
 }
+
+
+TEST( LineChainIntersect, SelfIntersectionWithArcs )
+{
+    ASSERT_RECORDER recorder;
+
+    // Segment, arc about (50, 0) of radius 50, segment: joined at the ends only.
+    SHAPE_LINE_CHAIN hook = chain( { { -100, 0 }, { 0, 0 } } );
+    hook.Append( SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 50, 50 ), VECTOR2I( 100, 0 ), 0 ), 5 );
+    hook.Append( VECTOR2I( 100, -10 ) );
+    ASSERT_EQ( hook.ArcCount(), 1u );
+    EXPECT_FALSE( hook.FindSelfIntersectionWithArcs() );
+
+    // A segment back across the arc.
+    const int backFrom = hook.PointCount() - 1;
+    hook.Append( VECTOR2I( 50, 100 ) );
+    auto hit = hook.FindSelfIntersectionWithArcs();
+    ASSERT_TRUE( hit );
+    EXPECT_EQ( hit->index_our, 1 );
+    EXPECT_EQ( hit->index_their, backFrom );
+    EXPECT_NEAR( ( hit->p - VECTOR2I( 50, 0 ) ).Length(), 50, 2 );
+    EXPECT_GT( hit->p.y, 0 );
+
+    EXPECT_FALSE( chain( { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } }, true ).FindSelfIntersectionWithArcs() );
+    auto eight = chain( { { 0, 0 }, { 10, 10 }, { 10, 0 }, { 0, 10 } }, true ).FindSelfIntersectionWithArcs();
+    ASSERT_TRUE( eight );
+    EXPECT_EQ( eight->p, VECTOR2I( 5, 5 ) );
+    EXPECT_EQ( recorder.Count(), 0u ) << recorder.Describe();
+}

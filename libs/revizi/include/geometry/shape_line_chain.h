@@ -189,6 +189,10 @@ public:
     const std::optional<INTERSECTION> SelfIntersecting() const { return FindSelfIntersection(); }
     const std::optional<INTERSECTION> FindSelfIntersection() const;
 
+    /// The first crossing of two shapes of this chain, arcs taken by their true shape; the indices
+    /// are the shapes' start vertices.
+    const std::optional<INTERSECTION> FindSelfIntersectionWithArcs() const;
+
     /// Drops plain vertices within aMaxError of the segment joining the kept neighbours; vertex 0
     /// and arc vertices stay.
     void Simplify( int aMaxError = 0 );

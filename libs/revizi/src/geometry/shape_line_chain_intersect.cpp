@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include <geometry/circle.h>
 #include <trigo.h>
 
 
@@ -407,4 +408,140 @@ bool POINT_INSIDE_TRACKER::IsInside()
 
     processVertex( m_firstPoint );
     return m_state == 1;
+}
+
+
+const std::optional<INTERSECTION> SHAPE_LINE_CHAIN::FindSelfIntersectionWithArcs() const
+{
+    struct SHAPE_INFO
+    {
+        int     start;
+        ssize_t arc;
+        BOX2I   box;
+    };
+
+    std::vector<SHAPE_INFO> shapes;
+    const int               segCount = SegmentCount();
+
+    for( int v = 0; v >= 0 && v < segCount; v = NextShape( v ) )
+    {
+        SHAPE_INFO info{ v, SHAPE_IS_PT, BOX2I() };
+
+        if( m_shapes[v].first != SHAPE_IS_PT )
+            info.arc = ArcOfPoint( v );
+
+        if( info.arc != SHAPE_IS_PT && IsArcSegment( v ) )
+        {
+            info.box = m_arcs[info.arc].BBox( 0 );
+        }
+        else
+        {
+            info.arc = SHAPE_IS_PT;
+            const SEG s = Segment( v );
+            info.box = BOX2I( s.A, VECTOR2L( 0, 0 ) );
+            info.box.Merge( s.B );
+        }
+
+        shapes.push_back( info );
+    }
+
+    auto near2 = []( const VECTOR2I& aP, const VECTOR2I& aQ )
+    {
+        return ( aP - aQ ).SquaredLength() <= 2;
+    };
+
+    auto answer = []( const VECTOR2I& aP, int aOur, int aTheir )
+    {
+        INTERSECTION is;
+        is.p = aP;
+        is.index_our = aOur;
+        is.index_their = aTheir;
+        return std::optional<INTERSECTION>( is );
+    };
+
+    auto segArc = [&]( const SEG& aSeg, const SHAPE_ARC& aArc ) -> std::optional<VECTOR2I>
+    {
+        CIRCLE circle( aArc.GetCenter(), QoROUND<double, int>( aArc.GetRadius() ) );
+
+        for( const VECTOR2I& p : circle.Intersect( aSeg ) )
+        {
+            if( aSeg.A == aArc.GetP1() && near2( p, aArc.GetP1() ) )
+                continue;
+
+            if( aSeg.B == aArc.GetP0() && near2( p, aArc.GetP0() ) )
+                continue;
+
+            VECTOR2I location;
+
+            if( aArc.Collide( p, 0, nullptr, &location ) )
+                return location;
+        }
+
+        return std::nullopt;
+    };
+
+    // Boxes normalised by construction; touching edges count.
+    auto overlap = []( const BOX2I& aA, const BOX2I& aB )
+    {
+        const VECTOR2L aEnd = aA.GetEnd();
+        const VECTOR2L bEnd = aB.GetEnd();
+        return aA.GetX() <= bEnd.x && aB.GetX() <= aEnd.x && aA.GetY() <= bEnd.y && aB.GetY() <= aEnd.y;
+    };
+
+    const int lastSeg = segCount - 1;
+
+    for( size_t f = 0; f < shapes.size(); ++f )
+    {
+        for( size_t g = f + 1; g < shapes.size(); ++g )
+        {
+            const SHAPE_INFO& a = shapes[f];
+            const SHAPE_INFO& b = shapes[g];
+
+            if( !overlap( a.box, b.box ) )
+                continue;
+
+            if( a.arc == SHAPE_IS_PT && b.arc == SHAPE_IS_PT )
+            {
+                const SEG sa = Segment( a.start );
+                const SEG sb = Segment( b.start );
+
+                if( b.start != a.start + 1 && sa.Contains( sb.A ) )
+                    return answer( sb.A, a.start, b.start );
+
+                if( sa.Contains( sb.B ) && !( m_closed && a.start == 0 && b.start == lastSeg ) )
+                    return answer( sb.B, a.start, b.start );
+
+                if( std::optional<VECTOR2I> p = sa.Intersect( sb, true ) )
+                    return answer( *p, a.start, b.start );
+            }
+            else if( a.arc == SHAPE_IS_PT || b.arc == SHAPE_IS_PT )
+            {
+                const SHAPE_INFO& segInfo = a.arc == SHAPE_IS_PT ? a : b;
+                const SHAPE_INFO& arcInfo = a.arc == SHAPE_IS_PT ? b : a;
+
+                if( std::optional<VECTOR2I> p = segArc( Segment( segInfo.start ), m_arcs[arcInfo.arc] ) )
+                    return answer( *p, a.start, b.start );
+            }
+            else
+            {
+                const SHAPE_ARC&      arcA = m_arcs[a.arc];
+                const SHAPE_ARC&      arcB = m_arcs[b.arc];
+                std::vector<VECTOR2I> ips;
+                arcA.IntersectArc( arcB, &ips );
+
+                for( const VECTOR2I& p : ips )
+                {
+                    if( arcA.GetP1() == arcB.GetP0() && near2( p, arcA.GetP1() ) )
+                        continue;
+
+                    if( arcB.GetP1() == arcA.GetP0() && near2( p, arcB.GetP1() ) )
+                        continue;
+
+                    return answer( p, a.start, b.start );
+                }
+            }
+        }
+    }
+
+    return std::nullopt;
 }

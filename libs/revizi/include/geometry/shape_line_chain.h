@@ -126,6 +126,25 @@ public:
     /// to aNewEnd (width 0). The points are left to the caller.
     void amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, const VECTOR2I& aNewEnd );
 
+    /// Cuts the arc that point aPointIndex lies on there: with aCoincident the point becomes the
+    /// shared end of both halves, else the segment before it turns straight.
+    void splitArc( ssize_t aPointIndex, bool aCoincident = false );
+
+    /// Inserts a plain point before vertex aVertex (at the count: appends), cutting an arc there.
+    void Insert( size_t aVertex, const VECTOR2I& aP );
+
+    /// Removes points aStartIndex .. aEndIndex (inclusive, negative counts from the end); arcs
+    /// cut by the range are shortened, arcs inside it forgotten.
+    void Remove( int aStartIndex, int aEndIndex );
+    void Remove( int aIndex ) { Remove( aIndex, aIndex ); }
+
+    /// Collapses runs of equal points (the closing segment aside).
+    void RemoveDuplicatePoints();
+
+    /// Collapses equal points and, with aRemoveColinear, plain points on the line between their
+    /// neighbours.
+    SHAPE_LINE_CHAIN& SimplifyPoints( bool aRemoveColinear = true );
+
     /// A copy running the other way; arcs renumbered and reversed.
     const SHAPE_LINE_CHAIN Reversed() const;
 
@@ -232,6 +251,9 @@ private:
     /// After the closed flag changed: a closed chain drops a last point equal to its first; an open
     /// chain whose first point is shared by two arcs gets its closing point back.
     void mergeClosingPoint();
+
+    /// Whether the arc turns clockwise, from the cross product of its chords.
+    static bool clockwiseOf( const SHAPE_ARC& aArc );
 
     /// Rotates a closed chain so that it does not start inside an arc.
     void fixIndicesRotation();

@@ -530,6 +530,18 @@ void SHAPE_LINE_CHAIN::ClearArcs()
 }
 
 
+bool SHAPE_LINE_CHAIN::clockwiseOf( const SHAPE_ARC& aArc )
+{
+    const VECTOR2I& s = aArc.GetP0();
+    const VECTOR2I& m = aArc.GetArcMid();
+    const VECTOR2I& e = aArc.GetP1();
+
+    __int128 lhs = __int128( int64_t( e.x ) - m.x ) * ( int64_t( s.y ) - m.y );
+    __int128 rhs = __int128( int64_t( e.y ) - m.y ) * ( int64_t( s.x ) - m.x );
+    return lhs <= rhs;
+}
+
+
 void SHAPE_LINE_CHAIN::amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, const VECTOR2I& aNewEnd )
 {
     if( aArcIndex >= m_arcs.size() )
@@ -539,17 +551,9 @@ void SHAPE_LINE_CHAIN::amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, co
     }
 
     const SHAPE_ARC& old = m_arcs[aArcIndex];
-    const VECTOR2I&  s = old.GetP0();
-    const VECTOR2I&  m = old.GetArcMid();
-    const VECTOR2I&  e = old.GetP1();
-
-    // The same turning direction as the old arc, from the cross product of its chords.
-    __int128 lhs = __int128( int64_t( e.x ) - m.x ) * ( int64_t( s.y ) - m.y );
-    __int128 rhs = __int128( int64_t( e.y ) - m.y ) * ( int64_t( s.x ) - m.x );
-    bool     clockwise = lhs <= rhs;
 
     SHAPE_ARC amended;
-    amended.ConstructFromStartEndCenter( aNewStart, aNewEnd, old.GetCenter(), clockwise );
+    amended.ConstructFromStartEndCenter( aNewStart, aNewEnd, old.GetCenter(), clockwiseOf( old ) );
     m_arcs[aArcIndex] = amended;
 }
 

@@ -1,0 +1,287 @@
+#include <geometry/shape_line_chain.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+
+#include <wx/debug.h>
+
+
+void SHAPE_LINE_CHAIN::splitArc( ssize_t aPointIndex, bool aCoincident )
+{
+    const ssize_t count = ssize_t( m_shapes.size() );
+    ssize_t       p = aPointIndex < 0 ? aPointIndex + count : aPointIndex;
+
+    if( p < 0 || p >= count )
+        return;
+
+    if( ( !IsSharedPt( p ) && StartsArc( p ) ) || !IsArcPoint( p ) )
+        return;
+
+    if( IsSharedPt( p ) || EndsArc( p ) )
+    {
+        if( aCoincident || p == 0 )
+            return;
+
+        const ssize_t ending = m_shapes[p].first;
+        amendArc( size_t( ending ), m_arcs[ending].GetP0(), m_points[p - 1] );
+
+        if( IsSharedPt( p ) )
+            m_shapes[p] = { m_shapes[p].second, SHAPE_IS_PT };
+        else
+            m_shapes[p] = { SHAPE_IS_PT, SHAPE_IS_PT };
+
+        return;
+    }
+
+    // Strictly inside arc k; without a point before it there is nothing to cut back to.
+    if( p == 0 && !aCoincident )
+        return;
+
+    const ssize_t    k = ArcOfPoint( p );
+    const SHAPE_ARC& arc = m_arcs[k];
+    const bool       clockwise = clockwiseOf( arc );
+
+    SHAPE_ARC first;
+    SHAPE_ARC second;
+    first.ConstructFromStartEndCenter( arc.GetP0(), aCoincident ? m_points[p] : m_points[p - 1],
+                                       arc.GetCenter(), clockwise );
+    second.ConstructFromStartEndCenter( m_points[p], arc.GetP1(), arc.GetCenter(), clockwise );
+    first.SetWidth( 0 );
+    second.SetWidth( 0 );
+
+    if( !aCoincident && ArcOfPoint( p - 1 ) != k )
+    {
+        m_arcs[k] = second;
+        return;
+    }
+
+    m_arcs[k] = first;
+    m_arcs.insert( m_arcs.begin() + k + 1, second );
+
+    ssize_t from = p;
+
+    if( aCoincident )
+    {
+        m_shapes[p].second = k + 1;
+        from = p + 1;
+    }
+
+    for( ssize_t i = from; i < count; ++i )
+    {
+        if( m_shapes[i].first != SHAPE_IS_PT )
+            m_shapes[i].first++;
+
+        if( m_shapes[i].second != SHAPE_IS_PT )
+            m_shapes[i].second++;
+    }
+}
+
+
+void SHAPE_LINE_CHAIN::Insert( size_t aVertex, const VECTOR2I& aP )
+{
+    if( aVertex == m_points.size() )
+    {
+        Append( aP );
+        return;
+    }
+
+    if( aVertex > m_points.size() )
+    {
+        wxFAIL_COND_MSG( "aVertex < m_points.size()", (const char*) nullptr );
+        return;
+    }
+
+    if( aVertex > 0 && IsArcPoint( aVertex ) )
+        splitArc( ssize_t( aVertex ), false );
+
+    m_points.insert( m_points.begin() + aVertex, aP );
+    m_shapes.insert( m_shapes.begin() + aVertex, { SHAPE_IS_PT, SHAPE_IS_PT } );
+}
+
+
+void SHAPE_LINE_CHAIN::Remove( int aStartIndex, int aEndIndex )
+{
+    if( m_shapes.size() != m_points.size() )
+    {
+        wxFAIL_COND_MSG( "m_shapes.size() == m_points.size()", (const char*) nullptr );
+        return;
+    }
+
+    const bool closed = m_closed;
+    SetClosed( false );
+
+    const int n = PointCount();
+    int       s = aStartIndex;
+    int       e = aEndIndex;
+
+    if( e < 0 )
+        e += n;
+
+    if( s < 0 )
+        s += n;
+
+    if( s >= 0 && s <= e && s < n && e < n )
+    {
+        if( !StartsArc( s ) && IsArcPoint( s ) )
+            splitArc( s, false );
+
+        if( IsSharedPt( s ) )
+            ++s;
+
+        if( !EndsArc( e ) && IsArcPoint( e ) && e < n - 1 )
+            splitArc( e + 1, true );
+
+        if( IsSharedPt( e ) )
+            --e;
+
+        if( s <= e )
+        {
+            std::set<ssize_t> doomed;
+
+            for( int i = s; i <= e; ++i )
+            {
+                const auto& [first, second] = m_shapes[i];
+
+                if( IsSharedPt( i ) )
+                {
+                    if( i == s )
+                        doomed.insert( second );
+                    else if( i == e )
+                        doomed.insert( first );
+                }
+                else
+                {
+                    if( first != SHAPE_IS_PT )
+                        doomed.insert( first );
+
+                    if( second != SHAPE_IS_PT )
+                        doomed.insert( second );
+                }
+            }
+
+            for( auto it = doomed.rbegin(); it != doomed.rend(); ++it )
+                eraseArc( *it );
+
+            m_points.erase( m_points.begin() + s, m_points.begin() + e + 1 );
+            m_shapes.erase( m_shapes.begin() + s, m_shapes.begin() + e + 1 );
+        }
+    }
+
+    SetClosed( closed );
+}
+
+
+void SHAPE_LINE_CHAIN::RemoveDuplicatePoints()
+{
+    const size_t n = m_points.size();
+
+    if( n <= 2 )
+        return;
+
+    if( n == 3 )
+    {
+        if( m_points[0] == m_points[1] )
+            Remove( 1, 1 );
+
+        return;
+    }
+
+    std::vector<VECTOR2I>                    points;
+    std::vector<std::pair<ssize_t, ssize_t>> shapes;
+
+    for( size_t i = 0; i < n; )
+    {
+        size_t j = i + 1;
+
+        while( j < n && m_points[j] == m_points[i]
+               && !( m_shapes[j] != m_shapes[i] && IsArcPoint( i ) && IsArcPoint( j ) ) )
+        {
+            ++j;
+        }
+
+        points.push_back( m_points[i] );
+        shapes.push_back( IsArcPoint( i ) ? m_shapes[i] : m_shapes[j - 1] );
+        i = j;
+    }
+
+    m_points = std::move( points );
+    m_shapes = std::move( shapes );
+}
+
+
+SHAPE_LINE_CHAIN& SHAPE_LINE_CHAIN::SimplifyPoints( bool aRemoveColinear )
+{
+    const size_t before = m_points.size();
+
+    if( before <= 2 )
+        return *this;
+
+    RemoveDuplicatePoints();
+
+    if( before == 3 )
+        return *this;
+
+    const int n = PointCount();
+
+    if( !aRemoveColinear || n < 3 )
+        return *this;
+
+    const std::vector<VECTOR2I>                    pts = m_points;
+    const std::vector<std::pair<ssize_t, ssize_t>> shp = m_shapes;
+
+    auto collinear = [&]( int aF, int aMid, int aEnd )
+    {
+        if( SEG( pts[aF], pts[aEnd] ).LineDistance( pts[aMid] ) <= 1 )
+            return true;
+
+        __int128 ax = int64_t( pts[aMid].x ) - pts[aF].x;
+        __int128 ay = int64_t( pts[aMid].y ) - pts[aF].y;
+        __int128 bx = int64_t( pts[aEnd].x ) - pts[aF].x;
+        __int128 by = int64_t( pts[aEnd].y ) - pts[aF].y;
+        __int128 cross = ax * by - ay * bx;
+        return cross >= -1 && cross <= 1;
+    };
+
+    std::vector<int> kept{ 0 };
+    int              f = 0;
+
+    while( f < n - 2 )
+    {
+        int next = f + 1;
+
+        if( shp[f].first == SHAPE_IS_PT && shp[f + 1].first == SHAPE_IS_PT )
+        {
+            int m = f;
+
+            while( m + 2 <= n - 1 && collinear( f, m + 1, m + 2 ) )
+                ++m;
+
+            next = m + 2 > n - 1 ? n - 1 : m + 1;
+        }
+
+        if( next >= n - 2 )
+        {
+            if( next == n - 2 )
+                kept.push_back( n - 2 );
+
+            break;
+        }
+
+        kept.push_back( next );
+        f = next;
+    }
+
+    kept.push_back( n - 1 );
+
+    m_points.clear();
+    m_shapes.clear();
+
+    for( int i : kept )
+    {
+        m_points.push_back( pts[i] );
+        m_shapes.push_back( shp[i] );
+    }
+
+    return *this;
+}

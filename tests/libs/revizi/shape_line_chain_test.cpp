@@ -610,6 +610,49 @@ TEST( LineChainEditing, KeepsArcsWhole )
               EXPECT_TRUE( c.EndsArc( c.PointCount() - 1 ) );
               EXPECT_EQ( c.CArcs()[0].GetP1(), VECTOR2I( 20000, 0 ) );
           } },
+        { "remove the shape of a point inside an arc",
+          []( SHAPE_LINE_CHAIN& c ) { c.RemoveShape( c.Find( VECTOR2I( 20000, 0 ) ) / 2 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.ArcCount(), 1u );
+              EXPECT_EQ( c.Find( VECTOR2I( 0, 0 ) ), -1 );
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -10000, 0 ) );
+              EXPECT_EQ( c.CArcs()[0].GetP0(), VECTOR2I( 20000, 0 ) );
+              EXPECT_TRUE( c.StartsArc( 1 ) );
+          } },
+        { "replace by a chain whose ends match",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Replace( 0, 1, SHAPE_LINE_CHAIN( { VECTOR2I( -10000, 0 ), VECTOR2I( -5000, 500 ),
+                                                   VECTOR2I( 0, 0 ) } ) );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_EQ( c.CPoint( 1 ), VECTOR2I( -5000, 500 ) );
+              EXPECT_EQ( c.CShapes()[2], o.CShapes()[1] );
+              EXPECT_EQ( c.ArcCount(), 2u );
+          } },
+        { "replace outside the chain",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              ASSERT_RECORDER recorder;
+              c.Replace( 2, c.PointCount() + 3, SHAPE_LINE_CHAIN( { VECTOR2I( 1, 1 ) } ) );
+              c.Replace( 4, 2, SHAPE_LINE_CHAIN( { VECTOR2I( 1, 1 ) } ) );
+              EXPECT_EQ( recorder.Count(), 2u ) << recorder.Describe();
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoints(), o.CPoints() );
+              EXPECT_EQ( c.CShapes(), o.CShapes() );
+          } },
+        { "replace a range by a point",
+          []( SHAPE_LINE_CHAIN& c ) { c.Replace( -2, -1, VECTOR2I( 45000, 5 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() - 1 );
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 45000, 5 ) );
+          } },
         { "remove an empty range",
           []( SHAPE_LINE_CHAIN& c ) { c.Remove( 3, 2 ); },
           []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )

@@ -138,6 +138,14 @@ public:
     void Remove( int aStartIndex, int aEndIndex );
     void Remove( int aIndex ) { Remove( aIndex, aIndex ); }
 
+    /// Removes the straight segment or the whole arc that point aPointIndex belongs to.
+    void RemoveShape( int aPointIndex );
+
+    /// Replaces points aStartIndex .. aEndIndex by aP, or by aLine (ends equal to the range's ends
+    /// are shared); an index outside the chain is refused with the chain unchanged.
+    void Replace( int aStartIndex, int aEndIndex, const VECTOR2I& aP );
+    void Replace( int aStartIndex, int aEndIndex, const SHAPE_LINE_CHAIN& aLine );
+
     /// Collapses runs of equal points (the closing segment aside).
     void RemoveDuplicatePoints();
 

@@ -285,3 +285,113 @@ SHAPE_LINE_CHAIN& SHAPE_LINE_CHAIN::SimplifyPoints( bool aRemoveColinear )
 
     return *this;
 }
+
+
+void SHAPE_LINE_CHAIN::RemoveShape( int aPointIndex )
+{
+    const int n = PointCount();
+    int       p = aPointIndex < 0 ? aPointIndex + n : aPointIndex;
+
+    if( p < 0 || p >= n )
+        return;
+
+    if( !IsArcPoint( p ) )
+    {
+        Remove( p, p );
+        return;
+    }
+
+    const ssize_t k = ArcOfPoint( p );
+
+    if( StartsArc( p ) )
+    {
+        const int next = NextShape( p );
+        Remove( p, next < 0 ? -1 : next );
+        return;
+    }
+
+    int b = p;
+
+    while( b > 0 && ArcOfPoint( b - 1 ) == k )
+        --b;
+
+    if( b != p && EndsArc( p ) )
+    {
+        Remove( b, p );
+    }
+    else
+    {
+        const int next = NextShape( p );
+        Remove( b, next < 0 ? -1 : next );
+    }
+}
+
+
+void SHAPE_LINE_CHAIN::Replace( int aStartIndex, int aEndIndex, const VECTOR2I& aP )
+{
+    const int n = PointCount();
+    int       s = aStartIndex < 0 ? aStartIndex + n : aStartIndex;
+
+    Remove( aStartIndex, aEndIndex );
+
+    // A start outside the chain is reported by Insert.
+    Insert( s < 0 ? m_points.size() + 1 : size_t( s ), aP );
+}
+
+
+void SHAPE_LINE_CHAIN::Replace( int aStartIndex, int aEndIndex, const SHAPE_LINE_CHAIN& aLine )
+{
+    const int n = PointCount();
+    int       s = aStartIndex < 0 ? aStartIndex + n : aStartIndex;
+    int       e = aEndIndex < 0 ? aEndIndex + n : aEndIndex;
+
+    // Outside the chain: stop rather than read past it.
+    if( s > e )
+    {
+        wxFAIL_COND_MSG( "aStartIndex <= aEndIndex", (const char*) nullptr );
+        return;
+    }
+
+    if( s < 0 || e >= n )
+    {
+        wxFAIL_COND_MSG( "aEndIndex < static_cast<int>( m_points.size() )", (const char*) nullptr );
+        return;
+    }
+
+    SHAPE_LINE_CHAIN newLine( aLine );
+
+    if( newLine.PointCount() > 0 && newLine.m_points.front() == m_points[s] )
+    {
+        newLine.m_points.erase( newLine.m_points.begin() );
+        newLine.m_shapes.erase( newLine.m_shapes.begin() );
+        ++s;
+    }
+
+    if( newLine.PointCount() > 0 && e > 0 && newLine.m_points.back() == m_points[e] )
+    {
+        newLine.m_points.pop_back();
+        newLine.m_shapes.pop_back();
+        --e;
+    }
+
+    Remove( s, e );
+
+    if( newLine.PointCount() == 0 )
+        return;
+
+    const ssize_t offset = ssize_t( m_arcs.size() );
+    const size_t  at = size_t( std::min( s, PointCount() ) );
+
+    for( auto& [first, second] : newLine.m_shapes )
+    {
+        if( first != SHAPE_IS_PT )
+            first += offset;
+
+        if( second != SHAPE_IS_PT )
+            second += offset;
+    }
+
+    m_shapes.insert( m_shapes.begin() + at, newLine.m_shapes.begin(), newLine.m_shapes.end() );
+    m_points.insert( m_points.begin() + at, newLine.m_points.begin(), newLine.m_points.end() );
+    m_arcs.insert( m_arcs.end(), newLine.m_arcs.begin(), newLine.m_arcs.end() );
+}

@@ -653,6 +653,62 @@ TEST( LineChainEditing, KeepsArcsWhole )
               EXPECT_EQ( c.PointCount(), o.PointCount() - 1 );
               EXPECT_EQ( c.CPoints().back(), VECTOR2I( 45000, 5 ) );
           } },
+        { "split at a vertex, exact",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( 0, 0 ), true ), 1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "split a straight segment",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( -5000, 1 ) ), 1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoint( 1 ), VECTOR2I( -5000, 1 ) );
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+          } },
+        { "split more than 1 unit away",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( -5000, 2 ) ), -1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "split on an arc",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              const int v = c.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              const VECTOR2I mid = ( c.CPoint( v ) + c.CPoint( v + 1 ) ) / 2;
+              EXPECT_EQ( c.Split( mid ), v + 1 );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int v = o.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              EXPECT_TRUE( c.IsSharedPt( v + 1 ) );
+              EXPECT_EQ( c.ArcCount(), 3u );
+              EXPECT_LE( ( c.CArcs()[0].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+              EXPECT_LE( ( c.CArcs()[1].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+          } },
+        { "append a chain starting at the end, both on arcs",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Remove( -1, -1 );
+              SHAPE_LINE_CHAIN more;
+              more.Append( SHAPE_ARC( VECTOR2I( 40000, 0 ), VECTOR2I( 50000, -10000 ),
+                                      VECTOR2I( 60000, 0 ), 0 ), 1 );
+              c.Append( more );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int k = c.Find( VECTOR2I( 40000, 0 ) );
+              EXPECT_EQ( c.ArcCount(), 3u );
+              EXPECT_TRUE( c.IsSharedPt( k ) );
+              EXPECT_EQ( c.CShapes()[k], std::make_pair( ssize_t( 1 ), ssize_t( 2 ) ) );
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 60000, 0 ) );
+              EXPECT_EQ( c.BBox().GetEnd().x, 60000 );
+          } },
+        { "append a plain chain starting at the end",
+          []( SHAPE_LINE_CHAIN& c )
+          { c.Append( SHAPE_LINE_CHAIN( { VECTOR2I( 50000, 0 ), VECTOR2I( 50000, 100 ) } ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_EQ( c.ArcCount(), 2u );
+          } },
         { "remove an empty range",
           []( SHAPE_LINE_CHAIN& c ) { c.Remove( 3, 2 ); },
           []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )

@@ -138,6 +138,13 @@ public:
     void Remove( int aStartIndex, int aEndIndex );
     void Remove( int aIndex ) { Remove( aIndex, aIndex ); }
 
+    /// Puts aP onto the chain: its index when already a vertex (aExact) or after cutting the
+    /// segment within 1 unit of it (on an arc the point is shared by both halves); -1 when too far.
+    int Split( const VECTOR2I& aP, bool aExact = false );
+
+    /// Appends aOther's points and arcs; a first point equal to this chain's last one is shared.
+    void Append( const SHAPE_LINE_CHAIN& aOther );
+
     /// Removes the straight segment or the whole arc that point aPointIndex belongs to.
     void RemoveShape( int aPointIndex );
 

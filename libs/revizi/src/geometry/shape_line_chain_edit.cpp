@@ -395,3 +395,118 @@ void SHAPE_LINE_CHAIN::Replace( int aStartIndex, int aEndIndex, const SHAPE_LINE
     m_points.insert( m_points.begin() + at, newLine.m_points.begin(), newLine.m_points.end() );
     m_arcs.insert( m_arcs.end(), newLine.m_arcs.begin(), newLine.m_arcs.end() );
 }
+
+
+int SHAPE_LINE_CHAIN::Split( const VECTOR2I& aP, bool aExact )
+{
+    const int found = Find( aP );
+
+    if( found >= 0 && aExact )
+        return found;
+
+    int best = 2;
+    int ii = -1;
+
+    for( int s = 0; s < SegmentCount(); ++s )
+    {
+        const SEG seg = Segment( s );
+
+        if( seg.A == aP || seg.B == aP )
+            continue;
+
+        const int d = seg.Distance( aP );
+
+        if( d < best )
+        {
+            best = d;
+
+            if( found < 0 || s < found )
+                ii = s;
+        }
+    }
+
+    if( ii < 0 )
+        ii = found;
+
+    if( ii < 0 )
+        return -1;
+
+    if( m_points[ii] == aP )
+        return ii;
+
+    const int n = ii + 1;
+
+    if( IsArcSegment( size_t( ii ) ) )
+    {
+        m_points.insert( m_points.begin() + n, aP );
+        m_shapes.insert( m_shapes.begin() + n, { ArcOfPoint( size_t( ii ) ), SHAPE_IS_PT } );
+        splitArc( n, true );
+    }
+    else
+    {
+        Insert( size_t( n ), aP );
+    }
+
+    return n;
+}
+
+
+void SHAPE_LINE_CHAIN::Append( const SHAPE_LINE_CHAIN& aOther )
+{
+    if( aOther.PointCount() == 0 )
+        return;
+
+    // A copy, so that appending a chain to itself reads what it held before.
+    const SHAPE_LINE_CHAIN other( aOther );
+    const ssize_t          offset = ssize_t( m_arcs.size() );
+
+    m_arcs.insert( m_arcs.end(), other.m_arcs.begin(), other.m_arcs.end() );
+
+    auto raised = [&]( std::pair<ssize_t, ssize_t> aEntry )
+    {
+        if( aEntry.first != SHAPE_IS_PT )
+            aEntry.first += offset;
+
+        if( aEntry.second != SHAPE_IS_PT )
+            aEntry.second += offset;
+
+        return aEntry;
+    };
+
+    auto add = [&]( const VECTOR2I& aP, const std::pair<ssize_t, ssize_t>& aEntry )
+    {
+        m_points.push_back( aP );
+        m_shapes.push_back( aEntry );
+
+        if( m_points.size() == 1 || !m_bbox.IsValid() )
+            m_bbox = BOX2I( aP, VECTOR2L( 0, 0 ) );
+        else
+            m_bbox.Merge( aP );
+    };
+
+    if( !m_points.empty() && m_points.back() == other.m_points.front() )
+    {
+        if( other.IsArcSegment( 0 ) )
+        {
+            const ssize_t arc = other.m_shapes[0].first + offset;
+
+            if( m_shapes.back().first != SHAPE_IS_PT )
+                m_shapes.back().second = arc;
+            else
+                m_shapes.back().first = arc;
+        }
+    }
+    else
+    {
+        add( other.m_points[0], raised( other.m_shapes[0] ) );
+    }
+
+    for( size_t i = 1; i < other.m_points.size(); ++i )
+    {
+        const auto& entry = other.m_shapes[i];
+        add( other.m_points[i], entry.first == SHAPE_IS_PT ? std::make_pair( SHAPE_IS_PT, SHAPE_IS_PT )
+                                                           : raised( entry ) );
+    }
+
+    mergeClosingPoint();
+}

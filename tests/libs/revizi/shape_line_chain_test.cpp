@@ -528,3 +528,242 @@ TEST( LineChainQueries, ClosestPairsBetweenChains )
     EXPECT_EQ( a.PathLengthTo( VECTOR2I( 10000, 0 ), 100 ), 10000 );
     EXPECT_EQ( a.PathLengthTo( VECTOR2I( 10000, 0 ), 101 ), -1 );
 }
+
+
+TEST( LineChainEditing, KeepsArcsWhole )
+{
+    // A lead-in, two arcs sharing (20000, 0), a lead-out; large enough that shortened arcs keep
+    // their circle through integer points.
+    auto fixture = []
+    {
+        SHAPE_LINE_CHAIN c( { VECTOR2I( -10000, 0 ), VECTOR2I( 0, 0 ) } );
+        c.Append( SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 10000, -10000 ), VECTOR2I( 20000, 0 ), 0 ), 1 );
+        c.Append( SHAPE_ARC( VECTOR2I( 20000, 0 ), VECTOR2I( 30000, 10000 ), VECTOR2I( 40000, 0 ), 0 ), 1 );
+        c.Append( VECTOR2I( 50000, 0 ) );
+        return c;
+    };
+
+    struct ROW
+    {
+        std::string                              name;
+        std::function<void( SHAPE_LINE_CHAIN& )> edit;
+        std::function<void( const SHAPE_LINE_CHAIN&, const SHAPE_LINE_CHAIN& )> check;
+    };
+
+    const std::vector<ROW> rows = {
+        { "insert at the count, equal to the last",
+          []( SHAPE_LINE_CHAIN& c ) { c.Insert( c.PointCount(), VECTOR2I( 50000, 0 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "insert at the count",
+          []( SHAPE_LINE_CHAIN& c ) { c.Insert( c.PointCount(), VECTOR2I( 60000, 0 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_FALSE( c.IsArcPoint( c.PointCount() - 1 ) );
+          } },
+        { "insert at 0",
+          []( SHAPE_LINE_CHAIN& c ) { c.Insert( 0, VECTOR2I( -20000, 0 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -20000, 0 ) );
+              EXPECT_EQ( c.CShapes()[2], o.CShapes()[1] );
+              EXPECT_EQ( c.ArcCount(), 2u );
+          } },
+        { "insert inside an arc cuts it",
+          []( SHAPE_LINE_CHAIN& c ) { c.Insert( c.Find( VECTOR2I( 20000, 0 ) ) / 2, VECTOR2I( 10000, -20000 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int v = o.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              EXPECT_EQ( c.CPoint( v ), VECTOR2I( 10000, -20000 ) );
+              EXPECT_FALSE( c.IsArcPoint( v ) );
+              EXPECT_EQ( c.ArcCount(), 3u );
+              // Same circle, within the rounding of integer mid points.
+              EXPECT_LE( ( c.CArcs()[0].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+              EXPECT_LE( ( c.CArcs()[1].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+              EXPECT_EQ( c.CArcs()[0].GetP1(), c.CPoint( v - 1 ) );
+              EXPECT_EQ( c.CArcs()[1].GetP0(), c.CPoint( v + 1 ) );
+          } },
+        { "insert past the count",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              ASSERT_RECORDER recorder;
+              c.Insert( c.PointCount() + 1, VECTOR2I( 1, 1 ) );
+              EXPECT_TRUE( recorder.Has( wxS( "Insert" ), wxS( "\"aVertex < m_points.size()\"" ) ) )
+                      << recorder.Describe();
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "remove over two whole arcs",
+          []( SHAPE_LINE_CHAIN& c ) { c.Remove( 1, c.PointCount() - 2 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& )
+          {
+              EXPECT_EQ( c.CPoints(), ( std::vector<VECTOR2I>{ { -10000, 0 }, { 50000, 0 } } ) );
+              EXPECT_EQ( c.ArcCount(), 0u );
+          } },
+        { "remove from the shared point",
+          []( SHAPE_LINE_CHAIN& c ) { c.Remove( c.Find( VECTOR2I( 20000, 0 ) ), -1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 20000, 0 ) );
+              EXPECT_EQ( c.ArcCount(), 1u );
+              EXPECT_TRUE( c.EndsArc( c.PointCount() - 1 ) );
+              EXPECT_EQ( c.CArcs()[0].GetP1(), VECTOR2I( 20000, 0 ) );
+          } },
+        { "remove the shape of a point inside an arc",
+          []( SHAPE_LINE_CHAIN& c ) { c.RemoveShape( c.Find( VECTOR2I( 20000, 0 ) ) / 2 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.ArcCount(), 1u );
+              EXPECT_EQ( c.Find( VECTOR2I( 0, 0 ) ), -1 );
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -10000, 0 ) );
+              EXPECT_EQ( c.CArcs()[0].GetP0(), VECTOR2I( 20000, 0 ) );
+              EXPECT_TRUE( c.StartsArc( 1 ) );
+          } },
+        { "replace by a chain whose ends match",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Replace( 0, 1, SHAPE_LINE_CHAIN( { VECTOR2I( -10000, 0 ), VECTOR2I( -5000, 500 ),
+                                                   VECTOR2I( 0, 0 ) } ) );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_EQ( c.CPoint( 1 ), VECTOR2I( -5000, 500 ) );
+              EXPECT_EQ( c.CShapes()[2], o.CShapes()[1] );
+              EXPECT_EQ( c.ArcCount(), 2u );
+          } },
+        { "replace outside the chain",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              ASSERT_RECORDER recorder;
+              c.Replace( 2, c.PointCount() + 3, SHAPE_LINE_CHAIN( { VECTOR2I( 1, 1 ) } ) );
+              c.Replace( 4, 2, SHAPE_LINE_CHAIN( { VECTOR2I( 1, 1 ) } ) );
+              EXPECT_EQ( recorder.Count(), 2u ) << recorder.Describe();
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoints(), o.CPoints() );
+              EXPECT_EQ( c.CShapes(), o.CShapes() );
+          } },
+        { "replace a range by a point",
+          []( SHAPE_LINE_CHAIN& c ) { c.Replace( -2, -1, VECTOR2I( 45000, 5 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() - 1 );
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 45000, 5 ) );
+          } },
+        { "split at a vertex, exact",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( 0, 0 ), true ), 1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "split a straight segment",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( -5000, 1 ) ), 1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoint( 1 ), VECTOR2I( -5000, 1 ) );
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+          } },
+        { "split more than 1 unit away",
+          []( SHAPE_LINE_CHAIN& c ) { EXPECT_EQ( c.Split( VECTOR2I( -5000, 2 ) ), -1 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          { EXPECT_EQ( c.CPoints(), o.CPoints() ); } },
+        { "split on an arc",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              const int v = c.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              const VECTOR2I mid = ( c.CPoint( v ) + c.CPoint( v + 1 ) ) / 2;
+              EXPECT_EQ( c.Split( mid ), v + 1 );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int v = o.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              EXPECT_TRUE( c.IsSharedPt( v + 1 ) );
+              EXPECT_EQ( c.ArcCount(), 3u );
+              EXPECT_LE( ( c.CArcs()[0].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+              EXPECT_LE( ( c.CArcs()[1].GetCenter() - o.CArcs()[0].GetCenter() ).Length(), 5 );
+          } },
+        { "append a chain starting at the end, both on arcs",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Remove( -1, -1 );
+              SHAPE_LINE_CHAIN more;
+              more.Append( SHAPE_ARC( VECTOR2I( 40000, 0 ), VECTOR2I( 50000, -10000 ),
+                                      VECTOR2I( 60000, 0 ), 0 ), 1 );
+              c.Append( more );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int k = c.Find( VECTOR2I( 40000, 0 ) );
+              EXPECT_EQ( c.ArcCount(), 3u );
+              EXPECT_TRUE( c.IsSharedPt( k ) );
+              EXPECT_EQ( c.CShapes()[k], std::make_pair( ssize_t( 1 ), ssize_t( 2 ) ) );
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 60000, 0 ) );
+              EXPECT_EQ( c.BBox().GetEnd().x, 60000 );
+          } },
+        { "append a plain chain starting at the end",
+          []( SHAPE_LINE_CHAIN& c )
+          { c.Append( SHAPE_LINE_CHAIN( { VECTOR2I( 50000, 0 ), VECTOR2I( 50000, 100 ) } ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_EQ( c.ArcCount(), 2u );
+          } },
+        { "remove an empty range",
+          []( SHAPE_LINE_CHAIN& c ) { c.Remove( 3, 2 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoints(), o.CPoints() );
+              EXPECT_EQ( c.CShapes(), o.CShapes() );
+          } },
+    };
+
+    for( const ROW& row : rows )
+    {
+        SCOPED_TRACE( row.name );
+        SHAPE_LINE_CHAIN       chain = fixture();
+        const SHAPE_LINE_CHAIN original = chain;
+        ASSERT_TRUE( consistent( chain ) );
+        row.edit( chain );
+        EXPECT_TRUE( consistent( chain ) );
+        row.check( chain, original );
+    }
+}
+
+
+TEST( LineChainEditing, CollapsesPoints )
+{
+    SHAPE_LINE_CHAIN three( { VECTOR2I( 0, 0 ), VECTOR2I( 0, 0 ), VECTOR2I( 5, 0 ) } );
+    three.RemoveDuplicatePoints();
+    EXPECT_EQ( three.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 5, 0 } } ) );
+
+    SHAPE_LINE_CHAIN runs( std::vector<VECTOR2I>{ { 0, 0 } } );
+
+    for( VECTOR2I p : { VECTOR2I( 0, 0 ), VECTOR2I( 5, 0 ), VECTOR2I( 5, 0 ), VECTOR2I( 5, 0 ), VECTOR2I( 9, 9 ) } )
+        runs.Append( p, true );
+
+    runs.RemoveDuplicatePoints();
+    EXPECT_EQ( runs.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 5, 0 }, { 9, 9 } } ) );
+    EXPECT_TRUE( consistent( runs ) );
+
+    SHAPE_LINE_CHAIN line( { VECTOR2I( 0, 0 ), VECTOR2I( 5, 0 ), VECTOR2I( 10, 0 ), VECTOR2I( 10, 10 ) } );
+    line.SimplifyPoints();
+    EXPECT_EQ( line.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 10, 0 }, { 10, 10 } } ) );
+
+    SHAPE_LINE_CHAIN straight( { VECTOR2I( 0, 0 ), VECTOR2I( 5, 0 ), VECTOR2I( 7, 0 ), VECTOR2I( 10, 0 ) } );
+    straight.SimplifyPoints();
+    EXPECT_EQ( straight.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 10, 0 } } ) );
+
+    // Far coordinates: the cross product is taken wide.
+    const int big = std::numeric_limits<int>::max();
+    SHAPE_LINE_CHAIN far( { VECTOR2I( -big, -big ), VECTOR2I( big, -big ), VECTOR2I( big, big ), VECTOR2I( -big, big ) } );
+    far.SimplifyPoints();
+    EXPECT_EQ( far.PointCount(), 4 );
+
+    // Arc vertices stay.
+    SHAPE_LINE_CHAIN arcs = twoArcs();
+    const int        before = arcs.PointCount();
+    arcs.SimplifyPoints();
+    EXPECT_EQ( arcs.PointCount(), before );
+    EXPECT_TRUE( consistent( arcs ) );
+}

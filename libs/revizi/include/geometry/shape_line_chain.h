@@ -1,11 +1,49 @@
 #ifndef SHAPE_LINE_CHAIN_H
 #define SHAPE_LINE_CHAIN_H
 
+#include <iosfwd>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include <geometry/shape.h>
 #include <geometry/shape_arc.h>
+
+/// One crossing of two chains (or of a chain and a segment).
+struct INTERSECTION
+{
+    VECTOR2I p;
+    int      index_our = -1;     ///< our segment, or the vertex a corner names
+    int      index_their = -1;   ///< their segment, -1 for a lone segment
+    bool     is_corner_our = false;
+    bool     is_corner_their = false;
+    bool     valid = false;
+};
+
+
+class SHAPE_LINE_CHAIN;
+
+/// Point-in-polygon test fed one chain after another, each beginning where the last ended.
+class POINT_INSIDE_TRACKER
+{
+public:
+    explicit POINT_INSIDE_TRACKER( const VECTOR2I& aPoint ) : m_point( aPoint ) {}
+
+    void AddChain( const SHAPE_LINE_CHAIN& aChain );
+    bool IsInside();
+
+private:
+    bool processVertex( const VECTOR2I& aCurrent );
+
+    VECTOR2I m_point;
+    VECTOR2I m_lastPoint;
+    VECTOR2I m_firstPoint;
+    bool     m_finished = false;
+    int      m_state = 0;
+    int      m_count = 0;
+};
+
 
 /// An open or closed polyline whose runs of points may stand for arcs; the arcs are kept beside the
 /// points so that they can be restored exactly. Every point has one pair of arc indices (the arc it
@@ -88,6 +126,40 @@ public:
     /// to aNewEnd (width 0). The points are left to the caller.
     void amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, const VECTOR2I& aNewEnd );
 
+    /// Cuts the arc that point aPointIndex lies on there: with aCoincident the point becomes the
+    /// shared end of both halves, else the segment before it turns straight.
+    void splitArc( ssize_t aPointIndex, bool aCoincident = false );
+
+    /// Inserts a plain point before vertex aVertex (at the count: appends), cutting an arc there.
+    void Insert( size_t aVertex, const VECTOR2I& aP );
+
+    /// Removes points aStartIndex .. aEndIndex (inclusive, negative counts from the end); arcs
+    /// cut by the range are shortened, arcs inside it forgotten.
+    void Remove( int aStartIndex, int aEndIndex );
+    void Remove( int aIndex ) { Remove( aIndex, aIndex ); }
+
+    /// Puts aP onto the chain: its index when already a vertex (aExact) or after cutting the
+    /// segment within 1 unit of it (on an arc the point is shared by both halves); -1 when too far.
+    int Split( const VECTOR2I& aP, bool aExact = false );
+
+    /// Appends aOther's points and arcs; a first point equal to this chain's last one is shared.
+    void Append( const SHAPE_LINE_CHAIN& aOther );
+
+    /// Removes the straight segment or the whole arc that point aPointIndex belongs to.
+    void RemoveShape( int aPointIndex );
+
+    /// Replaces points aStartIndex .. aEndIndex by aP, or by aLine (ends equal to the range's ends
+    /// are shared); an index outside the chain is refused with the chain unchanged.
+    void Replace( int aStartIndex, int aEndIndex, const VECTOR2I& aP );
+    void Replace( int aStartIndex, int aEndIndex, const SHAPE_LINE_CHAIN& aLine );
+
+    /// Collapses runs of equal points (the closing segment aside).
+    void RemoveDuplicatePoints();
+
+    /// Collapses equal points and, with aRemoveColinear, plain points on the line between their
+    /// neighbours.
+    SHAPE_LINE_CHAIN& SimplifyPoints( bool aRemoveColinear = true );
+
     /// A copy running the other way; arcs renumbered and reversed.
     const SHAPE_LINE_CHAIN Reversed() const;
 
@@ -139,6 +211,45 @@ public:
     /// Adds a copy of the chain as one new polygon.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
 
+    /// Crossings with aChain appended to aIp, each record with only its own corner flags and
+    /// indices; with aExcludeColinearAndTouching overlapping collinear segments give at most one
+    /// record. Returns the list's size.
+    int Intersect( const SHAPE_LINE_CHAIN& aChain, std::vector<INTERSECTION>& aIp,
+                   bool aExcludeColinearAndTouching = false, BOX2I* aChainBBox = nullptr ) const;
+
+    bool Intersects( const SHAPE_LINE_CHAIN& aChain ) const;
+
+    /// The first crossing of two segments of this chain (arcs by their approximation).
+    const std::optional<INTERSECTION> SelfIntersecting() const { return FindSelfIntersection(); }
+    const std::optional<INTERSECTION> FindSelfIntersection() const;
+
+    /// The first crossing of two shapes of this chain, arcs taken by their true shape; the indices
+    /// are the shapes' start vertices.
+    const std::optional<INTERSECTION> FindSelfIntersectionWithArcs() const;
+
+    /// Drops plain vertices within aMaxError of the segment joining the kept neighbours; vertex 0
+    /// and arc vertices stay.
+    void Simplify( int aMaxError = 0 );
+
+    /// Same vertices after simplifying both, within aEpsilon per axis; aCyclic accepts any start
+    /// and either direction.
+    bool SameGeometry( const SHAPE_LINE_CHAIN& aOther, bool aCyclic, int aEpsilon = 0 ) const;
+
+    /// Crossings with aSeg appended to aIp (our index the chain segment, their index -1); the whole
+    /// list is then sorted by distance from aSeg's start. Returns the list's size.
+    int Intersect( const SEG& aSeg, std::vector<INTERSECTION>& aIp ) const;
+
+    /// The point at path length aPathLength from the first point; past the end the last point, and
+    /// (0, 0) for an empty chain.
+    const VECTOR2I PointAlong( int aPathLength ) const;
+
+    /// Constructor-call text of the points and the closed flag (arcs are not written).
+    const std::string Format( bool aCplusPlus = true ) const override;
+
+    /// Reads "count closed arcCount (x y arc)* (cx cy sx sy angle)*". On any unreadable token,
+    /// implausible count or arc index naming no arc: false, the chain unchanged.
+    bool Parse( std::stringstream& aStream ) override;
+
     void Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter = { 0, 0 } ) override;
     void Move( const VECTOR2I& aVector ) override;
     bool IsSolid() const override { return false; }
@@ -155,6 +266,9 @@ private:
     /// After the closed flag changed: a closed chain drops a last point equal to its first; an open
     /// chain whose first point is shared by two arcs gets its closing point back.
     void mergeClosingPoint();
+
+    /// Whether the arc turns clockwise, from the cross product of its chords.
+    static bool clockwiseOf( const SHAPE_ARC& aArc );
 
     /// Rotates a closed chain so that it does not start inside an arc.
     void fixIndicesRotation();

@@ -530,6 +530,18 @@ void SHAPE_LINE_CHAIN::ClearArcs()
 }
 
 
+bool SHAPE_LINE_CHAIN::clockwiseOf( const SHAPE_ARC& aArc )
+{
+    const VECTOR2I& s = aArc.GetP0();
+    const VECTOR2I& m = aArc.GetArcMid();
+    const VECTOR2I& e = aArc.GetP1();
+
+    __int128 lhs = __int128( int64_t( e.x ) - m.x ) * ( int64_t( s.y ) - m.y );
+    __int128 rhs = __int128( int64_t( e.y ) - m.y ) * ( int64_t( s.x ) - m.x );
+    return lhs <= rhs;
+}
+
+
 void SHAPE_LINE_CHAIN::amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, const VECTOR2I& aNewEnd )
 {
     if( aArcIndex >= m_arcs.size() )
@@ -539,17 +551,9 @@ void SHAPE_LINE_CHAIN::amendArc( size_t aArcIndex, const VECTOR2I& aNewStart, co
     }
 
     const SHAPE_ARC& old = m_arcs[aArcIndex];
-    const VECTOR2I&  s = old.GetP0();
-    const VECTOR2I&  m = old.GetArcMid();
-    const VECTOR2I&  e = old.GetP1();
-
-    // The same turning direction as the old arc, from the cross product of its chords.
-    __int128 lhs = __int128( int64_t( e.x ) - m.x ) * ( int64_t( s.y ) - m.y );
-    __int128 rhs = __int128( int64_t( e.y ) - m.y ) * ( int64_t( s.x ) - m.x );
-    bool     clockwise = lhs <= rhs;
 
     SHAPE_ARC amended;
-    amended.ConstructFromStartEndCenter( aNewStart, aNewEnd, old.GetCenter(), clockwise );
+    amended.ConstructFromStartEndCenter( aNewStart, aNewEnd, old.GetCenter(), clockwiseOf( old ) );
     m_arcs[aArcIndex] = amended;
 }
 
@@ -1094,4 +1098,72 @@ bool SHAPE_LINE_CHAIN::ClosestSegmentPoints( const SHAPE_LINE_CHAIN& aOther, VEC
     }
 
     return found;
+}
+
+
+int SHAPE_LINE_CHAIN::Intersect( const SEG& aSeg, std::vector<INTERSECTION>& aIp ) const
+{
+    const int minX = std::min( aSeg.A.x, aSeg.B.x );
+    const int maxX = std::max( aSeg.A.x, aSeg.B.x );
+    const int minY = std::min( aSeg.A.y, aSeg.B.y );
+    const int maxY = std::max( aSeg.A.y, aSeg.B.y );
+
+    for( int i = 0; i < SegmentCount(); ++i )
+    {
+        const SEG s = Segment( i );
+
+        if( std::max( s.A.x, s.B.x ) < minX || std::min( s.A.x, s.B.x ) > maxX
+            || std::max( s.A.y, s.B.y ) < minY || std::min( s.A.y, s.B.y ) > maxY )
+        {
+            continue;
+        }
+
+        if( std::optional<VECTOR2I> p = s.Intersect( aSeg ) )
+        {
+            INTERSECTION is;
+            is.p = *p;
+            is.index_our = i;
+            is.index_their = -1;
+            is.valid = true;
+            aIp.push_back( is );
+        }
+    }
+
+    if( aIp.empty() )
+        return 0;
+
+    const VECTOR2I origin = aSeg.A;
+
+    std::sort( aIp.begin(), aIp.end(),
+               [&]( const INTERSECTION& a, const INTERSECTION& b )
+               {
+                   return ( a.p - origin ).Length() < ( b.p - origin ).Length();
+               } );
+
+    return int( aIp.size() );
+}
+
+
+const VECTOR2I SHAPE_LINE_CHAIN::PointAlong( int aPathLength ) const
+{
+    if( m_points.empty() )
+        return VECTOR2I( 0, 0 );
+
+    if( aPathLength == 0 )
+        return m_points.front();
+
+    int64_t total = 0;
+
+    for( int i = 0; i < SegmentCount(); ++i )
+    {
+        const SEG s = Segment( i );
+        const int l = ( s.A - s.B ).Length();
+
+        if( total + l >= aPathLength )
+            return s.A + ( s.B - s.A ).Resize( int( aPathLength - total ) );
+
+        total += l;
+    }
+
+    return m_points.back();
 }

@@ -29,6 +29,22 @@ uint128 squaredNorm( const WVEC& aV )
     return uint128( aV.x * aV.x ) + uint128( aV.y * aV.y );
 }
 
+/// The foot of the perpendicular from aP on the line through aA and aB, unclamped; false for a
+/// zero-length line.
+bool projectOnLine( const VECTOR2I& aA, const VECTOR2I& aB, const VECTOR2I& aP, WVEC& aFoot )
+{
+    WVEC   d = diff( aB, aA );
+    int128 l = d.x * d.x + d.y * d.y;
+
+    if( l == 0 )
+        return false;
+
+    WVEC   ap = diff( aP, aA );
+    int128 t = ap.x * d.x + ap.y * d.y;
+    aFoot = { aA.x + wide::Rescale( t, d.x, l ), aA.y + wide::Rescale( t, d.y, l ) };
+    return true;
+}
+
 int clampToInt( int64_t aValue )
 {
     return static_cast<int>( std::min<int64_t>( aValue, std::numeric_limits<int>::max() ) );
@@ -120,34 +136,23 @@ VECTOR2I SEG::NearestPoint( const VECTOR2I& aP ) const
 
 VECTOR2I SEG::LineProject( const VECTOR2I& aP ) const
 {
-    WVEC   d = diff( B, A );
-    int128 l = d.x * d.x + d.y * d.y;
+    WVEC foot;
 
-    if( l == 0 )
+    if( !projectOnLine( A, B, aP, foot ) )
         return A;
 
-    WVEC   ap = diff( aP, A );
-    int128 t = ap.x * d.x + ap.y * d.y;
-
-    return VECTOR2I( wide::ClampCoord( A.x + wide::Rescale( t, d.x, l ) ),
-                     wide::ClampCoord( A.y + wide::Rescale( t, d.y, l ) ) );
+    return VECTOR2I( wide::ClampCoord( foot.x ), wide::ClampCoord( foot.y ) );
 }
 
 
 VECTOR2I SEG::ReflectPoint( const VECTOR2I& aP ) const
 {
-    WVEC   d = diff( B, A );
-    int128 l = d.x * d.x + d.y * d.y;
+    WVEC foot;
 
-    if( l == 0 )
+    if( !projectOnLine( A, B, aP, foot ) )
         return aP;
 
-    WVEC   ap = diff( aP, A );
-    int128 t = ap.x * d.x + ap.y * d.y;
-    int128 qx = A.x + wide::Rescale( t, d.x, l );
-    int128 qy = A.y + wide::Rescale( t, d.y, l );
-
-    return VECTOR2I( wide::ClampCoord( 2 * qx - aP.x ), wide::ClampCoord( 2 * qy - aP.y ) );
+    return VECTOR2I( wide::ClampCoord( 2 * foot.x - aP.x ), wide::ClampCoord( 2 * foot.y - aP.y ) );
 }
 
 

@@ -47,6 +47,27 @@ void noContainer( wxWindow* aParent )
 }
 
 
+/// The multi-board container of aFrame when it has sub-boards; otherwise says why and gives null.
+PROJECT_FILE* containerWithSubBoards( ORVIL_MANAGER_FRAME* aFrame )
+{
+    PROJECT_FILE* container = aFrame->GetMultiBoardProjectFile();
+
+    if( !container )
+    {
+        noContainer( aFrame );
+        return nullptr;
+    }
+
+    if( container->SubProjects().empty() )
+    {
+        infoBox( aFrame, _( "No Sub-Boards" ), _( "This multi-board project has no sub-boards yet." ) );
+        return nullptr;
+    }
+
+    return container;
+}
+
+
 /// The chosen index of a single-choice dialog, or -1 when it was cancelled.
 int chooseSubBoard( wxWindow* aParent, const wxString& aMessage, const wxString& aCaption,
                     const std::vector<wxString>& aLabels, int aSelection )
@@ -86,19 +107,10 @@ wxString ORVIL_MANAGER_CONTROL::containerProjectPath() const
 
 int ORVIL_MANAGER_CONTROL::SpawnPeerSchematic( const TOOL_EVENT& aEvent )
 {
-    PROJECT_FILE* container = m_frame->GetMultiBoardProjectFile();
+    PROJECT_FILE* container = containerWithSubBoards( m_frame );
 
     if( !container )
-    {
-        noContainer( m_frame );
         return 0;
-    }
-
-    if( container->SubProjects().empty() )
-    {
-        infoBox( m_frame, _( "No Sub-Boards" ), _( "This multi-board project has no sub-boards yet." ) );
-        return 0;
-    }
 
     if( !m_frame->SpawnPeerSchematicEditor( container->SubProjects().front().uuid ) )
         errorBox( m_frame, _( "Open Failed" ), _( "Failed to open peer schematic editor." ) );
@@ -243,19 +255,10 @@ int ORVIL_MANAGER_CONTROL::SyncCrossBoardNets( const TOOL_EVENT& aEvent )
 
 int ORVIL_MANAGER_CONTROL::OpenAssemblyViewer( const TOOL_EVENT& aEvent )
 {
-    PROJECT_FILE* container = m_frame->GetMultiBoardProjectFile();
+    PROJECT_FILE* container = containerWithSubBoards( m_frame );
 
     if( !container )
-    {
-        noContainer( m_frame );
         return 0;
-    }
-
-    if( container->SubProjects().empty() )
-    {
-        infoBox( m_frame, _( "No Sub-Boards" ), _( "This multi-board project has no sub-boards yet." ) );
-        return 0;
-    }
 
     wxString  name = wxS( "Viewer3DFrameName:" ) + m_frame->GetName();
     wxWindow* viewer = wxWindow::FindWindowByName( name );

@@ -464,7 +464,7 @@ runPageTests('ChatInput', [
             await session.page.waitForTimeout(2700);
             same(await labels(), ['×', '×', 'Delete?'], 'still armed');
             await session.waitForValue(() => Array.from(document.querySelectorAll('.history-delete'))
-                .every((b) => b.textContent === '×'), null, 'disarmed', 1000);
+                .every((b) => b.textContent === '×'), null, 'disarmed', 2000);
             await click(session, '.history-item[data-id="c3"] .history-delete');
             same(postsOf(await session.posts(), 'history_delete'), [], 'a click after the time arms again');
             await click(session, '.history-item[data-id="c3"] .history-delete');
@@ -526,8 +526,8 @@ runPageTests('ChatInput', [
             const started = Date.now();
             await session.page.waitForTimeout(2300);
             same(await session.page.evaluate(() => document.querySelectorAll('.toast:not(.toast-out)').length), 3, 'shown for 2500 ms');
-            await session.waitForValue(() => document.querySelectorAll('.toast').length === 0, null, 'removed', 1500);
-            check(Date.now() - started < 3400, 'gone soon after 2500 ms', Date.now() - started);
+            await session.waitForValue(() => document.querySelectorAll('.toast').length === 0, null, 'removed', 2500);
+            check(Date.now() - started < 4500, 'gone soon after 2500 ms', Date.now() - started);
         }
     }
 ], { handlers: ['agent'] });

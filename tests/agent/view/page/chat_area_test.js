@@ -31,9 +31,11 @@ runPageTests('ChatArea', [
                 send: document.getElementById('action-btn').disabled,
                 placeholder: document.getElementById('input-textarea').placeholder,
                 root: document.documentElement.className,
+                background: getComputedStyle(document.body).backgroundColor,
                 theme: !!document.querySelector('style#hljs-theme')
             }));
-            same(before, { disabled: true, send: true, placeholder: 'Connecting…', root: 'h-full', theme: true },
+            same(before, { disabled: true, send: true, placeholder: 'Connecting…', root: 'h-full',
+                background: 'rgb(26, 26, 26)', theme: true },
                 'before the acknowledgement');
 
             // Repeated about every 100 ms, to the "agent" handler only, "action" first.

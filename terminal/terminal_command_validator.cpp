@@ -1,6 +1,7 @@
 #include "terminal_command_validator.h"
 
 #include <glob.h>
+#include <sys/stat.h>
 
 #include <cctype>
 #include <set>
@@ -52,8 +53,9 @@ const char BLOCKED_PATH_TEXT[] = "Error: Cannot access paths outside allowed dir
 enum class ACCESS
 {
     WRITE,   ///< created, changed, removed or searched: allowed folders only
-    READ,    ///< read: allowed folders and the system folders
-    ENTER    ///< becomes the shell's working folder: allowed folders only
+    READ,       ///< read: allowed folders and the system folders
+    EXISTING,   ///< any other word: read when it names something that exists where the shell stands
+    ENTER       ///< becomes the shell's working folder: allowed folders only
 };
 
 struct TARGET
@@ -443,6 +445,18 @@ std::string findUncheckable( const std::string& aText )
         if( ( c == '<' || c == '>' ) && next == '(' )
             return std::string( "the process substitution '" ) + c + "('";
 
+        bool commandStart = i == 0 || isSpace( aText[i - 1] ) || std::string( ";|&()" ).find( aText[i - 1] ) != std::string::npos;
+
+        if( c == '=' && commandStart && std::isalpha( static_cast<unsigned char>( next ) ) )
+        {
+            size_t end = i + 1;
+
+            while( end < aText.size() && !isSpace( aText[end] ) && std::string( ";|&()<>" ).find( aText[end] ) == std::string::npos )
+                ++end;
+
+            return "the command path expansion '" + aText.substr( i, end - i ) + "'";
+        }
+
         bool wordStart = i == 0 || isSpace( aText[i - 1] ) || std::string( ";|&()<>=:" ).find( aText[i - 1] ) != std::string::npos;
 
         if( c == '~' && wordStart && next != '\0' && next != '/' && !isSpace( next )
@@ -575,10 +589,17 @@ void addReads( const std::vector<std::string>& aWords, size_t aFrom, size_t aTo,
     {
         const std::string& word = aWords[i];
 
+        size_t             eq = word.find( '=' );
+        std::string        value = eq == std::string::npos ? std::string() : word.substr( eq + 1 );
+
         if( looksLikePath( word ) )
             aAnalysis.targets.push_back( { word, ACCESS::READ } );
-        else if( size_t eq = word.find( '=' ); eq != std::string::npos && looksLikePath( word.substr( eq + 1 ) ) )
-            aAnalysis.targets.push_back( { word.substr( eq + 1 ), ACCESS::READ } );
+        else if( looksLikePath( value ) )
+            aAnalysis.targets.push_back( { value, ACCESS::READ } );
+        else if( word[0] != '-' )
+            aAnalysis.targets.push_back( { word, ACCESS::EXISTING } );
+        else if( !value.empty() )
+            aAnalysis.targets.push_back( { value, ACCESS::EXISTING } );
     }
 }
 
@@ -667,7 +688,7 @@ void analyseWords( const std::vector<std::string>& aWords, size_t aAt, int aDept
         return;
     }
 
-    if( name == "command" || name == "exec" || name == "nohup" || name == "nice" || name == "timeout" || name == "time" )
+    if( name == "command" || name == "builtin" || name == "exec" || name == "nohup" || name == "nice" || name == "timeout" || name == "time" )
     {
         size_t i = c + 1;
         bool   durationDone = name != "timeout";
@@ -1153,6 +1174,32 @@ ValidationResult TerminalCommandValidator::ValidateCommand( const std::string& a
     {
         if( ALLOWED_REDIRECT_TARGETS.count( target.path ) )
             continue;
+
+        if( target.access == ACCESS::EXISTING )
+        {
+            // A plain word is a file only where something of its name exists, as a link may.
+            for( const std::string& start : bases )
+            {
+                std::vector<std::string> names;
+                struct stat              info;
+                std::string              first = target.path.substr( 0, target.path.find( '/' ) );
+
+                if( hasGlob( target.path ) )
+                    names = globMatches( target.path, start );
+                else if( !start.empty() && lstat( ( start + "/" + first ).c_str(), &info ) == 0 )
+                    names.push_back( target.path );
+
+                for( const std::string& name : names )
+                {
+                    std::string refusal = judge.Check( target.path, AGENT_PATHS::Resolve( name, start ), ACCESS::READ );
+
+                    if( !refusal.empty() )
+                        return { false, refusal };
+                }
+            }
+
+            continue;
+        }
 
         if( target.path.empty() || ( target.path[0] == '~' && AGENT_PATHS::ExpandTilde( target.path ) == target.path ) )
             return { false, judge.Blocked( target.path ) };

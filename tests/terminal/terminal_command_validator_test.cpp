@@ -211,6 +211,9 @@ TEST_F( CommandCheck, RefusesWhatTheCheckCannotSeeThrough )
         { "if true; then rm -rf @/outside; fi", "Blocked path: @/outside\n" },
         { "cp --target-directory=@/outside a", "Blocked path: @/outside\n" },
         { "rm -rf link_*/x", "Blocked path: link_*/x\n" },
+        { "=rm -rf x", "the command path expansion '=rm'" },
+        { "builtin cd /", "Blocked path: /\n" },
+        { "[ a = b ]", nullptr },
         // Redirections the pattern of the shell allows.
         { "echo x >| @/outside/a", "Blocked path: @/outside/a\n" },
         { "echo x 1>>@/outside/a", "Blocked path: @/outside/a\n" },
@@ -228,6 +231,12 @@ TEST_F( CommandCheck, RefusesWhatTheCheckCannotSeeThrough )
         { "/usr/bin/env ls", nullptr },
         { "cat @/docs/readme", nullptr },
         { "cat sub/../a", nullptr },
+        // Plain names are files where they exist: a link leading out is judged where it leads.
+        { "cat link_out/x", "Blocked path: link_out/x\n" },
+        { "sed -i s/a/b/ link_out", "Blocked path: link_out\n" },
+        { "wc -l link_*", "Blocked path: link_*\n" },
+        { "sed -i s/a/b/ a sub", nullptr },
+        { "grep -r needle .", nullptr },
     };
 
     for( const CASE& c : cases )

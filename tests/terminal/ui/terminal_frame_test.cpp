@@ -368,9 +368,14 @@ TEST_F( GuiTerminalWindow, TabsOpenCloseSwitchAndTakeTitles )
     frame->AddTerminal( TERMINAL_PANEL::MODE_PYTHON );
     TERMINAL_PANEL* text = dynamic_cast<TERMINAL_PANEL*>( frame->GetActivePanel() );
     ASSERT_NE( text, nullptr );
-    wxTheApp->ProcessPendingEvents();
-    frame->FocusActiveTerminal();
     EXPECT_EQ( frame->GetActivePanel(), notebook->GetPage( notebook->GetPageCount() - 1 ) );
+    EXPECT_TRUE( RunMainLoopUntil(
+            [&]()
+            {
+                wxWindow* focus = wxWindow::FindFocus();
+                return focus == text || ( focus && focus->GetParent() == text );
+            },
+            WAIT_MS ) );
 
     // "Exit" closes and destroys the window.
     sendMenu( frame, wxID_EXIT );

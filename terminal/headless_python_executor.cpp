@@ -167,11 +167,14 @@ void killGroup( long aPid )
 
 void HEADLESS_PYTHON_EXECUTOR::YieldToEventLoop()
 {
-    if( !wxTheApp )
+    // A console program's application object is no wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( !app )
         return;
 
-    wxTheApp->Yield( true );
-    wxTheApp->ProcessPendingEvents();
+    app->Yield( true );
+    app->ProcessPendingEvents();
 }
 
 

@@ -14,7 +14,9 @@ ValidationResult CheckHiddenShellCommand( HEADLESS_PYTHON_EXECUTOR& aExecutor, c
 
     std::string current = aExecutor.ShellWorkingFolder().utf8_string();
 
-    if( current.empty() || !TerminalCommandValidator::IsPathInAllowedDirs( current, aAllowedDirs )
+    // A folder removed under the shell reads back with " (deleted)" and resolves to nothing.
+    if( AGENT_PATHS::ResolveFolder( current ).empty()
+        || !TerminalCommandValidator::IsPathInAllowedDirs( current, aAllowedDirs )
         || AGENT_PATHS::TouchesProgramData( AGENT_PATHS::Resolve( current, std::string() ) ) )
     {
         std::vector<std::string> candidates;

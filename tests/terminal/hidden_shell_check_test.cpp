@@ -47,6 +47,11 @@ TEST( HiddenShellCheck, TheShellStaysInsideTheAllowedFolders )
     // first allowed folder.
     EXPECT_EQ( run( "pwd", { docs }, std::string() ), docs );
 
+    // Its folder removed under it, the shell starts again in the project folder.
+    EXPECT_EQ( run( "mkdir doomed && cd doomed", { docs }, std::string() ), "" );
+    ASSERT_TRUE( wxRmdir( wxString::FromUTF8( docs + "/doomed" ) ) );
+    EXPECT_EQ( run( "pwd", allowed, project ), project );
+
     EXPECT_EQ( run( "pwd", { root + "/gone" }, std::string() ),
                "Error: None of the allowed directories exists, so there is no folder to run terminal commands in." );
 }

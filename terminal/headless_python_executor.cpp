@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -166,11 +167,14 @@ void killGroup( long aPid )
 
 void HEADLESS_PYTHON_EXECUTOR::YieldToEventLoop()
 {
-    if( !wxTheApp )
+    // A console program's application object is no wxApp.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( !app )
         return;
 
-    wxTheApp->Yield( true );
-    wxTheApp->ProcessPendingEvents();
+    app->Yield( true );
+    app->ProcessPendingEvents();
 }
 
 
@@ -459,7 +463,11 @@ void HEADLESS_PYTHON_EXECUTOR::InitShell()
     wxExecuteEnv environment;
     wxGetEnvMap( &environment.env );
     environment.env.erase( AUTH_TOKEN_VARIABLE );
-    environment.cwd = wxGetCwd();
+
+    // Commands are checked against the folders they name; a search path for cd would move the
+    // shell where the check does not look.
+    environment.env.erase( wxS( "CDPATH" ) );
+    environment.cwd = m_shellStartFolder.IsEmpty() ? wxGetCwd() : m_shellStartFolder;
 
     m_shellPid = wxExecute( argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, m_process, &environment );
 
@@ -519,6 +527,8 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
     if( !m_process || !m_shellStdin )
         return "Error: Shell not running.\n";
 
+    m_lastCommandTimedOut = false;
+
     MARKED_STREAM streams[2] = { { m_shellStdout, 0, {} }, { m_shellStderr, 1, {} } };
     std::vector<OUTPUT_CHUNK> chunks;
     wxLongLong                start = wxGetLocalTimeMillis();
@@ -568,6 +578,7 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
         if( ( wxGetLocalTimeMillis() - start ).GetValue() > m_shellLimitMs )
         {
             wxLogWarning( wxS( "HEADLESS_EXEC: System command timed out" ) );
+            m_lastCommandTimedOut = true;
             break;
         }
     }
@@ -585,6 +596,22 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
 
     trimTrailingSpace( output );
     return ValidUtf8( output );
+}
+
+
+wxString HEADLESS_PYTHON_EXECUTOR::ShellWorkingFolder() const
+{
+    if( m_shellPid <= 0 )
+        return wxString();
+
+    std::string link = "/proc/" + std::to_string( m_shellPid ) + "/cwd";
+    char        buffer[4096];
+    ssize_t     length = readlink( link.c_str(), buffer, sizeof( buffer ) - 1 );
+
+    if( length <= 0 )
+        return wxString();
+
+    return wxString::FromUTF8( buffer, static_cast<size_t>( length ) );
 }
 
 

@@ -59,6 +59,18 @@ public:
     /// Process id of the hidden shell, -1 when there is none.
     long ShellPid() const { return m_shellPid; }
 
+    /// Folder in which the next hidden shell starts (the program's own when empty).
+    void SetShellStartFolder( const wxString& aFolder ) { m_shellStartFolder = aFolder; }
+
+    /// The folder the hidden shell stands in now; empty when no shell runs.
+    wxString ShellWorkingFolder() const;
+
+    /// Ends the hidden shell; the next command starts a new one.
+    void CloseShell() { CleanupShell(); }
+
+    /// Whether the last shell command ran past the limit.
+    bool LastCommandTimedOut() const { return m_lastCommandTimedOut; }
+
     /// Read by a synchronous waiter.
     std::atomic<bool> m_pythonRunning{ false };
     std::string       m_pythonResult;
@@ -97,6 +109,8 @@ private:
     wxInputStream*  m_shellStderr = nullptr;
     long            m_shellPid = -1;
     unsigned long   m_commandCount = 0;   ///< numbers the end markers
+    wxString        m_shellStartFolder;
+    bool            m_lastCommandTimedOut = false;
 };
 
 #endif

@@ -1,157 +1,355 @@
 #include "terminal_frame.h"
 
-#include <nlohmann/json.hpp>
-
-#include <wx/time.h>
+#include <wx/aui/auibook.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include <frame_type.h>
-#include <mail_type.h>
-#include <qoway.h>
+#include <bitmaps.h>
+#include <eda_units.h>
+#include <project.h>
+#include <qo_bitmap.h>
+#include <qoplatform/environment.h>
 
 #include "headless_python_executor.h"
-#include "python_text.h"
-
-const std::string API_IMPORT_BOOTSTRAP =
-        "import sys\n"
-        "import os\n"
-        "_dodu_found = False\n"
-        "_dodu_error = ''\n"
-        "_search_paths = []\n"
-        "if os.environ.get('ORVIL_PYTHON_PATH'):\n"
-        "    _search_paths.append(os.environ['ORVIL_PYTHON_PATH'])\n"
-        "_cwd = os.getcwd()\n"
-        "for _i in range(6):\n"
-        "    _search_paths.append(os.path.join(_cwd, 'orvil-python'))\n"
-        "    _search_paths.append(os.path.join(_cwd, 'code', 'orvil-python'))\n"
-        "    _cwd = os.path.dirname(_cwd)\n"
-        "for _p in _search_paths:\n"
-        "    if os.path.isdir(_p) and _p not in sys.path:\n"
-        "        sys.path.insert(0, _p)\n"
-        "        try:\n"
-        "            import dodu\n"
-        "            _dodu_found = True\n"
-        "            break\n"
-        "        except ImportError:\n"
-        "            sys.path.remove(_p)\n"
-        "if not _dodu_found:\n"
-        "    try:\n"
-        "        import dodu\n"
-        "        _dodu_found = True\n"
-        "    except ImportError as e:\n"
-        "        _dodu_error = str(e)\n"
-        "if not _dodu_found:\n"
-        "    import json\n"
-        "    _diag = {\n"
-        "        'error': f'Failed to import dodu: {_dodu_error}',\n"
-        "        'python_version': sys.version,\n"
-        "        'python_executable': sys.executable,\n"
-        "        'sys_path': sys.path[:10],\n"
-        "        'pythonhome': os.environ.get('PYTHONHOME', ''),\n"
-        "        'pythonpath': os.environ.get('PYTHONPATH', ''),\n"
-        "    }\n"
-        "    raise ImportError(json.dumps(_diag, indent=2))\n";
+#include "hidden_shell_check.h"
+#include "pty_webview_panel.h"
+#include "tool_script_loader.h"
 
 namespace
 {
-const char SCHEMATIC_BLOCK[] =
-        "try:\n"
-        "    sch = orvil.get_schematic()\n"
-        "    if hasattr(sch, 'refresh_document'):\n"
-        "        sch.refresh_document()\n"
-        "    _sch_bootstrap_err = None\n"
-        "except Exception as _e:\n"
-        "    sch = None\n"
-        "    _sch_bootstrap_err = _e\n";
-
-const char MULTI_BOARD_BLOCK[] =
-        "try:\n"
-        "    mbs = orvil.get_mbs_schematic()\n"
-        "    if hasattr(mbs, 'refresh_document'):\n"
-        "        mbs.refresh_document()\n"
-        "except Exception:\n"
-        "    raise RuntimeError('No MBS schematic editor is open. Recovery: (1) call check_status to get "
-        "container.mbs_file_path; (2) call open_editor with editor_type=\"sch\" and that file_path (opens as a "
-        "peer window — does not close any sub-project editor); (3) retry this tool.')\n";
-
-const char BOARD_BLOCK[] =
-        "try:\n"
-        "    board = orvil.get_board()\n"
-        "except Exception:\n"
-        "    raise RuntimeError('PCB editor is not open. Use launch_editor to open it first.')\n";
-
-
-void sendMail( QOWAY& aQoway, int aFrameType, MAIL_T aMail, const nlohmann::json& aPayload )
+const EDA_IU_SCALE& terminalScale()
 {
-    std::string payload = aPayload.dump();
-    aQoway.SendMail( static_cast<FRAME_T>( aFrameType ), aMail, payload );
+    static const EDA_IU_SCALE scale( 10000.0 );
+    return scale;
+}
+
+// Tabs on top, split, move, scroll buttons and middle-click close; no close button yet.
+constexpr long NOTEBOOK_STYLE = 0x2131;
+constexpr long CLOSE_ON_ACTIVE_TAB = 0x800;
+constexpr long CLOSE_ON_ALL_TABS = 0x400;
+
+constexpr size_t TITLE_LIMIT = 24;
+
+std::string narrow( const wxString& aText )
+{
+    return std::string( aText.utf8_string() );
 }
 } // namespace
 
 
-int AppNameToFrameType( const std::string& aAppName )
+wxBEGIN_EVENT_TABLE( TERMINAL_FRAME, QOWAY_PLAYER )
+    EVT_MENU( ID_TERMINAL_NEW_TAB, TERMINAL_FRAME::OnNewTab )
+    EVT_MENU( ID_TERMINAL_CLOSE_TAB, TERMINAL_FRAME::OnCloseTab )
+    EVT_MENU( wxID_EXIT, TERMINAL_FRAME::OnExit )
+    EVT_MENU_RANGE( ID_TERMINAL_SWITCH_FIRST, ID_TERMINAL_SWITCH_LAST, TERMINAL_FRAME::OnSwitchTab )
+wxEND_EVENT_TABLE()
+
+
+std::vector<std::string> GetAllowedPaths( QOWAY& aQoway )
 {
-    if( aAppName == "sch" )
-        return FRAME_SCH;
+    std::vector<std::string> paths;
+    wxString                 documents;
 
-    if( aAppName == "pcb" )
-        return FRAME_PCB_EDITOR;
-
-    if( aAppName == "mbs" )
-        return FRAME_MBSCH;
-
-    return -1;
-}
-
-
-std::string BuildApiPreamble( const wxString& aAppName, const std::string& aSocketPath )
-{
-    std::string connection;
-
-    // A proper literal: no character of the path can end it early.
-    if( !aSocketPath.empty() )
-        connection = "socket_path=" + PythonStringLiteral( aSocketPath ) + ", timeout_ms=5000";
-
-    std::string text = API_IMPORT_BOOTSTRAP + "import dodu\nfrom dodu.geometry import Vector2\norvil = dodu.Orvil("
-                       + connection + ")\n";
-
-    if( aAppName == wxS( "sch" ) )
-        text += SCHEMATIC_BLOCK;
-    else if( aAppName == wxS( "mbs" ) )
-        text += MULTI_BOARD_BLOCK;
-    else if( aAppName == wxS( "pcb" ) )
-        text += BOARD_BLOCK;
-
-    return text;
-}
-
-
-void BeginEditorTransaction( QOWAY& aQoway, int aFrameType )
-{
-    sendMail( aQoway, aFrameType, MAIL_AGENT_EDIT_BEGIN, { { "sheet_uuid", "" } } );
-    sendMail( aQoway, aFrameType, MAIL_AGENT_REQUEST, { { "type", "take_snapshot" } } );
-}
-
-
-void EndEditorTransaction( QOWAY& aQoway, int aFrameType )
-{
-    sendMail( aQoway, aFrameType, MAIL_AGENT_REQUEST, { { "type", "detect_changes" } } );
-    sendMail( aQoway, aFrameType, MAIL_AGENT_EDIT_END, { { "type", "commit" } } );
-}
-
-
-std::string WaitForPythonResult( HEADLESS_PYTHON_EXECUTOR& aExecutor, long aLimitMs )
-{
-    wxLongLong start = wxGetLocalTimeMillis();
-
-    while( aExecutor.m_pythonRunning.load() )
+    if( !wxGetEnv( wxS( "ORVIL_DOCUMENTS_HOME" ), &documents ) || documents.IsEmpty() )
     {
-        wxMilliSleep( 50 );
-        HEADLESS_PYTHON_EXECUTOR::YieldToEventLoop();
-
-        if( ( wxGetLocalTimeMillis() - start ).GetValue() > aLimitMs )
-            return "Error: Python execution timed out after 30 seconds";
+        wxFileName folder = wxFileName::DirName( QOPLATFORM::ENV::UserLocalDataDir() );
+        folder.AppendDir( wxS( "orvil" ) );
+        documents = folder.GetPath( wxPATH_GET_VOLUME );
     }
 
-    return aExecutor.m_pythonResult.empty() ? std::string( "(no output)" ) : aExecutor.m_pythonResult;
+    paths.push_back( narrow( documents ) );
+
+    wxString project = aQoway.Prj().GetProjectPath();
+
+    if( !project.IsEmpty() )
+        paths.push_back( narrow( project ) );
+
+    for( FRAME_T type : { FRAME_SCH, FRAME_PCB_EDITOR } )
+    {
+        EDA_BASE_FRAME* frame = dynamic_cast<EDA_BASE_FRAME*>( aQoway.Player( type, false, nullptr ) );
+
+        if( !frame || !frame->IsShown() )
+            continue;
+
+        wxString document = frame->CurrentDocumentPath();
+
+        if( document.IsEmpty() )
+            continue;
+
+        wxString folder = wxFileName( document ).GetPath( wxPATH_GET_VOLUME );
+
+        if( !folder.IsEmpty() )
+            paths.push_back( narrow( folder ) );
+    }
+
+    wxString joined;
+
+    for( const std::string& path : paths )
+        joined += ( joined.IsEmpty() ? wxString() : wxString( wxS( ", " ) ) ) + wxString::FromUTF8( path );
+
+    wxLogInfo( wxS( "TERMINAL: GetAllowedPaths: [%s]" ), joined );
+    return paths;
+}
+
+
+TERMINAL_FRAME::TERMINAL_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
+        QOWAY_PLAYER( aQoway, aParent, FRAME_TERMINAL, wxS( "Terminal" ), wxDefaultPosition, wxDefaultSize,
+                      wxDEFAULT_FRAME_STYLE, wxS( "terminal_frame_name" ), terminalScale() ),
+        m_notebook( nullptr ),
+        m_headlessExecutor( nullptr ),
+        m_agentRequestActive( false )
+{
+    wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
+    m_notebook = new wxAuiNotebook( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, NOTEBOOK_STYLE );
+
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TERMINAL_FRAME::OnTabClosed, this );
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &TERMINAL_FRAME::OnTabClosedDone, this );
+    m_notebook->Bind( wxEVT_TERMINAL_TITLE_CHANGED, &TERMINAL_FRAME::OnTerminalTitleChanged, this );
+
+    sizer->Add( m_notebook, 1, wxEXPAND | wxALL, 0 );
+    SetSizer( sizer );
+    SetSize( 800, 600 );
+
+    wxIconBundle icons;
+
+    for( int size : { 16, 32, 48, 128, 256 } )
+    {
+        wxBitmap bitmap = QoBitmap( BITMAPS::show_terminal, size );
+
+        if( bitmap.IsOk() )
+        {
+            wxIcon icon;
+            icon.CopyFromBitmap( bitmap );
+            icons.AddIcon( icon );
+        }
+    }
+
+    SetIcons( icons );
+    Layout();
+
+    Bind( wxEVT_SIZE, &TERMINAL_FRAME::OnSize, this );
+    Bind( wxEVT_SHOW, &TERMINAL_FRAME::OnShowWindow, this );
+
+    m_headlessExecutor = new HEADLESS_PYTHON_EXECUTOR();
+
+    wxMenuBar* menuBar = new wxMenuBar();
+    wxMenu*    fileMenu = new wxMenu();
+    fileMenu->Append( ID_TERMINAL_NEW_TAB, wxS( "New Terminal\tCtrl+T" ) );
+    fileMenu->Append( ID_TERMINAL_CLOSE_TAB, wxS( "Close Terminal\tCtrl+W" ) );
+    fileMenu->AppendSeparator();
+    fileMenu->Append( wxID_EXIT, wxS( "Exit" ) );
+    menuBar->Append( fileMenu, wxS( "File" ) );
+
+    wxMenu* windowMenu = new wxMenu();
+
+    for( int n = 1; n <= 9; ++n )
+        windowMenu->Append( ID_TERMINAL_SWITCH_FIRST + n - 1, wxString::Format( wxS( "Terminal %d\tCtrl+%d" ), n, n ) );
+
+    menuBar->Append( windowMenu, wxS( "Window" ) );
+    SetMenuBar( menuBar );
+}
+
+
+TERMINAL_FRAME::~TERMINAL_FRAME()
+{
+    wxLogInfo( wxS( "TERMINAL_FRAME destructor called" ) );
+
+    // Stops its timer, gives a running script up without waiting, ends the hidden shell and drops
+    // a pending completion without calling it.
+    delete m_headlessExecutor;
+    m_headlessExecutor = nullptr;
+
+    wxLogInfo( wxS( "TERMINAL_FRAME destructor complete" ) );
+    m_toolLoader.reset();
+}
+
+
+void TERMINAL_FRAME::OnSize( wxSizeEvent& aEvent )
+{
+    Layout();
+    aEvent.Skip();
+}
+
+
+void TERMINAL_FRAME::AddTerminal( TERMINAL_PANEL::TERMINAL_MODE aMode )
+{
+    wxPanel* panel = nullptr;
+    wxString title;
+
+    if( aMode == TERMINAL_PANEL::MODE_SYSTEM )
+    {
+        PTY_WEBVIEW_PANEL* shell = new PTY_WEBVIEW_PANEL( m_notebook );
+        shell->StartShell();
+        title = shell->GetTitle();
+        panel = shell;
+    }
+    else
+    {
+        TERMINAL_PANEL* text = new TERMINAL_PANEL( m_notebook, aMode );
+        title = text->GetTitle();
+        panel = text;
+    }
+
+    m_notebook->AddPage( panel, title, true );
+    UpdateTabClosing();
+    CallAfter( &TERMINAL_FRAME::FocusActiveTerminal );
+}
+
+
+wxPanel* TERMINAL_FRAME::GetActivePanel() const
+{
+    int selection = m_notebook->GetSelection();
+    return selection < 0 ? nullptr : GetPanel( selection );
+}
+
+
+wxPanel* TERMINAL_FRAME::GetPanel( int aIndex ) const
+{
+    if( aIndex < 0 || aIndex >= static_cast<int>( m_notebook->GetPageCount() ) )
+        return nullptr;
+
+    return wxDynamicCast( m_notebook->GetPage( aIndex ), wxPanel );
+}
+
+
+void TERMINAL_FRAME::FocusActiveTerminal()
+{
+    int selection = m_notebook->GetSelection();
+
+    if( selection < 0 )
+        return;
+
+    wxWindow* page = m_notebook->GetPage( selection );
+
+    if( PTY_WEBVIEW_PANEL* shell = dynamic_cast<PTY_WEBVIEW_PANEL*>( page ) )
+        shell->FocusTerminal();
+    else if( page )
+        page->SetFocus();
+}
+
+
+void TERMINAL_FRAME::UpdateTabClosing()
+{
+    long style = m_notebook->GetWindowStyleFlag();
+
+    if( m_notebook->GetPageCount() >= 2 )
+        style |= CLOSE_ON_ACTIVE_TAB;
+    else
+        style &= ~( CLOSE_ON_ACTIVE_TAB | CLOSE_ON_ALL_TABS );
+
+    m_notebook->SetWindowStyleFlag( style );
+    m_notebook->Refresh();
+}
+
+
+void TERMINAL_FRAME::OnTabClosed( wxAuiNotebookEvent& aEvent )
+{
+    if( m_notebook->GetPageCount() <= 1 )
+    {
+        aEvent.Veto();
+        return;
+    }
+
+    aEvent.Skip();
+}
+
+
+void TERMINAL_FRAME::OnTabClosedDone( wxAuiNotebookEvent& aEvent )
+{
+    UpdateTabClosing();
+    aEvent.Skip();
+}
+
+
+void TERMINAL_FRAME::OnTerminalTitleChanged( wxCommandEvent& aEvent )
+{
+    wxWindow* source = dynamic_cast<wxWindow*>( aEvent.GetEventObject() );
+    int       index = wxNOT_FOUND;
+
+    for( size_t i = 0; source && i < m_notebook->GetPageCount(); ++i )
+    {
+        if( m_notebook->GetPage( i ) == source )
+        {
+            index = static_cast<int>( i );
+            break;
+        }
+    }
+
+    if( index == wxNOT_FOUND )
+        return;
+
+    wxString title = aEvent.GetString();
+
+    if( title.length() > TITLE_LIMIT )
+        title = title.Left( TITLE_LIMIT - 2 ) + wxS( "..." );
+    else if( title.IsEmpty() )
+        title = wxS( "Shell" );
+
+    m_notebook->SetPageText( index, title );
+}
+
+
+void TERMINAL_FRAME::OnShowWindow( wxShowEvent& aEvent )
+{
+    if( aEvent.IsShown() && m_notebook->GetPageCount() == 0 )
+        AddTerminal( TERMINAL_PANEL::MODE_SYSTEM );
+
+    aEvent.Skip();
+}
+
+
+void TERMINAL_FRAME::OnNewTab( wxCommandEvent& aEvent )
+{
+    AddTerminal( TERMINAL_PANEL::MODE_SYSTEM );
+}
+
+
+void TERMINAL_FRAME::OnCloseTab( wxCommandEvent& aEvent )
+{
+    int selection = m_notebook->GetSelection();
+
+    if( selection < 0 || m_notebook->GetPageCount() < 2 )
+        return;
+
+    m_notebook->DeletePage( selection );
+    UpdateTabClosing();
+}
+
+
+void TERMINAL_FRAME::OnSwitchTab( wxCommandEvent& aEvent )
+{
+    int index = aEvent.GetId() - ID_TERMINAL_SWITCH_FIRST;
+
+    if( index < 0 || index >= static_cast<int>( m_notebook->GetPageCount() ) )
+        return;
+
+    m_notebook->SetSelection( index );
+    FocusActiveTerminal();
+}
+
+
+void TERMINAL_FRAME::OnExit( wxCommandEvent& aEvent )
+{
+    Close( true );
+}
+
+
+ValidationResult TERMINAL_FRAME::ValidateAgentCommand( const wxString& aCommand )
+{
+    std::vector<std::string> allowed = GetAllowedPaths();
+    wxString                 project = Qoway().Prj().GetProjectPath();
+
+    return CheckHiddenShellCommand( *m_headlessExecutor, narrow( aCommand ), allowed, narrow( project ) );
+}
+
+
+TOOL_SCRIPT_LOADER& TERMINAL_FRAME::GetToolLoader()
+{
+    if( !m_toolLoader )
+        m_toolLoader = std::make_unique<TOOL_SCRIPT_LOADER>();
+
+    return *m_toolLoader;
 }

@@ -1,32 +1,95 @@
 #ifndef TERMINAL_FRAME_H
 #define TERMINAL_FRAME_H
 
+#include <memory>
 #include <string>
+#include <vector>
 
-#include <wx/string.h>
+#include <origin_transforms.h>
+#include <qoway_player.h>
 
-class QOWAY;
+#include "terminal_command_validator.h"
+#include "terminal_panel.h"
+
 class HEADLESS_PYTHON_EXECUTOR;
+class TOOL_SCRIPT_LOADER;
+class wxAuiNotebook;
+class wxAuiNotebookEvent;
 
-/// Import bootstrap that makes the API package importable; stands first in every API program.
-extern const std::string API_IMPORT_BOOTSTRAP;
+/// Menu ids of the terminal window.
+enum TERMINAL_MENU_ID
+{
+    ID_TERMINAL_NEW_TAB = 6000,
+    ID_TERMINAL_CLOSE_TAB = 6001,
+    ID_TERMINAL_SWITCH_FIRST = 6002,   ///< "Terminal 1"; "Terminal 9" is 6010
+    ID_TERMINAL_SWITCH_LAST = 6010
+};
 
-/// Editor frame type of an app word ("sch", "pcb", "mbs"), -1 for any other word.
-int AppNameToFrameType( const std::string& aAppName );
+/// The folders agent tools may touch: the documents folder (ORVIL_DOCUMENTS_HOME, else "orvil" in
+/// the user's data folder), the open project's folder and the folders of the documents of the
+/// shown schematic and board editors. Never an empty entry.
+std::vector<std::string> GetAllowedPaths( QOWAY& aQoway );
 
-/// The Python preamble of a program run against the API: import bootstrap, connection to the
-/// host's API socket (none when aSocketPath is empty) and the block of the app word's editor.
-std::string BuildApiPreamble( const wxString& aAppName, const std::string& aSocketPath );
+/**
+ * The terminal window: a notebook of terminal tabs, and the headless executor that runs the
+ * agent's scripts and shell commands without any tab. Built anew for every request of its frame
+ * type and destroyed when closed; its first tab opens when it is first shown.
+ */
+class TERMINAL_FRAME : public QOWAY_PLAYER
+{
+public:
+    TERMINAL_FRAME( QOWAY* aQoway, wxWindow* aParent );
+    ~TERMINAL_FRAME() override;
 
-/// Brackets a script run against an editor: edit begin and snapshot, then change detection and
-/// commit.
-void BeginEditorTransaction( QOWAY& aQoway, int aFrameType );
-void EndEditorTransaction( QOWAY& aQoway, int aFrameType );
+    void OnSize( wxSizeEvent& aEvent ) override;
+    void ShowChangedLanguage() override {}
+    void CommonSettingsChanged( int aFlags ) override {}
+    bool OpenProjectFiles( const std::vector<wxString>& aFileList, int aCtl = 0 ) override { return true; }
+    wxWindow* GetToolCanvas() const override { return const_cast<TERMINAL_FRAME*>( this ); }
 
-constexpr long PYTHON_WAIT_LIMIT_MS = 30000;
+    ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_originTransforms; }
 
-/// Waits, yielding to the event loop, for the executor's run that was started without callback;
-/// its output, "(no output)", or the time-out text after aLimitMs (the run goes on).
-std::string WaitForPythonResult( HEADLESS_PYTHON_EXECUTOR& aExecutor, long aLimitMs = PYTHON_WAIT_LIMIT_MS );
+    void HandleKeyShortcut( int aKey ) {}
+
+    /// Adds a tab of aMode (a shell tab for System) and selects it.
+    void AddTerminal( TERMINAL_PANEL::TERMINAL_MODE aMode );
+
+    wxPanel* GetActivePanel() const;
+    wxPanel* GetPanel( int aIndex ) const;
+
+    void FocusActiveTerminal();
+
+    /// A close button on the active tab only while two or more tabs are open.
+    void UpdateTabClosing();
+
+    std::vector<std::string> GetAllowedPaths() const { return ::GetAllowedPaths( Qoway() ); }
+
+    /// Checks an agent's shell command for the hidden shell (which it keeps in an allowed folder).
+    ValidationResult ValidateAgentCommand( const wxString& aCommand );
+
+    /// The tool manifest and scripts, loaded on first use.
+    TOOL_SCRIPT_LOADER& GetToolLoader();
+
+    HEADLESS_PYTHON_EXECUTOR& GetHeadlessExecutor() { return *m_headlessExecutor; }
+    wxAuiNotebook*            GetNotebook() const { return m_notebook; }
+
+    void OnTabClosed( wxAuiNotebookEvent& aEvent );
+    void OnTabClosedDone( wxAuiNotebookEvent& aEvent );
+    void OnTerminalTitleChanged( wxCommandEvent& aEvent );
+    void OnShowWindow( wxShowEvent& aEvent );
+    void OnNewTab( wxCommandEvent& aEvent );
+    void OnCloseTab( wxCommandEvent& aEvent );
+    void OnSwitchTab( wxCommandEvent& aEvent );
+    void OnExit( wxCommandEvent& aEvent );
+
+private:
+    wxAuiNotebook*                      m_notebook;
+    HEADLESS_PYTHON_EXECUTOR*           m_headlessExecutor;   ///< owned, deleted first
+    std::unique_ptr<TOOL_SCRIPT_LOADER> m_toolLoader;
+    bool                                m_agentRequestActive;
+    ORIGIN_TRANSFORMS                   m_originTransforms;
+
+    wxDECLARE_EVENT_TABLE();
+};
 
 #endif

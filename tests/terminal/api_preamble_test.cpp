@@ -6,7 +6,7 @@
 #include <wx/filename.h>
 
 #include <qoway.h>
-#include <terminal_frame.h>
+#include <api_preamble.h>
 
 #include "terminal_test_support.h"
 

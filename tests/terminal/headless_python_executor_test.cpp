@@ -149,7 +149,7 @@ TEST( HeadlessPython, ARunAfterTheNoticeButBeforeTheTickFinishesTheEarlierOneFir
     ASSERT_TRUE( PumpConsoleEventsUntil(
             [&]()
             {
-                wxTheApp->ProcessPendingEvents();
+                wxAppConsole::GetInstance()->ProcessPendingEvents();
                 return !executor.m_pythonRunning.load();
             } ) );
     EXPECT_EQ( first.calls, 0 );

@@ -1,13 +1,14 @@
 #!/usr/bin/env node
 // Bundles an embedded web page into one self-contained HTML document.
 //
-//   node scripts/bundle-page.js <template.html> <out.html> [--cpp <out.cpp> --symbol <NAME>]
+//   node scripts/bundle-page.js <template.html> <out.html> [--cpp <out.cpp> --symbol <NAME>] [--build <dir>]
 //
 // In the template, a line "<!-- inline-css: PATH -->" becomes a style element holding that file
 // (comments and runs of white space removed), "<!-- inline-js: PATH -->" a script element holding
-// it. PATH is relative to the repository. Source-map references are dropped, so the document asks
-// for nothing beyond itself. With --cpp the document is also written as a C++ source that defines
-// "extern const char NAME[]".
+// it; "<!-- inline-css: PATH #name -->" gives the element the id "name". PATH is relative to the
+// repository, or to the build folder given with --build when it begins with "@build/".
+// Source-map references are dropped, so the document asks for nothing beyond itself. With --cpp
+// the document is also written as a C++ source that defines "extern const char NAME[]".
 'use strict';
 
 const fs = require('fs');
@@ -23,7 +24,7 @@ function fail(message) {
 function parseArgs(argv) {
     const args = { positional: [] };
     for (let i = 0; i < argv.length; ++i) {
-        if (argv[i] === '--cpp' || argv[i] === '--symbol') {
+        if (argv[i] === '--cpp' || argv[i] === '--symbol' || argv[i] === '--build') {
             if (i + 1 >= argv.length)
                 fail(`${argv[i]} needs a value`);
             args[argv[i].slice(2)] = argv[++i];
@@ -40,8 +41,13 @@ function parseArgs(argv) {
     return args;
 }
 
+let buildDir = null;
+
 function readSource(relative) {
-    const file = path.resolve(root, relative);
+    const inBuild = relative.startsWith('@build/');
+    if (inBuild && buildDir === null)
+        fail(`${relative} needs --build`);
+    const file = inBuild ? path.resolve(buildDir, relative.slice(7)) : path.resolve(root, relative);
     if (!fs.existsSync(file))
         fail(`missing ${relative} (run "npm ci" in ${root})`);
     return fs.readFileSync(file, 'utf8');
@@ -55,20 +61,25 @@ function minifyCss(text) {
     return dropSourceMaps(text)
         .replace(/\/\*[\s\S]*?\*\//g, '')
         .replace(/\s+/g, ' ')
-        .replace(/\s*([{};:,>])\s*/g, '$1')
+        .replace(/\s*([{};,>])\s*/g, '$1')
+        .replace(/:\s+/g, ':')
         .replace(/;}/g, '}')
         .trim();
 }
 
 function inlineJs(text) {
-    // A script element ends at the first "</script", wherever it stands.
-    return dropSourceMaps(text).replace(/<\/(script)/gi, '<\\/$1');
+    // A script element ends at the first "</script", wherever it stands; after a "<!--" a "<script"
+    // would keep it from ending at all. Both escapes mean the same in strings and regular expressions.
+    return dropSourceMaps(text).replace(/<\/(script)/gi, '<\\/$1').replace(/<!--/g, '\\x3C!--');
 }
 
 function bundle(templateText) {
-    return templateText.replace(/^[ \t]*<!--\s*inline-(css|js):\s*(\S+)\s*-->[ \t]*$/gm, (line, kind, relative) => {
-        const text = readSource(relative);
-        return kind === 'css' ? `<style>${minifyCss(text)}</style>` : `<script>${inlineJs(text)}</script>`;
+    return templateText.replace(/^[ \t]*<!--\s*inline-(css|js):\s*(\S+)(?:\s+#([A-Za-z][\w-]*))?\s*-->[ \t]*$/gm,
+        (line, kind, relative, id) => {
+            const text = readSource(relative);
+            const idAttribute = id ? ` id="${id}"` : '';
+            return kind === 'css' ? `<style${idAttribute}>${minifyCss(text)}</style>`
+                                  : `<script${idAttribute}>${inlineJs(text)}</script>`;
     });
 }
 
@@ -110,6 +121,7 @@ function writeIfChanged(file, text) {
 }
 
 const args = parseArgs(process.argv.slice(2));
+buildDir = args.build !== undefined ? path.resolve(args.build) : null;
 const templatePath = path.resolve(args.positional[0]);
 const html = bundle(fs.readFileSync(templatePath, 'utf8'));
 checkSelfContained(html);

@@ -1,3 +1,4 @@
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <wx/utils.h>
 
 #include <bridge/webview_bridge.h>
+#include <view/page/chat_page.h>
 #include <widgets/webview_panel.h>
 
 #include "recording_page_actions.h"
@@ -80,6 +82,20 @@ protected:
         m_frame->Layout();
         m_frame->Show();
 
+        if( wxWebView* view = m_panel->GetWebView() )
+        {
+            view->Bind( wxEVT_WEBVIEW_SCRIPT_RESULT,
+                        [this]( wxWebViewEvent& aEvent )
+                        {
+                            intptr_t token = reinterpret_cast<intptr_t>( aEvent.GetClientData() );
+
+                            if( token > 0 )
+                                m_results[token] = aEvent.IsError() ? "error: " + aEvent.GetString().utf8_string() : "ok";
+
+                            aEvent.Skip();
+                        } );
+        }
+
         // As the agent window wires it.
         m_bridge = std::make_unique<WEBVIEW_BRIDGE>( &m_window, m_panel );
         m_panel->BindLoadedHandler();
@@ -125,6 +141,20 @@ protected:
                 PAGE_TIMEOUT_MS );
     }
 
+    /// Runs the bridge's scripts so that each reports whether it failed (in m_results).
+    void reportScriptErrors()
+    {
+        m_bridge->SetScriptRunner(
+                [this]( const wxString& aScript )
+                {
+                    m_scripts.push_back( aScript.utf8_string() );
+                    m_panel->GetWebView()->RunScriptAsync( aScript, reinterpret_cast<void*>( ++m_nextToken ) );
+                } );
+    }
+
+    std::map<intptr_t, std::string> m_results;
+    std::vector<std::string>        m_scripts;
+    intptr_t                        m_nextToken = 0;
     bool                            m_exitOnFrameDelete = true;
     std::unique_ptr<BRIDGE_LOG>     m_log;
     wxFrame*                        m_frame = nullptr;
@@ -254,4 +284,80 @@ TEST_F( GuiWebviewBridge, FixedScriptsInsertHtmlAsWritten )
     std::vector<json> got = reports();
     ASSERT_EQ( got.size(), 1u ) << m_log->Describe();
     EXPECT_EQ( got[0]["args"], json::array( { true, 0, shown, shown } ) );
+}
+
+
+TEST_F( GuiWebviewBridge, EveryCallRunsInTheChatPage )
+{
+    ASSERT_NE( m_panel->GetWebView(), nullptr ) << "no web view backend";
+    reportScriptErrors();
+
+    const wxString t = wxString::FromUTF8( "it's \"q\" \\ ` </script> Grüße\r\n漢字 😀" );
+    const wxString bubble = wxS( "<div id='queued-msg' class='queued-msg' style='opacity:0.5'>" ) + t + wxS( "</div>" );
+    WEBVIEW_BRIDGE& b = *m_bridge;
+
+    // Issued before the page is there, as the agent window does while it is being built.
+    b.SetAuthState( true );
+    b.SetModelList( { "Claude 4.8 Opus", t.utf8_string() }, t.utf8_string() );
+    b.SetTitle( t );
+
+    m_panel->SetPage( GetChatPageHtml() );
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_bridge->IsPageReady(); }, PAGE_TIMEOUT_MS ) ) << m_log->Describe();
+
+    b.AppendMessage( wxS( "<div class='user-msg'>" ) + t + wxS( "</div>" ) );
+    b.UpdateStreamingContent( t );
+    b.UpdateStreamingContent( t + t );
+    b.FinalizeStreaming();
+    b.SetFullContent( wxS( "<div>" ) + t + wxS( "</div>" ) );
+    b.AppendMessage( wxS( "<div id='tool-result-1'><span class='tool-status'>Running</span><div></div></div>" ) );
+    b.MarkRunningToolsCancelled();
+    b.UpdateToolResult( 1, wxS( "var(--accent-green)" ), t, t );
+    b.ToolActionButton( 1, t, wxS( "agent:open_simulator" ) );
+    b.SendToolImage( 1, wxS( "image/png" ),
+                     wxS( "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==" ) );
+    b.ShowPlanApproval();
+    b.RemovePlanApproval();
+    b.AppendToEnd( bubble );
+    b.ReplaceQueuedBubble( bubble );
+    b.FinalizeFirstQueuedMessage();
+    b.AppendToEnd( bubble );
+    b.RemoveAllQueuedMessages();
+    b.SetInputText( t );
+    b.AppendInputText( t );
+    b.PrependInputText( t );
+    b.AddAttachment( wxS( "QUJD" ), wxS( "application/pdf" ), t );
+    b.ClearInput();
+    b.FocusInput();
+    b.SetQueueCount( 2 );
+    b.SetQueueCount( 0 );
+    b.SetActionButton( wxS( "Stop" ), false );
+    b.SetActionButton( wxS( "Send" ), true );
+    b.SetPlanMode( true );
+    b.SetPlanMode( false );
+    b.SetAutoApprove( true );
+    b.SetModelList( {}, "" );
+    b.SetSelectionPill( t, true );
+    b.SetSelectionPill( wxEmptyString, false );
+    b.ShowToast( t );
+    b.ShowToast( t, wxS( "error" ) );
+    b.SetAuthState( false );
+    b.SetAuthState( true );
+    b.ShowCcPromo();
+    b.GlowModelDropdown();
+    b.SetTitle( wxEmptyString );
+    b.ShowHistory( true );
+    b.SetHistoryList( json::array() );
+    b.SetHistoryList( json::array( { { { "id", "chat_1" }, { "title", t.utf8_string() }, { "timestamp", "2026-12-17T10:00:00" } } } ) );
+    b.SetActiveChat( "chat_1" );
+    b.ShowHistory( false );
+    b.UpdatePendingChanges( { { "sheets", json::array( { t.utf8_string() } ) }, { "has_pcb", true } } );
+    b.ShowPendingChanges( false );
+
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_results.size() == m_scripts.size(); }, PAGE_TIMEOUT_MS ) )
+            << m_results.size() << " of " << m_scripts.size();
+
+    for( const auto& [token, result] : m_results )
+        EXPECT_EQ( result, "ok" ) << m_scripts[token - 1];
+
+    EXPECT_TRUE( m_window.m_calls.empty() );
 }

@@ -21,7 +21,7 @@ bool parse( SHAPE_LINE_CHAIN& aChain, const std::string& aText )
 SHAPE_LINE_CHAIN filled()
 {
     SHAPE_LINE_CHAIN chain( { VECTOR2I( 1, 1 ), VECTOR2I( 2, 2 ) } );
-    chain.Append( SHAPE_ARC( VECTOR2I( 2, 2 ), VECTOR2I( 12, 12 ), VECTOR2I( 22, 2 ), 0 ), 100 );
+    chain.Append( SHAPE_ARC( VECTOR2I( 2, 2 ), VECTOR2I( 12, 12 ), VECTOR2I( 22, 2 ), 0 ), 1 );
     return chain;
 }
 } // namespace

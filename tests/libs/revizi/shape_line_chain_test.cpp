@@ -573,6 +573,23 @@ TEST( LineChainEditing, KeepsArcsWhole )
               EXPECT_EQ( c.CShapes()[2], o.CShapes()[1] );
               EXPECT_EQ( c.ArcCount(), 2u );
           } },
+        { "insert at 0 before an arc",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Remove( 0 );
+              ASSERT_TRUE( c.StartsArc( 0 ) );
+              c.Insert( 0, VECTOR2I( -20000, 0 ) );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -20000, 0 ) );
+              EXPECT_FALSE( c.IsArcPoint( 0 ) );
+              EXPECT_TRUE( c.StartsArc( 1 ) );
+              EXPECT_EQ( c.ArcCount(), 2u );
+              EXPECT_EQ( c.CArcs()[0].GetP0(), VECTOR2I( 0, 0 ) );
+              EXPECT_EQ( std::vector<VECTOR2I>( c.CPoints().begin() + 1, c.CPoints().end() ),
+                         std::vector<VECTOR2I>( o.CPoints().begin() + 1, o.CPoints().end() ) );
+          } },
         { "insert inside an arc cuts it",
           []( SHAPE_LINE_CHAIN& c ) { c.Insert( c.Find( VECTOR2I( 20000, 0 ) ) / 2, VECTOR2I( 10000, -20000 ) ); },
           []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )

@@ -544,14 +544,29 @@ TEST( PolySetEditing, EditsContoursAndVertices )
     };
 
     const std::vector<ROW> rows = {
-        { "append equal to the last point",
-          []( SHAPE_POLY_SET& s ) { s.Append( VECTOR2I( 0, 100 ), 0, -1 ); },
+        { "append (5, 5) after (5, 5)",
+          []( SHAPE_POLY_SET& s )
+          {
+              s.Append( VECTOR2I( 5, 5 ), 0, -1 );
+              s.Append( VECTOR2I( 5, 5 ), 0, -1 );
+              EXPECT_EQ( s.Append( 5, 5, 0, -1 ), 5 );
+          },
           []( const SHAPE_POLY_SET& s, const SHAPE_POLY_SET& o )
-          { EXPECT_EQ( pointsOf( s.COutline( 0 ) ), pointsOf( o.COutline( 0 ) ) ); } },
+          {
+              EXPECT_EQ( s.VertexCount( 0 ), o.VertexCount( 0 ) + 1 );
+              EXPECT_EQ( s.COutline( 0 ).CPoints().back(), VECTOR2I( 5, 5 ) );
+          } },
         { "append a duplicate when allowed",
-          []( SHAPE_POLY_SET& s ) { EXPECT_EQ( s.Append( 0, 100, 0, -1, true ), 5 ); },
+          []( SHAPE_POLY_SET& s )
+          {
+              s.Append( VECTOR2I( 5, 5 ), 0, -1 );
+              EXPECT_EQ( s.Append( 5, 5, 0, -1, true ), 6 );
+          },
           []( const SHAPE_POLY_SET& s, const SHAPE_POLY_SET& o )
-          { EXPECT_EQ( s.VertexCount( 0 ), 5 ); } },
+          {
+              EXPECT_EQ( s.VertexCount( 0 ), 6 );
+              EXPECT_EQ( s.CVertex( 5 ), VECTOR2I( 5, 5 ) );
+          } },
         { "append to outline -1, hole -1",
           []( SHAPE_POLY_SET& s ) { s.Append( VECTOR2I( 250, 150 ), -1, -1 ); },
           []( const SHAPE_POLY_SET& s, const SHAPE_POLY_SET& o )
@@ -724,6 +739,8 @@ TEST( PolySetEditing, NullSegmentsAreaAndSubsets )
         SHAPE_POLY_SET   set( square( 0, 0, 100 ) );
         SHAPE_LINE_CHAIN hole = square( 20, 20, 10 );
         set.AddHole( reversedHole ? hole.Reversed() : hole );
+        EXPECT_DOUBLE_EQ( set.Area(), 9900.0 ) << reversedHole;
+
         set.AddOutline( square( 500, 500, 10 ).Reversed() );
         EXPECT_DOUBLE_EQ( set.Area(), 9900.0 + 100.0 ) << reversedHole;
     }

@@ -279,6 +279,20 @@ TEST( PolySetModel, IteratorsVisitOutlinesOrEveryContour )
     VERTEX_INDEX hit;
     EXPECT_TRUE( sparse.CollideVertex( VECTOR2I( 9, 9 ), &hit, 0 ) );
     EXPECT_EQ( hit, ( VERTEX_INDEX{ 1, 0, 2 } ) );
+
+    // Nor segments: no phantom edge at the origin, no assertion; an open contour of one point
+    // has none either.
+    sparse.Outline( 1 ).SetClosed( false );
+    sparse.Append( VECTOR2I( 3, 3 ), 2 );
+    sparse.Outline( 2 ).SetClosed( false );
+    std::vector<VERTEX_INDEX> segmentsFound;
+
+    for( auto it = sparse.CIterateSegmentsWithHoles(); it; it.Advance() )
+        segmentsFound.push_back( it.GetIndex() );
+
+    EXPECT_EQ( segmentsFound, ( std::vector<VERTEX_INDEX>{ { 1, 0, 0 }, { 1, 0, 1 } } ) );
+    EXPECT_FALSE( sparse.CollideEdge( VECTOR2I( 0, 0 ), nullptr, 0 ) );
+    EXPECT_FALSE( sparse.IsPolygonSelfIntersecting( 0 ) );
 }
 
 

@@ -196,7 +196,7 @@ public:
     };
 
     /// Walks the segments of polygons m_currentPolygon .. m_lastPolygon, with or without holes;
-    /// every contour visited gives at least its segment 0.
+    /// contours without segments are passed over.
     template <typename SET>
     class SEGMENT_ITERATOR_TEMPLATE
     {
@@ -207,6 +207,7 @@ public:
                 m_lastPolygon( aLast < 0 ? aSet->OutlineCount() - 1 : aLast ),
                 m_iterateHoles( aIterateHoles )
         {
+            skipEmpty();
         }
 
         bool IsValid() const { return m_currentPolygon <= m_lastPolygon; }
@@ -217,19 +218,7 @@ public:
         void Advance()
         {
             ++m_currentSegment;
-
-            const POLYGON& polygon = m_set->CPolygon( m_currentPolygon );
-
-            if( m_currentSegment >= segmentCount( polygon[m_iterateHoles ? m_currentContour : 0] ) )
-            {
-                m_currentSegment = 0;
-
-                if( m_iterateHoles && ++m_currentContour < int( polygon.size() ) )
-                    return;
-
-                m_currentContour = 0;
-                ++m_currentPolygon;
-            }
+            skipEmpty();
         }
 
         SEGMENT_ITERATOR_TEMPLATE& operator++()
@@ -248,6 +237,34 @@ public:
         {
             const int n = aChain.PointCount();
             return aChain.IsClosed() ? n : std::max( 0, n - 1 );
+        }
+
+        /// From a position past its contour's segments on to the next segment, or past the last
+        /// polygon.
+        void skipEmpty()
+        {
+            while( m_currentPolygon <= m_lastPolygon )
+            {
+                const POLYGON& polygon = m_set->CPolygon( m_currentPolygon );
+
+                if( m_currentContour < int( polygon.size() )
+                    && m_currentSegment < segmentCount( polygon[m_currentContour] ) )
+                {
+                    return;
+                }
+
+                m_currentSegment = 0;
+
+                if( m_iterateHoles && m_currentContour + 1 < int( polygon.size() ) )
+                {
+                    ++m_currentContour;
+                }
+                else
+                {
+                    m_currentContour = 0;
+                    ++m_currentPolygon;
+                }
+            }
         }
 
         SET* m_set;

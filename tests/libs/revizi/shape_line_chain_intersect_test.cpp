@@ -161,7 +161,8 @@ TEST( LineChainSimplify, DropsPlainVerticesOnTheLine )
 
     // A flat arc's vertices stay, and its indices with them.
     SHAPE_LINE_CHAIN withArc = chain( { { -100, 0 }, { 0, 0 } } );
-    withArc.Append( SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 50, 1 ), VECTOR2I( 100, 0 ), 0 ), 1000 );
+    withArc.Append( SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 50, 1 ), VECTOR2I( 100, 0 ), 0 ), 1 );
+    ASSERT_EQ( withArc.ArcCount(), 1u );
     withArc.Append( VECTOR2I( 200, 0 ) );
     const SHAPE_LINE_CHAIN before = withArc;
     withArc.Simplify( 5 );

@@ -15,6 +15,7 @@ struct LINE_CHAIN_PROBE
 {
     static std::vector<std::pair<ssize_t, ssize_t>>& Shapes( SHAPE_LINE_CHAIN& aChain ) { return aChain.m_shapes; }
     static void FixRotation( SHAPE_LINE_CHAIN& aChain ) { aChain.fixIndicesRotation(); }
+    static std::vector<SHAPE_ARC>& Arcs( SHAPE_LINE_CHAIN& aChain ) { return aChain.m_arcs; }
 };
 
 
@@ -441,6 +442,8 @@ TEST( LineChainQueries, ArcsWithAWidthAreReportedThenUsed )
 {
     SHAPE_LINE_CHAIN chain;
     chain.Append( SHAPE_ARC( VECTOR2I( 1000, 0 ), VECTOR2I( 707, 707 ), VECTOR2I( 0, 1000 ), 50 ), 100 );
+    ASSERT_EQ( chain.CArcs()[0].GetWidth(), 0 );
+    LINE_CHAIN_PROBE::Arcs( chain )[0].SetWidth( 50 );
 
     ASSERT_RECORDER recorder;
     EXPECT_TRUE( chain.Collide( VECTOR2I( 707, 707 ), 2 ) );
@@ -569,6 +572,23 @@ TEST( LineChainEditing, KeepsArcsWhole )
               EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -20000, 0 ) );
               EXPECT_EQ( c.CShapes()[2], o.CShapes()[1] );
               EXPECT_EQ( c.ArcCount(), 2u );
+          } },
+        { "insert at 0 before an arc",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Remove( 0 );
+              ASSERT_TRUE( c.StartsArc( 0 ) );
+              c.Insert( 0, VECTOR2I( -20000, 0 ) );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -20000, 0 ) );
+              EXPECT_FALSE( c.IsArcPoint( 0 ) );
+              EXPECT_TRUE( c.StartsArc( 1 ) );
+              EXPECT_EQ( c.ArcCount(), 2u );
+              EXPECT_EQ( c.CArcs()[0].GetP0(), VECTOR2I( 0, 0 ) );
+              EXPECT_EQ( std::vector<VECTOR2I>( c.CPoints().begin() + 1, c.CPoints().end() ),
+                         std::vector<VECTOR2I>( o.CPoints().begin() + 1, o.CPoints().end() ) );
           } },
         { "insert inside an arc cuts it",
           []( SHAPE_LINE_CHAIN& c ) { c.Insert( c.Find( VECTOR2I( 20000, 0 ) ) / 2, VECTOR2I( 10000, -20000 ) ); },
@@ -709,6 +729,77 @@ TEST( LineChainEditing, KeepsArcsWhole )
               EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
               EXPECT_EQ( c.ArcCount(), 2u );
           } },
+        { "insert an arc inside an arc",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              c.Insert( c.Find( VECTOR2I( 20000, 0 ) ) / 2,
+                        SHAPE_ARC( VECTOR2I( 10000, -20000 ), VECTOR2I( 10500, -20500 ),
+                                   VECTOR2I( 11000, -20000 ), 7 ) );
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const int v = o.Find( VECTOR2I( 20000, 0 ) ) / 2;
+              // The cut arc's halves around the new one, which is numbered between them.
+              ASSERT_EQ( c.ArcCount(), 4u );
+              EXPECT_EQ( c.CPoint( v ), VECTOR2I( 10000, -20000 ) );
+              EXPECT_TRUE( c.StartsArc( v ) );
+              EXPECT_EQ( c.ArcOfPoint( v ), 1 );
+              EXPECT_EQ( c.CArcs()[1].GetP1(), VECTOR2I( 11000, -20000 ) );
+              EXPECT_EQ( c.CArcs()[1].GetWidth(), 0 );
+              EXPECT_EQ( c.CArcs()[0].GetP1(), c.CPoint( v - 1 ) );
+              const int after = c.Find( o.CPoint( v ) );
+              EXPECT_EQ( c.CPoint( after - 1 ), VECTOR2I( 11000, -20000 ) );
+              EXPECT_EQ( c.ArcOfPoint( after ), 2 );
+              EXPECT_EQ( c.CArcs()[2].GetP0(), o.CPoint( v ) );
+              EXPECT_EQ( c.CShapes()[c.Find( VECTOR2I( 20000, 0 ) )], std::make_pair( ssize_t( 2 ), ssize_t( 3 ) ) );
+          } },
+        { "insert an arc at 0",
+          []( SHAPE_LINE_CHAIN& c )
+          { c.Insert( 0, SHAPE_ARC( VECTOR2I( -30000, 0 ), VECTOR2I( -25000, 5000 ), VECTOR2I( -20000, 0 ), 0 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              ASSERT_EQ( c.ArcCount(), 3u );
+              EXPECT_EQ( c.CPoint( 0 ), VECTOR2I( -30000, 0 ) );
+              EXPECT_EQ( c.CArcs()[0].GetP0(), VECTOR2I( -30000, 0 ) );
+              const int lead = c.Find( VECTOR2I( -10000, 0 ) );
+              EXPECT_EQ( c.CPoint( lead - 1 ), VECTOR2I( -20000, 0 ) );
+              EXPECT_FALSE( c.IsArcPoint( lead ) );
+              EXPECT_EQ( c.ArcOfPoint( lead + 1 ), 1 );
+              EXPECT_EQ( c.CArcs()[2].GetP1(), VECTOR2I( 40000, 0 ) );
+          } },
+        { "insert an arc at the count",
+          []( SHAPE_LINE_CHAIN& c )
+          {
+              ASSERT_RECORDER recorder;
+              c.Insert( c.PointCount(), SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 5, 5 ), VECTOR2I( 10, 0 ), 0 ) );
+              EXPECT_TRUE( recorder.Has( wxS( "Insert" ), wxS( "\"aVertex < m_points.size()\"" ) ) )
+                      << recorder.Describe();
+          },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.CPoints(), o.CPoints() );
+              EXPECT_EQ( c.ArcCount(), o.ArcCount() );
+          } },
+        { "append an arc whose polyline has 2 points",
+          []( SHAPE_LINE_CHAIN& c )
+          { c.Append( SHAPE_ARC( VECTOR2I( 50000, 0 ), VECTOR2I( 50100, 10 ), VECTOR2I( 50200, 0 ), 0 ) ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              EXPECT_EQ( c.PointCount(), o.PointCount() + 1 );
+              EXPECT_EQ( c.CPoints().back(), VECTOR2I( 50200, 0 ) );
+              EXPECT_EQ( c.ArcCount(), 2u );
+              EXPECT_FALSE( c.IsArcPoint( c.PointCount() - 1 ) );
+              EXPECT_FALSE( c.IsArcPoint( c.PointCount() - 2 ) );
+          } },
+        { "box with a width",
+          []( SHAPE_LINE_CHAIN& c ) { c.SetWidth( 2 ); },
+          []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
+          {
+              const BOX2I exact = o.BBox( 0 );
+              const BOX2I grown = c.BBox( 5 );
+              EXPECT_EQ( grown.GetPosition(), exact.GetPosition() - VECTOR2I( 7, 7 ) );
+              EXPECT_EQ( grown.GetEnd(), exact.GetEnd() + VECTOR2L( 7, 7 ) );
+          } },
         { "remove an empty range",
           []( SHAPE_LINE_CHAIN& c ) { c.Remove( 3, 2 ); },
           []( const SHAPE_LINE_CHAIN& c, const SHAPE_LINE_CHAIN& o )
@@ -766,4 +857,182 @@ TEST( LineChainEditing, CollapsesPoints )
     arcs.SimplifyPoints();
     EXPECT_EQ( arcs.PointCount(), before );
     EXPECT_TRUE( consistent( arcs ) );
+}
+
+
+TEST( LineChainEditing, Slices )
+{
+    // Lead-in (-10000, 0) - (0, 0); arc A to the shared (20000, 0); arc B to (40000, 0); (50000, 0).
+    SHAPE_LINE_CHAIN arcs( { VECTOR2I( -10000, 0 ), VECTOR2I( 0, 0 ) } );
+    const SHAPE_ARC  arcA( VECTOR2I( 0, 0 ), VECTOR2I( 10000, -10000 ), VECTOR2I( 20000, 0 ), 0 );
+    const SHAPE_ARC  arcB( VECTOR2I( 20000, 0 ), VECTOR2I( 30000, 10000 ), VECTOR2I( 40000, 0 ), 0 );
+    arcs.Append( arcA, 1 );
+    arcs.Append( arcB, 1 );
+    arcs.Append( VECTOR2I( 50000, 0 ) );
+
+    const int shared = arcs.Find( VECTOR2I( 20000, 0 ) );
+    const int inA = shared / 2;
+    const int endB = arcs.Find( VECTOR2I( 40000, 0 ) );
+    const int n = arcs.PointCount();
+
+    const std::vector<VECTOR2I> square = { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } };
+    const SHAPE_LINE_CHAIN      open( square );
+    const SHAPE_LINE_CHAIN      closed( square, true );
+
+    std::vector<VECTOR2I> fromInA( arcs.CPoints().begin() + inA, arcs.CPoints().begin() + shared );
+
+    struct ROW
+    {
+        std::string                                    name;
+        const SHAPE_LINE_CHAIN&                        source;
+        int                                            start;
+        int                                            end;
+        std::string                                    failedCheck;
+        std::function<void( const SHAPE_LINE_CHAIN& )> check;
+    };
+
+    const std::vector<ROW> rows = {
+        { "whole open chain", open, 0, -1, "",
+          []( const SHAPE_LINE_CHAIN& r ) { EXPECT_EQ( r.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } } ) ); } },
+        { "whole closed chain, point 0 not repeated", closed, 0, -1, "",
+          []( const SHAPE_LINE_CHAIN& r )
+          {
+              EXPECT_EQ( r.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } } ) );
+              EXPECT_FALSE( r.IsClosed() );
+          } },
+        { "middle of a plain chain", open, 1, 2, "",
+          []( const SHAPE_LINE_CHAIN& r ) { EXPECT_EQ( r.CPoints(), ( std::vector<VECTOR2I>{ { 10, 0 }, { 10, 10 } } ) ); } },
+        { "a whole arc approximated afresh", arcs, 1, shared, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              EXPECT_EQ( r.CPoints(), arcA.ToPolyline( 1000 ).CPoints() );
+              ASSERT_EQ( r.ArcCount(), 1u );
+              EXPECT_EQ( r.CArcs()[0].GetP0(), arcA.GetP0() );
+              EXPECT_EQ( r.CArcs()[0].GetP1(), arcA.GetP1() );
+          } },
+        { "everything, arcs afresh and shared", arcs, 0, -1, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              ASSERT_EQ( r.ArcCount(), 2u );
+              EXPECT_LT( r.PointCount(), n );
+              EXPECT_TRUE( r.IsSharedPt( r.Find( VECTOR2I( 20000, 0 ) ) ) );
+              EXPECT_EQ( r.CPoints().front(), VECTOR2I( -10000, 0 ) );
+              EXPECT_EQ( r.CPoints().back(), VECTOR2I( 50000, 0 ) );
+          } },
+        { "end inside an arc", arcs, 0, inA, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              ASSERT_EQ( r.PointCount(), inA + 1 );
+              EXPECT_EQ( r.CPoints().back(), arcs.CPoint( inA ) );
+              ASSERT_EQ( r.ArcCount(), 1u );
+              EXPECT_EQ( r.CArcs()[0].GetP0(), VECTOR2I( 0, 0 ) );
+              EXPECT_EQ( r.CArcs()[0].GetP1(), arcs.CPoint( inA ) );
+              EXPECT_LE( ( r.CArcs()[0].GetCenter() - arcA.GetCenter() ).Length(), 5 );
+              EXPECT_TRUE( r.EndsArc( inA ) );
+          } },
+        { "start and end inside one arc", arcs, inA, inA + 2, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              ASSERT_EQ( r.PointCount(), 3 );
+              EXPECT_EQ( r.CPoints().back(), arcs.CPoint( inA + 2 ) );
+              ASSERT_EQ( r.ArcCount(), 1u );
+              EXPECT_EQ( r.CArcs()[0].GetP0(), arcs.CPoint( inA ) );
+              EXPECT_EQ( r.CArcs()[0].GetP1(), arcs.CPoint( inA + 2 ) );
+          } },
+        { "start inside an arc to the end", arcs, inA, -1, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              EXPECT_EQ( std::vector<VECTOR2I>( r.CPoints().begin(), r.CPoints().begin() + fromInA.size() ), fromInA );
+              ASSERT_EQ( r.ArcCount(), 2u );
+              EXPECT_EQ( r.CArcs()[0].GetP1(), VECTOR2I( 20000, 0 ) );
+              EXPECT_EQ( r.CArcs()[1].GetP0(), VECTOR2I( 20000, 0 ) );
+              EXPECT_EQ( r.CPoints().back(), VECTOR2I( 50000, 0 ) );
+          } },
+        { "one point inside an arc", arcs, inA, inA, "",
+          [&]( const SHAPE_LINE_CHAIN& r )
+          {
+              EXPECT_EQ( r.CPoints(), std::vector<VECTOR2I>{ arcs.CPoint( inA ) } );
+              EXPECT_EQ( r.ArcCount(), 0u );
+          } },
+        { "from the last arc's end", arcs, endB, -1, "",
+          []( const SHAPE_LINE_CHAIN& r )
+          {
+              EXPECT_EQ( r.CPoints(), ( std::vector<VECTOR2I>{ { 40000, 0 }, { 50000, 0 } } ) );
+              EXPECT_EQ( r.ArcCount(), 0u );
+          } },
+        { "start before the chain", open, -5, 2, "aStartIndex >= 0", nullptr },
+        { "end before the chain", open, 0, -5, "aEndIndex >= 0", nullptr },
+        { "start past the end", open, 4, 4, "aStartIndex < PointCount()", nullptr },
+        { "end past the end", open, 0, 4, "aEndIndex < PointCount()", nullptr },
+        { "reversed range", open, 2, 1, "aEndIndex >= aStartIndex", nullptr },
+    };
+
+    for( const ROW& row : rows )
+    {
+        SCOPED_TRACE( row.name );
+        ASSERT_RECORDER        recorder;
+        const SHAPE_LINE_CHAIN before = row.source;
+        const SHAPE_LINE_CHAIN r = row.source.Slice( row.start, row.end );
+
+        EXPECT_TRUE( consistent( r ) );
+        EXPECT_FALSE( r.IsClosed() );
+        EXPECT_EQ( row.source.CPoints(), before.CPoints() );
+
+        if( row.failedCheck.empty() )
+        {
+            EXPECT_EQ( recorder.Count(), 0u ) << recorder.Describe();
+            row.check( r );
+        }
+        else
+        {
+            EXPECT_TRUE( recorder.Has( wxS( "Slice" ), wxString( row.failedCheck ) ) ) << recorder.Describe();
+            EXPECT_EQ( r.PointCount(), 0 );
+        }
+    }
+}
+
+
+TEST( LineChainEditing, SplitsIntoThreeAndBuildsFromArcs )
+{
+    const SHAPE_LINE_CHAIN line( { VECTOR2I( 0, 0 ), VECTOR2I( 100, 0 ), VECTOR2I( 100, 100 ), VECTOR2I( 0, 100 ) } );
+    SHAPE_LINE_CHAIN       pre, mid, post;
+
+    line.Split( VECTOR2I( 50, 3 ), VECTOR2I( 100, 50 ), pre, mid, post );
+    EXPECT_EQ( pre.CPoints(), ( std::vector<VECTOR2I>{ { 0, 0 }, { 50, 0 } } ) );
+    EXPECT_EQ( mid.CPoints(), ( std::vector<VECTOR2I>{ { 50, 0 }, { 100, 0 }, { 100, 50 } } ) );
+    EXPECT_EQ( post.CPoints(), ( std::vector<VECTOR2I>{ { 100, 50 }, { 100, 100 }, { 0, 100 } } ) );
+    EXPECT_EQ( line.PointCount(), 4 );
+
+    // Given the other way round, the parts run backwards.
+    line.Split( VECTOR2I( 100, 50 ), VECTOR2I( 50, 3 ), pre, mid, post );
+    EXPECT_EQ( pre.CPoints(), ( std::vector<VECTOR2I>{ { 0, 100 }, { 100, 100 }, { 100, 50 } } ) );
+    EXPECT_EQ( mid.CPoints(), ( std::vector<VECTOR2I>{ { 100, 50 }, { 100, 0 }, { 50, 0 } } ) );
+    EXPECT_EQ( post.CPoints(), ( std::vector<VECTOR2I>{ { 50, 0 }, { 0, 0 } } ) );
+
+    // A cut near an arc moves to the arc's end, so the arc stays whole in one part.
+    SHAPE_LINE_CHAIN withArc( { VECTOR2I( -10000, 0 ), VECTOR2I( 0, 0 ) } );
+    withArc.Append( SHAPE_ARC( VECTOR2I( 0, 0 ), VECTOR2I( 10000, -10000 ), VECTOR2I( 20000, 0 ), 0 ), 1 );
+    withArc.Append( VECTOR2I( 30000, 0 ) );
+    withArc.Split( VECTOR2I( -5000, 0 ), VECTOR2I( 12000, -9700 ), pre, mid, post );
+    EXPECT_EQ( mid.CPoints().front(), VECTOR2I( -5000, 0 ) );
+    EXPECT_EQ( mid.CPoints().back(), VECTOR2I( 20000, 0 ) );
+    EXPECT_EQ( mid.ArcCount(), 1u );
+    EXPECT_EQ( post.CPoints(), ( std::vector<VECTOR2I>{ { 20000, 0 }, { 30000, 0 } } ) );
+
+    // From an arc: its width kept on the chain, the stored arc of width 0.
+    const SHAPE_ARC  arc( VECTOR2I( 0, 0 ), VECTOR2I( 10000, -10000 ), VECTOR2I( 20000, 0 ), 300 );
+    SHAPE_LINE_CHAIN fromArc( arc );
+    EXPECT_EQ( fromArc.Width(), 300 );
+    EXPECT_FALSE( fromArc.IsClosed() );
+    ASSERT_EQ( fromArc.ArcCount(), 1u );
+    EXPECT_EQ( fromArc.CArcs()[0].GetWidth(), 0 );
+    EXPECT_EQ( fromArc.CPoints(), arc.ToPolyline( 1000 ).CPoints() );
+    EXPECT_EQ( SHAPE_LINE_CHAIN( arc, false, 10 ).CPoints(), arc.ToPolyline( 10 ).CPoints() );
+
+    // Closed: the chord from the end back to the start closes it.
+    SHAPE_LINE_CHAIN closedArc( arc, true );
+    EXPECT_TRUE( closedArc.IsClosed() );
+    EXPECT_EQ( closedArc.SegmentCount(), closedArc.PointCount() );
+    EXPECT_FALSE( closedArc.IsArcSegment( closedArc.PointCount() - 1 ) );
+    EXPECT_TRUE( consistent( closedArc ) );
 }

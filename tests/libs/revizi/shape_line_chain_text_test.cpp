@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +9,7 @@
 
 #include <assert_recorder.h>
 #include <geometry/shape_line_chain.h>
+#include <line_chain_fuzz_input.h>
 
 
 namespace
@@ -21,7 +25,7 @@ bool parse( SHAPE_LINE_CHAIN& aChain, const std::string& aText )
 SHAPE_LINE_CHAIN filled()
 {
     SHAPE_LINE_CHAIN chain( { VECTOR2I( 1, 1 ), VECTOR2I( 2, 2 ) } );
-    chain.Append( SHAPE_ARC( VECTOR2I( 2, 2 ), VECTOR2I( 12, 12 ), VECTOR2I( 22, 2 ), 0 ), 100 );
+    chain.Append( SHAPE_ARC( VECTOR2I( 2, 2 ), VECTOR2I( 12, 12 ), VECTOR2I( 22, 2 ), 0 ), 1 );
     return chain;
 }
 } // namespace
@@ -65,6 +69,11 @@ TEST( LineChainText, ParseReplacesTheChain )
     EXPECT_EQ( arc.CArcs()[0].GetP0(), VECTOR2I( 10, 0 ) );
     EXPECT_NEAR( arc.CArcs()[0].GetCentralAngle().AsDegrees(), 90.0, 1e-9 );
 
+    // Up to a whole turn either way.
+    SHAPE_LINE_CHAIN turn;
+    ASSERT_TRUE( parse( turn, "1 0 1 5 5 0 0 0 10 0 -360" ) );
+    EXPECT_EQ( turn.ArcCount(), 1u );
+
     EXPECT_EQ( recorder.Count(), 0u ) << recorder.Describe();
 }
 
@@ -73,7 +82,8 @@ TEST( LineChainText, BadTextIsRefusedAndChangesNothing )
 {
     std::vector<std::string> bad = { "", "99 0 0", "0 0 99", "x", "2 1 0 0 0 -1 ten 0 -1",
                                      "1 2 0 5 5 -1", "1 0 0 5 5 0", "1 0 1 5 5 1 0 0 10 0 90",
-                                     "1 0 1 5 5 -2 0 0 10 0 90", "1 0 1 5 5 0 0 0 10 0 ninety" };
+                                     "1 0 1 5 5 -2 0 0 10 0 90", "1 0 1 5 5 0 0 0 10 0 ninety",
+                                     "1 0 1 5 5 0 0 0 10 0 1e300", "1 0 1 5 5 0 0 0 10 0 -360.5" };
 
     // Every valid text cut before its last token.
     for( const std::string& valid : { std::string( "2 1 0 0 0 -1 10 0 -1" ),
@@ -198,4 +208,23 @@ TEST( LineChainPointAlong, WalksThePath )
 
     EXPECT_EQ( SHAPE_LINE_CHAIN().PointAlong( 5 ), VECTOR2I( 0, 0 ) );
     EXPECT_EQ( SHAPE_LINE_CHAIN().PointAlong( 0 ), VECTOR2I( 0, 0 ) );
+}
+
+
+TEST( LineChainText, FuzzSeedCorpusReplays )
+{
+    size_t files = 0;
+
+    for( const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator( LINE_CHAIN_FUZZ_CORPUS ) )
+    {
+        std::ifstream in( entry.path(), std::ios::binary );
+        std::string   data( ( std::istreambuf_iterator<char>( in ) ), std::istreambuf_iterator<char>() );
+
+        ASSERT_RECORDER recorder;   // assertions on bad text are allowed
+        EXPECT_EQ( FuzzLineChainInput( reinterpret_cast<const uint8_t*>( data.data() ), data.size() ), "" )
+                << entry.path();
+        ++files;
+    }
+
+    EXPECT_GT( files, 0u );
 }

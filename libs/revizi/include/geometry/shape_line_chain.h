@@ -59,6 +59,10 @@ public:
     /// From x, y, x, y, ...; repeated points are skipped and a trailing unpaired value ignored.
     explicit SHAPE_LINE_CHAIN( const std::vector<int>& aCoords );
 
+    /// The arc appended within aMaxError (1000 when not given), with the arc's width.
+    SHAPE_LINE_CHAIN( const SHAPE_ARC& aArc, bool aClosed = false,
+                      std::optional<int> aMaxError = std::nullopt );
+
     SHAPE_LINE_CHAIN( const SHAPE_LINE_CHAIN& aOther );
     SHAPE_LINE_CHAIN( SHAPE_LINE_CHAIN&& aOther ) noexcept = default;
     SHAPE_LINE_CHAIN& operator=( const SHAPE_LINE_CHAIN& aOther );
@@ -72,8 +76,9 @@ public:
     void Append( const VECTOR2I& aP, bool aAllowDuplication = false );
     void Append( int aX, int aY, bool aAllowDuplication = false ) { Append( VECTOR2I( aX, aY ), aAllowDuplication ); }
 
-    /// Appends the arc as a polyline within aMaxError (its ends exact) and records it.
-    void Append( const SHAPE_ARC& aArc, int aMaxError );
+    /// Appends the arc as a polyline within aMaxError (its ends exact) and records it with width 0;
+    /// an approximation of two points is appended as plain points.
+    void Append( const SHAPE_ARC& aArc, int aMaxError = 1000 );
 
     /// Empties the chain: points, arcs, closed flag and cached box.
     void Clear();
@@ -133,6 +138,10 @@ public:
     /// Inserts a plain point before vertex aVertex (at the count: appends), cutting an arc there.
     void Insert( size_t aVertex, const VECTOR2I& aP );
 
+    /// Inserts the arc's approximation before vertex aVertex, cutting an arc there; the arc is
+    /// numbered after the arcs of the points before it.
+    void Insert( size_t aVertex, const SHAPE_ARC& aArc, int aMaxError = 1000 );
+
     /// Removes points aStartIndex .. aEndIndex (inclusive, negative counts from the end); arcs
     /// cut by the range are shortened, arcs inside it forgotten.
     void Remove( int aStartIndex, int aEndIndex );
@@ -144,6 +153,16 @@ public:
 
     /// Appends aOther's points and arcs; a first point equal to this chain's last one is shared.
     void Append( const SHAPE_LINE_CHAIN& aOther );
+
+    /// An open copy of points aStartIndex .. aEndIndex (inclusive, negative counts from the end);
+    /// whole arcs are approximated afresh within aMaxError, arcs cut by the range shortened. A bad
+    /// range gives an assertion and an empty chain.
+    const SHAPE_LINE_CHAIN Slice( int aStartIndex, int aEndIndex, int aMaxError = 1000 ) const;
+
+    /// Cuts a copy at the chain points nearest to aStart and aEnd (arc ends rather than points
+    /// inside arcs) into the parts before, between and after them.
+    void Split( const VECTOR2I& aStart, const VECTOR2I& aEnd, SHAPE_LINE_CHAIN& aPre,
+                SHAPE_LINE_CHAIN& aMid, SHAPE_LINE_CHAIN& aPost ) const;
 
     /// Removes the straight segment or the whole arc that point aPointIndex belongs to.
     void RemoveShape( int aPointIndex );
@@ -207,6 +226,9 @@ public:
 
     /// The points' box, grown by clearance plus the full width when that sum is not 0.
     const BOX2I BBox( int aClearance = 0 ) const override;
+
+    /// Sets the cached box to the points' box (kept when there are none), grown by a non-zero width.
+    void GenerateBBoxCache();
 
     /// Adds a copy of the chain as one new polygon.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;

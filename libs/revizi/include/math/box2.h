@@ -211,4 +211,24 @@ private:
     bool     m_init;
 };
 
+
+/// A box with double position and size.
+class BOX2D
+{
+public:
+    constexpr BOX2D() = default;
+    constexpr BOX2D( const VECTOR2D& aPos, const VECTOR2D& aSize ) : m_pos( aPos ), m_size( aSize ) {}
+
+    constexpr const VECTOR2D& GetPosition() const { return m_pos; }
+    constexpr const VECTOR2D& GetSize() const { return m_size; }
+    constexpr double          GetX() const { return m_pos.x; }
+    constexpr double          GetY() const { return m_pos.y; }
+    constexpr double          GetWidth() const { return m_size.x; }
+    constexpr double          GetHeight() const { return m_size.y; }
+
+private:
+    VECTOR2D m_pos{ 0.0, 0.0 };
+    VECTOR2D m_size{ 0.0, 0.0 };
+};
+
 #endif

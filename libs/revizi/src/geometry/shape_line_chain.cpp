@@ -52,6 +52,16 @@ SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const std::vector<int>& aCoords ) :
 }
 
 
+SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const SHAPE_ARC& aArc, bool aClosed, std::optional<int> aMaxError ) :
+        SHAPE_LINE_CHAIN()
+{
+    m_width = aArc.GetWidth();
+    Append( aArc, aMaxError.value_or( 1000 ) );
+    m_closed = aClosed;
+    mergeClosingPoint();
+}
+
+
 SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const SHAPE_LINE_CHAIN& aOther ) = default;
 SHAPE_LINE_CHAIN& SHAPE_LINE_CHAIN::operator=( const SHAPE_LINE_CHAIN& aOther ) = default;
 SHAPE_LINE_CHAIN::~SHAPE_LINE_CHAIN() = default;
@@ -80,36 +90,16 @@ void SHAPE_LINE_CHAIN::Append( const SHAPE_ARC& aArc, int aMaxError )
 {
     SHAPE_LINE_CHAIN polyline = aArc.ToPolyline( aMaxError );
 
-    if( polyline.PointCount() == 0 )
-        return;
-
-    ssize_t arcIndex = ssize_t( m_arcs.size() );
-    m_arcs.push_back( aArc );
-
-    for( int i = 0; i < polyline.PointCount(); ++i )
+    if( polyline.PointCount() > 2 )
     {
-        const VECTOR2I& p = polyline.CPoint( i );
+        polyline.m_arcs.emplace_back( aArc, 0 );
 
-        // The first point meets the chain's last one: that point now belongs to the arc too.
-        if( i == 0 && !m_points.empty() && m_points.back() == p )
-        {
-            std::pair<ssize_t, ssize_t>& last = m_shapes.back();
-
-            if( last.first == SHAPE_IS_PT )
-                last.first = arcIndex;
-            else
-                last.second = arcIndex;
-
-            continue;
-        }
-
-        if( m_points.empty() )
-            m_bbox = BOX2I( p, VECTOR2L( 0, 0 ) );
-
-        m_points.push_back( p );
-        m_shapes.emplace_back( arcIndex, SHAPE_IS_PT );
-        m_bbox.Merge( p );
+        for( std::pair<ssize_t, ssize_t>& slots : polyline.m_shapes )
+            slots.first = 0;
     }
+
+    if( polyline.PointCount() > 0 )
+        Append( polyline );
 }
 
 
@@ -244,6 +234,21 @@ const BOX2I SHAPE_LINE_CHAIN::BBox( int aClearance ) const
         box.Inflate( int( std::clamp<int64_t>( grow, std::numeric_limits<int>::min(), std::numeric_limits<int>::max() ) ) );
 
     return box;
+}
+
+
+void SHAPE_LINE_CHAIN::GenerateBBoxCache()
+{
+    if( !m_points.empty() )
+    {
+        m_bbox = BOX2I();
+
+        for( const VECTOR2I& p : m_points )
+            m_bbox.Merge( p );
+    }
+
+    if( m_width != 0 )
+        m_bbox.Inflate( m_width );
 }
 
 

@@ -100,6 +100,42 @@ void SHAPE_LINE_CHAIN::Insert( size_t aVertex, const VECTOR2I& aP )
 }
 
 
+void SHAPE_LINE_CHAIN::Insert( size_t aVertex, const SHAPE_ARC& aArc, int aMaxError )
+{
+    if( aVertex >= m_points.size() )
+    {
+        wxFAIL_COND_MSG( "aVertex < m_points.size()", (const char*) nullptr );
+        return;
+    }
+
+    if( aVertex > 0 && IsArcPoint( aVertex ) )
+        splitArc( ssize_t( aVertex ), false );
+
+    // After the arcs of the points before it, so that arcs stay in chain order.
+    ssize_t k = 0;
+
+    for( size_t i = 0; i < aVertex && i < m_shapes.size(); ++i )
+        k = std::max( { k, m_shapes[i].first + 1, m_shapes[i].second + 1 } );
+
+    for( std::pair<ssize_t, ssize_t>& slots : m_shapes )
+    {
+        if( slots.first != SHAPE_IS_PT && slots.first >= k )
+            slots.first++;
+
+        if( slots.second != SHAPE_IS_PT && slots.second >= k )
+            slots.second++;
+    }
+
+    m_arcs.insert( m_arcs.begin() + k, SHAPE_ARC( aArc, 0 ) );
+
+    const SHAPE_LINE_CHAIN polyline = aArc.ToPolyline( aMaxError );
+
+    m_points.insert( m_points.begin() + aVertex, polyline.m_points.begin(), polyline.m_points.end() );
+    m_shapes.insert( m_shapes.begin() + aVertex, polyline.m_points.size(),
+                     std::make_pair( k, SHAPE_IS_PT ) );
+}
+
+
 void SHAPE_LINE_CHAIN::Remove( int aStartIndex, int aEndIndex )
 {
     if( m_shapes.size() != m_points.size() )
@@ -509,4 +545,163 @@ void SHAPE_LINE_CHAIN::Append( const SHAPE_LINE_CHAIN& aOther )
     }
 
     mergeClosingPoint();
+}
+
+
+const SHAPE_LINE_CHAIN SHAPE_LINE_CHAIN::Slice( int aStartIndex, int aEndIndex, int aMaxError ) const
+{
+    SHAPE_LINE_CHAIN rv;
+    const int        n = PointCount();
+
+    if( aEndIndex < 0 )
+        aEndIndex += n;
+
+    if( aStartIndex < 0 )
+        aStartIndex += n;
+
+    if( aStartIndex < 0 )
+    {
+        wxASSERT( aStartIndex >= 0 );
+        return rv;
+    }
+
+    if( aEndIndex < 0 )
+    {
+        wxASSERT( aEndIndex >= 0 );
+        return rv;
+    }
+
+    if( aStartIndex >= n )
+    {
+        wxASSERT( aStartIndex < PointCount() );
+        return rv;
+    }
+
+    if( aEndIndex >= n )
+    {
+        wxASSERT( aEndIndex < PointCount() );
+        return rv;
+    }
+
+    if( aEndIndex < aStartIndex )
+    {
+        wxASSERT( aEndIndex >= aStartIndex );
+        return rv;
+    }
+
+    // Copies the points of arc aArc from aFrom up to aEnd as the result's next arc, shortened to
+    // run from the first to the last point copied; returns the index after the last one.
+    auto copyArcPart = [&]( int aFrom, int aEnd, ssize_t aArc )
+    {
+        const ssize_t slot = ssize_t( rv.m_arcs.size() );
+        int           j = aFrom;
+
+        for( ; j <= aEnd && j < n && ArcOfPoint( j ) == aArc; ++j )
+        {
+            rv.m_points.push_back( m_points[j] );
+            rv.m_shapes.emplace_back( slot, SHAPE_IS_PT );
+            rv.m_bbox.Merge( m_points[j] );
+        }
+
+        const SHAPE_ARC& arc = m_arcs[aArc];
+        const VECTOR2I   end = j > aEnd ? m_points[aEnd] : arc.GetP1();
+
+        SHAPE_ARC part;
+        part.ConstructFromStartEndCenter( m_points[aFrom], end, arc.GetCenter(), clockwiseOf( arc ) );
+        rv.m_arcs.push_back( part );
+        return j;
+    };
+
+    int s = aStartIndex;
+    const int e = aEndIndex;
+
+    if( IsArcSegment( s ) && !StartsArc( s ) )
+    {
+        // Starts inside an arc: the rest of it, up to the end index.
+        if( s == e )
+        {
+            rv.Append( m_points[s] );
+            return rv;
+        }
+
+        s = copyArcPart( s, e, ArcOfPoint( s ) );
+    }
+
+    const int segCount = SegmentCount();
+
+    for( int i = s; ; )
+    {
+        if( i == -1 )
+            return rv;
+
+        if( i > e || i >= n )
+        {
+            wxASSERT( rv.m_points.size() == rv.m_shapes.size() );
+            return rv;
+        }
+
+        const int nx = NextShape( i );
+
+        if( StartsArc( i ) )
+        {
+            const ssize_t k = ArcOfPoint( i );
+
+            if( ( nx >= 0 && e >= nx ) || ( nx < 0 && e == n - 1 ) )
+            {
+                rv.Append( m_arcs[k], aMaxError );
+
+                if( nx < 0 )
+                    return rv;
+            }
+            else if( i == e )
+            {
+                rv.Append( m_points[i] );
+                return rv;
+            }
+            else
+            {
+                copyArcPart( i, e, k );
+                return rv;
+            }
+        }
+        else
+        {
+            wxASSERT_MSG( !IsArcSegment( i ), wxS( "Still on an arc segment, we missed something..." ) );
+
+            if( i == s )
+                rv.Append( m_points[i] );
+
+            if( ( nx < 0 || !IsArcSegment( nx ) ) && ( segCount <= 0 || i < segCount ) && i < e )
+                rv.Append( Segment( i ).B );
+        }
+
+        i = nx;
+    }
+}
+
+
+void SHAPE_LINE_CHAIN::Split( const VECTOR2I& aStart, const VECTOR2I& aEnd, SHAPE_LINE_CHAIN& aPre,
+                              SHAPE_LINE_CHAIN& aMid, SHAPE_LINE_CHAIN& aPost ) const
+{
+    SHAPE_LINE_CHAIN work( *this );
+
+    const VECTOR2I nearEnd = NearestPoint( aEnd, false );
+    const VECTOR2I nearStart = NearestPoint( aStart, false );
+
+    work.Split( nearEnd, true );
+    work.Split( nearStart, true );
+
+    int a = work.Find( nearStart );
+    int b = work.Find( nearEnd );
+
+    if( b < a )
+    {
+        work = work.Reversed();
+        a = work.Find( nearStart );
+        b = work.Find( nearEnd );
+    }
+
+    aPre = work.Slice( 0, a );
+    aPost = work.Slice( b, -1 );
+    aMid = work.Slice( a, b );
 }

@@ -1,5 +1,6 @@
 #include <geometry/shape_line_chain.h>
 
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 
@@ -73,6 +74,10 @@ bool SHAPE_LINE_CHAIN::Parse( std::stringstream& aStream )
         double angle = 0.0;
 
         if( !( aStream >> cx >> cy >> sx >> sy >> angle ) )
+            return false;
+
+        // An arc turns at most once round; a huge sweep would never be brought into range.
+        if( !std::isfinite( angle ) || std::abs( angle ) > 360.0 )
             return false;
 
         arcs.emplace_back( VECTOR2I( cx, cy ), VECTOR2I( sx, sy ), EDA_ANGLE( angle ), 0 );

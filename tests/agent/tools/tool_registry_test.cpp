@@ -347,12 +347,23 @@ TEST_F( ToolRegistry, WorkerCallsRunOnTheGuiThread )
     EXPECT_EQ( seen, ( std::vector<std::string>{ "gui run_terminal ls", "gui notify hello" } ) );
 
     // A call whose target goes away before it runs answers the caller with the given text.
-    auto        target = std::make_unique<wxEvtHandler>();
+    struct TARGET : public wxEvtHandler
+    {
+        void QueueEvent( wxEvent* aEvent ) override
+        {
+            wxEvtHandler::QueueEvent( aEvent );
+            m_queued = true;
+        }
+
+        std::atomic<bool> m_queued{ false };
+    };
+
+    auto        target = std::make_unique<TARGET>();
     std::string dropped;
     std::thread waiting( [&]() { dropped = CallOnGuiThread( []() { return std::string( "ran" ); }, "dropped",
                                                             target.get() ); } );
 
-    while( !wxTheApp->HasPendingEvents() )
+    while( !target->m_queued )
         std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
 
     target.reset();

@@ -44,11 +44,11 @@ inline bool PumpConsoleEventsUntil( const std::function<bool()>& aDone, long aTi
     {
         loop.DispatchTimeout( 10 );
 
-        if( wxTheApp )
+        if( wxAppConsole* app = wxAppConsole::GetInstance() )
         {
             // Ends of child processes arrive as signals.
-            wxTheApp->CheckSignal();
-            wxTheApp->ProcessPendingEvents();
+            app->CheckSignal();
+            app->ProcessPendingEvents();
         }
     }
 

@@ -10,7 +10,7 @@
 std::string CallOnGuiThread( std::function<std::string()> aCall, const std::string& aDropped, wxEvtHandler* aTarget )
 {
     if( !aTarget )
-        aTarget = wxTheApp;
+        aTarget = wxAppConsole::GetInstance();
 
     if( wxIsMainThread() || !aTarget )
         return aCall();
@@ -45,8 +45,10 @@ std::string CallOnGuiThread( std::function<std::string()> aCall, const std::stri
 
 void PostToGuiThread( std::function<void()> aCall )
 {
-    if( wxIsMainThread() || !wxTheApp )
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( wxIsMainThread() || !app )
         aCall();
     else
-        wxTheApp->CallAfter( std::move( aCall ) );
+        app->CallAfter( std::move( aCall ) );
 }

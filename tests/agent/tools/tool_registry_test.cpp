@@ -324,7 +324,7 @@ TEST_F( ToolRegistry, WorkerCallsRunOnTheGuiThread )
 
     // Events queued before the worker runs are dispatched by the GUI thread, not by the waiting worker.
     std::string dispatcher;
-    wxTheApp->CallAfter( [&]() { dispatcher = wxIsMainThread() ? "gui" : "worker"; } );
+    wxAppConsole::GetInstance()->CallAfter( [&]() { dispatcher = wxIsMainThread() ? "gui" : "worker"; } );
 
     std::atomic<bool> done{ false };
     std::string       result;

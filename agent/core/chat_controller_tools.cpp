@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include <wx/app.h>
@@ -212,31 +211,25 @@ void CHAT_CONTROLLER::ExecuteAllTools()
 
     TOOL_REGISTRY& registry = TOOL_REGISTRY::Instance();
 
-    // Tool threads reach the window's blocking request through the GUI thread.
+    // The registry carries calls of tool threads to the GUI thread; a request that arrives
+    // there after the controller has gone is not sent.
     std::function<std::string( int, const std::string& )> send = m_sendRequest;
     std::shared_ptr<CONTROLLER_LIFE>                       life = m_life;
-    registry.m_sendRequest = [send, life, this]( int aFrame, const std::string& aPayload ) -> std::string
-    {
-        if( !send )
-            return "Error: SendRequest function not configured";
+    registry.SetSendRequest(
+            [send, life]( int aFrame, const std::string& aPayload ) -> std::string
+            {
+                if( !send )
+                    return "Error: SendRequest function not configured";
 
-        if( wxIsMainThread() )
-            return send( aFrame, aPayload );
+                {
+                    std::lock_guard<std::mutex> lock( life->lock );
 
-        auto reply = std::make_shared<std::promise<std::string>>();
-        std::future<std::string> answer = reply->get_future();
+                    if( !life->alive )
+                        return "Error: Request cancelled";
+                }
 
-        {
-            std::lock_guard<std::mutex> lock( life->lock );
-
-            if( !life->alive )
-                return "Error: Request cancelled";
-
-            CallAfter( [send, aFrame, aPayload, reply]() { reply->set_value( send( aFrame, aPayload ) ); } );
-        }
-
-        return answer.get(); // a controller gone before the call throws broken_promise
-    };
+                return send( aFrame, aPayload );
+            } );
 
     AGENT_STATE::STATE oldState = m_state.GetState();
     m_state.TransitionTo( AGENT_STATE::EXECUTING_TOOL );

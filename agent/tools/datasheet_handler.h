@@ -4,10 +4,14 @@
 #include <functional>
 #include <string>
 
-/// The datasheet tool as far as the chat engine reaches it.
-class DATASHEET_HANDLER
+#include <tools/handlers/pending_tool_handlers.h>
+
+/// The datasheet tools: "datasheet_query", and "extract_datasheet", which is asynchronous.
+class DATASHEET_HANDLER : public PENDING_TOOL_HANDLER
 {
 public:
+    DATASHEET_HANDLER();
+
     /// After a successful symbol tool, may start background datasheet extractions for the
     /// symbols named in aResult; returns at once. May throw.
     static void MaybeTriggerExtraction( const std::string& aToolName, const std::string& aResult );

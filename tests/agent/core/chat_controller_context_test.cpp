@@ -6,6 +6,7 @@
 
 #include <core/chat_controller.h>
 #include <core/chat_history_store.h>
+#include <tools/tool_handler.h>
 #include <tools/tool_registry.h>
 
 #include "../agent_log.h"
@@ -15,6 +16,17 @@ using nlohmann::json;
 
 namespace
 {
+/// A handler whose run-time definitions a test sets.
+class DYNAMIC_TOOLS : public TOOL_HANDLER
+{
+public:
+    std::vector<std::string> GetToolNames() const override { return {}; }
+    std::string              Execute( const std::string&, const json& ) override { return ""; }
+    std::vector<ToolDefinition> GetDynamicToolDefinitions() const override { return m_tools; }
+
+    std::vector<ToolDefinition> m_tools;
+};
+
 /// Leaves the process-wide registry as it found it.
 class SCOPED_REGISTRY
 {
@@ -22,26 +34,29 @@ public:
     SCOPED_REGISTRY() :
             m_registry( TOOL_REGISTRY::Instance() ),
             m_schematic( m_registry.m_schematicEditorOpen ),
-            m_pcb( m_registry.m_pcbEditorOpen ),
-            m_dynamic( m_registry.GetDynamicToolDefinitions() )
+            m_pcb( m_registry.m_pcbEditorOpen )
     {
+        m_registry.RegisterHandler( m_dynamic );
     }
 
     ~SCOPED_REGISTRY()
     {
         m_registry.m_schematicEditorOpen = m_schematic;
         m_registry.m_pcbEditorOpen = m_pcb;
-        m_registry.SetDynamicToolDefinitions( m_dynamic );
+        m_registry.RemoveHandler( m_dynamic.get() );
     }
+
+    /// Sets what the registry's handlers define at run time.
+    void SetDynamicToolDefinitions( std::vector<ToolDefinition> aTools ) { m_dynamic->m_tools = std::move( aTools ); }
 
     TOOL_REGISTRY& operator*() { return m_registry; }
     TOOL_REGISTRY* operator->() { return &m_registry; }
 
 private:
-    TOOL_REGISTRY&              m_registry;
-    bool                        m_schematic;
-    bool                        m_pcb;
-    std::vector<ToolDefinition> m_dynamic;
+    TOOL_REGISTRY&                 m_registry;
+    bool                           m_schematic;
+    bool                           m_pcb;
+    std::shared_ptr<DYNAMIC_TOOLS> m_dynamic = std::make_shared<DYNAMIC_TOOLS>();
 };
 
 ToolDefinition tool( const std::string& aName, bool aReadOnly = false, ToolGroup aGroup = ToolGroup::GENERAL,
@@ -163,7 +178,7 @@ TEST( ChatControllerContext, ToolsForRequest )
 TEST( ChatControllerContext, DynamicToolsMergedOnce )
 {
     SCOPED_REGISTRY registry;
-    registry->SetDynamicToolDefinitions( {} );
+    registry.SetDynamicToolDefinitions( {} );
 
     CHAT_CONTROLLER controller( nullptr );
     controller.m_tools = { tool( "built_in" ) };
@@ -174,9 +189,9 @@ TEST( ChatControllerContext, DynamicToolsMergedOnce )
     EXPECT_FALSE( controller.m_dynamicToolsMerged );
 
     // Asked again while the registry had none; a name already offered is appended as well.
-    registry->SetDynamicToolDefinitions( { tool( "dyn1" ), tool( "built_in" ) } );
+    registry.SetDynamicToolDefinitions( { tool( "dyn1" ), tool( "built_in" ) } );
     controller.MergeDynamicTools();
-    registry->SetDynamicToolDefinitions( { tool( "late" ) } );
+    registry.SetDynamicToolDefinitions( { tool( "late" ) } );
     controller.MergeDynamicTools();
 
     EXPECT_EQ( names( controller.m_tools ), ( std::vector<std::string>{ "built_in", "dyn1", "built_in" } ) );

@@ -69,7 +69,7 @@ TEST( ChatController, SetModel )
         // Before the client is set only the controller and the registry change.
         AGENT_LOG_CAPTURE log;
         controller.SetModel( "Claude 4.6 Sonnet" );
-        EXPECT_EQ( LogLines( log ),
+        EXPECT_EQ( LogLinesStartingWith( log, "CHAT_CONTROLLER" ),
                    std::vector<std::string>{ "CHAT_CONTROLLER::SetModel called with model: Claude 4.6 Sonnet" } );
     }
 

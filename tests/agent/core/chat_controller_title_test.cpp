@@ -181,6 +181,7 @@ protected:
         m_controller = std::make_unique<CHAT_CONTROLLER>( &m_recorder );
         m_controller->m_auth = &m_auth;
         m_controller->m_chatId = "chat-1";
+        m_log.Clear(); // what the controller's construction logged
     }
 
     /// Runs the loop until the request was served and the thread had time to answer.

@@ -29,9 +29,10 @@ namespace
 class TEST_TOOLS : public TOOL_HANDLER
 {
 public:
-    bool Serves( const std::string& aName ) const override
+    std::vector<std::string> GetToolNames() const override
     {
-        return aName.rfind( "t_", 0 ) == 0 || aName == "sch_inspect" || aName == "sch_add" || aName == "sch_other";
+        return { "t_thread", "t_never",  "t_script1",   "t_script2", "t_async",
+                 "t_throw",  "t_other",  "sch_inspect", "sch_add",   "sch_other" };
     }
 
     bool RequiresIPC( const std::string& aName ) const override { return aName.rfind( "t_script", 0 ) == 0; }

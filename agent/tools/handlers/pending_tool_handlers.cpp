@@ -1,0 +1,99 @@
+#include <tools/handlers/pending_tool_handlers.h>
+
+#include <chat_events.h>
+
+
+PENDING_TOOL_HANDLER::PENDING_TOOL_HANDLER( std::vector<std::string> aNames, std::set<std::string> aAsyncNames ) :
+        m_names( std::move( aNames ) ),
+        m_asyncNames( std::move( aAsyncNames ) )
+{
+}
+
+
+std::string PENDING_TOOL_HANDLER::UnavailableText( const std::string& aName )
+{
+    return "Error: The tool '" + aName + "' is not available in this build.";
+}
+
+
+std::string PENDING_TOOL_HANDLER::Execute( const std::string& aName, const nlohmann::json& aInput )
+{
+    return UnavailableText( aName );
+}
+
+
+void PENDING_TOOL_HANDLER::ExecuteAsync( const std::string& aName, const nlohmann::json& aInput,
+                                         const std::string& aToolUseId, wxEvtHandler* aHandler )
+{
+    PostAsyncToolComplete( aHandler, { aToolUseId, aName, UnavailableText( aName ), false } );
+}
+
+
+PCB_AUTOROUTE_HANDLER::PCB_AUTOROUTE_HANDLER() :
+        PENDING_TOOL_HANDLER( { "pcb_autoroute" }, { "pcb_autoroute" } )
+{
+}
+
+
+SCREENSHOT_HANDLER::SCREENSHOT_HANDLER() :
+        PENDING_TOOL_HANDLER( { "screenshot" }, {} )
+{
+}
+
+
+CHECK_STATUS_HANDLER::CHECK_STATUS_HANDLER() :
+        PENDING_TOOL_HANDLER( { "check_status" }, {} )
+{
+}
+
+
+CREATE_PROJECT_HANDLER::CREATE_PROJECT_HANDLER() :
+        PENDING_TOOL_HANDLER( { "create_project" }, {} )
+{
+}
+
+
+SYMBOL_GENERATOR::SYMBOL_GENERATOR() :
+        PENDING_TOOL_HANDLER( { "generate_symbol" }, { "generate_symbol" } )
+{
+}
+
+
+SYMBOL_IMPORTER::SYMBOL_IMPORTER() :
+        PENDING_TOOL_HANDLER( { "sch_import_symbol" }, { "sch_import_symbol" } )
+{
+}
+
+
+namespace
+{
+const std::vector<std::string> PARTS_SEARCH_TOOLS = { "jlc_search",        "jlc_list_attributes", "jlc_get_part",
+                                                      "jlc_find_alternatives", "jlc_validate_bom", "jlc_get_pinout",
+                                                      "jlc_export_bom",    "mouser_search",       "mouser_get_part",
+                                                      "digikey_search",    "digikey_get_part",    "cse_search",
+                                                      "cse_get_orvil" };
+} // namespace
+
+
+COMPONENT_SEARCH_HANDLER::COMPONENT_SEARCH_HANDLER() :
+        PENDING_TOOL_HANDLER( PARTS_SEARCH_TOOLS, { PARTS_SEARCH_TOOLS.begin(), PARTS_SEARCH_TOOLS.end() } )
+{
+}
+
+
+FOOTPRINT_GENERATOR::FOOTPRINT_GENERATOR() :
+        PENDING_TOOL_HANDLER( { "generate_footprint" }, { "generate_footprint" } )
+{
+}
+
+
+NETCLASS_GENERATOR::NETCLASS_GENERATOR() :
+        PENDING_TOOL_HANDLER( { "generate_net_classes" }, { "generate_net_classes" } )
+{
+}
+
+
+FILE_IO_HANDLER::FILE_IO_HANDLER() :
+        PENDING_TOOL_HANDLER( { "file_write", "file_read" }, {} )
+{
+}

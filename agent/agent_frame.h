@@ -8,7 +8,7 @@
 #include <origin_transforms.h>
 #include <qoway_player.h>
 
-/// The agent window.
+/// The agent window: a module frame that opens no files and whose tools work on the window itself.
 class AGENT_FRAME : public QOWAY_PLAYER
 {
 public:

@@ -58,10 +58,12 @@ AGENT_CLOUD_SYNC::~AGENT_CLOUD_SYNC()
 
 void AGENT_CLOUD_SYNC::StartWorker( std::function<void()> aTask )
 {
+    std::lock_guard<std::mutex> lock( m_threadsMutex );
+
+    // Read under the lock: a thread added after the destructor took the list would never be joined.
     if( m_shuttingDown.load() )
         return;
 
-    std::lock_guard<std::mutex> lock( m_threadsMutex );
     m_threads.emplace_back( std::move( aTask ) );
 }
 

@@ -286,3 +286,25 @@ TEST( AgentCloudSync, DestructionEndsStalledTransfersThroughTheirFailurePaths )
     runTransfers( sync, "http://127.0.0.1:1", transfers, [&]( std::function<void()> aTask ) { sync.StartWorker( std::move( aTask ) ); } );
     EXPECT_EQ( transfers.finished, 0 );
 }
+
+
+TEST( AgentCloudSync, LastReferenceDroppedByItsOwnTask )
+{
+    std::atomic<bool> go{ false };
+    std::atomic<bool> done{ false };
+
+    auto sync = std::make_shared<TASK_SYNC>();
+    sync->StartWorker( [held = sync, &go, &done]() mutable
+                       {
+                           while( !go )
+                               std::this_thread::sleep_for( std::chrono::milliseconds( 1 ) );
+
+                           // The destructor runs here, on the task's own thread, and must not join it.
+                           held.reset();
+                           done = true;
+                       } );
+
+    sync.reset();
+    go = true;
+    EXPECT_TRUE( waitFor( [&]() { return done.load(); }, 10000 ) );
+}

@@ -285,6 +285,7 @@ TEST( AgentWorkspace, WithoutRouterStateAndCallbacksWork )
 
     {
         TRACKED_ITEM* added = new TRACKED_ITEM( ledger );
+        const QOID    addedId = added->m_uuid;
         QOID          sheet;
         QOID          other;
 
@@ -310,7 +311,7 @@ TEST( AgentWorkspace, WithoutRouterStateAndCallbacksWork )
         EXPECT_FALSE( workspace.GetCommit().HasChanges() );
 
         EXPECT_EQ( states, ( std::vector<std::pair<bool, QOID>>{ { true, sheet }, { false, sheet } } ) );
-        EXPECT_EQ( conflicts, ( std::vector<std::pair<QOID, CONFLICT_TYPE>>{ { added->m_uuid, CONFLICT_TYPE::SAME_ITEM } } ) );
+        EXPECT_EQ( conflicts, ( std::vector<std::pair<QOID, CONFLICT_TYPE>>{ { addedId, CONFLICT_TYPE::SAME_ITEM } } ) );
 
         EXPECT_FALSE( workspace.TargetsOtherSheet( sheet ) );
         EXPECT_TRUE( workspace.TargetsOtherSheet( other ) );

@@ -309,6 +309,12 @@ void FAKE_WEB_SERVICE::serve( int aSocket )
     if( handler )
         response = handler( request );
 
+    if( response.headerDelayMs > 0 && !pause( response.headerDelayMs ) )
+    {
+        close( aSocket );
+        return;
+    }
+
     std::string header = "HTTP/1.1 " + std::to_string( response.status ) + " "
                          + reasonPhrase( response.status ) + "\r\nContent-Type: " + response.contentType
                          + "\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n";

@@ -35,6 +35,7 @@ public:
         std::vector<PART>                                parts;
         int  holdMs = 0;   ///< after the last piece, keep the body open this long
         bool cut = false;  ///< close the connection without ending the body
+        int  headerDelayMs = 0; ///< wait this long before sending the status line
     };
 
     struct REQUEST

@@ -1,6 +1,11 @@
 # Warning flags for every target of the project.
 add_library(orvil_warnings INTERFACE)
 target_compile_options(orvil_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(ORVIL_UNITY_BUILD)
+    # The sources of a batch are included files to the compiler, which then warns about every test
+    # fixture or type of an anonymous namespace used by a class of that file.
+    target_compile_options(orvil_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 
 # Toolkit headers that almost every GUI source pulls in; precompiled once per target.
 set(ORVIL_WX_PCH_HEADERS

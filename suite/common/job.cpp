@@ -7,6 +7,8 @@
 #include <expand_vars.h>
 #include <project.h>
 
+#include "wx_text_conv.h"
+
 namespace
 {
 wxString text( const nlohmann::json& aObject, const char* aKey, const wxString& aDefault = wxEmptyString )
@@ -20,12 +22,6 @@ bool flag( const nlohmann::json& aObject, const char* aKey, bool aDefault )
 {
     auto it = aObject.find( aKey );
     return it != aObject.end() && it->is_boolean() ? it->get<bool>() : aDefault;
-}
-
-
-std::string utf8( const wxString& aText )
-{
-    return std::string( aText.ToUTF8() );
 }
 } // namespace
 

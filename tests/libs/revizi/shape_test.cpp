@@ -11,11 +11,10 @@
 #include <geometry/shape_poly_set.h>
 #include <geometry/shape_simple.h>
 
+#include "coord_limits.h"
+
 namespace
 {
-constexpr int64_t I64_MAX = std::numeric_limits<int64_t>::max();
-constexpr int     I32_MAX = std::numeric_limits<int>::max();
-
 /// A shape that keeps every default and gives no polygon.
 class BARE_SHAPE : public SHAPE
 {

@@ -11,13 +11,6 @@
 
 namespace
 {
-wxString text( const nlohmann::json& aObject, const char* aKey, const wxString& aDefault = wxEmptyString )
-{
-    auto it = aObject.find( aKey );
-    return it != aObject.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : aDefault;
-}
-
-
 bool flag( const nlohmann::json& aObject, const char* aKey, bool aDefault )
 {
     auto it = aObject.find( aKey );

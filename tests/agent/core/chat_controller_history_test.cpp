@@ -13,6 +13,8 @@
 #include "event_pump.h"
 #include "test_env.h"
 
+#include "content_block.h"
+
 using nlohmann::json;
 
 namespace
@@ -39,11 +41,6 @@ json stoppedResults( const std::vector<std::string>& aIds )
 json assistant( json aContent )
 {
     return { { "role", "assistant" }, { "content", std::move( aContent ) } };
-}
-
-json text( const std::string& aText )
-{
-    return { { "type", "text" }, { "text", aText } };
 }
 
 json thinking( const std::string& aText, const std::string& aSignature )

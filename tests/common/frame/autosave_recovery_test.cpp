@@ -14,6 +14,8 @@
 #include "../widgets/widget_test_utils.h"
 #include "test_env.h"
 
+#include "root_rights.h"
+
 namespace
 {
 const wxDateTime AUTOSAVE_TIME( 5, wxDateTime::Mar, 2026, 14, 7, 9 );
@@ -41,15 +43,6 @@ public:
 private:
     wxString m_path;
 };
-
-bool dropRootRights()
-{
-    if( geteuid() != 0 )
-        return true;
-
-    return setgroups( 0, nullptr ) == 0 && setgid( 65534 ) == 0 && setuid( 65534 ) == 0;
-}
-
 
 TEST( AutosaveRecovery, RecoveredCopyNames )
 {

@@ -1,0 +1,14 @@
+#ifndef TEST_CONTENT_BLOCK_H
+#define TEST_CONTENT_BLOCK_H
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+/// A text block of a message's content.
+inline nlohmann::json text( const std::string& aText )
+{
+    return { { "type", "text" }, { "text", aText } };
+}
+
+#endif

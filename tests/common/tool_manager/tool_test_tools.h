@@ -10,6 +10,7 @@
 
 #include <wx/log.h>
 
+#include <tool/tool_action.h>
 #include <tool/tool_interactive.h>
 #include <tool/tool_manager.h>
 #include <tool/tools_holder.h>

@@ -22,7 +22,7 @@ using PATHS = std::set<std::string>;
 
 
 /// Every file below aRoot (relative), folders with a trailing "/", hidden entries included.
-PATHS listTree( const wxString& aRoot )
+PATHS listTemplateTree( const wxString& aRoot )
 {
     PATHS result;
 
@@ -144,7 +144,7 @@ TEST_F( ProjectTemplate, CopyRenamesWhatIsNamedAfterTheProject )
         EXPECT_TRUE( tmpl.CreateProject( project, &errors ) );
         EXPECT_EQ( errors, wxString() );
 
-        PATHS written = listTree( dest );
+        PATHS written = listTemplateTree( dest );
         EXPECT_EQ( written, c.expected );
 
         std::vector<std::string> plannedNames = relative( dest, planned );
@@ -173,7 +173,7 @@ TEST_F( ProjectTemplate, SeveralProjectFilesTakeTheFolderNameAsBase )
     wxString dest = m_dir.File( wxS( "motor" ) );
 
     EXPECT_TRUE( PROJECT_TEMPLATE( root ).CreateProject( wxFileName( dest, wxS( "motor.orvil_pro" ) ) ) );
-    EXPECT_EQ( listTree( dest ), ( PATHS{ "a.orvil_pro", "b.pro", "motor.orvil_sch", "a.orvil_sch" } ) );
+    EXPECT_EQ( listTemplateTree( dest ), ( PATHS{ "a.orvil_pro", "b.pro", "motor.orvil_sch", "a.orvil_sch" } ) );
 }
 
 
@@ -319,7 +319,7 @@ TEST_F( ProjectTemplate, TemplateWithOnlyItsMetaFolderCopiesNothing )
     std::vector<wxFileName> planned;
     EXPECT_EQ( tmpl.GetDestinationFiles( project, planned ), 0u );
     EXPECT_TRUE( tmpl.CreateProject( project ) );
-    EXPECT_TRUE( listTree( project.GetPath() ).empty() );
+    EXPECT_TRUE( listTemplateTree( project.GetPath() ).empty() );
 }
 
 

@@ -57,9 +57,26 @@ std::string ImageTag( const std::string& aMediaType, const std::string& aBase64 
            + "\" style=\"max-width:100%; border-radius:6px; margin:4px 0; display:block;\" />";
 }
 
+/// aText in the locale's encoding; in UTF-8 when the locale cannot hold it, so no name is lost.
 std::string Narrow( const wxString& aText )
 {
-    return std::string( aText.mb_str() );
+    wxScopedCharBuffer narrow = aText.mb_str();
+
+    if( !aText.empty() && narrow.length() == 0 )
+        return aText.utf8_string();
+
+    return std::string( narrow.data(), narrow.length() );
+}
+
+/// The reverse of Narrow.
+wxString Widen( const std::string& aText )
+{
+    wxString wide( aText.c_str(), wxConvLibc );
+
+    if( !aText.empty() && wide.empty() )
+        wide = wxString::FromUTF8( aText );
+
+    return wide;
 }
 
 std::string EncodeBase64( const void* aData, size_t aSize )
@@ -473,7 +490,7 @@ void OpenPreviewFile( const std::string& aBase64, const std::string& aFileName )
     if( bytes.GetDataLen() == 0 )
         return;
 
-    wxFileName given( wxString( aFileName.c_str(), wxConvLibc ) );
+    wxFileName given( Widen( aFileName ) );
     wxString   fileName = wxS( "nuv_preview_" ) + given.GetName();
 
     if( given.HasExt() )

@@ -35,76 +35,96 @@ public:
 TEST( GuiChatControllerTools, ToolsWaitForAModalDialogToClose )
 {
     GUI_LOG_CAPTURE log;
-    auto tool = std::make_shared<SCRIPT_TOOL>();
+    auto            tool = std::make_shared<SCRIPT_TOOL>();
     TOOL_REGISTRY::Instance().RegisterHandler( tool );
 
-    CHAT_EVENT_RECORDER recorder;
-    CHAT_CONTROLLER     controller( &recorder );
-    int                 requests = 0;
-    controller.m_sendRequest = [&]( int, const std::string& )
+    // The tools run once the dialog has closed; a turn stopped while it was open runs nothing.
+    for( bool stopWhileOpen : { false, true } )
     {
-        ++requests;
-        return std::string( "done" );
-    };
-    controller.m_hasQueuedMessage = []() { return true; };
-    controller.m_state.SetState( AGENT_STATE::TOOL_USE_DETECTED );
-    PendingToolCall call;
-    call.id = "s";
-    call.name = "gui_script";
-    controller.m_state.AddPendingToolCall( call );
+        SCOPED_TRACE( stopWhileOpen ? "stopped while open" : "left to run" );
+        CHAT_EVENT_RECORDER recorder;
+        CHAT_CONTROLLER     controller( &recorder );
+        int                 requests = 0;
+        controller.m_sendRequest = [&]( int, const std::string& )
+        {
+            ++requests;
+            return std::string( "done" );
+        };
+        controller.m_hasQueuedMessage = []() { return true; };
+        controller.m_state.SetState( AGENT_STATE::TOOL_USE_DETECTED );
+        PendingToolCall call;
+        call.id = "s";
+        call.name = "gui_script";
+        controller.m_state.AddPendingToolCall( call );
 
+        int                      requestsWhileOpen = -1;
+        std::vector<std::string> linesWhileOpen;
+        wxTimer                  poll;
+        wxTimer                  guard;
+        const size_t             expectedLines = stopWhileOpen ? 1 : 5;
 
-    int                      requestsWhileOpen = -1;
-    std::vector<std::string> linesWhileOpen;
-    wxTimer                  poll;
-    wxTimer                  guard;
+        // Everything runs inside the application's main loop, so the dialog's loop is a nested one.
+        wxTheApp->CallAfter(
+                [&]()
+                {
+                    wxDialog dialog( nullptr, wxID_ANY, "Busy" );
+                    wxTimer  close;
+                    close.Bind( wxEVT_TIMER,
+                                [&]( wxTimerEvent& )
+                                {
+                                    requestsWhileOpen = requests;
+                                    linesWhileOpen = recorder.m_lines;
 
-    // Everything runs inside the application's main loop, so the dialog's loop is a nested one.
-    wxTheApp->CallAfter(
-            [&]()
-            {
-                wxDialog dialog( nullptr, wxID_ANY, "Busy" );
-                wxTimer  close;
-                close.Bind( wxEVT_TIMER,
-                            [&]( wxTimerEvent& )
+                                    if( stopWhileOpen )
+                                        controller.Cancel();
+
+                                    dialog.EndModal( wxID_OK );
+                                } );
+                    dialog.CallAfter(
+                            [&]()
                             {
-                                requestsWhileOpen = requests;
-                                linesWhileOpen = recorder.m_lines;
-                                dialog.EndModal( wxID_OK );
+                                controller.ExecuteAllTools();
+                                close.StartOnce( 300 ); // the deferred run looks a few times meanwhile
                             } );
-                dialog.CallAfter(
-                        [&]()
-                        {
-                            controller.ExecuteAllTools();
-                            close.StartOnce( 300 ); // let the deferred call come round a few times
-                        } );
-                dialog.ShowModal();
+                    dialog.ShowModal();
 
-                poll.Bind( wxEVT_TIMER,
-                           [&]( wxTimerEvent& )
-                           {
-                               if( controller.m_state.GetPendingToolCalls().empty()
-                                   && recorder.m_lines.size() >= 5 )
+                    poll.Bind( wxEVT_TIMER,
+                               [&]( wxTimerEvent& )
                                {
-                                   wxTheApp->ExitMainLoop();
-                               }
-                           } );
-                poll.Start( 20 );
-            } );
+                                   if( recorder.m_lines.size() >= expectedLines )
+                                       wxTheApp->ExitMainLoop();
+                               } );
+                    poll.Start( 20 );
+                } );
 
-    guard.Bind( wxEVT_TIMER, [&]( wxTimerEvent& ) { wxTheApp->ExitMainLoop(); } );
-    guard.StartOnce( 20000 );
-    wxTheApp->MainLoop();
-    poll.Stop();
-    guard.Stop();
+        guard.Bind( wxEVT_TIMER, [&]( wxTimerEvent& ) { wxTheApp->ExitMainLoop(); } );
+        guard.StartOnce( 20000 );
+        wxTheApp->MainLoop();
+        poll.Stop();
+        guard.Stop();
 
-    EXPECT_EQ( requestsWhileOpen, 0 );
-    EXPECT_TRUE( linesWhileOpen.empty() );
-    EXPECT_EQ( requests, 1 );
-    EXPECT_EQ( recorder.m_lines,
-               ( std::vector<std::string>{ "state TOOL_USE_DETECTED>EXECUTING_TOOL", "tool-start gui_script",
-                                           "tool-complete gui_script", "state EXECUTING_TOOL>IDLE",
-                                           "turn-complete 00" } ) );
+        // Time for a deferred run that should not happen.
+        if( stopWhileOpen )
+            wxTheApp->ProcessPendingEvents();
+
+        EXPECT_EQ( requestsWhileOpen, 0 );
+        EXPECT_TRUE( linesWhileOpen.empty() );
+
+        if( stopWhileOpen )
+        {
+            EXPECT_EQ( requests, 0 );
+            EXPECT_EQ( recorder.m_lines, std::vector<std::string>{ "state TOOL_USE_DETECTED>IDLE" } );
+            EXPECT_EQ( controller.GetState(), AGENT_STATE::IDLE );
+        }
+        else
+        {
+            EXPECT_EQ( requests, 1 );
+            EXPECT_EQ( recorder.m_lines,
+                       ( std::vector<std::string>{ "state TOOL_USE_DETECTED>EXECUTING_TOOL", "tool-start gui_script",
+                                                   "tool-complete gui_script", "state EXECUTING_TOOL>IDLE",
+                                                   "turn-complete 00" } ) );
+        }
+    }
 
     EXPECT_FALSE( LogLinesStartingWith( log.Log(), "CHAT_CONTROLLER::ExecuteAllTools - deferring" ).empty() );
     TOOL_REGISTRY::Instance().RemoveHandler( tool.get() );

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -422,7 +423,9 @@ TEST_F( PreviewFiles, WrittenPrivatelyAndOpened )
 
     const std::string report = ( folder + "/nuv_preview_report.pdf" ).utf8_string();
     const std::string scan = ( folder + "/nuv_preview_Scan.PNG" ).utf8_string();
-    EXPECT_EQ( opened( 2 ), ( std::vector<std::string>{ report, scan } ) );
+    std::vector<std::string> first = opened( 2 );
+    std::sort( first.begin(), first.end() ); // the openers run side by side
+    EXPECT_EQ( first, ( std::vector<std::string>{ scan, report } ) );
     EXPECT_EQ( ReadTextFile( wxString::FromUTF8( report ) ), "%PDF-1.4 body" );
 
     struct stat info;

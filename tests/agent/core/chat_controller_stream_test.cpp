@@ -53,6 +53,29 @@ LLMStreamChunk toolUse( const std::string& aId, const std::string& aName, const 
     return c;
 }
 
+LLMStreamChunk toolStart( const std::string& aId, const std::string& aName )
+{
+    LLMStreamChunk c = chunk( T::TOOL_USE_START );
+    c.toolUseId = aId;
+    c.toolName = aName;
+    return c;
+}
+
+LLMStreamChunk errorChunk( const std::string& aMessage, const std::string& aType )
+{
+    LLMStreamChunk c = chunk( T::ERROR );
+    c.errorMessage = aMessage;
+    c.errorType = aType;
+    return c;
+}
+
+LLMStreamChunk compaction( const std::string& aContent )
+{
+    LLMStreamChunk c = chunk( T::COMPACTION );
+    c.compactionContent = aContent;
+    return c;
+}
+
 LLMStreamChunk serverUse( const std::string& aName, const std::string& aBlock )
 {
     LLMStreamChunk c = chunk( T::SERVER_TOOL_USE );
@@ -152,8 +175,7 @@ TEST( ChatControllerStream, Chunks )
           json::array(),
           AGENT_STATE::IDLE },
         { "tool inputs empty or not JSON become {}; later text goes before the tool uses; nothing runs yet",
-          { textChunk( "Looking" ), [] { LLMStreamChunk c = chunk( T::TOOL_USE_START ); c.toolUseId = "a";
-                                         c.toolName = "sch_inspect"; return c; }(),
+          { textChunk( "Looking" ), toolStart( "a", "sch_inspect" ),
             toolUse( "a", "sch_inspect", "" ), toolUse( "b", "run_terminal", "{\"command\": ls}" ),
             toolUse( "c", "sch_add", "{\"ref\":\"R1\"}" ), toolUse( "d", "x", "/* c */ {}" ), textChunk( "." ),
             chunk( T::TOOL_USE_DONE ) },
@@ -165,8 +187,7 @@ TEST( ChatControllerStream, Chunks )
                                                    toolBlock( "d", "x", json::object() ) } ) ) } ),
           AGENT_STATE::TOOL_USE_DETECTED },
         { "an error in the stream goes to error handling with status 0",
-          { textChunk( "par" ), [] { LLMStreamChunk c = chunk( T::ERROR ); c.errorMessage = "overloaded";
-                                     c.errorType = "overloaded_error"; return c; }() },
+          { textChunk( "par" ), errorChunk( "overloaded", "overloaded_error" ) },
           { "text par|par", "error overloaded", "state WAITING_FOR_LLM>IDLE" },
           json::array(),
           AGENT_STATE::IDLE },
@@ -177,8 +198,7 @@ TEST( ChatControllerStream, Chunks )
                          { { "role", "user" }, { "content", "Please continue." } } } ),
           AGENT_STATE::WAITING_FOR_LLM },
         { "the compaction marker is an ordinary entry with a cache mark",
-          { chunk( T::COMPACTION_START ), [] { LLMStreamChunk c = chunk( T::COMPACTION );
-                                               c.compactionContent = "summary so far"; return c; }() },
+          { chunk( T::COMPACTION_START ), compaction( "summary so far" ) },
           { "compaction" },
           json::array( { compactionMarker } ),
           AGENT_STATE::WAITING_FOR_LLM },
@@ -201,6 +221,12 @@ TEST( ChatControllerStream, Chunks )
         SCOPED_TRACE( c.name );
         STREAMING s;
         s.feed( c.chunks );
+
+        for( const ChatErrorData& error : s.recorder.m_errors )
+        {
+            EXPECT_EQ( error.httpStatus, 0 );
+            EXPECT_EQ( error.errorType, "overloaded_error" );
+        }
 
         EXPECT_EQ( s.recorder.m_lines, c.lines );
         EXPECT_EQ( s.controller.m_history, c.history ) << s.controller.m_history.dump();

@@ -33,8 +33,12 @@ void CHAT_CONTROLLER::storeStoppedAnswer()
 {
     bool hasServerBlocks = m_serverToolBlocks.is_array() && !m_serverToolBlocks.empty();
 
-    if( !m_responseText.empty() || !m_thinkingText.empty() || hasServerBlocks )
+    // Thinking without its signature is not stored, and a message without any content would be
+    // refused by the service in every later request.
+    if( !m_responseText.empty() || !ThinkingBlock().is_null() || hasServerBlocks )
         AddAssistantMessageToHistory( json() );
+    else if( !m_thinkingText.empty() )
+        wxLogInfo( "CHAT_CONTROLLER - unsigned thinking only, no assistant message stored" );
 
     clearRecordedAnswer();
 }

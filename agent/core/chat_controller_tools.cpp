@@ -69,17 +69,20 @@ void ProcessPendingOnce()
 {
     if( wxEventLoopBase* loop = wxEventLoopBase::GetActive() )
         loop->YieldFor( wxEVT_CATEGORY_ALL );
-    else if( wxTheApp )
-        wxTheApp->ProcessPendingEvents();
+    else if( wxAppConsole* app = wxAppConsole::GetInstance() )
+        app->ProcessPendingEvents();
 }
 
 bool InNestedLoop()
 {
-    if( !wxTheApp || !wxTheApp->GetMainLoop() )
+    // Without a display the application object is no wxApp: ask the base class.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( !app || !app->GetMainLoop() )
         return false;
 
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    return active && active != wxTheApp->GetMainLoop();
+    return active && active != app->GetMainLoop();
 }
 } // namespace
 

@@ -46,11 +46,12 @@ inline bool PumpConsoleEventsUntil( const std::function<bool()>& aDone, long aTi
     {
         loop->DispatchTimeout( 10 );
 
-        if( wxTheApp )
+        // The application object of a headless run is no wxApp: ask the base class.
+        if( wxAppConsole* app = wxAppConsole::GetInstance() )
         {
             // Ends of child processes arrive as signals.
-            wxTheApp->CheckSignal();
-            wxTheApp->ProcessPendingEvents();
+            app->CheckSignal();
+            app->ProcessPendingEvents();
         }
     }
 

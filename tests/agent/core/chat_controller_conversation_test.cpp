@@ -97,6 +97,7 @@ protected:
     {
         m_controller.Cancel();
         PumpConsoleEventsUntil( [this]() { return !m_client.m_running; } );
+        PumpConsoleEventsUntil( []() { return false; }, 30 ); // queued payloads are freed by their handler
         TOOL_REGISTRY::Instance().RemoveHandler( m_probe.get() );
     }
 

@@ -218,6 +218,7 @@ TEST( ChatControllerCancel, IdleWithEmptyBuffersOnlySetsTheFlags )
     CHAT_CONTROLLER bare( &recorder );
     bare.m_state.SetState( AGENT_STATE::WAITING_FOR_LLM );
     bare.Cancel();
+    drain();
     EXPECT_EQ( bare.GetState(), AGENT_STATE::IDLE );
 }
 

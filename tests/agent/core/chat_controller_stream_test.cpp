@@ -120,6 +120,9 @@ struct STREAMING
         controller.m_toolUseBlocks = json::array();
     }
 
+    /// Events still queued carry payloads that only their handler frees.
+    ~STREAMING() { drain(); }
+
     void feed( const std::vector<LLMStreamChunk>& aChunks )
     {
         for( const LLMStreamChunk& c : aChunks )

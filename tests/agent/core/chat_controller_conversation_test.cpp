@@ -63,7 +63,7 @@ json text( const std::string& aText )
 class PROBE_TOOL : public TOOL_HANDLER
 {
 public:
-    bool        Serves( const std::string& aName ) const override { return aName == "probe_board"; }
+    std::vector<std::string> GetToolNames() const override { return { "probe_board" }; }
     std::string Execute( const std::string&, const json& aInput ) override
     {
         return "probed " + aInput.value( "net", std::string() );

@@ -24,7 +24,7 @@ namespace
 class SCRIPT_TOOL : public TOOL_HANDLER
 {
 public:
-    bool        Serves( const std::string& aName ) const override { return aName == "gui_script"; }
+    std::vector<std::string> GetToolNames() const override { return { "gui_script" }; }
     bool        RequiresIPC( const std::string& ) const override { return true; }
     std::string Execute( const std::string&, const json& ) override { return "unused"; }
     std::string GetIPCCommand( const std::string&, const json& ) const override { return "run gui_script"; }

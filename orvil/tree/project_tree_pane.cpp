@@ -4,10 +4,10 @@
 #include <vector>
 
 #include <wx/dir.h>
-#include <wx/menu.h>
-#include <wx/translation.h>
 #include <wx/filename.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/translation.h>
 #include <wx/treectrl.h>
 
 #include <eda_base_frame.h>
@@ -17,44 +17,47 @@
 #include <dialogs/panel_jobset.h>
 #include <frame/orvil_manager_frame.h>
 #include <jobsets/jobset_frame.h>
+#include <tree/project_tree.h>
+#include <tree/project_tree_item.h>
 
 namespace
 {
 constexpr int MAX_DEPTH = 8;
 
-void addFolder( wxTreeCtrl* aTree, const wxTreeItemId& aParent, const wxString& aFolder, int aDepth )
+void addFolder( PROJECT_TREE* aTree, const wxTreeItemId& aParent, const wxString& aFolder,
+                const wxString& aProjectFile, int aDepth )
 {
     wxDir dir( aFolder );
 
     if( !dir.IsOpened() || aDepth > MAX_DEPTH )
         return;
 
-    std::vector<wxString> folders;
-    std::vector<wxString> files;
-    wxString              name;
+    wxString name;
 
-    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES ); more; more = dir.GetNext( &name ) )
+    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN ); more;
+         more = dir.GetNext( &name ) )
     {
-        if( name.StartsWith( wxS( "." ) ) || name.StartsWith( wxS( "~" ) ) )
+        wxString path = aFolder + wxFILE_SEP_PATH + name;
+
+        if( name.StartsWith( wxS( "." ) ) || name.StartsWith( wxS( "~" ) ) || path == aProjectFile )
             continue;
 
-        if( wxDirExists( aFolder + wxFILE_SEP_PATH + name ) )
-            folders.push_back( name );
-        else
-            files.push_back( name );
+        bool           folder = wxDirExists( path );
+        TREE_FILE_TYPE type = folder ? TREE_FILE_TYPE::DIRECTORY : TreeFileTypeOf( path );
+        wxTreeItemId   item = aTree->AppendItem( aParent, name );
+        auto*          data = new PROJECT_TREE_ITEM( type, path, aTree );
+
+        aTree->SetItemData( item, data );
+        data->SetState( 0 );
+
+        if( folder )
+        {
+            addFolder( aTree, item, path, aProjectFile, aDepth + 1 );
+            data->SetChildrenLoaded( true );
+        }
     }
 
-    std::sort( folders.begin(), folders.end() );
-    std::sort( files.begin(), files.end() );
-
-    for( const wxString& folder : folders )
-    {
-        wxTreeItemId item = aTree->AppendItem( aParent, folder );
-        addFolder( aTree, item, aFolder + wxFILE_SEP_PATH + folder, aDepth + 1 );
-    }
-
-    for( const wxString& file : files )
-        aTree->AppendItem( aParent, file );
+    aTree->SortChildren( aParent );
 }
 } // namespace
 
@@ -62,43 +65,54 @@ void addFolder( wxTreeCtrl* aTree, const wxTreeItemId& aParent, const wxString& 
 PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
         wxPanel( aParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER ),
         m_frame( aParent ),
-        m_tree( nullptr )
+        m_TreeProject( nullptr ),
+        m_pendingActivation( nullptr )
 {
-    m_tree = new wxTreeCtrl( this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE );
+    m_TreeProject = new PROJECT_TREE( this );
 
     wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
-    sizer->Add( m_tree, 1, wxEXPAND, 0 );
+    sizer->Add( m_TreeProject, 1, wxEXPAND, 0 );
     SetSizer( sizer );
 
-    m_tree->Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this );
+    Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_ACTIVATED, &PROJECT_TREE_PANE::onItemActivated, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_DELETE_ITEM, &PROJECT_TREE_PANE::onItemDeleted, this, ID_PROJECT_TREE );
+    Bind( wxEVT_IDLE, &PROJECT_TREE_PANE::handleIdle, this );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRunJobs, this, PTP_RUN_JOBS );
+}
+
+
+wxTreeCtrl* PROJECT_TREE_PANE::GetTreeCtrl() const
+{
+    return m_TreeProject;
+}
+
+
+ORVIL_MANAGER_FRAME* PROJECT_TREE_PANE::GetManagerFrame() const
+{
+    return dynamic_cast<ORVIL_MANAGER_FRAME*>( m_frame );
+}
+
+
+PROJECT_TREE_ITEM* PROJECT_TREE_PANE::itemDataOf( const wxTreeItemId& aItem ) const
+{
+    if( !aItem.IsOk() )
+        return nullptr;
+
+    return dynamic_cast<PROJECT_TREE_ITEM*>( m_TreeProject->GetItemData( aItem ) );
+}
+
+
+wxString PROJECT_TREE_PANE::fileTypeExtension( TREE_FILE_TYPE aType )
+{
+    return TreeFileTypeExtension( aType );
 }
 
 
 wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
 {
-    if( !aItem.IsOk() || aItem == m_tree->GetRootItem() )
-        return wxEmptyString;
-
-    PROJECT& project = m_frame->Prj();
-    wxString path;
-
-    // The first level below the hidden root is the project file; the folder's entries hang below it.
-    for( wxTreeItemId item = aItem; item.IsOk(); item = m_tree->GetItemParent( item ) )
-    {
-        wxTreeItemId parent = m_tree->GetItemParent( item );
-
-        if( !parent.IsOk() )
-            break;
-
-        if( parent == m_tree->GetRootItem() )
-            return path.IsEmpty() ? project.GetProjectFullName() : wxFileName( project.GetProjectFullName() ).GetPath() + path;
-
-        path = wxFileName::GetPathSeparator() + m_tree->GetItemText( item ) + path;
-    }
-
-    return wxEmptyString;
+    PROJECT_TREE_ITEM* data = itemDataOf( aItem );
+    return data ? data->GetFileName() : wxString();
 }
 
 
@@ -109,7 +123,8 @@ void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
     if( file.GetExt() != wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
         return;
 
-    m_tree->SelectItem( aEvent.GetItem() );
+    m_TreeProject->UnselectAll();
+    m_TreeProject->SelectItem( aEvent.GetItem() );
 
     wxMenu menu;
     menu.Append( PTP_RUN_JOBS, _( "Run Jobs" ) );
@@ -119,16 +134,57 @@ void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
 
 void PROJECT_TREE_PANE::onRunJobs( wxCommandEvent& aEvent )
 {
-    wxString file = GetItemPath( m_tree->GetSelection() );
+    wxArrayTreeItemIds selection;
+
+    if( m_TreeProject->GetSelections( selection ) != 1 )
+        return;
+
+    wxString file = GetItemPath( selection[0] );
 
     if( wxFileName( file ).GetExt() == wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
         RunJobs( file );
 }
 
 
+void PROJECT_TREE_PANE::onItemActivated( wxTreeEvent& aEvent )
+{
+    wxArrayTreeItemIds selection;
+
+    // Opening several files at once is not offered.
+    if( m_TreeProject->GetSelections( selection ) != 1 )
+        return;
+
+    if( PROJECT_TREE_ITEM* item = itemDataOf( selection[0] ) )
+        m_pendingActivation = item;
+}
+
+
+void PROJECT_TREE_PANE::onItemDeleted( wxTreeEvent& aEvent )
+{
+    // An item that goes is never opened later, nor another one made at its address.
+    if( m_pendingActivation && itemDataOf( aEvent.GetItem() ) == m_pendingActivation )
+        m_pendingActivation = nullptr;
+
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::handleIdle( wxIdleEvent& aEvent )
+{
+    aEvent.Skip();
+
+    if( !m_pendingActivation )
+        return;
+
+    PROJECT_TREE_ITEM* item = m_pendingActivation;
+    m_pendingActivation = nullptr;
+    item->Activate( this );
+}
+
+
 void PROJECT_TREE_PANE::RunJobs( const wxString& aJobsetFile )
 {
-    ORVIL_MANAGER_FRAME* manager = dynamic_cast<ORVIL_MANAGER_FRAME*>( m_frame );
+    ORVIL_MANAGER_FRAME* manager = GetManagerFrame();
 
     if( !manager )
         return;
@@ -155,14 +211,21 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     if( project.IsNullProject() )
         return;
 
-    wxTreeItemId root = m_tree->AddRoot( project.GetProjectName() );
-    wxTreeItemId top = m_tree->AppendItem( root, wxFileName( project.GetProjectFullName() ).GetFullName() );
-    addFolder( m_tree, top, wxFileName( project.GetProjectFullName() ).GetPath(), 0 );
-    m_tree->Expand( top );
+    wxString   projectFile = project.GetProjectFullName();
+    wxFileName fn( projectFile );
+
+    m_root = m_TreeProject->AddRoot( fn.GetFullName(), 0, 0 );
+    m_TreeProject->SetItemBold( m_root, true );
+    m_TreeProject->SetItemData( m_root, new PROJECT_TREE_ITEM( TREE_FILE_TYPE::PROJECT, projectFile, m_TreeProject ) );
+
+    addFolder( m_TreeProject, m_root, fn.GetPath(), projectFile, 0 );
+    m_TreeProject->Expand( m_root );
 }
 
 
 void PROJECT_TREE_PANE::EmptyTreePrj()
 {
-    m_tree->DeleteAllItems();
+    m_pendingActivation = nullptr;
+    m_TreeProject->DeleteAllItems();
+    m_root = wxTreeItemId();
 }

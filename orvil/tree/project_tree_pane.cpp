@@ -1,84 +1,144 @@
 #include <tree/project_tree_pane.h>
 
-#include <algorithm>
-#include <vector>
+#include <chrono>
+#include <thread>
 
+#include <wx/button.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/fswatcher.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
 #include <wx/translation.h>
 #include <wx/treectrl.h>
 
+#include <bitmap_store.h>
 #include <eda_base_frame.h>
 #include <file_ext.h>
-#include <project.h>
+#include <qogit_common.h>
+#include <qogit_utils.h>
+#include <tool/tool_manager.h>
 
 #include <dialogs/panel_jobset.h>
 #include <frame/orvil_manager_frame.h>
 #include <jobsets/jobset_frame.h>
+#include <tools/orvil_manager_actions.h>
 #include <tree/project_tree.h>
 #include <tree/project_tree_item.h>
 
 namespace
 {
-constexpr int MAX_DEPTH = 8;
-
-void addFolder( PROJECT_TREE* aTree, const wxTreeItemId& aParent, const wxString& aFolder,
-                const wxString& aProjectFile, int aDepth )
-{
-    wxDir dir( aFolder );
-
-    if( !dir.IsOpened() || aDepth > MAX_DEPTH )
-        return;
-
-    wxString name;
-
-    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES | wxDIR_HIDDEN ); more;
-         more = dir.GetNext( &name ) )
-    {
-        wxString path = aFolder + wxFILE_SEP_PATH + name;
-
-        if( name.StartsWith( wxS( "." ) ) || name.StartsWith( wxS( "~" ) ) || path == aProjectFile )
-            continue;
-
-        bool           folder = wxDirExists( path );
-        TREE_FILE_TYPE type = folder ? TREE_FILE_TYPE::DIRECTORY : TreeFileTypeOf( path );
-        wxTreeItemId   item = aTree->AppendItem( aParent, name );
-        auto*          data = new PROJECT_TREE_ITEM( type, path, aTree );
-
-        aTree->SetItemData( item, data );
-        data->SetState( 0 );
-
-        if( folder )
-        {
-            addFolder( aTree, item, path, aProjectFile, aDepth + 1 );
-            data->SetChildrenLoaded( true );
-        }
-    }
-
-    aTree->SortChildren( aParent );
-}
+// The files the tree shows: full paths are matched, case ignored.
+const char* const s_filters[] = {
+    "^.*\\.pro$",       "^.*\\.orvil_pro$", "^.*\\.pdf$",          "^.*\\.sch$",        "^.*\\.orvil_sch$",
+    "^[^$].*\\.brd$",   "^[^$].*\\.orvil_pcb$", "^[^$].*\\.orvil_dru$", "^[^$].*\\.orvil_wks$",
+    "^[^$].*\\.orvil_mod$", "^.*\\.net$",   "^.*\\.cir$",          "^.*\\.lib$",        "^.*\\.orvil_sym$",
+    "^.*\\.txt$",       "^.*\\.md$",        "^.*\\.pho$",          "^.*\\.gbr$",        "^.*\\.gbrjob$",
+    "^.*\\.gb[alops]$", "^.*\\.gt[alops]$", "^.*\\.g[0-9]{1,2}$",  "^.*\\.gm[0-9]{1,2}$", "^.*\\.gko$",
+    "^.*\\.odt$",       "^.*\\.htm$",       "^.*\\.html$",         "^.*\\.rpt$",        "^.*\\.csv$",
+    "^.*\\.pos$",       "^.*\\.cmp$",       "^.*\\.drl$",          "^.*\\.nc$",         "^.*\\.xnc$",
+    "^.*\\.svg$",       "^.*\\.ps$",        "^.*\\.zip$",          "^.*\\.orvil_jobset", "^.*\\.orvil_mbs$",
+};
 } // namespace
 
 
 PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
-        wxPanel( aParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER ),
-        m_frame( aParent ),
+        wxSashLayoutWindow( aParent, ID_PROJECT_TREE_PANE, wxDefaultPosition, wxDefaultSize,
+                            wxNO_BORDER | wxTAB_TRAVERSAL, wxS( "layoutWindow" ) ),
+        m_Parent( aParent ),
         m_TreeProject( nullptr ),
-        m_pendingActivation( nullptr )
+        m_selectNextCreated( false ),
+        m_emptyStatePanel( nullptr ),
+        m_watcher( nullptr ),
+        m_pendingActivation( nullptr ),
+        m_watcherNeedReset( false ),
+        m_gitIconsInitialized( false ),
+        m_closeQuietMs( 2000 ),
+        m_closePeriodMs( 30000 ),
+        m_closingProgressShown( false ),
+        m_alive( std::make_shared<std::atomic<bool>>( true ) )
 {
     m_TreeProject = new PROJECT_TREE( this );
 
-    wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
-    sizer->Add( m_TreeProject, 1, wxEXPAND, 0 );
-    SetSizer( sizer );
+    m_emptyStatePanel = new wxPanel( this );
+    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
+    panelSizer->AddStretchSpacer();
+    panelSizer->Add( new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ) ), 0,
+                     wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    wxButton* openButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "Open Project..." ) );
+    wxButton* newButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "New Project..." ) );
+    panelSizer->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    panelSizer->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    panelSizer->AddStretchSpacer();
+    m_emptyStatePanel->SetSizer( panelSizer );
+    m_emptyStatePanel->Hide();
 
-    Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this, ID_PROJECT_TREE );
+    openButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onOpenProjectButton, this );
+    newButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onNewProjectButton, this );
+
+    Bind( wxEVT_SIZE, &PROJECT_TREE_PANE::onSize, this );
+    Bind( wxEVT_FSWATCHER, &PROJECT_TREE_PANE::onFileSystemEvent, this );
+    Bind( wxEVT_SYS_COLOUR_CHANGED, &PROJECT_TREE_PANE::onThemeChanged, this );
+
+    m_gitSyncTimer.SetOwner( this );
+    m_gitStatusTimer.SetOwner( this );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+
     Bind( wxEVT_TREE_ITEM_ACTIVATED, &PROJECT_TREE_PANE::onItemActivated, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_EXPANDED, &PROJECT_TREE_PANE::onItemExpanded, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this, ID_PROJECT_TREE );
     Bind( wxEVT_TREE_DELETE_ITEM, &PROJECT_TREE_PANE::onItemDeleted, this, ID_PROJECT_TREE );
-    Bind( wxEVT_IDLE, &PROJECT_TREE_PANE::handleIdle, this );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInTextEditor, this, PTP_EDIT_TEXT );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onSwitchToProject, this, PTP_SWITCH_PROJECT );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewDirectory, this, PTP_NEW_DIRECTORY );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInDefaultEditor, this, PTP_OPEN );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenDirectory, this, PTP_OPEN_IN_FILE_MANAGER );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onUnarchiveFiles, this, PTP_UNARCHIVE );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onDeleteFile, this, PTP_MOVE_TO_TRASH );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRenameFile, this, PTP_RENAME );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRunJobs, this, PTP_RUN_JOBS );
+    Bind( wxEVT_IDLE, &PROJECT_TREE_PANE::handleIdle, this );
+
+    for( const char* filter : s_filters )
+        m_filters.push_back( wxString::FromUTF8( filter ) );
+
+    m_filters.push_back( wxS( "^no Orvil files found" ) );
+
+    ReCreateTreePrj();
+}
+
+
+PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
+{
+    m_alive->store( false );
+
+    Unbind( wxEVT_FSWATCHER, &PROJECT_TREE_PANE::onFileSystemEvent, this );
+    Unbind( wxEVT_SYS_COLOUR_CHANGED, &PROJECT_TREE_PANE::onThemeChanged, this );
+
+    m_gitSyncTimer.Stop();
+    m_gitStatusTimer.Stop();
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+
+    shutdownFileWatcher();
+
+    // Every task still running uses this pane's members: wait for all of them.
+    for( std::shared_future<void>& task : m_gitSyncTasks )
+    {
+        if( task.valid() )
+            task.wait();
+    }
+
+    for( std::shared_future<void>& task : m_gitStatusTasks )
+    {
+        if( task.valid() )
+            task.wait();
+    }
 }
 
 
@@ -90,13 +150,13 @@ wxTreeCtrl* PROJECT_TREE_PANE::GetTreeCtrl() const
 
 ORVIL_MANAGER_FRAME* PROJECT_TREE_PANE::GetManagerFrame() const
 {
-    return dynamic_cast<ORVIL_MANAGER_FRAME*>( m_frame );
+    return dynamic_cast<ORVIL_MANAGER_FRAME*>( m_Parent );
 }
 
 
 PROJECT_TREE_ITEM* PROJECT_TREE_PANE::itemDataOf( const wxTreeItemId& aItem ) const
 {
-    if( !aItem.IsOk() )
+    if( !aItem.IsOk() || !m_TreeProject )
         return nullptr;
 
     return dynamic_cast<PROJECT_TREE_ITEM*>( m_TreeProject->GetItemData( aItem ) );
@@ -113,6 +173,102 @@ wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
 {
     PROJECT_TREE_ITEM* data = itemDataOf( aItem );
     return data ? data->GetFileName() : wxString();
+}
+
+
+void PROJECT_TREE_PANE::showEmptyState( bool aShow )
+{
+    if( !m_emptyStatePanel || !m_TreeProject )
+        return;
+
+    wxWindow* shown = aShow ? static_cast<wxWindow*>( m_emptyStatePanel ) : m_TreeProject;
+    wxWindow* hidden = aShow ? static_cast<wxWindow*>( m_TreeProject ) : m_emptyStatePanel;
+
+    hidden->Hide();
+    shown->SetSize( 0, 0, GetClientSize().x, GetClientSize().y );
+    shown->Show();
+
+    if( aShow )
+        m_emptyStatePanel->Layout();
+}
+
+
+void PROJECT_TREE_PANE::onSize( wxSizeEvent& aEvent )
+{
+    wxSize size = GetClientSize();
+
+    if( m_TreeProject )
+        m_TreeProject->SetSize( 0, 0, size.x, size.y );
+
+    if( m_emptyStatePanel )
+        m_emptyStatePanel->SetSize( 0, 0, size.x, size.y );
+
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::onThemeChanged( wxSysColourChangedEvent& aEvent )
+{
+    if( BITMAP_STORE* store = GetBitmapStore() )
+        store->ThemeChanged();
+
+    m_TreeProject->LoadIcons();
+    m_TreeProject->Refresh( true );
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::onOpenProjectButton( wxCommandEvent& aEvent )
+{
+    if( m_Parent && m_Parent->GetToolManager() )
+        m_Parent->GetToolManager()->RunAction( ORVIL_MANAGER_ACTIONS::openProject );
+}
+
+
+void PROJECT_TREE_PANE::onNewProjectButton( wxCommandEvent& aEvent )
+{
+    if( m_Parent && m_Parent->GetToolManager() )
+        m_Parent->GetToolManager()->RunAction( ORVIL_MANAGER_ACTIONS::newProject );
+}
+
+
+wxFileName PROJECT_TREE_PANE::itemDirectory( PROJECT_TREE_ITEM* aItem, ORVIL_MANAGER_FRAME* aFrame )
+{
+    if( !aItem )
+        return wxFileName();
+
+    wxString dir = aItem->GetDir();
+
+    if( dir.IsEmpty() && aFrame )
+        dir = wxFileName( aFrame->GetProjectFileName() ).GetPath();
+
+    wxFileName result = wxFileName::DirName( dir );
+    result.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+    return result;
+}
+
+
+wxString PROJECT_TREE_PANE::askForPlainFileName( wxWindow* aParent, const wxString& aMessage,
+                                                 const wxString& aCaption )
+{
+    wxString name = wxGetTextFromUser( aMessage, aCaption, wxEmptyString, aParent );
+
+    if( name.IsEmpty() )
+        return wxString();
+
+    name.Trim( true ).Trim( false );
+
+    if( name.IsEmpty() )
+        return wxString();
+
+    if( name.Contains( wxFileName::GetPathSeparator() ) || name.Contains( wxS( "/" ) ) || name.Contains( wxS( "\\" ) ) )
+    {
+        wxMessageBox( _( "Please enter a plain file name without path separators." ), aCaption,
+                      wxOK | wxICON_EXCLAMATION, aParent );
+        return wxString();
+    }
+
+    return name;
 }
 
 
@@ -134,51 +290,15 @@ void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
 
 void PROJECT_TREE_PANE::onRunJobs( wxCommandEvent& aEvent )
 {
-    wxArrayTreeItemIds selection;
+    std::vector<PROJECT_TREE_ITEM*> selection = GetSelectedData();
 
-    if( m_TreeProject->GetSelections( selection ) != 1 )
+    if( selection.size() != 1 )
         return;
 
-    wxString file = GetItemPath( selection[0] );
+    wxString file = selection[0]->GetFileName();
 
     if( wxFileName( file ).GetExt() == wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
         RunJobs( file );
-}
-
-
-void PROJECT_TREE_PANE::onItemActivated( wxTreeEvent& aEvent )
-{
-    wxArrayTreeItemIds selection;
-
-    // Opening several files at once is not offered.
-    if( m_TreeProject->GetSelections( selection ) != 1 )
-        return;
-
-    if( PROJECT_TREE_ITEM* item = itemDataOf( selection[0] ) )
-        m_pendingActivation = item;
-}
-
-
-void PROJECT_TREE_PANE::onItemDeleted( wxTreeEvent& aEvent )
-{
-    // An item that goes is never opened later, nor another one made at its address.
-    if( m_pendingActivation && itemDataOf( aEvent.GetItem() ) == m_pendingActivation )
-        m_pendingActivation = nullptr;
-
-    aEvent.Skip();
-}
-
-
-void PROJECT_TREE_PANE::handleIdle( wxIdleEvent& aEvent )
-{
-    aEvent.Skip();
-
-    if( !m_pendingActivation )
-        return;
-
-    PROJECT_TREE_ITEM* item = m_pendingActivation;
-    m_pendingActivation = nullptr;
-    item->Activate( this );
 }
 
 
@@ -202,30 +322,83 @@ void PROJECT_TREE_PANE::RunJobs( const wxString& aJobsetFile )
 }
 
 
-void PROJECT_TREE_PANE::ReCreateTreePrj()
-{
-    EmptyTreePrj();
-
-    PROJECT& project = m_frame->Prj();
-
-    if( project.IsNullProject() )
-        return;
-
-    wxString   projectFile = project.GetProjectFullName();
-    wxFileName fn( projectFile );
-
-    m_root = m_TreeProject->AddRoot( fn.GetFullName(), 0, 0 );
-    m_TreeProject->SetItemBold( m_root, true );
-    m_TreeProject->SetItemData( m_root, new PROJECT_TREE_ITEM( TREE_FILE_TYPE::PROJECT, projectFile, m_TreeProject ) );
-
-    addFolder( m_TreeProject, m_root, fn.GetPath(), projectFile, 0 );
-    m_TreeProject->Expand( m_root );
-}
-
-
 void PROJECT_TREE_PANE::EmptyTreePrj()
 {
+    shutdownFileWatcher();
+
     m_pendingActivation = nullptr;
     m_TreeProject->DeleteAllItems();
     m_root = wxTreeItemId();
+    showEmptyState( true );
+
+    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    m_closingProgressShown = false;
+
+    if( !common || !common->GetRepo() )
+        return;
+
+    common->SetCancelled( true );
+
+    std::unique_lock<std::mutex> lock( common->GetGitActionMutex(), std::defer_lock );
+    auto                         start = std::chrono::steady_clock::now();
+
+    while( !lock.try_lock() )
+    {
+        if( std::chrono::steady_clock::now() - start >= std::chrono::milliseconds( m_closeQuietMs ) )
+            break;
+
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+
+    while( !lock.owns_lock() )
+    {
+        {
+            wxProgressDialog progress( _( "Please wait" ), _( "Closing project..." ), 100, nullptr,
+                                       wxPD_APP_MODAL | wxPD_SMOOTH );
+            m_closingProgressShown = true;
+
+            auto periodStart = std::chrono::steady_clock::now();
+
+            while( !lock.try_lock()
+                   && std::chrono::steady_clock::now() - periodStart < std::chrono::milliseconds( m_closePeriodMs ) )
+            {
+                progress.Pulse();
+                std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+                wxYield();
+            }
+        }
+
+        if( lock.owns_lock() )
+            break;
+
+        wxMessageDialog question( this, _( "A Git operation is still running.\nKeep waiting, or abandon?" ),
+                                  _( "Git Operation Delayed" ), wxYES_NO | wxICON_QUESTION );
+        question.SetYesNoLabels( _( "Keep Waiting" ), _( "Abandon" ) );
+
+        if( question.ShowModal() == wxID_NO )
+        {
+            // The running operation keeps its object; a thread frees both once it has ended.
+            QOGIT_COMMON* old = m_TreeProject->ReplaceGitCommon( new QOGIT_COMMON( nullptr ) );
+
+            std::thread(
+                    [old]()
+                    {
+                        {
+                            std::lock_guard<std::mutex> oldLock( old->GetGitActionMutex() );
+                            git_repository* repo = old->GetRepo();
+                            QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
+                            old->SetRepo( nullptr );
+                        }
+
+                        delete old;
+                    } )
+                    .detach();
+
+            return;
+        }
+    }
+
+    git_repository* repo = common->GetRepo();
+    QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
+    common->SetRepo( nullptr );
 }

@@ -42,6 +42,10 @@ public:
 
     bool PasswordLookedUp() const { return m_passwordLookedUp; }
 
+    /// Reads the name of the branch HEAD points at (empty when detached or without repository).
+    void            UpdateCurrentBranchInfo();
+    const wxString& GetCurrentBranchName() const { return m_currentBranch; }
+
     const wxString& GetSSHKey() const { return m_sshKey; }
     void            SetSSHKey( const wxString& aPath ) { m_sshKey = aPath; }
 
@@ -58,6 +62,7 @@ private:
     wxString        m_projectDir;
     wxString        m_username;
     wxString        m_sshKey;
+    wxString        m_currentBranch;
     bool            m_passwordLookedUp;
     std::mutex      m_gitActionMutex;
 };

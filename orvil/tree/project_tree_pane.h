@@ -14,6 +14,7 @@
 #include "tree_file_type.h"
 
 class wxDir;
+class wxRegEx;
 class wxFileName;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
@@ -187,6 +188,7 @@ private:
     wxTreeItemId       m_root;
     wxPanel*           m_emptyStatePanel;
     std::vector<wxString> m_filters;
+    std::vector<std::shared_ptr<wxRegEx>> m_compiledFilters; ///< m_filters compiled, in order
     wxFileSystemWatcherBase* m_watcher;
     PROJECT_TREE_ITEM* m_pendingActivation;
     bool               m_watcherNeedReset;

@@ -84,22 +84,29 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
     {
         bool admitted = false;
 
-        for( const wxString& filter : m_filters )
+        // The patterns are compiled once, when first needed.
+        if( m_compiledFilters.size() != m_filters.size() )
         {
-            wxRegEx pattern;
+            m_compiledFilters.clear();
 
+            for( const wxString& filter : m_filters )
             {
+                auto pattern = std::make_shared<wxRegEx>();
                 wxLogNull quiet;
-                pattern.Compile( filter, wxRE_EXTENDED | wxRE_ICASE );
+                pattern->Compile( filter, wxRE_EXTENDED | wxRE_ICASE );
+                m_compiledFilters.push_back( pattern );
             }
+        }
 
-            if( !pattern.IsValid() )
+        for( size_t i = 0; i < m_filters.size(); ++i )
+        {
+            if( !m_compiledFilters[i]->IsValid() )
             {
-                wxFAIL_MSG( wxString::Format( wxS( "Regex %s failed to compile." ), filter ) );
+                wxFAIL_MSG( wxString::Format( wxS( "Regex %s failed to compile." ), m_filters[i] ) );
                 continue;
             }
 
-            if( pattern.Matches( aPath ) )
+            if( m_compiledFilters[i]->Matches( aPath ) )
             {
                 admitted = true;
                 break;

@@ -1,5 +1,10 @@
 #include "tree_file_type.h"
 
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include <wx/regex.h>
 
 #include <file_ext.h>
@@ -48,19 +53,58 @@ wxString TreeFileTypeExtension( TREE_FILE_TYPE aType )
 }
 
 
+namespace
+{
+/// Whether aExt matches aPattern, remembered per extension: a project holds few of them.
+bool isGerberExtension( const wxString& aExt, const wxRegEx& aPattern )
+{
+    static std::mutex               mutex;
+    static std::map<wxString, bool> known;
+
+    std::lock_guard<std::mutex> lock( mutex );
+    auto                        it = known.find( aExt );
+
+    if( it != known.end() )
+        return it->second;
+
+    bool matches = aPattern.IsValid() && aPattern.Matches( aExt );
+
+    if( known.size() < 1000 )
+        known[aExt] = matches;
+
+    return matches;
+}
+} // namespace
+
+
 TREE_FILE_TYPE TreeFileTypeOf( const wxString& aPath )
 {
+    // The extensions are plain text but for the Gerber pattern, which holds no dot: comparing the
+    // path's end, and matching its last extension against that pattern, equals matching
+    // "^.*\\.<extension>$" without regard to case against the whole path.
+    static const wxRegEx gerber( wxS( "^(" ) + TreeFileTypeExtension( TREE_FILE_TYPE::GERBER ) + wxS( ")$" ),
+                                 wxRE_EXTENDED | wxRE_ICASE );
+
+    wxString lower = aPath.Lower();
+    wxString lastExt = aPath.AfterLast( '.' );
+    bool     hasDot = aPath.Find( '.' ) != wxNOT_FOUND;
+
     for( int kind = 1; kind <= static_cast<int>( TREE_FILE_TYPE::MULTI_BOARD_SCHEMATIC ); ++kind )
     {
-        wxString ext = TreeFileTypeExtension( static_cast<TREE_FILE_TYPE>( kind ) );
+        TREE_FILE_TYPE type = static_cast<TREE_FILE_TYPE>( kind );
 
-        if( ext.IsEmpty() )
+        if( type == TREE_FILE_TYPE::GERBER )
+        {
+            if( hasDot && isGerberExtension( lastExt.Lower(), gerber ) )
+                return type;
+
             continue;
+        }
 
-        wxRegEx pattern( wxS( "^.*\\." ) + ext + wxS( "$" ), wxRE_EXTENDED | wxRE_ICASE );
+        wxString ext = TreeFileTypeExtension( type );
 
-        if( pattern.IsValid() && pattern.Matches( aPath ) )
-            return static_cast<TREE_FILE_TYPE>( kind );
+        if( !ext.IsEmpty() && lower.EndsWith( wxS( "." ) + ext.Lower() ) )
+            return type;
     }
 
     return TREE_FILE_TYPE::OTHER;

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
+#include <wx/stopwatch.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
 
+#include <advanced_config.h>
 #include <common_settings.h>
+#include <trace_helpers.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <qogit_common.h>
@@ -538,4 +541,61 @@ TEST_F( GuiProjectTreePane, LiveUpdatesFromTheFolderWatcher )
             } ) );
 }
 
+} // namespace
+
+namespace
+{
+TEST_F( GuiProjectTreePane, WatchLimitHistoryAndOneRefreshForABurst )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+
+    for( const char* folder : { "p/a/x.txt", "p/b/x.txt", "p/c/x.txt", "p/d/x.txt", "p/.history/h.txt" } )
+        write( wxString::FromUTF8( folder ) );
+
+    int& limit = ADVANCED_CFG::GetCfg().m_MaxFilesystemWatchers;
+    int  oldLimit = limit;
+    limit = 2;
+    wxLog::AddTraceMask( tracePathsAndFiles );
+    wxLogLevel oldLevel = wxLog::GetLogLevel();
+    wxLog::SetLogLevel( wxLOG_Max );
+
+    open( wxS( "p/p.orvil_pro" ) );
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWatcher() != nullptr; } ) );
+
+    // The project folder and exactly two more.
+    EXPECT_EQ( pane()->GetWatcher()->GetWatchedPathsCount(), 3 );
+
+    bool traced = false;
+
+    for( const LOG_CAPTURE::RECORD& record : m_log->Records() )
+        traced = traced || record.text.Contains( wxS( "FileWatcherReset: too many directories to watch" ) );
+
+    EXPECT_TRUE( traced );
+
+    wxLog::RemoveTraceMask( tracePathsAndFiles );
+    wxLog::SetLogLevel( oldLevel );
+    limit = oldLimit;
+
+    // Changes below ".history" are not followed.
+    pane()->GetGitStatusTimer().Stop();
+    write( wxS( "p/.history/new.txt" ) );
+    PumpEventsUntil( [&]() { return false; }, 300 );
+    EXPECT_FALSE( pane()->GetGitStatusTimer().IsRunning() );
+
+    // Ten changes in a row: one status refresh, 1500 ms after the last.
+    PumpEventsUntil( [&]() { return false; }, 700 );
+    int before = pane()->GetWorkCounts().statuses;
+
+    for( int i = 0; i < 10; ++i )
+    {
+        write( wxString::Format( wxS( "p/burst%d.txt" ), i ) );
+        PumpEventsUntil( [&]() { return false; }, 50 );
+    }
+
+    wxStopWatch watch;
+    EXPECT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWorkCounts().statuses > before; }, 5000 ) );
+    EXPECT_GE( watch.Time(), 1300 );
+    PumpEventsUntil( [&]() { return false; }, 1800 );
+    EXPECT_EQ( pane()->GetWorkCounts().statuses, before + 1 );
+}
 } // namespace

@@ -3,6 +3,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <git2.h>
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -376,6 +378,32 @@ TEST_F( GuiProjectTreePane, FileCommands )
         command( PTP_EDIT_TEXT );
         EXPECT_EQ( boxes.m_messages,
                    std::vector<wxString>{ wxS( "No text editor selected in Nuv.  Please choose one." ) } );
+    }
+
+    // Each file reaches the editor as one argument, blanks and quotes included.
+    {
+        write( wxS( "p/it's \"q\".txt" ) );
+        pane()->addItemToProjectTree( file( wxS( "p/it's \"q\".txt" ) ), tree()->GetRootItem(), nullptr, false );
+
+        wxString editor = file( wxS( "bin/editor" ) );
+        write( wxS( "bin/editor" ), "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done >> \""
+                                            + file( wxS( "bin/args" ) ).utf8_string() + "\"\n" );
+        ASSERT_EQ( chmod( editor.fn_str(), 0755 ), 0 );
+        Pgm().SetTextEditor( editor );
+
+        select( { file( wxS( "p/a b.txt" ) ), file( wxS( "p/it's \"q\".txt" ) ) } );
+        command( PTP_EDIT_TEXT );
+
+        std::set<std::string> expected{ "[" + file( wxS( "p/a b.txt" ) ).utf8_string() + "]",
+                                        "[" + file( wxS( "p/it's \"q\".txt" ) ).utf8_string() + "]" };
+        EXPECT_TRUE( PumpEventsUntil(
+                [&]()
+                {
+                    std::vector<std::string> lines = TextLines( ReadTextFile( file( wxS( "bin/args" ) ) ) );
+                    return std::set<std::string>( lines.begin(), lines.end() ) == expected && lines.size() == 2;
+                } ) )
+                << ReadTextFile( file( wxS( "bin/args" ) ) );
+        Pgm().SetTextEditor( wxEmptyString );
     }
 
     // Switching records the usage event even when the load fails.

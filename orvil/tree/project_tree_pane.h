@@ -2,6 +2,7 @@
 #define PROJECT_TREE_PANE_H
 
 #include <atomic>
+#include <functional>
 #include <future>
 #include <map>
 #include <mutex>
@@ -140,6 +141,10 @@ public:
         m_closePeriodMs = aPeriodMs;
     }
 
+    /// How a folder is chosen: the chosen folder, empty on cancel. Default: the folder dialog.
+    using FOLDER_CHOOSER = std::function<wxString( wxWindow* aParent, const wxString& aTitle, const wxString& aStart )>;
+    void SetFolderChooser( FOLDER_CHOOSER aChooser ) { m_chooseFolder = std::move( aChooser ); }
+
     /// Whether the last EmptyTreePrj showed its progress window.
     bool ClosingProgressShown() const { return m_closingProgressShown; }
 
@@ -213,6 +218,7 @@ private:
     int         m_closeQuietMs;
     int         m_closePeriodMs;
     bool        m_closingProgressShown;
+    FOLDER_CHOOSER m_chooseFolder;
 
     /// Cleared by the destructor, so that late results of tasks are dropped.
     std::shared_ptr<std::atomic<bool>> m_alive;

@@ -150,12 +150,25 @@ void PROJECT_TREE_PANE::onUnarchiveFiles( wxCommandEvent& aEvent )
     if( !archive.FileExists() )
         return;
 
-    wxDirDialog chooser( this, _( "Select destination for unarchive" ), archive.GetPath() );
+    wxString destination;
 
-    if( chooser.ShowModal() == wxID_CANCEL )
+    if( m_chooseFolder )
+    {
+        destination = m_chooseFolder( this, _( "Select destination for unarchive" ), archive.GetPath() );
+    }
+    else
+    {
+        wxDirDialog chooser( this, _( "Select destination for unarchive" ), archive.GetPath() );
+
+        if( chooser.ShowModal() == wxID_CANCEL )
+            return;
+
+        destination = chooser.GetPath();
+    }
+
+    // No folder chosen is no destination (not the root folder).
+    if( destination.IsEmpty() )
         return;
-
-    wxString destination = chooser.GetPath();
 
     if( !destination.EndsWith( wxFileName::GetPathSeparator() ) )
         destination += wxFileName::GetPathSeparator();

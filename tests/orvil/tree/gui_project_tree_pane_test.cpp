@@ -7,11 +7,14 @@
 
 #include <git2.h>
 #include <gtest/gtest.h>
+#include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
 #include <wx/stopwatch.h>
 #include <wx/textdlg.h>
 #include <wx/treectrl.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <advanced_config.h>
 #include <common_settings.h>
@@ -444,6 +447,7 @@ TEST_F( GuiProjectTreePane, FileCommands )
     // A file that is no archive.
     {
         DIALOG_LOG boxes;
+        pane()->SetFolderChooser( [&]( wxWindow*, const wxString&, const wxString& aStart ) { return aStart; } );
         select( { file( wxS( "p/bad.zip" ) ) } );
         command( PTP_UNARCHIVE );
         ASSERT_EQ( boxes.m_messages.size(), 1u );
@@ -625,5 +629,84 @@ TEST_F( GuiProjectTreePane, WatchLimitHistoryAndOneRefreshForABurst )
     EXPECT_GE( watch.Time(), 1300 );
     PumpEventsUntil( [&]() { return false; }, 1800 );
     EXPECT_EQ( pane()->GetWorkCounts().statuses, before + 1 );
+}
+} // namespace
+
+namespace
+{
+TEST_F( GuiProjectTreePane, RenameUnarchiveAndFolderCommands )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+    write( wxS( "p/a.txt" ), "a" );
+    write( wxS( "p/sub/b.txt" ) );
+    open( wxS( "p/p.orvil_pro" ) );
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWatcher() != nullptr; } ) );
+
+    // Rename: the answer is trimmed, the renamed file's new item is selected.
+    {
+        DIALOG_LOG boxes;
+        boxes.m_onDialog = [&]( wxDialog* aDialog )
+        {
+            if( auto* entry = dynamic_cast<wxTextEntryDialog*>( aDialog ) )
+                entry->SetValue( wxS( "  c.txt " ) );
+        };
+
+        select( { file( wxS( "p/a.txt" ) ) } );
+        command( PTP_RENAME );
+        EXPECT_EQ( boxes.m_titles, std::vector<wxString>{ wxS( "Change filename" ) } );
+        EXPECT_EQ( ReadTextFile( file( wxS( "p/c.txt" ) ) ), "a" );
+    }
+
+    EXPECT_TRUE( PumpEventsUntil(
+            [&]()
+            {
+                std::vector<PROJECT_TREE_ITEM*> selected = pane()->GetSelectedData();
+                return selected.size() == 1 && selected[0]->GetFileName() == file( wxS( "p/c.txt" ) );
+            } ) );
+
+    // Folders of the selection open in the desktop's file manager.
+    select( { file( wxS( "p/sub/b.txt" ) ), file( wxS( "p/sub" ) ) } );
+    takeJournal();
+    command( PTP_OPEN_IN_FILE_MANAGER );
+    EXPECT_EQ( takeJournal(), ( LINES{ "external p/sub", "external p/sub" } ) );
+
+    PROJECT_TREE_ITEM* loose = addItem( 11, wxS( "x.txt" ) );
+    EXPECT_EQ( PROJECT_TREE_PANE::itemDirectory( loose, m_frame.get() ).GetPath(), file( wxS( "p" ) ) );
+    EXPECT_EQ( PROJECT_TREE_PANE::itemDirectory( nullptr, m_frame.get() ).GetFullPath(), wxString() );
+
+    // Unarchive into a chosen folder, then the tree is built again.
+    {
+        wxFFileOutputStream out( file( wxS( "p/pack.zip" ) ) );
+        wxZipOutputStream   zip( out );
+        zip.PutNextEntry( wxS( "unpacked.txt" ) );
+        zip.Write( "u", 1 );
+        zip.Close();
+    }
+
+    pane()->ReCreateTreePrj();
+
+    // The chooser starts in the archive's folder; a chosen folder ending with a separator.
+    std::vector<wxString> asked;
+    pane()->SetFolderChooser(
+            [&]( wxWindow*, const wxString& aTitle, const wxString& aStart )
+            {
+                asked.push_back( aTitle + wxS( " " ) + aStart );
+                return file( wxS( "dest/" ) );
+            } );
+    ASSERT_TRUE( wxFileName::Mkdir( file( wxS( "dest" ) ) ) );
+
+    DIALOG_LOG boxes;
+    select( { file( wxS( "p/pack.zip" ) ) } );
+    command( PTP_UNARCHIVE );
+    EXPECT_EQ( asked, std::vector<wxString>{ wxS( "Select destination for unarchive " ) + file( wxS( "p" ) ) } );
+    EXPECT_TRUE( boxes.m_messages.empty() );
+    EXPECT_EQ( ReadTextFile( file( wxS( "dest/unpacked.txt" ) ) ), "u" );
+
+    // No folder given: nothing is unpacked, and certainly not into the root folder.
+    pane()->SetFolderChooser( []( wxWindow*, const wxString&, const wxString& ) { return wxString(); } );
+    select( { file( wxS( "p/pack.zip" ) ) } );
+    command( PTP_UNARCHIVE );
+    EXPECT_FALSE( wxFileName::FileExists( wxS( "/unpacked.txt" ) ) );
+    EXPECT_TRUE( boxes.m_messages.empty() );
 }
 } // namespace

@@ -65,7 +65,7 @@ PROJECT_TREE::PROJECT_TREE( PROJECT_TREE_PANE* aParent ) :
                     wxTR_MULTIPLE | wxTR_NO_LINES | wxTR_HAS_BUTTONS, wxDefaultValidator, wxS( "EDATreeCtrl" ) ),
         m_projectTreePane( aParent ),
         m_statusImageList( nullptr ),
-        m_gitCommon( new QOGIT_COMMON( nullptr ) )
+        m_gitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) )
 {
     SetFont( QOUI::GetControlFont( this ) );
     LoadIcons();
@@ -74,7 +74,7 @@ PROJECT_TREE::PROJECT_TREE( PROJECT_TREE_PANE* aParent ) :
 
 PROJECT_TREE::~PROJECT_TREE()
 {
-    delete m_gitCommon;
+    m_gitCommon.reset();
 
     // The items go before the state list they point into.
     SetStateImageList( nullptr );
@@ -111,10 +111,10 @@ void PROJECT_TREE::LoadIcons()
 }
 
 
-QOGIT_COMMON* PROJECT_TREE::ReplaceGitCommon( QOGIT_COMMON* aGitCommon )
+std::shared_ptr<QOGIT_COMMON> PROJECT_TREE::ReplaceGitCommon( std::shared_ptr<QOGIT_COMMON> aGitCommon )
 {
-    QOGIT_COMMON* old = m_gitCommon;
-    m_gitCommon = aGitCommon;
+    std::shared_ptr<QOGIT_COMMON> old = std::move( m_gitCommon );
+    m_gitCommon = std::move( aGitCommon );
     return old;
 }
 

@@ -1,6 +1,7 @@
 #ifndef PROJECT_TREE_H
 #define PROJECT_TREE_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/treectrl.h>
@@ -24,11 +25,13 @@ public:
     void LoadIcons();
 
     /// The git state; never null while the tree exists.
-    QOGIT_COMMON* GetGitCommon() const { return m_gitCommon; }
+    QOGIT_COMMON* GetGitCommon() const { return m_gitCommon.get(); }
 
-    /// Replaces the git state (the tree owns aGitCommon) and returns the one it held, which the
-    /// caller now owns.
-    QOGIT_COMMON* ReplaceGitCommon( QOGIT_COMMON* aGitCommon );
+    /// The git state shared: background work keeps it alive while it runs.
+    std::shared_ptr<QOGIT_COMMON> GetSharedGitCommon() const { return m_gitCommon; }
+
+    /// Replaces the git state and returns the one it held.
+    std::shared_ptr<QOGIT_COMMON> ReplaceGitCommon( std::shared_ptr<QOGIT_COMMON> aGitCommon );
 
     PROJECT_TREE_PANE* GetProjectTreePane() const { return m_projectTreePane; }
 
@@ -47,7 +50,7 @@ protected:
 private:
     PROJECT_TREE_PANE* m_projectTreePane;
     wxImageList*       m_statusImageList;
-    QOGIT_COMMON*      m_gitCommon;
+    std::shared_ptr<QOGIT_COMMON> m_gitCommon;
 
     wxDECLARE_ABSTRACT_CLASS( PROJECT_TREE );
 };

@@ -378,19 +378,16 @@ void PROJECT_TREE_PANE::EmptyTreePrj()
         if( question.ShowModal() == wxID_NO )
         {
             // The running operation keeps its object; a thread frees both once it has ended.
-            QOGIT_COMMON* old = m_TreeProject->ReplaceGitCommon( new QOGIT_COMMON( nullptr ) );
+            std::shared_ptr<QOGIT_COMMON> old =
+                    m_TreeProject->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
 
             std::thread(
                     [old]()
                     {
-                        {
-                            std::lock_guard<std::mutex> oldLock( old->GetGitActionMutex() );
-                            git_repository* repo = old->GetRepo();
-                            QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
-                            old->SetRepo( nullptr );
-                        }
-
-                        delete old;
+                        std::lock_guard<std::mutex> oldLock( old->GetGitActionMutex() );
+                        git_repository*             repo = old->GetRepo();
+                        QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
+                        old->SetRepo( nullptr );
                     } )
                     .detach();
 

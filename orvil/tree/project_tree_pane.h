@@ -28,6 +28,7 @@ class EDA_BASE_FRAME;
 class ORVIL_MANAGER_FRAME;
 class PROJECT_TREE;
 class PROJECT_TREE_ITEM;
+class QOGIT_COMMON;
 
 /// Window id of the project pane.
 constexpr int ID_PROJECT_TREE_PANE = 6257;
@@ -178,7 +179,7 @@ private:
 
     void onGitStatusTimer( wxTimerEvent& aEvent );
     void onGitSyncTimer( wxTimerEvent& aEvent );
-    void updateGitStatusIconMap();
+    void updateGitStatusIconMap( QOGIT_COMMON* aCommon );
     void updateGitStatusIcons();
 
     /// Forgets finished tasks; waits for none.

@@ -70,12 +70,15 @@ void PROJECT_TREE_PANE::gitStatusTimerHandler()
 
     updateTreeCache();
 
+    // The task keeps the git state it was started for, whatever the tree holds meanwhile.
+    std::shared_ptr<QOGIT_COMMON> common = m_TreeProject->GetSharedGitCommon();
+
     pruneTasks();
     ++m_workCounts.statuses;
     m_gitStatusTasks.push_back( GetOrvilThreadPool().submit_task(
-                                                          [this]()
+                                                          [this, common]()
                                                           {
-                                                              updateGitStatusIconMap();
+                                                              updateGitStatusIconMap( common.get() );
                                                           } )
                                         .share() );
 }
@@ -88,7 +91,7 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
     if( !gitTracking() || !m_TreeProject )
         return;
 
-    QOGIT_COMMON*                    common = m_TreeProject->GetGitCommon();
+    std::shared_ptr<QOGIT_COMMON>    common = m_TreeProject->GetSharedGitCommon();
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
 
     pruneTasks();
@@ -110,7 +113,7 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
                                                       return;
                                                   }
 
-                                                  GIT_PULL_HANDLER handler( common );
+                                                  GIT_PULL_HANDLER handler( common.get() );
                                                   handler.PerformFetch();
 
                                                   if( common->IsCancelled() )
@@ -137,7 +140,7 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
 }
 
 
-void PROJECT_TREE_PANE::updateGitStatusIconMap()
+void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
 {
     std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
 
@@ -149,19 +152,21 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap()
     if( !cacheLock.owns_lock() )
         return;
 
-    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
-
-    if( !common || !common->GetRepo() )
-    {
-        wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: No git repository found" ) );
+    if( !common )
         return;
-    }
 
     std::unique_lock<std::mutex> gitLock( common->GetGitActionMutex(), std::try_to_lock );
 
     if( !gitLock.owns_lock() )
     {
         wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Failed to acquire git action mutex" ) );
+        return;
+    }
+
+    // Read under the mutex: closing the project frees the repository holding it.
+    if( !common->GetRepo() )
+    {
+        wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: No git repository found" ) );
         return;
     }
 

@@ -193,14 +193,18 @@ int fetchProgress( const git_indexer_progress*, void* aPayload )
 
 bool GIT_PULL_HANDLER::PerformFetch( bool aSkipLock )
 {
-    git_repository* repo = m_common ? m_common->GetRepo() : nullptr;
-
-    if( !repo )
+    if( !m_common )
         return false;
 
     std::unique_lock<std::mutex> lock( m_common->GetGitActionMutex(), std::defer_lock );
 
     if( !aSkipLock && !lock.try_lock() )
+        return false;
+
+    // Read under the mutex: closing the project frees the repository holding it.
+    git_repository* repo = m_common->GetRepo();
+
+    if( !repo )
         return false;
 
     git_strarray remotes = { nullptr, 0 };

@@ -86,6 +86,8 @@ ADVANCED_CFG::ADVANCED_CFG() :
     m_entries.push_back( PARAM_CFG::Make( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "EnableSavedPaneLayouts" ), PARAM_CFG_BOOL, &m_EnableSavedPaneLayouts,
                                           m_EnableSavedPaneLayouts ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "MaxFilesystemWatchers" ), PARAM_CFG_INT, &m_MaxFilesystemWatchers,
+                                          m_MaxFilesystemWatchers, 0, 1000000 ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
                                           m_HideVersionFromTitle ) );
     Load();

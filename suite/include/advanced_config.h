@@ -87,6 +87,9 @@ public:
     /// Frames re-apply the pane layout saved with their window settings.
     bool m_EnableSavedPaneLayouts = true;
 
+    /// Most folders below a project folder that the project tree watches for changes.
+    int m_MaxFilesystemWatchers = 16384;
+
     /// Leaves the version out of the manager's title and status bar.
     bool m_HideVersionFromTitle;
 

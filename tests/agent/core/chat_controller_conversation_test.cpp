@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -66,12 +69,18 @@ public:
     std::vector<std::string> GetToolNames() const override { return { "probe_board" }; }
     std::string Execute( const std::string&, const json& aInput ) override
     {
+        // A test may hold the answer back to look at the turn while the tool runs.
+        for( int i = 0; !m_release && i < 2000; ++i )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+
         return "probed " + aInput.value( "net", std::string() );
     }
     std::string GetDescription( const std::string&, const json& aInput ) const override
     {
         return "Probing " + aInput.value( "net", std::string() );
     }
+
+    std::atomic<bool> m_release{ true };
 };
 
 /// A controller wired as the agent window wires it, its client pointed at the fake service.
@@ -135,6 +144,7 @@ TEST_F( ChatConversation, MessageToolAndContinuationToTheEndOfTheTurn )
                                  FAKE_WEB_SERVICE::Sse( { textDelta( "VCC " ), textDelta( "is fine." ),
                                                           stop( "end_turn" ) } ) } );
     m_context = "{\"project\":\"amp\"}";
+    m_probe->m_release = false;
 
     m_controller.SendMessage( "Check VCC" );
 
@@ -153,6 +163,7 @@ TEST_F( ChatConversation, MessageToolAndContinuationToTheEndOfTheTurn )
     EXPECT_EQ( m_controller.m_history, json::array( { user, toolTurn } ) );
     EXPECT_EQ( m_recorder.m_toolStarts[0].description, "Probing VCC" );
 
+    m_probe->m_release = true;
     finish();
 
     const json results = message( "user", json::array( { { { "type", "tool_result" },

@@ -21,7 +21,9 @@
 #include <project.h>
 #include <qoplatform/ui.h>
 #include <shared_handles.h>
+#include <tools/handlers/python_tool_handler.h>
 #include <tools/tool_registry.h>
+#include <tools/tool_schemas.h>
 #include <view/page/chat_page.h>
 #include <widgets/webview_panel.h>
 
@@ -129,6 +131,8 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     Bind( wxEVT_SIZE, &AGENT_FRAME::OnSize, this );
 
     m_llmClient = std::make_unique<AGENT_LLM_CLIENT>( this );
+    m_toolDefinitions = ToolSchemas::GetToolDefinitions();
+    PYTHON_TOOL_HANDLER::SetProjectContextProvider( []() { return TOOL_REGISTRY::Instance().GetContainerJson(); } );
     m_llmClient->m_auth = nullptr;
 
     m_cloudSync = std::make_shared<AGENT_CLOUD_SYNC>();

@@ -17,6 +17,7 @@
 #include <core/chat_history_store.h>
 #include <origin_transforms.h>
 #include <qoway_player.h>
+#include <tools/tool_definition.h>
 
 class AGENT_AUTH;
 class AGENT_SIGN_IN;
@@ -145,6 +146,7 @@ public:
     int                              m_animationStep = 0;
     bool                             m_isGenerating = false;
     std::unique_ptr<AGENT_LLM_CLIENT> m_llmClient;
+    std::vector<ToolDefinition>      m_toolDefinitions;
     std::unique_ptr<CHAT_CONTROLLER> m_chatController;
     std::unique_ptr<CC_CONTROLLER>   m_ccController;
 

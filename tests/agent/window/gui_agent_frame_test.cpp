@@ -17,6 +17,7 @@
 #include <core/chat_controller.h>
 #include <nuv/agent_auth.h>
 #include <shared_handles.h>
+#include <tools/tool_schemas.h>
 #include <qoway.h>
 #include <test_env.h>
 #include <widget_test_utils.h>
@@ -182,6 +183,9 @@ TEST_F( GuiAgentFrame, IsBuiltHiddenWithThePageFillingIt )
     EXPECT_NE( m_frame->m_chatController, nullptr );
     EXPECT_EQ( m_frame->m_ccController, nullptr );
     EXPECT_FALSE( m_frame->m_historyStore.m_chatId.empty() );
+    EXPECT_EQ( m_frame->m_chatController->m_chatId, m_frame->m_historyStore.m_chatId );
+    EXPECT_EQ( m_frame->m_toolDefinitions.size(), ToolSchemas::GetToolDefinitions().size() );
+    EXPECT_FALSE( m_frame->m_toolDefinitions.empty() );
 }
 
 

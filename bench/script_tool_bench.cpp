@@ -168,7 +168,9 @@ int main( int argc, char** argv )
 
     wxApp::SetInstance( new wxApp() );
 
-    if( !wxEntryStart( argc, argv ) || !wxTheApp->CallOnInit() )
+    int wxArgc = 1;   // the toolkit is not given the benchmark's own arguments
+
+    if( !wxEntryStart( wxArgc, argv ) || !wxTheApp->CallOnInit() )
     {
         std::fprintf( stderr, "script_tool_bench: no display (run it under tests/support/with-display)\n" );
         return 2;

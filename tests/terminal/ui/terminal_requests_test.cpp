@@ -183,6 +183,11 @@ protected:
         m_logStart = ReadTextFile( wxString::FromUTF8( m_activityLog ) ).size();
 
         m_frame = new TERMINAL_FRAME( &m_qoway, nullptr );
+
+        // An interpreter started by an earlier test took its environment then.
+        EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "python import os\nos.environ['ORVIL_PYTHON_PATH'] = '" )
+                                                    + apiPackageFolder() + wxS( "'" ) ),
+                   "(no output)" );
     }
 
     void TearDown() override

@@ -59,8 +59,15 @@ public:
         double              firstDist = std::numeric_limits<double>::max();
         double              secondDist = firstDist;
 
-        for( const ADAPTER_EDGE& edge : m_edges )
+        if( m_bands.empty() )
+            buildBands();
+
+        const int64_t band = std::clamp<int64_t>( ( aY - m_minY ) / m_bandHeight, 0, int64_t( m_bands.size() ) - 1 );
+
+        for( size_t index : m_bands[size_t( band )] )
         {
+            const ADAPTER_EDGE& edge = m_edges[index];
+
             if( aX < std::min( edge.bottom.x, edge.top.x ) - 1 || aX > std::max( edge.bottom.x, edge.top.x ) + 1
                 || aY < edge.top.y - 1 || aY > edge.bottom.y + 1 )
             {
@@ -98,8 +105,40 @@ public:
     }
 
 private:
+    /// Horizontal bands of edges (each edge in every band it reaches, one unit of slack either
+    /// side), so that a crossing is looked for among few edges.
+    void buildBands()
+    {
+        int64_t maxY = 0;
+        m_minY = 0;
+
+        for( size_t i = 0; i < m_edges.size(); ++i )
+        {
+            m_minY = i == 0 ? m_edges[i].top.y : std::min( m_minY, m_edges[i].top.y );
+            maxY = i == 0 ? m_edges[i].bottom.y : std::max( maxY, m_edges[i].bottom.y );
+        }
+
+        m_minY -= 1;
+        maxY += 1;
+        const size_t count = std::max<size_t>( 1, size_t( std::sqrt( double( m_edges.size() ) ) ) );
+        m_bandHeight = std::max<int64_t>( 1, ( maxY - m_minY ) / int64_t( count ) + 1 );
+        m_bands.assign( size_t( ( maxY - m_minY ) / m_bandHeight + 1 ), {} );
+
+        for( size_t i = 0; i < m_edges.size(); ++i )
+        {
+            const int64_t first = ( m_edges[i].top.y - 1 - m_minY ) / m_bandHeight;
+            const int64_t last = ( m_edges[i].bottom.y + 1 - m_minY ) / m_bandHeight;
+
+            for( int64_t b = std::max<int64_t>( first, 0 ); b <= last && b < int64_t( m_bands.size() ); ++b )
+                m_bands[size_t( b )].push_back( i );
+        }
+    }
+
     std::unordered_map<uint64_t, int64_t> m_points;
     std::vector<ADAPTER_EDGE>             m_edges;
+    std::vector<std::vector<size_t>>      m_bands;
+    int64_t                               m_minY = 0;
+    int64_t                               m_bandHeight = 1;
 };
 
 ClipperLib::Paths adapterToPaths( const CLIPPER_PATHS& aPaths )

@@ -1,15 +1,59 @@
 #ifndef AGENT_FRAME_H
 #define AGENT_FRAME_H
 
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+#include <wx/image.h>
 #include <wx/string.h>
+#include <wx/timer.h>
 
+#include <agent_state.h>
+#include <bridge/chat_page_actions.h>
+#include <core/chat_history_store.h>
 #include <origin_transforms.h>
 #include <qoway_player.h>
+#include <tools/tool_definition.h>
 
-/// The agent window: a module frame that opens no files and whose tools work on the window itself.
-class AGENT_FRAME : public QOWAY_PLAYER
+class AGENT_AUTH;
+class AGENT_SIGN_IN;
+class AGENT_CLOUD_SYNC;
+class AGENT_LLM_CLIENT;
+class CC_CONTROLLER;
+class CHAT_CONTROLLER;
+class WEBVIEW_BRIDGE;
+class WEBVIEW_PANEL;
+
+/// Menu ids of the agent window's accelerators (7001 is the copy-image menu item).
+enum AGENT_FRAME_COMMAND
+{
+    ID_AGENT_COPY = 7000,
+    ID_AGENT_COPY_IMAGE = 7001,
+    ID_AGENT_NEW_CHAT = 7002,
+    ID_AGENT_FOCUS_INPUT = 7003,
+    ID_AGENT_SEARCH = 7004,
+    ID_AGENT_ESCAPE = 7005,
+};
+
+/// The chat page as the window shows it: the light variant unless the desktop theme is dark.
+wxString AgentChatPageForTheme( const wxString& aPageHtml, bool aDarkTheme );
+
+/// The script the Escape key runs in the page.
+wxString AgentEscapeScript( bool aGenerating );
+
+/// aFullHtml with aHtml added as the newest chat element: in front of the first occurrence of
+/// aQueuedBubbleHtml when that is not empty and present (queued bubbles stay last), else at the end.
+wxString AgentInsertChatHtml( const wxString& aFullHtml, const wxString& aQueuedBubbleHtml, const wxString& aHtml );
+
+/**
+ * The agent window: hosts the chat page and owns the objects of one chat session. There is one
+ * per process; the user's close only hides it, so the chat and the sign-in survive.
+ */
+class AGENT_FRAME : public QOWAY_PLAYER, public CHAT_PAGE_ACTIONS
 {
 public:
     AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent );
@@ -22,8 +66,113 @@ public:
 
     ORIGIN_TRANSFORMS& GetOriginTransforms() override { return m_originTransforms; }
 
+    /// Mail from the other frames; the manager's sign-in session arrives here.
+    void QowayMailIn( QOWAY_MAIL_EVENT& aEvent ) override;
+
+    /// Changes of the common settings leave the window as it is.
+    void CommonSettingsChanged( int aFlags ) override {}
+
+    /// Adds one finished element to the chat, in the window's copy and in the page.
+    void AppendChatHtml( const wxString& aHtml );
+
+    /// Marks a render as pending and starts the 50 ms render timer unless it runs.
+    void ScheduleRender();
+
+    /// Loads the terminal module ahead of its first use: two attempts, one warning when both fail.
+    void PreloadTerminal();
+
+    WEBVIEW_BRIDGE* GetBridge() const { return m_bridge.get(); }
+    WEBVIEW_PANEL*  GetWebViewPanel() const { return m_webView; }
+
+    /// Puts aRunner in place of the web view for the scripts the window runs itself (tests).
+    void SetPageScriptRunner( std::function<void( const wxString& )> aRunner ) { m_pageScriptRunner = std::move( aRunner ); }
+
+    // Chat page actions; the chat operations behind them come with their own parts of the window.
+    void OnBridgeSubmit( const nlohmann::json& aMessage ) override {}
+    void DoAttachClick() override {}
+    void OnBridgeEditQueued() override {}
+    void OnBridgeLinkClick( const nlohmann::json& aMessage ) override {}
+    void OnBridgeCopy( const nlohmann::json& aMessage ) override {}
+    void OnBridgeCopyImage( const nlohmann::json& aMessage ) override {}
+    void OnBridgePreviewImage( const nlohmann::json& aMessage ) override {}
+    void OnBridgePreviewFile( const nlohmann::json& aMessage ) override {}
+    void OnBridgeThinkingToggled( const nlohmann::json& aMessage ) override {}
+    void OnBridgeToolResultToggled( const nlohmann::json& aMessage ) override {}
+    void OnBridgeScrollActivity( const nlohmann::json& aMessage ) override {}
+    void DoNewChat() override {}
+    void DoHistoryOpen() override {}
+    void DoHistorySearch( const wxString& aQuery ) override {}
+    void LoadConversation( const std::string& aChatId ) override {}
+    void DoHistoryDelete( const std::string& aChatId ) override {}
+    void DoModelChange( const std::string& aModel ) override {}
+    void DoSendClick() override {}
+    void DoStopClick() override {}
+    void DoSelectionPillClick() override {}
+    void DoPlanToggle() override {}
+    void DoPlanApprove() override {}
+    void DoAutoApproveToggle() override {}
+    void DoPendingChangesToggle() override {}
+    void DoPendingChangesAcceptAll() override {}
+    void DoPendingChangesRejectAll() override {}
+    void DoPendingChangesView( const wxString& aSheetPath, bool aIsPcb ) override {}
+    void DoPendingChangesAcceptSheet( const wxString& aSheetPath, bool aIsPcb ) override {}
+    void DoPendingChangesRejectSheet( const wxString& aSheetPath, bool aIsPcb ) override {}
+    void DoSignIn() override;
+    void DoCcPromoAccept() override {}
+    void DoCcPromoDismiss() override {}
+
+    /// Active backend: 0 the language-model proxy, 1 Claude Code.
+    int                              m_backend = 0;
+    nlohmann::json                   m_chatMessages = nlohmann::json::array();
+    CHAT_HISTORY_STORE               m_historyStore;
+    AGENT_STATE                      m_agentState;
+    std::string                      m_requestReply;
+    bool                             m_cancelRequested = false;
+    std::string                      m_schSelectionJson;
+    std::string                      m_pcbSelectionJson;
+    wxString                         m_selectionPillLabel;
+    wxImage                          m_copyImage;
+    std::list<nlohmann::json>        m_queuedMessages;
+    wxString                         m_queuedBubbleHtml;
+    bool                             m_relayedToolWaiting = false;
+    std::string                      m_relayedToolResult;
+    AGENT_AUTH*                      m_auth = nullptr;
+    bool                             m_ownsAuth = false;
+    std::shared_ptr<AGENT_CLOUD_SYNC> m_cloudSync;
+    wxString                         m_fullHtmlContent;
+    wxTimer                          m_renderTimer;
+    wxTimer                          m_animationTimer;
+    bool                             m_renderPending = false;
+    int                              m_animationStep = 0;
+    bool                             m_isGenerating = false;
+    std::unique_ptr<AGENT_LLM_CLIENT> m_llmClient;
+    std::vector<ToolDefinition>      m_toolDefinitions;
+    std::unique_ptr<CHAT_CONTROLLER> m_chatController;
+    std::unique_ptr<CC_CONTROLLER>   m_ccController;
+
+    /// The sign-in session, the manager's or a fallback of the window's own; m_auth mirrors it.
+    std::unique_ptr<AGENT_SIGN_IN>   m_signIn;
+
+protected:
+    /// The user's close hides the window; a close that ends the session, or that cannot be
+    /// vetoed, goes ahead.
+    bool AllowClose( wxCloseEvent& aEvent ) override;
+
 private:
-    ORIGIN_TRANSFORMS m_originTransforms;
+    void OnExitMenu( wxCommandEvent& aEvent );
+    void OnCopyAccelerator( wxCommandEvent& aEvent );
+    void OnAnimationTimer( wxTimerEvent& aEvent );
+    void OnRenderTimer( wxTimerEvent& aEvent );
+
+    /// Runs aScript in the page when the web view lives; its result is not used.
+    void runPageScript( const wxString& aScript );
+
+    ORIGIN_TRANSFORMS                        m_originTransforms;
+    std::unique_ptr<WEBVIEW_BRIDGE>          m_bridge;
+    WEBVIEW_PANEL*                           m_webView = nullptr;
+    std::function<void( const wxString& )>   m_pageScriptRunner;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 #endif

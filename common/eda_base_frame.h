@@ -180,6 +180,7 @@ public:
     /// Marks the frame's next close as one that ends the session, so that its document is recorded
     /// as still open; the project manager sets it on peer editors before it closes them.
     void SetSessionEnding( bool aEnding = true ) { m_sessionEnding = aEnding; }
+    bool IsSessionEnding() const { return m_sessionEnding; }
 
     // ---- Toolbar controls ----
 

@@ -23,6 +23,9 @@ public:
 
     FACE_T Id() const { return m_id; }
 
+    /// Appends the actions of this program or module file, in registration order.
+    void GetActions( std::vector<TOOL_ACTION*>& aActions ) const override;
+
     MODULE_INFO&       ModuleInfo() { return m_module; }
     const MODULE_INFO& ModuleInfo() const { return m_module; }
 

@@ -92,6 +92,7 @@ struct MARKED_STREAM
     int            index;
     std::string    pending;   // read but not searched for a marker yet
     bool           done = false;
+    int            status = -1;   // exit status read with the marker, -1 when none came
 
     /// Moves searched text into aChunks; a marker split between two reads waits in pending.
     void Take( unsigned long aNumber, std::vector<OUTPUT_CHUNK>& aChunks )
@@ -115,6 +116,17 @@ struct MARKED_STREAM
             while( end < pending.size() && std::isdigit( static_cast<unsigned char>( pending[end] ) ) )
                 ++end;
 
+            size_t numberEnd = end;
+
+            // The standard output's marker carries the command's exit status: ":<status>".
+            if( end < pending.size() && pending[end] == ':' && numberEnd > at + start.size() )
+            {
+                ++end;
+
+                while( end < pending.size() && std::isdigit( static_cast<unsigned char>( pending[end] ) ) )
+                    ++end;
+            }
+
             if( end == pending.size() )
             {
                 add( aChunks, pending.substr( 0, at ) );
@@ -122,17 +134,20 @@ struct MARKED_STREAM
                 return;
             }
 
-            if( pending[end] != '\n' || end == at + start.size() )
+            if( pending[end] != '\n' || numberEnd == at + start.size() )
             {
                 add( aChunks, pending.substr( 0, end ) );
                 pending.erase( 0, end );
                 continue;
             }
 
-            unsigned long seen = std::stoul( pending.substr( at + start.size(), end - at - start.size() ) );
+            unsigned long seen = std::stoul( pending.substr( at + start.size(), numberEnd - at - start.size() ) );
 
             if( seen == aNumber )
             {
+                if( end > numberEnd + 1 )
+                    status = std::atoi( pending.substr( numberEnd + 1, end - numberEnd - 1 ).c_str() );
+
                 add( aChunks, pending.substr( 0, at ) );
                 pending.clear();
                 done = true;
@@ -510,7 +525,8 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
     std::string   marker = SHELL_END_MARKER + std::to_string( number );
 
     // The marker goes to both streams, so that each is known to be complete.
-    std::string text = aCommand.utf8_string() + "\necho \"" + marker + "\"; echo \"" + marker + "\" 1>&2\n";
+    std::string text =
+            aCommand.utf8_string() + "\necho \"" + marker + ":$?\"; echo \"" + marker + "\" 1>&2\n";
 
     InitShell();
 
@@ -528,6 +544,7 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
         return "Error: Shell not running.\n";
 
     m_lastCommandTimedOut = false;
+    m_lastCommandStatus = -1;
 
     MARKED_STREAM streams[2] = { { m_shellStdout, 0, {} }, { m_shellStderr, 1, {} } };
     std::vector<OUTPUT_CHUNK> chunks;
@@ -585,6 +602,9 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
 
     std::string output;
 
+    if( streams[0].done && streams[1].done )
+        m_lastCommandStatus = streams[0].status;
+
     for( MARKED_STREAM& stream : streams )
     {
         if( !stream.done )
@@ -636,4 +656,39 @@ void HEADLESS_PYTHON_EXECUTOR::CleanupShell()
     m_shellStdout = nullptr;
     m_shellStderr = nullptr;
     m_shellPid = -1;
+}
+
+
+bool HEADLESS_PYTHON_EXECUTOR::CancelAndWaitForStop( long aWaitMs )
+{
+    PYTHON_EXEC_THREAD* thread = m_pythonThread;
+
+    CancelExecution();
+
+    if( !thread )
+        return true;
+
+    // The thread stays ours or among the given-up ones until it has ended and been reclaimed.
+    auto stopped = [&]()
+    {
+        const std::vector<PYTHON_EXEC_THREAD*>& givenUp = givenUpThreads();
+        bool known = thread == m_pythonThread || std::find( givenUp.begin(), givenUp.end(), thread ) != givenUp.end();
+        return !known || thread->IsDone();
+    };
+
+    wxLongLong deadline = wxGetLocalTimeMillis() + aWaitMs;
+
+    while( !stopped() )
+    {
+        if( wxGetLocalTimeMillis() >= deadline )
+        {
+            wxLogWarning( wxS( "HEADLESS_EXEC: Cancelled script still running after %ldms" ), aWaitMs );
+            return false;
+        }
+
+        YieldToEventLoop();
+        wxMilliSleep( 10 );
+    }
+
+    return true;
 }

@@ -71,6 +71,13 @@ public:
     /// Whether the last shell command ran past the limit.
     bool LastCommandTimedOut() const { return m_lastCommandTimedOut; }
 
+    /// Exit status of the last shell command; -1 when it is not known (time-out, shell gone).
+    int LastCommandStatus() const { return m_lastCommandStatus; }
+
+    /// Cancels the run in progress and waits, yielding to the event loop, until its script has
+    /// stopped, at most aWaitMs. True when it stopped (or nothing ran).
+    bool CancelAndWaitForStop( long aWaitMs );
+
     /// Read by a synchronous waiter.
     std::atomic<bool> m_pythonRunning{ false };
     std::string       m_pythonResult;
@@ -111,6 +118,7 @@ private:
     unsigned long   m_commandCount = 0;   ///< numbers the end markers
     wxString        m_shellStartFolder;
     bool            m_lastCommandTimedOut = false;
+    int             m_lastCommandStatus = -1;
 };
 
 #endif

@@ -578,17 +578,6 @@ struct JUDGE
     std::vector<std::string> allowed;    ///< resolved allowed folders (empty entries for missing ones)
     std::vector<std::string> written;    ///< the allowed folders as given, for the message
 
-    bool Inside( const std::string& aResolved ) const
-    {
-        for( const std::string& folder : allowed )
-        {
-            if( AGENT_PATHS::IsWithin( aResolved, folder ) )
-                return true;
-        }
-
-        return false;
-    }
-
     std::string Blocked( const std::string& aPath ) const
     {
         std::string list;
@@ -602,10 +591,7 @@ struct JUDGE
     /// The refusal of one resolved path, or empty.
     std::string Check( const std::string& aShown, const std::string& aResolved, ACCESS aAccess ) const
     {
-        bool ok = !aResolved.empty()
-                  && ( Inside( aResolved ) || ( aAccess == ACCESS::READ && AGENT_PATHS::IsSystemReadable( aResolved ) ) );
-
-        if( !ok )
+        if( !AGENT_PATHS::IsAllowed( aResolved, allowed, aAccess != ACCESS::READ ) )
             return Blocked( aShown );
 
         if( AGENT_PATHS::TouchesProgramData( aResolved ) )

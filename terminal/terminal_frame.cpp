@@ -13,6 +13,7 @@
 #include <qo_bitmap.h>
 #include <qoplatform/environment.h>
 
+#include "api_preamble.h"
 #include "headless_python_executor.h"
 #include "hidden_shell_check.h"
 #include "pty_webview_panel.h"
@@ -100,7 +101,8 @@ TERMINAL_FRAME::TERMINAL_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
                       wxDEFAULT_FRAME_STYLE, wxS( "terminal_frame_name" ), terminalScale() ),
         m_notebook( nullptr ),
         m_headlessExecutor( nullptr ),
-        m_agentRequestActive( false )
+        m_agentRequestActive( false ),
+        m_toolWaitLimitMs( PYTHON_WAIT_LIMIT_MS )
 {
     wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
     m_notebook = new wxAuiNotebook( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, NOTEBOOK_STYLE );
@@ -157,10 +159,24 @@ TERMINAL_FRAME::~TERMINAL_FRAME()
 {
     wxLogInfo( wxS( "TERMINAL_FRAME destructor called" ) );
 
+    bool        unanswered = m_agentRequestActive;
+    std::string requestId = m_activeRequestId;
+    int         frameType = m_activeFrameType;
+
     // Stops its timer, gives a running script up without waiting, ends the hidden shell and drops
     // a pending completion without calling it.
     delete m_headlessExecutor;
     m_headlessExecutor = nullptr;
+
+    // The accepted request would get no answer now: the agent hears of it at once instead of
+    // waiting for its time limit, and the editor's transaction is closed.
+    if( unanswered )
+    {
+        if( frameType != -1 )
+            EndEditorTransaction( Qoway(), frameType );
+
+        SendAgentResponse( "Error: Terminal window closed before the command finished", requestId );
+    }
 
     wxLogInfo( wxS( "TERMINAL_FRAME destructor complete" ) );
     m_toolLoader.reset();
@@ -349,7 +365,11 @@ ValidationResult TERMINAL_FRAME::ValidateAgentCommand( const wxString& aCommand 
 TOOL_SCRIPT_LOADER& TERMINAL_FRAME::GetToolLoader()
 {
     if( !m_toolLoader )
+    {
+        wxLogDebug( wxS( "TERMINAL: Lazy-initializing TOOL_SCRIPT_LOADER" ) );
         m_toolLoader = std::make_unique<TOOL_SCRIPT_LOADER>();
+        wxLogDebug( wxS( "TERMINAL: TOOL_SCRIPT_LOADER initialized" ) );
+    }
 
     return *m_toolLoader;
 }

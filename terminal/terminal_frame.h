@@ -70,6 +70,38 @@ public:
     /// The tool manifest and scripts, loaded on first use.
     TOOL_SCRIPT_LOADER& GetToolLoader();
 
+    /// Mails 22 (agent request), 46 (outside client's tool call), 47 (tool manifest) and 49
+    /// (cancel); every other mail is ignored.
+    void QowayMailIn( QOWAY_MAIL_EVENT& aEvent ) override;
+
+    /// Dispatches one agent request (its id line, when it has one, already split off as
+    /// aRequestId); answers it exactly once through SendAgentResponse, now or later.
+    void ExecuteCommandForAgentAsync( const wxString& aCommand, const std::string& aRequestId = std::string() );
+
+    /// The synchronous interpreter: runs aCommand and returns the answer.
+    std::string ExecuteCommandForAgent( const wxString& aCommand );
+
+    /// Runs one manifest tool for an outside client and returns its answer.
+    std::string ExecuteMCPTool( const std::string& aToolName, const std::string& aArgsJson );
+
+    /// Ends the running request and mails aResult, behind the id line of aRequestId, to the
+    /// agent window.
+    void SendAgentResponse( const std::string& aResult, const std::string& aRequestId = std::string() );
+
+    void CancelToolExecution();
+
+    bool IsAgentRequestActive() const { return m_agentRequestActive; }
+
+    /// Test seam: how long an outside client's tool call waits for its script.
+    void SetToolWaitLimit( long aMs ) { m_toolWaitLimitMs = aMs; }
+
+    /// Test seam: the deferred step of shell commands accepted but not run yet.
+    void RunPendingShellCommands()
+    {
+        if( m_pendingEvents && !m_pendingEvents->IsEmpty() )
+            ProcessPendingEvents();
+    }
+
     HEADLESS_PYTHON_EXECUTOR& GetHeadlessExecutor() { return *m_headlessExecutor; }
     wxAuiNotebook*            GetNotebook() const { return m_notebook; }
 
@@ -83,10 +115,23 @@ public:
     void OnExit( wxCommandEvent& aEvent );
 
 private:
+    struct SCRIPT_RUN_CONTEXT;
+
+    void onAgentPythonComplete( const SCRIPT_RUN_CONTEXT& aRun, const std::string& aResult, bool aSuccess );
+    void runTerminalCommandDeferred( const wxString& aCommand, long long aStart, const std::string& aRequestId );
+    void startScriptRun( const wxString& aRest, const std::string& aRequestId );
+    void startShellCommand( const wxString& aLine, const std::string& aRequestId );
+
+    /// A Python run without callback and its waited-for answer (the synchronous forms).
+    std::string runPythonAndWait( const std::string& aProgram );
+
     wxAuiNotebook*                      m_notebook;
     HEADLESS_PYTHON_EXECUTOR*           m_headlessExecutor;   ///< owned, deleted first
     std::unique_ptr<TOOL_SCRIPT_LOADER> m_toolLoader;
     bool                                m_agentRequestActive;
+    std::string                         m_activeRequestId;         ///< of the accepted request
+    int                                 m_activeFrameType = -1;    ///< its open transaction, -1 none
+    long                                m_toolWaitLimitMs;
     ORIGIN_TRANSFORMS                   m_originTransforms;
 
     wxDECLARE_EVENT_TABLE();

@@ -85,6 +85,30 @@ public:
 
     void AddRemote( const std::string& aName, const std::string& aUrl );
 
+    /// Fetches aRemote (the first remote when empty) with its configured refspecs.
+    void Fetch( const std::string& aRemote );
+
+    /// Pushes the current branch to the branch of the same name on aRemote and makes that its
+    /// upstream; failures come back in the payload {"success", "message", ...}.
+    nlohmann::json Push( const std::string& aRemote );
+
+    /// Fetches origin without merging; a failed fetch answers its error text.
+    nlohmann::json Pull();
+
+    /// {"ahead", "behind", "remote"} of the current branch against its upstream.
+    nlohmann::json GetAheadBehind();
+
+    /// Connects aUsername at aHost with aToken; throws when the credential file cannot be written
+    /// or the secret store refuses.
+    static void StoreCredential( const std::string& aHost, const std::string& aUsername, const std::string& aToken );
+
+    static std::string GetGitHubToken();
+    static std::string GetGitLabToken();
+    static std::string GetUsernameForHost( const std::string& aHost );
+
+    /// The connection record.
+    static nlohmann::json GetVcsCredential();
+
     // Read by the page request handler under m_repoMutex.
     git_repository*      m_repo;
     wxString             m_repoPath;
@@ -100,6 +124,19 @@ void GitErrorThrow( int aResult, const std::string& aStep );
 
 /// The status word ("added", "modified", ...) of libgit2 status bits.
 std::string GitStatusWord( uint16_t aBits, bool aStaged );
+
+/// Credential callback of fetch and push. aPayload is a VCS_TRANSFER_CREDENTIALS of the transfer
+/// (or null): each kind of credential is offered once per transfer, then authentication fails.
+int GitCredentialCallback( struct git_credential** aOut, const char* aUrl, const char* aUsernameFromUrl,
+                           unsigned int aAllowedTypes, void* aPayload );
+
+/// What one transfer has offered already.
+struct VCS_TRANSFER_CREDENTIALS
+{
+    bool userPass = false;
+    bool sshAgent = false;
+    bool defaultCredential = false;
+};
 
 /// Written into a new repository's ".gitignore".
 extern const char* const DefaultGitignoreText;

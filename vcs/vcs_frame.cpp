@@ -123,5 +123,15 @@ void VCS_FRAME::OnExit( wxCommandEvent& aEvent )
 
 void VCS_FRAME::OnVcsAuthCallback( wxCommandEvent& aEvent )
 {
-    // The hosted-git sign-in that listens for this callback is not part of the window yet.
+    CompleteVcsSignIn( aEvent.GetString() );
+}
+
+
+void VCS_FRAME::BringToFront()
+{
+    if( IsIconized() )
+        Iconize( false );
+
+    Show( true );
+    Raise();
 }

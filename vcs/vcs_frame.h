@@ -34,6 +34,9 @@ public:
     wxString CurrentProjectPath() const override;
     void     RunPageScript( const wxString& aScript ) override;
 
+    wxEvtHandler* AuthCallbackTarget() override { return this; }
+    void          BringToFront() override;
+
     WEBVIEW_PANEL*   WebPanel() const { return m_webPanel; }
     VCS_IPC_HANDLER* IpcHandler() const { return m_ipcHandler.get(); }
 

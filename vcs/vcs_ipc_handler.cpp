@@ -9,6 +9,7 @@
 #include <wx/log.h>
 
 #include <git_vcs_bridge.h>
+#include <nuv/auth_callback_server.h>
 #include <vcs_page_host.h>
 
 using json = nlohmann::json;
@@ -82,6 +83,17 @@ const ACTION ACTIONS[] = {
     { "get_history", &VCS_IPC_HANDLER::HandleGetHistory },
     { "get_branches", &VCS_IPC_HANDLER::HandleGetBranches },
     { "get_user_config", &VCS_IPC_HANDLER::HandleGetUserConfig },
+    { "push", &VCS_IPC_HANDLER::HandlePush },
+    { "pull", &VCS_IPC_HANDLER::HandlePull },
+    { "fetch", &VCS_IPC_HANDLER::HandleFetch },
+    { "store_credential", &VCS_IPC_HANDLER::HandleStoreCredential },
+    { "open_url", &VCS_IPC_HANDLER::HandleOpenUrl },
+    { "connect_github", &VCS_IPC_HANDLER::HandleConnectGitHub },
+    { "get_github_token", &VCS_IPC_HANDLER::HandleGetGitHubToken },
+    { "disconnect_github", &VCS_IPC_HANDLER::HandleDisconnectGitHub },
+    { "connect_gitlab", &VCS_IPC_HANDLER::HandleConnectGitLab },
+    { "get_gitlab_token", &VCS_IPC_HANDLER::HandleGetGitLabToken },
+    { "disconnect_gitlab", &VCS_IPC_HANDLER::HandleDisconnectGitLab },
 };
 } // namespace
 

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <wx/string.h>
 
+class AUTH_CALLBACK_SERVER;
 class GIT_VCS_BRIDGE;
 class VCS_PAGE_HOST;
 
@@ -58,9 +59,30 @@ public:
     void HandleGetBranches( const nlohmann::json& aRequest );
     void HandleGetUserConfig( const nlohmann::json& aRequest );
 
+    // Transfers: each starts one worker and returns.
+    void HandlePush( const nlohmann::json& aRequest );
+    void HandlePull( const nlohmann::json& aRequest );
+    void HandleFetch( const nlohmann::json& aRequest );
+
+    // Hosted git accounts.
+    void HandleStoreCredential( const nlohmann::json& aRequest );
+    void HandleOpenUrl( const nlohmann::json& aRequest );
+    void HandleConnectGitHub( const nlohmann::json& aRequest );
+    void HandleGetGitHubToken( const nlohmann::json& aRequest );
+    void HandleDisconnectGitHub( const nlohmann::json& aRequest );
+    void HandleConnectGitLab( const nlohmann::json& aRequest );
+    void HandleGetGitLabToken( const nlohmann::json& aRequest );
+    void HandleDisconnectGitLab( const nlohmann::json& aRequest );
+
+    /// The listener of the last connect request, or null.
+    AUTH_CALLBACK_SERVER* AuthServer() const { return m_authServer.get(); }
+
 private:
     /// Re-opens the bridge when the project moved to another folder; never for an empty path.
     void followProject();
+
+    /// Starts a sign-in listener and opens the sign-in page at aPath of the web service.
+    void connectAccount( const nlohmann::json& aRequest, const std::string& aPath );
 
     /// Sends a deferred reply on the GUI thread; an unsendable payload becomes an error reply.
     void sendDeferred( const wxString& aRequestId, bool aSuccess, const nlohmann::json& aPayload );
@@ -68,6 +90,7 @@ private:
     VCS_PAGE_HOST*                   m_host;    ///< the window; not owned
     std::shared_ptr<GIT_VCS_BRIDGE>  m_bridge;
     std::shared_ptr<VCS_IPC_HANDLER*> m_alive;  ///< deferred replies hold it weakly
+    std::unique_ptr<AUTH_CALLBACK_SERVER> m_authServer;
 };
 
 #endif

@@ -4,7 +4,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <wx/log.h>
+
 #include <mail_type.h>
+#include <vcs_credentials.h>
 #include <vcs_ipc_handler.h>
 
 using json = nlohmann::json;
@@ -90,4 +93,28 @@ void VCS_PAGE_HOST::DeliverMail( int aMailId, const std::string& aPayload, VCS_I
         NotifyProjectChanged();
         break;
     }
+}
+
+
+void VCS_PAGE_HOST::CompleteVcsSignIn( const wxString& aCallbackUrl )
+{
+    std::string url = aCallbackUrl.utf8_string();
+    wxLogMessage( wxS( "VCS_FRAME: VCS auth callback: %s" ), wxString::FromUTF8( url.substr( 0, url.find( '?' ) ) ) );
+
+    VCS_SIGN_IN signIn;
+
+    if( !ReadVcsSignIn( url, signIn ) )
+    {
+        wxLogError( wxS( "VCS_FRAME: VCS callback missing token or username" ) );
+        return;
+    }
+
+    ConnectHostAccount( signIn.host, signIn.user, signIn.token, false );
+
+    SendToWebView( signIn.host == VcsGitLabHost ? wxS( "gitlab_auth_complete" ) : wxS( "github_auth_complete" ),
+                   json{ { "username", signIn.user } } );
+    BringToFront();
+
+    wxLogMessage( wxS( "VCS_FRAME: %s VCS auth complete for @%s" ), wxString::FromUTF8( signIn.provider ),
+                  wxString::FromUTF8( signIn.user ) );
 }

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 class VCS_IPC_HANDLER;
+class wxEvtHandler;
 
 /// Public host names of the two hosted-git services the page can connect to.
 extern const char* const VcsGitHubHost;
@@ -29,6 +30,17 @@ public:
     /// Called with the repository folder once the handler has (re)opened it.
     virtual void StartWatching( const wxString& aPath ) {}
     virtual void StopWatching() {}
+
+    /// Where a sign-in listener posts its callback (EVT_AUTH_CALLBACK); the window.
+    virtual wxEvtHandler* AuthCallbackTarget() { return nullptr; }
+
+    /// Brings the window forward after a finished sign-in.
+    virtual void BringToFront() {}
+
+    /// Completes a hosted-git sign-in from the listener's callback address: connects the
+    /// account, tells the page and brings the window forward. A callback without token or user
+    /// name changes nothing. Neither token nor query reaches the log.
+    void CompleteVcsSignIn( const wxString& aCallbackUrl );
 
     /// Pushes {"action": aAction, "data": aData} to the page's VcsApp.onMessage.
     void SendToWebView( const wxString& aAction, const nlohmann::json& aData );

@@ -1,6 +1,7 @@
 #include <core/chat_controller.h>
 
 #include <wx/log.h>
+#include <wx/timer.h>
 
 #include <common_settings.h>
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,7 @@ class AGENT_AUTH;
 class AGENT_CLOUD_SYNC;
 class AGENT_LLM_CLIENT;
 class CHAT_HISTORY_STORE;
+class wxTimer;
 
 /// Shared with the controller's worker threads: tells them, under the lock, whether the
 /// controller (and so its receiver) still exists.
@@ -145,6 +147,38 @@ public:
         ProcessToolResult( aToolUseId, aResult, aSuccess );
     }
 
+    /// Takes one chunk of the running answer's stream; dropped while the turn is cancelled.
+    void HandleLLMChunk( const LLMStreamChunk& aChunk );
+
+    /// Records a tool that the service runs itself and shows its card.
+    void HandleServerToolUse( const LLMStreamChunk& aChunk );
+
+    /// Records a server tool's result and completes its card with a short summary.
+    void HandleServerToolResult( const LLMStreamChunk& aChunk );
+
+    /// The end of the stream: continues after an output limit, or runs the tools asked for.
+    void HandleLLMComplete();
+
+    /// Sends a typed message.
+    void SendMessage( const std::string& aText );
+
+    /// Sends a message with attachments, each a pair of Base64 data and media type.
+    void SendMessageWithAttachments( const std::string& aText,
+                                     const std::vector<std::pair<std::string, std::string>>& aAttachments );
+
+    /// Stores the user message with its context blocks and starts a turn; only when idle.
+    void DoSendMessage( const std::string& aText, const nlohmann::json& aAttachments );
+
+    /// Replaces the stored schematic snapshot by a fresh one from the window.
+    void TakeSchematicSnapshot();
+
+    /// The user's own schematic edits since the stored snapshot, one "- " line each; empty when
+    /// there are none or no snapshot can be compared.
+    std::string GetUserEditsSummary();
+
+    /// aValue printed with two decimals.
+    static std::string FormatTwoDecimals( double aValue );
+
     /// The monotonic clock of the streaming snapshot; a seam for tests.
     void SetClock( std::function<std::chrono::steady_clock::time_point()> aClock ) { m_clock = std::move( aClock ); }
 
@@ -163,6 +197,8 @@ public:
     std::string                              m_serverToolName;
     bool                                     m_cancelled = false;
     bool                                     m_continueAfterMaxTokens = false;
+    bool                                     m_pauseTurnPending = false; ///< the stream paused for a server tool
+    bool                                     m_stopRecorded = false; ///< a stop put the partial answer in the history
     std::atomic<bool>                        m_destroying{ false };
     AGENT_LLM_CLIENT*                        m_llmClient = nullptr;
     CHAT_HISTORY_STORE*                      m_historyStore = nullptr;
@@ -183,6 +219,22 @@ public:
     std::string                              m_titleMessage;
 
 private:
+    /// TransitionTo aState and the state event, also when the change is refused.
+    void transitionAndPost( AGENT_STATE::STATE aState );
+
+    /// Stores the answer of a stopped model turn when it has any content, then empties it.
+    void storeStoppedAnswer();
+
+    /// Empties the answer buffers once the answer is in the history.
+    void clearRecordedAnswer();
+
+    /// Stores the answer, IDLE and the turn's end.
+    void endTurn();
+
+    /// The deferred run of ExecuteAllTools: only while the turn still waits for its tools, and
+    /// only once no nested event loop runs any more.
+    void retryDeferredTools();
+
     /// Starts a detached thread that runs one tool and posts its result to the receiver.
     void startToolThread( const std::string& aToolUseId, const std::string& aToolName, const nlohmann::json& aInput );
 
@@ -192,6 +244,7 @@ private:
     std::string                                          m_titleUrl;
     std::function<std::chrono::steady_clock::time_point()> m_clock;
     std::shared_ptr<CONTROLLER_LIFE>                     m_life;
+    std::unique_ptr<wxTimer>                             m_toolRetryTimer;
 };
 
 #endif

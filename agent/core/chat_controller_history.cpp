@@ -91,7 +91,8 @@ void CHAT_CONTROLLER::Cancel()
     bool hasResponse = !m_responseText.empty();
     bool hasThinking = !m_thinkingText.empty();
 
-    if( state == AGENT_STATE::IDLE && !hasResponse && !hasThinking )
+    // A partial answer that an earlier stop recorded is not recorded again.
+    if( state == AGENT_STATE::IDLE && ( m_stopRecorded || ( !hasResponse && !hasThinking ) ) )
     {
         wxLogInfo( "CHAT_CONTROLLER::Cancel - IDLE with no partial content, skipping" );
         // Results of a stopped turn must not travel with the next one.
@@ -117,6 +118,7 @@ void CHAT_CONTROLLER::Cancel()
             content.push_back( { { "type", "text" }, { "text", STOPPED } } );
 
         AddToHistory( { { "role", "assistant" }, { "content", std::move( content ) } } );
+        m_stopRecorded = true;
         wxLogInfo( "CHAT_CONTROLLER::Cancel - added partial response to history, historySize=%zu",
                    m_history.size() );
     }
@@ -185,6 +187,7 @@ void CHAT_CONTROLLER::NewChat()
     m_serverToolBlocks = json::array();
     m_lastSchematicSnapshot.clear();
     m_projectModifiedNotified = false;
+    m_stopRecorded = false;
     m_state.Reset();
 }
 
@@ -217,6 +220,7 @@ void CHAT_CONTROLLER::LoadChat( const std::string& aChatId )
     m_thinkingSignature.clear();
     m_toolUseBlocks = json::array();
     m_serverToolBlocks = json::array();
+    m_stopRecorded = false;
 
     wxLogInfo( "CHAT_CONTROLLER::LoadChat - loading new chat=%s", wxString::FromUTF8( aChatId ) );
 

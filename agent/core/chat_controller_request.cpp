@@ -37,6 +37,8 @@ void CHAT_CONTROLLER::StartLLMRequest()
     }
 
     m_cancelled = false;
+    m_pauseTurnPending = false;
+    m_stopRecorded = false;
     RepairHistory();
 
     if( !m_chatId.empty() )

@@ -8,6 +8,7 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/thread.h>
+#include <wx/timer.h>
 
 #include <agent_log/agent_monitor_log.h>
 #include <agent_llm_client.h>
@@ -18,6 +19,9 @@ using nlohmann::json;
 
 namespace
 {
+/// How often tools deferred by a modal dialog look whether it has closed.
+constexpr int TOOL_RETRY_MS = 50;
+
 int64_t NowUtcMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -64,17 +68,20 @@ void ProcessPendingOnce()
 {
     if( wxEventLoopBase* loop = wxEventLoopBase::GetActive() )
         loop->YieldFor( wxEVT_CATEGORY_ALL );
-    else if( wxTheApp )
-        wxTheApp->ProcessPendingEvents();
+    else if( wxAppConsole* app = wxAppConsole::GetInstance() )
+        app->ProcessPendingEvents();
 }
 
 bool InNestedLoop()
 {
-    if( !wxTheApp || !wxTheApp->GetMainLoop() )
+    // Without a display the application object is no wxApp: ask the base class.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( !app || !app->GetMainLoop() )
         return false;
 
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
-    return active && active != wxTheApp->GetMainLoop();
+    return active && active != app->GetMainLoop();
 }
 } // namespace
 
@@ -180,17 +187,8 @@ void CHAT_CONTROLLER::ExecuteAllTools()
             m_frame->CallAfter(
                     [this, life]()
                     {
-                        if( !life->alive )
-                            return;
-
-                        // A turn stopped meanwhile has nothing left to run.
-                        if( m_state.GetState() != AGENT_STATE::TOOL_USE_DETECTED )
-                        {
-                            wxLogInfo( "CHAT_CONTROLLER::ExecuteAllTools - turn no longer runs tools, skipping" );
-                            return;
-                        }
-
-                        ExecuteAllTools();
+                        if( life->alive )
+                            retryDeferredTools();
                     } );
         }
 
@@ -293,6 +291,33 @@ void CHAT_CONTROLLER::ExecuteAllTools()
 
     if( !m_state.GetRunningToolCall() && !m_state.GetPendingToolCalls().empty() )
         ExecuteDeferredFrameTool();
+}
+
+
+void CHAT_CONTROLLER::retryDeferredTools()
+{
+    // A turn stopped meanwhile has nothing left to run.
+    if( m_state.GetState() != AGENT_STATE::TOOL_USE_DETECTED )
+    {
+        wxLogInfo( "CHAT_CONTROLLER::ExecuteAllTools - turn no longer runs tools, skipping" );
+        return;
+    }
+
+    if( !InNestedLoop() )
+    {
+        ExecuteAllTools();
+        return;
+    }
+
+    // Still inside the dialog's loop. A call queued from a queued call runs again at once, so the
+    // loop would never get to the dialog's own events: look again a little later instead.
+    if( !m_toolRetryTimer )
+    {
+        m_toolRetryTimer = std::make_unique<wxTimer>( this );
+        Bind( wxEVT_TIMER, [this]( wxTimerEvent& ) { retryDeferredTools(); }, m_toolRetryTimer->GetId() );
+    }
+
+    m_toolRetryTimer->StartOnce( TOOL_RETRY_MS );
 }
 
 

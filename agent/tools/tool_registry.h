@@ -115,6 +115,10 @@ public:
     void        SetContainerJson( std::string aJson ) { write( m_containerJson, std::move( aJson ) ); }
     std::string GetContainerJson() const { return read( m_containerJson ); }
 
+    /// The folders the agent's tools may touch, in the agent window's order.
+    void SetAllowedPaths( std::vector<std::string> aPaths ) { write( m_allowedPaths, std::move( aPaths ) ); }
+    std::vector<std::string> GetAllowedPaths() const { return read( m_allowedPaths ); }
+
     /// The sign-in session, not owned.
     void        SetAuth( AGENT_AUTH* aAuth ) { write( m_auth, aAuth ); }
     AGENT_AUTH* GetAuth() const { return read( m_auth ); }
@@ -171,6 +175,7 @@ private:
     std::vector<std::string> m_openEditorFiles;
     std::string              m_openEditorsJson;
     std::string              m_containerJson;
+    std::vector<std::string> m_allowedPaths;
     SEND_REQUEST             m_sendRequest;
     SEND_NOTIFICATION        m_sendNotification;
     AGENT_AUTH*              m_auth = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include <wx/filename.h>
@@ -73,6 +74,51 @@ std::string AGENT_PATHS::Resolve( const std::string& aPath, const std::string& a
     if( ec )
         return std::string();
 
+    // The part that does not exist may begin with a link whose target is missing: follow it,
+    // or a file created through it would land wherever the link points.
+    for( int hops = 0;; ++hops )
+    {
+        fs::path prefix;
+        bool     followed = false;
+
+        for( auto it = resolved.begin(); it != resolved.end(); ++it )
+        {
+            prefix /= *it;
+            fs::file_status status = fs::symlink_status( prefix, ec );
+
+            if( ec || !fs::exists( status ) )
+                break;
+
+            if( fs::is_symlink( status ) )
+            {
+                if( hops >= 40 )
+                    return std::string();
+
+                fs::path target = fs::read_symlink( prefix, ec );
+
+                if( ec )
+                    return std::string();
+
+                fs::path next = target.is_absolute() ? target : prefix.parent_path() / target;
+
+                for( auto rest = std::next( it ); rest != resolved.end(); ++rest )
+                    next /= *rest;
+
+                resolved = fs::weakly_canonical( next, ec );
+
+                if( ec )
+                    return std::string();
+
+                followed = true;
+                break;
+            }
+        }
+
+        if( !followed )
+            break;
+    }
+
+    ec.clear();
     std::string text = resolved.string();
 
     while( text.size() > 1 && text.back() == '/' )
@@ -130,6 +176,22 @@ bool AGENT_PATHS::IsSystemReadable( const std::string& aResolvedPath )
     }
 
     return false;
+}
+
+
+bool AGENT_PATHS::IsAllowed( const std::string& aResolvedPath, const std::vector<std::string>& aResolvedFolders,
+                             bool aWrite )
+{
+    if( aResolvedPath.empty() )
+        return false;
+
+    for( const std::string& folder : aResolvedFolders )
+    {
+        if( IsWithin( aResolvedPath, folder ) )
+            return true;
+    }
+
+    return !aWrite && IsSystemReadable( aResolvedPath );
 }
 
 

@@ -1,104 +1,274 @@
 #include <tree/project_tree_pane.h>
 
-#include <algorithm>
-#include <vector>
+#include <chrono>
+#include <thread>
 
+#include <wx/button.h>
 #include <wx/dir.h>
-#include <wx/menu.h>
-#include <wx/translation.h>
 #include <wx/filename.h>
+#include <wx/fswatcher.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/progdlg.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+#include <wx/translation.h>
 #include <wx/treectrl.h>
 
+#include <bitmap_store.h>
 #include <eda_base_frame.h>
 #include <file_ext.h>
-#include <project.h>
+#include <qogit_common.h>
+#include <qogit_utils.h>
+#include <tool/tool_manager.h>
 
 #include <dialogs/panel_jobset.h>
 #include <frame/orvil_manager_frame.h>
 #include <jobsets/jobset_frame.h>
+#include <tools/orvil_manager_actions.h>
+#include <tree/project_tree.h>
+#include <tree/project_tree_item.h>
 
 namespace
 {
-constexpr int MAX_DEPTH = 8;
-
-void addFolder( wxTreeCtrl* aTree, const wxTreeItemId& aParent, const wxString& aFolder, int aDepth )
-{
-    wxDir dir( aFolder );
-
-    if( !dir.IsOpened() || aDepth > MAX_DEPTH )
-        return;
-
-    std::vector<wxString> folders;
-    std::vector<wxString> files;
-    wxString              name;
-
-    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS | wxDIR_FILES ); more; more = dir.GetNext( &name ) )
-    {
-        if( name.StartsWith( wxS( "." ) ) || name.StartsWith( wxS( "~" ) ) )
-            continue;
-
-        if( wxDirExists( aFolder + wxFILE_SEP_PATH + name ) )
-            folders.push_back( name );
-        else
-            files.push_back( name );
-    }
-
-    std::sort( folders.begin(), folders.end() );
-    std::sort( files.begin(), files.end() );
-
-    for( const wxString& folder : folders )
-    {
-        wxTreeItemId item = aTree->AppendItem( aParent, folder );
-        addFolder( aTree, item, aFolder + wxFILE_SEP_PATH + folder, aDepth + 1 );
-    }
-
-    for( const wxString& file : files )
-        aTree->AppendItem( aParent, file );
-}
+// The files the tree shows: full paths are matched, case ignored.
+const char* const s_filters[] = {
+    "^.*\\.pro$",       "^.*\\.orvil_pro$", "^.*\\.pdf$",          "^.*\\.sch$",        "^.*\\.orvil_sch$",
+    "^[^$].*\\.brd$",   "^[^$].*\\.orvil_pcb$", "^[^$].*\\.orvil_dru$", "^[^$].*\\.orvil_wks$",
+    "^[^$].*\\.orvil_mod$", "^.*\\.net$",   "^.*\\.cir$",          "^.*\\.lib$",        "^.*\\.orvil_sym$",
+    "^.*\\.txt$",       "^.*\\.md$",        "^.*\\.pho$",          "^.*\\.gbr$",        "^.*\\.gbrjob$",
+    "^.*\\.gb[alops]$", "^.*\\.gt[alops]$", "^.*\\.g[0-9]{1,2}$",  "^.*\\.gm[0-9]{1,2}$", "^.*\\.gko$",
+    "^.*\\.odt$",       "^.*\\.htm$",       "^.*\\.html$",         "^.*\\.rpt$",        "^.*\\.csv$",
+    "^.*\\.pos$",       "^.*\\.cmp$",       "^.*\\.drl$",          "^.*\\.nc$",         "^.*\\.xnc$",
+    "^.*\\.svg$",       "^.*\\.ps$",        "^.*\\.zip$",          "^.*\\.orvil_jobset", "^.*\\.orvil_mbs$",
+};
 } // namespace
 
 
 PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
-        wxPanel( aParent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER ),
-        m_frame( aParent ),
-        m_tree( nullptr )
+        wxSashLayoutWindow( aParent, ID_PROJECT_TREE_PANE, wxDefaultPosition, wxDefaultSize,
+                            wxNO_BORDER | wxTAB_TRAVERSAL, wxS( "layoutWindow" ) ),
+        m_Parent( aParent ),
+        m_TreeProject( nullptr ),
+        m_selectNextCreated( false ),
+        m_emptyStatePanel( nullptr ),
+        m_watcher( nullptr ),
+        m_pendingActivation( nullptr ),
+        m_watcherNeedReset( false ),
+        m_gitIconsInitialized( false ),
+        m_closeQuietMs( 2000 ),
+        m_closePeriodMs( 30000 ),
+        m_closingProgressShown( false ),
+        m_alive( std::make_shared<std::atomic<bool>>( true ) )
 {
-    m_tree = new wxTreeCtrl( this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                             wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_NONE );
+    m_TreeProject = new PROJECT_TREE( this );
 
-    wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
-    sizer->Add( m_tree, 1, wxEXPAND, 0 );
-    SetSizer( sizer );
+    m_emptyStatePanel = new wxPanel( this );
+    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
+    panelSizer->AddStretchSpacer();
+    panelSizer->Add( new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ) ), 0,
+                     wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    wxButton* openButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "Open Project..." ) );
+    wxButton* newButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "New Project..." ) );
+    panelSizer->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    panelSizer->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    panelSizer->AddStretchSpacer();
+    m_emptyStatePanel->SetSizer( panelSizer );
+    m_emptyStatePanel->Hide();
 
-    m_tree->Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this );
+    openButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onOpenProjectButton, this );
+    newButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onNewProjectButton, this );
+
+    Bind( wxEVT_SIZE, &PROJECT_TREE_PANE::onSize, this );
+    Bind( wxEVT_FSWATCHER, &PROJECT_TREE_PANE::onFileSystemEvent, this );
+    Bind( wxEVT_SYS_COLOUR_CHANGED, &PROJECT_TREE_PANE::onThemeChanged, this );
+
+    m_gitSyncTimer.SetOwner( this );
+    m_gitStatusTimer.SetOwner( this );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+
+    Bind( wxEVT_TREE_ITEM_ACTIVATED, &PROJECT_TREE_PANE::onItemActivated, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_EXPANDED, &PROJECT_TREE_PANE::onItemExpanded, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_DELETE_ITEM, &PROJECT_TREE_PANE::onItemDeleted, this, ID_PROJECT_TREE );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInTextEditor, this, PTP_EDIT_TEXT );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onSwitchToProject, this, PTP_SWITCH_PROJECT );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewDirectory, this, PTP_NEW_DIRECTORY );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInDefaultEditor, this, PTP_OPEN );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenDirectory, this, PTP_OPEN_IN_FILE_MANAGER );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onUnarchiveFiles, this, PTP_UNARCHIVE );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onDeleteFile, this, PTP_MOVE_TO_TRASH );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRenameFile, this, PTP_RENAME );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRunJobs, this, PTP_RUN_JOBS );
+    Bind( wxEVT_IDLE, &PROJECT_TREE_PANE::handleIdle, this );
+
+    for( const char* filter : s_filters )
+        m_filters.push_back( wxString::FromUTF8( filter ) );
+
+    m_filters.push_back( wxS( "^no Orvil files found" ) );
+
+    ReCreateTreePrj();
+}
+
+
+PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
+{
+    m_alive->store( false );
+
+    Unbind( wxEVT_FSWATCHER, &PROJECT_TREE_PANE::onFileSystemEvent, this );
+    Unbind( wxEVT_SYS_COLOUR_CHANGED, &PROJECT_TREE_PANE::onThemeChanged, this );
+
+    m_gitSyncTimer.Stop();
+    m_gitStatusTimer.Stop();
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+
+    shutdownFileWatcher();
+
+    // Every task still running uses this pane's members: wait for all of them.
+    for( std::shared_future<void>& task : m_gitSyncTasks )
+    {
+        if( task.valid() )
+            task.wait();
+    }
+
+    for( std::shared_future<void>& task : m_gitStatusTasks )
+    {
+        if( task.valid() )
+            task.wait();
+    }
+}
+
+
+wxTreeCtrl* PROJECT_TREE_PANE::GetTreeCtrl() const
+{
+    return m_TreeProject;
+}
+
+
+ORVIL_MANAGER_FRAME* PROJECT_TREE_PANE::GetManagerFrame() const
+{
+    return dynamic_cast<ORVIL_MANAGER_FRAME*>( m_Parent );
+}
+
+
+PROJECT_TREE_ITEM* PROJECT_TREE_PANE::itemDataOf( const wxTreeItemId& aItem ) const
+{
+    if( !aItem.IsOk() || !m_TreeProject )
+        return nullptr;
+
+    return dynamic_cast<PROJECT_TREE_ITEM*>( m_TreeProject->GetItemData( aItem ) );
+}
+
+
+wxString PROJECT_TREE_PANE::fileTypeExtension( TREE_FILE_TYPE aType )
+{
+    return TreeFileTypeExtension( aType );
 }
 
 
 wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
 {
-    if( !aItem.IsOk() || aItem == m_tree->GetRootItem() )
-        return wxEmptyString;
+    PROJECT_TREE_ITEM* data = itemDataOf( aItem );
+    return data ? data->GetFileName() : wxString();
+}
 
-    PROJECT& project = m_frame->Prj();
-    wxString path;
 
-    // The first level below the hidden root is the project file; the folder's entries hang below it.
-    for( wxTreeItemId item = aItem; item.IsOk(); item = m_tree->GetItemParent( item ) )
+void PROJECT_TREE_PANE::showEmptyState( bool aShow )
+{
+    if( !m_emptyStatePanel || !m_TreeProject )
+        return;
+
+    wxWindow* shown = aShow ? static_cast<wxWindow*>( m_emptyStatePanel ) : m_TreeProject;
+    wxWindow* hidden = aShow ? static_cast<wxWindow*>( m_TreeProject ) : m_emptyStatePanel;
+
+    hidden->Hide();
+    shown->SetSize( 0, 0, GetClientSize().x, GetClientSize().y );
+    shown->Show();
+
+    if( aShow )
+        m_emptyStatePanel->Layout();
+}
+
+
+void PROJECT_TREE_PANE::onSize( wxSizeEvent& aEvent )
+{
+    wxSize size = GetClientSize();
+
+    if( m_TreeProject )
+        m_TreeProject->SetSize( 0, 0, size.x, size.y );
+
+    if( m_emptyStatePanel )
+        m_emptyStatePanel->SetSize( 0, 0, size.x, size.y );
+
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::onThemeChanged( wxSysColourChangedEvent& aEvent )
+{
+    if( BITMAP_STORE* store = GetBitmapStore() )
+        store->ThemeChanged();
+
+    m_TreeProject->LoadIcons();
+    m_TreeProject->Refresh( true );
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::onOpenProjectButton( wxCommandEvent& aEvent )
+{
+    if( m_Parent && m_Parent->GetToolManager() )
+        m_Parent->GetToolManager()->RunAction( ORVIL_MANAGER_ACTIONS::openProject );
+}
+
+
+void PROJECT_TREE_PANE::onNewProjectButton( wxCommandEvent& aEvent )
+{
+    if( m_Parent && m_Parent->GetToolManager() )
+        m_Parent->GetToolManager()->RunAction( ORVIL_MANAGER_ACTIONS::newProject );
+}
+
+
+wxFileName PROJECT_TREE_PANE::itemDirectory( PROJECT_TREE_ITEM* aItem, ORVIL_MANAGER_FRAME* aFrame )
+{
+    if( !aItem )
+        return wxFileName();
+
+    wxString dir = aItem->GetDir();
+
+    if( dir.IsEmpty() && aFrame )
+        dir = wxFileName( aFrame->GetProjectFileName() ).GetPath();
+
+    wxFileName result = wxFileName::DirName( dir );
+    result.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+    return result;
+}
+
+
+wxString PROJECT_TREE_PANE::askForPlainFileName( wxWindow* aParent, const wxString& aMessage,
+                                                 const wxString& aCaption )
+{
+    wxString name = wxGetTextFromUser( aMessage, aCaption, wxEmptyString, aParent );
+
+    if( name.IsEmpty() )
+        return wxString();
+
+    name.Trim( true ).Trim( false );
+
+    if( name.IsEmpty() )
+        return wxString();
+
+    if( name.Contains( wxFileName::GetPathSeparator() ) || name.Contains( wxS( "/" ) ) || name.Contains( wxS( "\\" ) ) )
     {
-        wxTreeItemId parent = m_tree->GetItemParent( item );
-
-        if( !parent.IsOk() )
-            break;
-
-        if( parent == m_tree->GetRootItem() )
-            return path.IsEmpty() ? project.GetProjectFullName() : wxFileName( project.GetProjectFullName() ).GetPath() + path;
-
-        path = wxFileName::GetPathSeparator() + m_tree->GetItemText( item ) + path;
+        wxMessageBox( _( "Please enter a plain file name without path separators." ), aCaption,
+                      wxOK | wxICON_EXCLAMATION, aParent );
+        return wxString();
     }
 
-    return wxEmptyString;
+    return name;
 }
 
 
@@ -109,7 +279,8 @@ void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
     if( file.GetExt() != wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
         return;
 
-    m_tree->SelectItem( aEvent.GetItem() );
+    m_TreeProject->UnselectAll();
+    m_TreeProject->SelectItem( aEvent.GetItem() );
 
     wxMenu menu;
     menu.Append( PTP_RUN_JOBS, _( "Run Jobs" ) );
@@ -119,7 +290,12 @@ void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
 
 void PROJECT_TREE_PANE::onRunJobs( wxCommandEvent& aEvent )
 {
-    wxString file = GetItemPath( m_tree->GetSelection() );
+    std::vector<PROJECT_TREE_ITEM*> selection = GetSelectedData();
+
+    if( selection.size() != 1 )
+        return;
+
+    wxString file = selection[0]->GetFileName();
 
     if( wxFileName( file ).GetExt() == wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
         RunJobs( file );
@@ -128,7 +304,7 @@ void PROJECT_TREE_PANE::onRunJobs( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::RunJobs( const wxString& aJobsetFile )
 {
-    ORVIL_MANAGER_FRAME* manager = dynamic_cast<ORVIL_MANAGER_FRAME*>( m_frame );
+    ORVIL_MANAGER_FRAME* manager = GetManagerFrame();
 
     if( !manager )
         return;
@@ -146,23 +322,80 @@ void PROJECT_TREE_PANE::RunJobs( const wxString& aJobsetFile )
 }
 
 
-void PROJECT_TREE_PANE::ReCreateTreePrj()
-{
-    EmptyTreePrj();
-
-    PROJECT& project = m_frame->Prj();
-
-    if( project.IsNullProject() )
-        return;
-
-    wxTreeItemId root = m_tree->AddRoot( project.GetProjectName() );
-    wxTreeItemId top = m_tree->AppendItem( root, wxFileName( project.GetProjectFullName() ).GetFullName() );
-    addFolder( m_tree, top, wxFileName( project.GetProjectFullName() ).GetPath(), 0 );
-    m_tree->Expand( top );
-}
-
-
 void PROJECT_TREE_PANE::EmptyTreePrj()
 {
-    m_tree->DeleteAllItems();
+    shutdownFileWatcher();
+
+    m_pendingActivation = nullptr;
+    m_TreeProject->DeleteAllItems();
+    m_root = wxTreeItemId();
+    showEmptyState( true );
+
+    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    m_closingProgressShown = false;
+
+    if( !common || !common->GetRepo() )
+        return;
+
+    common->SetCancelled( true );
+
+    std::unique_lock<std::mutex> lock( common->GetGitActionMutex(), std::defer_lock );
+    auto                         start = std::chrono::steady_clock::now();
+
+    while( !lock.try_lock() )
+    {
+        if( std::chrono::steady_clock::now() - start >= std::chrono::milliseconds( m_closeQuietMs ) )
+            break;
+
+        std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );
+    }
+
+    while( !lock.owns_lock() )
+    {
+        {
+            wxProgressDialog progress( _( "Please wait" ), _( "Closing project..." ), 100, nullptr,
+                                       wxPD_APP_MODAL | wxPD_SMOOTH );
+            m_closingProgressShown = true;
+
+            auto periodStart = std::chrono::steady_clock::now();
+
+            while( !lock.try_lock()
+                   && std::chrono::steady_clock::now() - periodStart < std::chrono::milliseconds( m_closePeriodMs ) )
+            {
+                progress.Pulse();
+                std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+                wxYield();
+            }
+        }
+
+        if( lock.owns_lock() )
+            break;
+
+        wxMessageDialog question( this, _( "A Git operation is still running.\nKeep waiting, or abandon?" ),
+                                  _( "Git Operation Delayed" ), wxYES_NO | wxICON_QUESTION );
+        question.SetYesNoLabels( _( "Keep Waiting" ), _( "Abandon" ) );
+
+        if( question.ShowModal() == wxID_NO )
+        {
+            // The running operation keeps its object; a thread frees both once it has ended.
+            std::shared_ptr<QOGIT_COMMON> old =
+                    m_TreeProject->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
+
+            std::thread(
+                    [old]()
+                    {
+                        std::lock_guard<std::mutex> oldLock( old->GetGitActionMutex() );
+                        git_repository*             repo = old->GetRepo();
+                        QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
+                        old->SetRepo( nullptr );
+                    } )
+                    .detach();
+
+            return;
+        }
+    }
+
+    git_repository* repo = common->GetRepo();
+    QOGIT::PROJECT_GIT_UTILS::RemoveVCS( repo, wxEmptyString, false, nullptr );
+    common->SetRepo( nullptr );
 }

@@ -1,51 +1,228 @@
 #ifndef PROJECT_TREE_PANE_H
 #define PROJECT_TREE_PANE_H
 
-#include <wx/panel.h>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <map>
+#include <mutex>
+#include <vector>
 
+#include <wx/laywin.h>
+#include <wx/timer.h>
+#include <wx/treebase.h>
+
+#include "tree_file_type.h"
+
+class wxDir;
+class wxRegEx;
+class wxFileName;
+class wxFileSystemWatcherBase;
+class wxFileSystemWatcherEvent;
+class wxIdleEvent;
+class wxPanel;
+class wxSysColourChangedEvent;
 class wxTreeCtrl;
 class wxTreeEvent;
-class wxTreeItemId;
 class EDA_BASE_FRAME;
+class ORVIL_MANAGER_FRAME;
+class PROJECT_TREE;
+class PROJECT_TREE_ITEM;
+class QOGIT_COMMON;
+
+/// Window id of the project pane.
+constexpr int ID_PROJECT_TREE_PANE = 6257;
 
 /// Context-menu commands of the project tree.
 enum PROJECT_TREE_PANE_ID
 {
+    PTP_EDIT_TEXT = 8700,
+    PTP_SWITCH_PROJECT = 8701,
+    PTP_NEW_DIRECTORY = 8702,
+    PTP_NEW_SCHEMATIC = 8703,
+    PTP_NEW_PCB = 8704,
+    PTP_NEW_BOARD = 8705,
+    PTP_OPEN = 8706,
+    PTP_OPEN_IN_FILE_MANAGER = 8707,
+    PTP_ARCHIVE = 8708,
+    PTP_UNARCHIVE = 8709,
+    PTP_MOVE_TO_TRASH = 8710,
+    PTP_RENAME = 8711,
     PTP_RUN_JOBS = 8732
 };
 
-/// The project's files as a tree, in the centre of the manager frame.
-///
-/// This pane lists the project folder's files; it has no file watcher, git status or file
-/// operations.
-class PROJECT_TREE_PANE : public wxPanel
+/// The project's files as a tree, in the centre of the manager frame: it follows the project
+/// folder live, shows each file's git state and offers the file commands of its context menu.
+/// With no project open it shows an empty state with "Open Project..." and "New Project...".
+class PROJECT_TREE_PANE : public wxSashLayoutWindow
 {
 public:
     explicit PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent );
+    ~PROJECT_TREE_PANE() override;
 
-    /// Rebuilds the tree from the open project's folder.
+    /// Rebuilds the tree from the open project's folder and starts the git timers.
     void ReCreateTreePrj();
 
-    /// Re-creates the watcher of the project folder. There is no watcher in this pane.
-    void FileWatcherReset() {}
-
-    /// Clears the tree.
+    /// Empties the pane when the project closes; waits for, or abandons, running git work.
     void EmptyTreePrj();
 
-    wxTreeCtrl* GetTreeCtrl() const { return m_tree; }
+    /// Re-creates the watches of the project folder and of the folders listed in the tree.
+    void FileWatcherReset();
 
-    /// Full path of the file or folder aItem shows; empty for the hidden root.
+    wxTreeCtrl*   GetTreeCtrl() const;
+    PROJECT_TREE* GetProjectTree() const { return m_TreeProject; }
+
+    /// The manager frame that owns the pane; null when the pane lives in another frame.
+    ORVIL_MANAGER_FRAME* GetManagerFrame() const;
+
+    /// Full path of the file or folder aItem shows; empty for an item without one.
     wxString GetItemPath( const wxTreeItemId& aItem ) const;
+
+    /// The item record of aItem, or null.
+    PROJECT_TREE_ITEM* itemDataOf( const wxTreeItemId& aItem ) const;
+
+    /// The records of the selected items, in selection order.
+    std::vector<PROJECT_TREE_ITEM*> GetSelectedData();
+
+    /// The extension of files of kind aType (see TreeFileTypeExtension).
+    static wxString fileTypeExtension( TREE_FILE_TYPE aType );
+
+    /// Base names of the project files (current or legacy) among the entries of aDir.
+    static std::vector<wxString> projectNamesInDir( const wxDir& aDir );
+
+    /// The folder of aItem (the project folder for an item without one), as a folder name.
+    static wxFileName itemDirectory( PROJECT_TREE_ITEM* aItem, ORVIL_MANAGER_FRAME* aFrame );
+
+    /// Asks for a plain file name: trimmed; empty on cancel and, after a message, for names
+    /// with path separators.
+    static wxString askForPlainFileName( wxWindow* aParent, const wxString& aMessage, const wxString& aCaption );
+
+    /// Shows aPath below aParent when it passes the filters; the item that shows it, or an
+    /// invalid id. aProjectNames: the project names of aParent's folder (null: read them).
+    wxTreeItemId addItemToProjectTree( const wxString& aPath, const wxTreeItemId& aParent,
+                                       std::vector<wxString>* aProjectNames, bool aRecurse );
+
+    /// The tree item of folder aPath (the root for the project folder); invalid when not listed.
+    wxTreeItemId findDirectoryItem( const wxString& aPath );
+
+    /// Rebuilds the map from paths to tree items.
+    void updateTreeCache();
+
+    /// Starts one git status refresh.
+    void gitStatusTimerHandler();
+
+    /// Shows the empty state (true) or the tree (false).
+    void showEmptyState( bool aShow );
 
     /// "Run Jobs": opens the job-set file in its window and generates all its destinations.
     void RunJobs( const wxString& aJobsetFile );
 
+    // Seen by tests.
+    PROJECT_TREE_ITEM* GetPendingActivation() const { return m_pendingActivation; }
+    wxTimer&           GetGitSyncTimer() { return m_gitSyncTimer; }
+    wxTimer&           GetGitStatusTimer() { return m_gitStatusTimer; }
+    wxFileSystemWatcherBase* GetWatcher() const { return m_watcher; }
+    wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
+    bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }
+
+    /// Counts of fetch tasks, status tasks and tree-cache refreshes started so far.
+    struct WORK_COUNTS
+    {
+        int fetches = 0;
+        int statuses = 0;
+        int cacheRefreshes = 0;
+    };
+
+    const WORK_COUNTS& GetWorkCounts() const { return m_workCounts; }
+
+    /// Windows of the close wait: silent for aQuietMs, then periods of aPeriodMs.
+    void SetCloseWaitTimes( int aQuietMs, int aPeriodMs )
+    {
+        m_closeQuietMs = aQuietMs;
+        m_closePeriodMs = aPeriodMs;
+    }
+
+    /// How a folder is chosen: the chosen folder, empty on cancel. Default: the folder dialog.
+    using FOLDER_CHOOSER = std::function<wxString( wxWindow* aParent, const wxString& aTitle, const wxString& aStart )>;
+    void SetFolderChooser( FOLDER_CHOOSER aChooser ) { m_chooseFolder = std::move( aChooser ); }
+
+    /// Whether the last EmptyTreePrj showed its progress window.
+    bool ClosingProgressShown() const { return m_closingProgressShown; }
+
+    /// Git state of each file, as the last status refresh left it.
+    std::map<wxString, int> GetGitStates();
+
 private:
+    void onSize( wxSizeEvent& aEvent );
+    void onThemeChanged( wxSysColourChangedEvent& aEvent );
+    void onOpenProjectButton( wxCommandEvent& aEvent );
+    void onNewProjectButton( wxCommandEvent& aEvent );
+
     void onRight( wxTreeEvent& aEvent );
     void onRunJobs( wxCommandEvent& aEvent );
+    void onItemActivated( wxTreeEvent& aEvent );
+    void onItemExpanded( wxTreeEvent& aEvent );
+    void onItemDeleted( wxTreeEvent& aEvent );
+    void handleIdle( wxIdleEvent& aEvent );
 
-    EDA_BASE_FRAME* m_frame;
-    wxTreeCtrl*     m_tree;
+    void onOpenInDefaultEditor( wxCommandEvent& aEvent );
+    void onOpenInTextEditor( wxCommandEvent& aEvent );
+    void onSwitchToProject( wxCommandEvent& aEvent );
+    void onCreateNewDirectory( wxCommandEvent& aEvent );
+    void onOpenDirectory( wxCommandEvent& aEvent );
+    void onUnarchiveFiles( wxCommandEvent& aEvent );
+    void onDeleteFile( wxCommandEvent& aEvent );
+    void onRenameFile( wxCommandEvent& aEvent );
+
+    void onFileSystemEvent( wxFileSystemWatcherEvent& aEvent );
+    void shutdownFileWatcher();
+
+    void onGitStatusTimer( wxTimerEvent& aEvent );
+    void onGitSyncTimer( wxTimerEvent& aEvent );
+    void updateGitStatusIconMap( QOGIT_COMMON* aCommon );
+    void updateGitStatusIcons();
+
+    /// Forgets finished tasks; waits for none.
+    void pruneTasks();
+
+    /// Fills m_treeCache from the tree; the caller holds m_treeCacheMutex.
+    void fillTreeCache();
+
+    EDA_BASE_FRAME*    m_Parent;
+    PROJECT_TREE*      m_TreeProject;
+    bool               m_selectNextCreated;
+    wxTreeItemId       m_root;
+    wxPanel*           m_emptyStatePanel;
+    std::vector<wxString> m_filters;
+    std::vector<std::shared_ptr<wxRegEx>> m_compiledFilters; ///< m_filters compiled, in order
+    wxFileSystemWatcherBase* m_watcher;
+    PROJECT_TREE_ITEM* m_pendingActivation;
+    bool               m_watcherNeedReset;
+    wxTimer            m_gitSyncTimer;
+    wxTimer            m_gitStatusTimer;
+
+    /// Every fetch and status task not known to have ended; all are waited for on destruction.
+    std::vector<std::shared_future<void>> m_gitSyncTasks;
+    std::vector<std::shared_future<void>> m_gitStatusTasks;
+
+    std::mutex                                 m_treeCacheMutex;
+    std::map<wxString, wxTreeItemId>           m_treeCache;
+    std::mutex                                 m_gitStatusMutex;
+    std::map<wxString, int>                    m_gitStatus;
+    std::atomic<bool>                          m_gitIconsInitialized;
+
+    /// Counts deletions of tree items; the cache is good for the count it was filled at.
+    unsigned m_treeGeneration = 0;
+    unsigned m_cacheGeneration = 0;
+
+    WORK_COUNTS m_workCounts;
+    int         m_closeQuietMs;
+    int         m_closePeriodMs;
+    bool        m_closingProgressShown;
+    FOLDER_CHOOSER m_chooseFolder;
+
+    /// Cleared by the destructor, so that late results of tasks are dropped.
+    std::shared_ptr<std::atomic<bool>> m_alive;
 };
 
 #endif

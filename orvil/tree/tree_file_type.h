@@ -1,6 +1,8 @@
 #ifndef TREE_FILE_TYPE_H
 #define TREE_FILE_TYPE_H
 
+#include <wx/string.h>
+
 /// Kind of a project tree item, decided by its file name. 0 is never given to an item.
 enum class TREE_FILE_TYPE : int
 {
@@ -39,5 +41,13 @@ enum class TREE_FILE_TYPE : int
 };
 
 static_assert( static_cast<int>( TREE_FILE_TYPE::MULTI_BOARD_SCHEMATIC ) == 32 );
+
+/// The extension of files of kind aType (without the dot; the Gerber pattern for GERBER); empty
+/// for OTHER, DIRECTORY and any value outside the enumeration.
+wxString TreeFileTypeExtension( TREE_FILE_TYPE aType );
+
+/// The kind of the file aPath: the first kind whose extension ends the path, letter case ignored;
+/// OTHER when none does.
+TREE_FILE_TYPE TreeFileTypeOf( const wxString& aPath );
 
 #endif

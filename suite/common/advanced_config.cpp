@@ -1,5 +1,7 @@
 #include <advanced_config.h>
 
+#include <revizi_tuning.h>
+
 #include <limits>
 #include <fstream>
 #include <sstream>
@@ -86,9 +88,27 @@ ADVANCED_CFG::ADVANCED_CFG() :
     m_entries.push_back( PARAM_CFG::Make( wxS( "DisplayItemIds" ), PARAM_CFG_INT, &m_DisplayItemIds, m_DisplayItemIds ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "EnableSavedPaneLayouts" ), PARAM_CFG_BOOL, &m_EnableSavedPaneLayouts,
                                           m_EnableSavedPaneLayouts ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "MaxFilesystemWatchers" ), PARAM_CFG_INT, &m_MaxFilesystemWatchers,
+                                          m_MaxFilesystemWatchers, 0, 1000000 ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
                                           m_HideVersionFromTitle ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "TriangulationSimplificationDistance" ), PARAM_CFG_INT,
+                                          &m_TriangulationSimplificationDistance,
+                                          m_TriangulationSimplificationDistance, 0, 1000000 ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "TriangulationMinimumArea" ), PARAM_CFG_INT, &m_TriangulationMinimumArea,
+                                          m_TriangulationMinimumArea, 0, 1000000 ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "EnableCacheFriendlyFracture" ), PARAM_CFG_BOOL,
+                                          &m_EnableCacheFriendlyFracture, m_EnableCacheFriendlyFracture ) );
     Load();
+
+    // The geometry library reads its tuning values through this seam, each time it uses one.
+    SetReviziTuningSource(
+            []()
+            {
+                const ADVANCED_CFG& cfg = GetCfg();
+                return REVIZI_TUNING{ cfg.m_TriangulationSimplificationDistance, cfg.m_TriangulationMinimumArea,
+                                      cfg.m_EnableCacheFriendlyFracture };
+            } );
 }
 
 

@@ -76,6 +76,7 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "system.local_history_enabled", &m_System.local_history_enabled, true );
     addParam( "system.local_history_size_limit", &m_System.local_history_size_limit, 0u );
     addParam( "system.git_integration", &m_System.git_integration, true );
+    addParam( "system.git_update_interval", &m_System.git_update_interval, 5 );
     addParam( "system.text_editor", &m_System.text_editor, wxString() );
     addParam( "system.language", &m_System.language, 0 );
 

@@ -18,6 +18,12 @@ bool LaunchExternal( const wxString& aPath )
 }
 
 
+bool OpenPDF( const wxString& aPath )
+{
+    return LaunchExternal( aPath );
+}
+
+
 EXTERNAL_LAUNCHER SetExternalLauncher( EXTERNAL_LAUNCHER aLauncher )
 {
     EXTERNAL_LAUNCHER previous = std::move( s_externalLauncher );

@@ -391,6 +391,9 @@ PROJECT_LOCAL_SETTINGS::PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxStrin
 {
     addParam( "project.open_jobsets", &m_OpenJobSets, std::vector<wxString>() );
     addParam( std::make_unique<PARAM_FILE_STATES>( "files", &m_files ) );
+    addParam( "git.integration_disabled", &m_GitIntegrationDisabled, false );
+    addParam( "git.repo_username", &m_GitRepoUsername, wxString() );
+    addParam( "git.ssh_key", &m_GitSSHKey, wxString() );
 }
 
 

@@ -37,6 +37,12 @@ QOID::QOID()
 }
 
 
+QOID::QOID( const std::string& aText ) :
+        m_bytes( Parse( aText ).value_or( QOID( BYTES{} ) ).Bytes() )
+{
+}
+
+
 bool QOID::IsNil() const
 {
     return m_bytes == BYTES{};

@@ -10,6 +10,8 @@ const wxChar* const traceDisplayLocation = wxT( "ORVIL_DISPLAY_LOCATION" );
 const wxChar* const traceAutoSave = wxT( "ORVIL_AUTOSAVE" );
 const wxChar* const traceSettings = wxT( "ORVIL_SETTINGS" );
 const wxChar* const traceQoway = wxT( "ORVIL_QOWAY" );
+const wxChar* const traceGit = wxT( "ORVIL_GIT" );
+const wxChar* const tracePathsAndFiles = wxT( "ORVIL_PATHS_AND_FILES" );
 
 
 wxString dump( const wxKeyEvent& aEvent )

@@ -87,8 +87,21 @@ public:
     /// Frames re-apply the pane layout saved with their window settings.
     bool m_EnableSavedPaneLayouts = true;
 
+    /// Most folders below a project folder that the project tree watches for changes.
+    int m_MaxFilesystemWatchers = 16384;
+
     /// Leaves the version out of the manager's title and status bar.
     bool m_HideVersionFromTitle;
+
+    /// Distance below which the triangulator drops a point; also the maximum error of the
+    /// simplification before a retried triangulation.
+    int m_TriangulationSimplificationDistance = 30;
+
+    /// An ear with a side whose squared length is below this yields no triangle.
+    int m_TriangulationMinimumArea = 50;
+
+    /// Polygons with holes are fractured with the flat edge array rather than one object per edge.
+    bool m_EnableCacheFriendlyFracture = true;
 
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }

@@ -34,7 +34,8 @@ public:
         bool api_enabled = true;
         bool local_history_enabled = true;
         unsigned local_history_size_limit = 0; ///< bytes, 0 = no limit
-        bool git_integration = true;
+        bool git_integration = true;   ///< git tracking of the project tree
+        int  git_update_interval = 5;  ///< minutes between remote fetches; 0 or less: none
         wxString text_editor;
         int  language = 0;
     } m_System;

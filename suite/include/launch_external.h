@@ -8,6 +8,9 @@
 /// Opens aPath (a file or a folder) with the desktop's default handler; false when it could not.
 bool LaunchExternal( const wxString& aPath );
 
+/// Opens the PDF file aPath in the desktop's PDF viewer (through LaunchExternal).
+bool OpenPDF( const wxString& aPath );
+
 /// How LaunchExternal opens a path: true when it was opened.
 typedef std::function<bool( const wxString& aPath )> EXTERNAL_LAUNCHER;
 

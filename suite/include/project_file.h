@@ -86,6 +86,11 @@ public:
     std::vector<wxString>   m_OpenJobSets;
     std::vector<FILE_STATE> m_files;
 
+    /// Git of this project: integration switched off, user name and SSH key file of the remote.
+    bool     m_GitIntegrationDisabled = false;
+    wxString m_GitRepoUsername;
+    wxString m_GitSSHKey;
+
     /// Records one document's state; aWindow may be null.
     void SaveFileState( const wxString& aFileName, const WINDOW_SETTINGS* aWindow, bool aOpen );
     const FILE_STATE* GetFileState( const wxString& aFileName ) const;

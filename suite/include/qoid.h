@@ -20,6 +20,9 @@ public:
 
     explicit QOID( const BYTES& aBytes ) : m_bytes( aBytes ) {}
 
+    /// The identifier of a text form (see Parse); the nil identifier for any other text.
+    explicit QOID( const std::string& aText );
+
     const BYTES& Bytes() const { return m_bytes; }
 
     /// True for the nil identifier (all bytes zero).

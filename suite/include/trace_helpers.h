@@ -14,6 +14,8 @@ extern const wxChar* const traceDisplayLocation;
 extern const wxChar* const traceAutoSave;
 extern const wxChar* const traceSettings;
 extern const wxChar* const traceQoway;
+extern const wxChar* const traceGit;
+extern const wxChar* const tracePathsAndFiles;
 
 
 /// A key event as text for trace lines: its type, key code, Unicode key and modifiers.

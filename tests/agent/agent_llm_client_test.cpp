@@ -472,7 +472,7 @@ TEST_F( AgentLlmClient, ClientDestroyedWhileStreaming )
 
     // Whatever was queued before the client went is delivered; nothing is posted after.
     client.reset();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     size_t chunks = m_recorder.Chunks().size();
     PumpConsoleEventsUntil( []() { return false; }, 1500 );
 

@@ -97,7 +97,7 @@ TEST( ChatEvents, PayloadsAreCopiesThatTravelUnchanged )
     sent.text = "changed after posting";
     PostChatEvent( &handler, EVT_CHAT_COMPACTION );
     PostAsyncToolComplete( &handler, AsyncToolCompleteData{ "tu1", "sch_add", "{}", true } );
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 
     EXPECT_EQ( received.text, "so far" );
     EXPECT_EQ( received.delta, "" );

@@ -138,7 +138,7 @@ std::vector<std::string> parse( const std::vector<std::string>& aPieces, LLMStre
         EXPECT_EQ( AGENT_LLM_CLIENT::StreamWriteCallback( copy.data(), 1, copy.size(), &state ), copy.size() );
     }
 
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     return DescribeChunks( recorder.Chunks() );
 }
 } // namespace
@@ -277,6 +277,6 @@ TEST( LlmStreamParser, CancelStopsTheTransfer )
     shared.generation = 1;
     EXPECT_EQ( AGENT_LLM_CLIENT::StreamWriteCallback( bytes.data(), 1, bytes.size(), &state ), 0u );
 
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     EXPECT_EQ( DescribeChunks( recorder.Chunks() ), ( std::vector<std::string>{ "1", "0 text=t" } ) );
 }

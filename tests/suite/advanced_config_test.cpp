@@ -2,6 +2,7 @@
 #include <wx/filefn.h>
 
 #include <advanced_config.h>
+#include <revizi_tuning.h>
 
 #include "test_env.h"
 
@@ -114,4 +115,30 @@ TEST_F( AdvancedCfg, BadValuesInTheFileAreIgnored )
         EXPECT_FALSE( m_flag );
         EXPECT_TRUE( m_name.IsEmpty() );
     }
+}
+
+
+TEST( AdvancedCfgTuning, GeometryReadsTheLiveValues )
+{
+    ADVANCED_CFG& cfg = ADVANCED_CFG::GetCfg();
+    const bool    savedSwitch = cfg.m_EnableCacheFriendlyFracture;
+    const int     savedDistance = cfg.m_TriangulationSimplificationDistance;
+    const int     savedArea = cfg.m_TriangulationMinimumArea;
+
+    // Each change is seen at the next read: nothing is cached on the geometry side.
+    for( bool cacheFriendly : { false, true } )
+    {
+        cfg.m_EnableCacheFriendlyFracture = cacheFriendly;
+        cfg.m_TriangulationSimplificationDistance = cacheFriendly ? 7 : 11;
+        cfg.m_TriangulationMinimumArea = cacheFriendly ? 3 : 5;
+
+        const REVIZI_TUNING tuning = GetReviziTuning();
+        EXPECT_EQ( tuning.m_EnableCacheFriendlyFracture, cacheFriendly );
+        EXPECT_EQ( tuning.m_TriangulationSimplificationDistance, cacheFriendly ? 7 : 11 );
+        EXPECT_EQ( tuning.m_TriangulationMinimumArea, cacheFriendly ? 3 : 5 );
+    }
+
+    cfg.m_EnableCacheFriendlyFracture = savedSwitch;
+    cfg.m_TriangulationSimplificationDistance = savedDistance;
+    cfg.m_TriangulationMinimumArea = savedArea;
 }

@@ -60,5 +60,9 @@ TEST( Qoid, ParsesItsTextFormOnly )
                              " bcdef01-2345-4678-89ab-cdef01234567" } )
     {
         EXPECT_FALSE( QOID::Parse( bad ).has_value() ) << bad;
+        EXPECT_TRUE( QOID( std::string( bad ) ).IsNil() ) << bad;
     }
+
+    EXPECT_EQ( QOID( std::string( "ABCDEF01-2345-4678-89AB-CDEF01234567" ) ).AsStdString(),
+               "abcdef01-2345-4678-89ab-cdef01234567" );
 }

@@ -38,7 +38,7 @@ TEST( GuiQoway, LoadsModuleCreatesFrameAndDeliversMail )
 
     std::string payload = "ping";
     qoway.SendMail( FRAME_SCH, MAIL_SELECTION, payload );
-    EXPECT_EQ( payload, "echo:5:ping" );
+    EXPECT_EQ( payload, "echo:" + std::to_string( MAIL_SELECTION ) + ":ping" );
 
     // Mail to a type with no live frame goes nowhere.
     std::string untouched = "same";

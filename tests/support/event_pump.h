@@ -36,15 +36,17 @@ inline bool PumpEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs
 /// display the GUI loop's wake-up call would loop back into itself forever.)
 inline bool PumpConsoleEventsUntil( const std::function<bool()>& aDone, long aTimeoutMs = 10000 )
 {
-    wxConsoleEventLoop   loop;
-    wxEventLoopActivator active( &loop );
-    wxStopWatch          watch;
+    // One loop for the whole run: a worker thread that queues an event wakes the active loop, and
+    // may do so just after a pump has ended, so the loop must outlive every pump.
+    static wxConsoleEventLoop* const loop = new wxConsoleEventLoop;
+    wxEventLoopActivator             active( loop );
+    wxStopWatch                      watch;
 
     while( !aDone() && watch.Time() < aTimeoutMs )
     {
-        loop.DispatchTimeout( 10 );
+        loop->DispatchTimeout( 10 );
 
-        // A console program's application object is no wxApp.
+        // The application object of a headless run is no wxApp: ask the base class.
         if( wxAppConsole* app = wxAppConsole::GetInstance() )
         {
             // Ends of child processes arrive as signals.

@@ -92,6 +92,45 @@ TEST( HiddenShell, ACommandPastItsLimitLeaksNothingIntoTheNext )
 }
 
 
+TEST( HiddenShell, TellsTheExitStatusOfEachCommand )
+{
+    LOG_CAPTURE              log;
+    HEADLESS_PYTHON_EXECUTOR executor;
+
+    struct CASE
+    {
+        const char* command;
+        std::string output;
+        int         status;
+    };
+
+    const CASE cases[] = {
+        { "echo fine", "fine", 0 },
+        { "false", "", 1 },
+        { "echo partly; (exit 7)", "partly", 7 },
+        { "echo 12:34", "12:34", 0 },
+        { "ls /no/such/folder 2>/dev/null", "", 2 },
+        { "true | false", "", 1 },
+    };
+
+    for( const CASE& c : cases )
+    {
+        EXPECT_EQ( executor.RunSystemCommand( wxString::FromUTF8( c.command ) ), c.output ) << c.command;
+        EXPECT_EQ( executor.LastCommandStatus(), c.status ) << c.command;
+        EXPECT_FALSE( executor.LastCommandTimedOut() );
+    }
+
+    // Unknown when the command ended the shell, and past the limit.
+    executor.RunSystemCommand( wxS( "exit 0" ) );
+    EXPECT_EQ( executor.LastCommandStatus(), -1 );
+
+    executor.SetShellTimeLimit( 300 );
+    executor.RunSystemCommand( wxS( "sleep 1" ) );
+    EXPECT_TRUE( executor.LastCommandTimedOut() );
+    EXPECT_EQ( executor.LastCommandStatus(), -1 );
+}
+
+
 TEST( HiddenShell, AShellThatEndsIsReplacedByTheNextCommand )
 {
     HEADLESS_PYTHON_EXECUTOR executor;

@@ -14,7 +14,7 @@ using TCV = TerminalCommandValidator;
 
 namespace
 {
-/// root/proj (allowed, with sub/ and a link leading out), root/docs (allowed),
+/// root/proj (allowed, with sub/, a link leading out and one to a missing file outside), root/docs (allowed),
 /// root/proj-sibling and root/outside (with a file x), root/home (HOME).
 class CommandCheck : public ::testing::Test
 {
@@ -28,6 +28,7 @@ protected:
 
         ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( m_root + "/proj/a" ), "a" ) );
         ASSERT_EQ( symlink( ( m_root + "/outside" ).c_str(), ( m_root + "/proj/link_out" ).c_str() ), 0 );
+        ASSERT_EQ( symlink( ( m_root + "/outside/missing" ).c_str(), ( m_root + "/proj/dangling" ).c_str() ), 0 );
         m_home = std::make_unique<SCOPED_ENV>( wxS( "HOME" ), wxString::FromUTF8( m_root + "/home" ) );
         m_allowed = { P( "proj" ), P( "docs" ) };
     }
@@ -105,6 +106,8 @@ TEST_F( CommandCheck, RefusesPrivilegedCommandsAndTargetsOutsideTheAllowedFolder
         { "rm -rf link_out/x", "Blocked path: link_out/x\n" },
         { "rm -rf @/proj/link_out", "Blocked path: @/proj/link_out\n" },   // judged where it leads
         { "rm -rf @/proj/link_out/", "Blocked path: @/proj/link_out/\n" },
+        { "touch @/proj/dangling", "Blocked path: @/proj/dangling\n" },    // a link to a missing file outside
+        { "echo x > dangling", "Blocked path: dangling\n" },
         { "mkdir -p new/deeper/still", nullptr },
         { "rm sub/../a", nullptr },
         { "rm @/proj", nullptr },

@@ -41,16 +41,8 @@ SCREENSHOT_HANDLER::SCREENSHOT_HANDLER() :
 }
 
 
-CHECK_STATUS_HANDLER::CHECK_STATUS_HANDLER() :
-        PENDING_TOOL_HANDLER( { "check_status" }, {} )
-{
-}
 
 
-CREATE_PROJECT_HANDLER::CREATE_PROJECT_HANDLER() :
-        PENDING_TOOL_HANDLER( { "create_project" }, {} )
-{
-}
 
 
 SYMBOL_GENERATOR::SYMBOL_GENERATOR() :
@@ -89,11 +81,5 @@ FOOTPRINT_GENERATOR::FOOTPRINT_GENERATOR() :
 
 NETCLASS_GENERATOR::NETCLASS_GENERATOR() :
         PENDING_TOOL_HANDLER( { "generate_net_classes" }, { "generate_net_classes" } )
-{
-}
-
-
-FILE_IO_HANDLER::FILE_IO_HANDLER() :
-        PENDING_TOOL_HANDLER( { "file_write", "file_read" }, {} )
 {
 }

@@ -44,20 +44,6 @@ public:
     SCREENSHOT_HANDLER();
 };
 
-/// "check_status".
-class CHECK_STATUS_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    CHECK_STATUS_HANDLER();
-};
-
-/// "create_project".
-class CREATE_PROJECT_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    CREATE_PROJECT_HANDLER();
-};
-
 /// "generate_symbol", asynchronous.
 class SYMBOL_GENERATOR : public PENDING_TOOL_HANDLER
 {
@@ -91,13 +77,6 @@ class NETCLASS_GENERATOR : public PENDING_TOOL_HANDLER
 {
 public:
     NETCLASS_GENERATOR();
-};
-
-/// "file_write" and "file_read".
-class FILE_IO_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    FILE_IO_HANDLER();
 };
 
 #endif

@@ -215,6 +215,7 @@ TEST( ChatControllerCancel, IdleWithEmptyBuffersOnlySetsTheFlags )
     CHAT_CONTROLLER bare( &recorder );
     bare.m_state.SetState( AGENT_STATE::WAITING_FOR_LLM );
     bare.Cancel();
+    drain();
     EXPECT_EQ( bare.GetState(), AGENT_STATE::IDLE );
 }
 
@@ -389,4 +390,116 @@ TEST_F( ChatControllerLoad, StoppedChatIsSavedUnderItsOwnId )
         EXPECT_EQ( controller.GetState(), AGENT_STATE::IDLE );
         EXPECT_TRUE( controller.m_cancelled );
     }
+}
+
+
+TEST_F( ChatControllerLoad, LateChunksOfTheStoppedRequestChangeNothing )
+{
+    m_controller.m_state.SetState( AGENT_STATE::WAITING_FOR_LLM );
+    m_controller.m_responseText = "partial";
+    m_controller.LoadChat( "new-chat" );
+    drain();
+
+    json                     loaded = m_controller.m_history;
+    json                     saved = stored( "old-chat" );
+    std::vector<std::string> lines = m_recorder.m_lines;
+
+    for( LLM_CHUNK_TYPE type : { LLM_CHUNK_TYPE::TEXT_DELTA, LLM_CHUNK_TYPE::TOOL_USE, LLM_CHUNK_TYPE::TOOL_USE_DONE,
+                                 LLM_CHUNK_TYPE::END_TURN, LLM_CHUNK_TYPE::MAX_TOKENS, LLM_CHUNK_TYPE::COMPACTION } )
+    {
+        LLMStreamChunk chunk;
+        chunk.type = type;
+        chunk.text = "late";
+        chunk.toolUseId = "t";
+        chunk.toolName = "sch_add";
+        m_controller.HandleLLMChunk( chunk );
+    }
+
+    m_controller.HandleLLMComplete();
+    drain();
+
+    EXPECT_EQ( m_controller.m_history, loaded );
+    EXPECT_EQ( stored( "old-chat" ), saved );
+    EXPECT_EQ( m_recorder.m_lines, lines );
+    EXPECT_TRUE( m_controller.m_responseText.empty() );
+    EXPECT_EQ( m_controller.GetState(), AGENT_STATE::IDLE );
+    EXPECT_TRUE( m_controller.m_state.GetPendingToolCalls().empty() );
+}
+
+
+TEST_F( ChatControllerLoad, FinishedAnswerIsRecordedOnce )
+{
+    for( const char* action : { "cancel", "new chat", "load chat" } )
+    {
+        SCOPED_TRACE( action );
+        RemoveTree( m_dir );
+        wxFileName::Mkdir( m_dir, 0700, wxPATH_MKDIR_FULL );
+        write( "new-chat", R"({"title":"Stored","messages":[]})" );
+
+        CHAT_HISTORY_STORE  store;
+        CHAT_EVENT_RECORDER recorder;
+        CHAT_CONTROLLER     controller( &recorder );
+        store.SetChatId( "old-chat" );
+        controller.m_historyStore = &store;
+        controller.m_chatId = "old-chat";
+        json first = { { "role", "user" }, { "content", "first" } };
+        controller.m_history = json::array( { first } );
+        controller.m_state.SetState( AGENT_STATE::WAITING_FOR_LLM );
+
+        // A normal end of turn, thinking and all.
+        for( LLM_CHUNK_TYPE type : { LLM_CHUNK_TYPE::THINKING_START, LLM_CHUNK_TYPE::THINKING_DELTA,
+                                     LLM_CHUNK_TYPE::THINKING_DONE, LLM_CHUNK_TYPE::TEXT_DELTA,
+                                     LLM_CHUNK_TYPE::END_TURN } )
+        {
+            LLMStreamChunk chunk;
+            chunk.type = type;
+            chunk.text = "The answer.";
+            chunk.thinking = "hmm";
+            chunk.signature = "sig";
+            controller.HandleLLMChunk( chunk );
+        }
+
+        const json answered = json::array( { first, assistant( json::array( { thinking( "hmm", "sig" ),
+                                                                              text( "The answer." ) } ) ) } );
+        ASSERT_EQ( controller.m_history, answered );
+        drain();
+        recorder.m_lines.clear();
+
+        if( std::string( action ) == "cancel" )
+        {
+            controller.Cancel();
+            EXPECT_EQ( controller.m_history, answered );
+        }
+        else if( std::string( action ) == "new chat" )
+        {
+            controller.NewChat();
+        }
+        else
+        {
+            controller.LoadChat( "new-chat" );
+        }
+
+        // The streaming snapshot wrote the chat once with the answer; nothing was added since.
+        EXPECT_EQ( stored( "old-chat" ), answered );
+        drain();
+        EXPECT_TRUE( recorder.m_lines.empty() || recorder.m_lines == std::vector<std::string>{ "loaded new-chat Stored" } );
+    }
+}
+
+
+TEST_F( ChatControllerLoad, StopThenLoadRecordsThePartialAnswerOnce )
+{
+    json first = m_controller.m_history[0];
+    m_controller.m_state.SetState( AGENT_STATE::WAITING_FOR_LLM );
+    m_controller.m_responseText = "partial";
+
+    m_controller.Cancel();
+    m_controller.Cancel();
+    m_store.SaveChat( m_controller.m_history );
+    m_controller.LoadChat( "new-chat" );
+    drain();
+
+    EXPECT_EQ( stored( "old-chat" ),
+               json::array( { first, assistant( json::array( { text( "partial\n\n*(Stopped)*" ) } ) ) } ) );
+    EXPECT_EQ( m_recorder.m_lines, ( std::vector<std::string>{ "state WAITING_FOR_LLM>IDLE", "loaded new-chat Stored" } ) );
 }

@@ -122,7 +122,7 @@ TEST( ChatControllerRequest, WithoutClient )
 
     AGENT_LOG_CAPTURE quiet;
     controller.StartLLMRequest();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 
     EXPECT_EQ( recorder.m_lines, ( std::vector<std::string>{ "error No LLM client configured", "state WAITING_FOR_LLM>IDLE" } ) );
     EXPECT_TRUE( controller.m_cancelled );
@@ -247,7 +247,7 @@ TEST_F( RequestStart, StoragePaths )
     EXPECT_EQ( m_client.m_conversationTitle, "" );
 
     m_client.m_running = false;
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 }
 
 
@@ -257,7 +257,7 @@ TEST_F( RequestStart, RefusedByTheClient )
     ASSERT_TRUE( m_controller.m_state.TransitionTo( AGENT_STATE::WAITING_FOR_LLM ) );
     m_controller.m_history = json::array( { message( "user", "q" ) } );
     m_controller.StartLLMRequest();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     m_client.m_running = false;
 
     EXPECT_EQ( m_recorder.m_lines, ( std::vector<std::string>{ "stream-error Another LLM request is already in progress",
@@ -351,7 +351,7 @@ TEST_F( RequestStart, ContinueChatEmptiesTheTurnBuffers )
     }
 
     m_controller.ContinueChat();
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 
     EXPECT_EQ( m_controller.m_responseText, "" );
     EXPECT_TRUE( m_controller.m_thinkingText.empty() );

@@ -52,7 +52,7 @@ TEST( ChatController, EventsReachTheReceiver )
     CHAT_CONTROLLER controller( &recorder );
     controller.PostEvent( EVT_CHAT_COMPACTION );
     controller.PostEvent( EVT_CHAT_ERROR, ChatErrorData{ "boom", 429, "rate_limit_error", true, false } );
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
 
     EXPECT_EQ( recorder.m_types, ( std::vector<wxEventType>{ EVT_CHAT_COMPACTION, EVT_CHAT_ERROR } ) );
     EXPECT_EQ( recorder.m_lastError.message, "boom" );

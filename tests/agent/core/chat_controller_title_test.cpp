@@ -89,7 +89,7 @@ TEST( ChatControllerError, EndsTheTurnFromEveryState )
         json before = controller.m_history;
 
         controller.HandleLLMError( "Overloaded", 529, "overloaded_error" );
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
 
         json expected = before;
 
@@ -153,7 +153,7 @@ TEST( ChatControllerError, ContextLimitAndMemoryOnlyRemoval )
 
         AGENT_LOG_CAPTURE quiet;
         controller.HandleLLMError( message, 400, "" );
-        wxTheApp->ProcessPendingEvents();
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
 
         // Without a store the message goes in memory only.
         EXPECT_EQ( controller.m_history, json::array() );
@@ -333,6 +333,6 @@ TEST( ChatTitleLifetime, ThreadOutlivingControllerAndReceiverTouchesNeither )
 
     // Both threads end meanwhile; an event for the freed receiver would be dispatched here.
     std::this_thread::sleep_for( std::chrono::milliseconds( 800 ) );
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     SUCCEED();
 }

@@ -10,8 +10,9 @@
 #include <agent_state.h>
 #include <chat_events.h>
 
-/// A receiver of chat events that writes each one as a line ("error …", "state A>B", "title-delta
-/// …", "title …", "loaded …", the tool events and the stream's "stream-…") and frees its payload, as the agent window does.
+/// A receiver of chat events that writes each one as a line ("error …", "state A>B", "text all|new",
+/// "title …", "loaded …", the tool and thinking events and the stream's "stream-…") and frees its
+/// payload, as the agent window does.
 class CHAT_EVENT_RECORDER : public wxEvtHandler
 {
 public:
@@ -66,10 +67,53 @@ public:
 
                   delete data;
               } );
-        on<LLMStreamComplete>( EVT_LLM_STREAM_ERROR,
-                               []( const LLMStreamComplete& d ) { return "stream-error " + d.error; } );
-        on<LLMStreamComplete>( EVT_LLM_STREAM_COMPLETE, []( const LLMStreamComplete& ) { return "stream-end"; } );
-        on<LLMStreamChunk>( EVT_LLM_STREAM_CHUNK, []( const LLMStreamChunk& ) { return "stream-chunk"; } );
+        on<ChatTextDeltaData>( EVT_CHAT_TEXT_DELTA,
+                               []( const ChatTextDeltaData& d ) { return "text " + d.text + "|" + d.delta; } );
+        on<ChatThinkingStartData>( EVT_CHAT_THINKING_START,
+                                   []( const ChatThinkingStartData& ) { return std::string( "thinking-start" ); } );
+        on<ChatThinkingDeltaData>( EVT_CHAT_THINKING_DELTA,
+                                   []( const ChatThinkingDeltaData& d )
+                                   { return "thinking " + d.thinking.utf8_string() + "|" + d.delta.utf8_string(); } );
+        on<ChatThinkingDoneData>( EVT_CHAT_THINKING_DONE, []( const ChatThinkingDoneData& d )
+                                  { return "thinking-done " + d.thinking.utf8_string(); } );
+        on<ChatToolGeneratingData>( EVT_CHAT_TOOL_GENERATING, []( const ChatToolGeneratingData& d )
+                                    { return "generating " + d.toolName + " " + d.toolUseId; } );
+        Bind( wxEventTypeTag<wxThreadEvent>( EVT_CHAT_COMPACTION ),
+              [this]( wxThreadEvent& ) { m_lines.push_back( "compaction" ); } );
+        Bind( wxEventTypeTag<wxThreadEvent>( EVT_LLM_STREAM_ERROR ),
+              [this]( wxThreadEvent& aEvent )
+              {
+                  auto* data = aEvent.GetPayload<LLMStreamComplete*>();
+                  m_lines.push_back( "stream-error " + data->error );
+
+                  if( m_onStreamError )
+                      m_onStreamError( *data );
+
+                  delete data;
+              } );
+        Bind( wxEventTypeTag<wxThreadEvent>( EVT_LLM_STREAM_COMPLETE ),
+              [this]( wxThreadEvent& aEvent )
+              {
+                  auto* data = aEvent.GetPayload<LLMStreamComplete*>();
+                  m_lines.push_back( "stream-end" );
+
+                  if( m_onComplete )
+                      m_onComplete();
+
+                  delete data;
+              } );
+        Bind( wxEventTypeTag<wxThreadEvent>( EVT_LLM_STREAM_CHUNK ),
+              [this]( wxThreadEvent& aEvent )
+              {
+                  auto* data = aEvent.GetPayload<LLMStreamChunk*>();
+
+                  if( m_onChunk )
+                      m_onChunk( *data );
+                  else
+                      m_lines.push_back( "stream-chunk" );
+
+                  delete data;
+              } );
     }
 
     std::vector<std::string>   m_lines;
@@ -80,6 +124,23 @@ public:
 
     /// Called with each asynchronous result, as the window hands it to the controller.
     std::function<void( const AsyncToolCompleteData& )> m_onAsync;
+
+    /// Stream events handed on as the window does; a chunk handed on writes no line.
+    std::function<void( const LLMStreamChunk& )>    m_onChunk;
+    std::function<void()>                           m_onComplete;
+    std::function<void( const LLMStreamComplete& )> m_onStreamError;
+
+    /// Hands the stream's events to aController, as the agent window does.
+    template <typename CONTROLLER>
+    void Forward( CONTROLLER& aController )
+    {
+        m_onChunk = [&aController]( const LLMStreamChunk& aChunk ) { aController.HandleLLMChunk( aChunk ); };
+        m_onComplete = [&aController]() { aController.HandleLLMComplete(); };
+        m_onStreamError = [&aController]( const LLMStreamComplete& aError )
+        { aController.HandleLLMError( aError.error, aError.httpStatus, "" ); };
+        m_onAsync = [&aController]( const AsyncToolCompleteData& aResult )
+        { aController.SubmitToolResult( aResult.toolUseId, aResult.result, aResult.success ); };
+    }
 
 private:
     template <typename T, typename F>

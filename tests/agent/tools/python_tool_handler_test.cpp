@@ -50,7 +50,9 @@ TEST( PythonToolHandler, ProgressTextsThroughTheRegistry )
         { "open_editor", { { "editor_type", "sch" } }, "Open Schematic Editor" },
         { "open_editor", { { "editor_type", 1 } }, "Executing open_editor" },
         { "no_such_tool", none, "Executing no_such_tool" },
-        { "file_read", none, "Executing file_read" },
+        { "file_read", none, "Read File" },
+        { "file_read", { { "file_path", "/p/notes.txt" } }, "Reading notes.txt" },
+        { "file_read", json::array(), "Executing file_read" }, // the handler throws; the registry answers
 
         // Fixed texts.
         { "sch_get_summary", none, "Getting schematic summary" },

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include <geometry/clipper_path.h>
 #include <geometry/shape.h>
 #include <geometry/shape_arc.h>
 
@@ -62,6 +63,14 @@ public:
     /// The arc appended within aMaxError (1000 when not given), with the arc's width.
     SHAPE_LINE_CHAIN( const SHAPE_ARC& aArc, bool aClosed = false,
                       std::optional<int> aMaxError = std::nullopt );
+
+    /// A closed chain from a clipping path: each point's z names its record in aZValueBuffer, whose
+    /// arcs (indices into aArcBuffer) come back as this chain's arcs in order of first use. A z
+    /// outside the buffer gives a plain point; an arc index outside aArcBuffer throws
+    /// std::out_of_range. Coordinates past the int range are clamped and reported; a point equal
+    /// to the one before is dropped together with its arc entry.
+    SHAPE_LINE_CHAIN( const CLIPPER_PATH& aPath, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                      const std::vector<SHAPE_ARC>& aArcBuffer );
 
     SHAPE_LINE_CHAIN( const SHAPE_LINE_CHAIN& aOther );
     SHAPE_LINE_CHAIN( SHAPE_LINE_CHAIN&& aOther ) noexcept = default;
@@ -277,6 +286,13 @@ public:
     bool IsSolid() const override { return false; }
 
     const VECTOR2I GetPoint( int aIndex ) const override;
+    /// The points as a clipping path, turned to aRequiredOrientation (true: signed area not
+    /// negative; an open chain counts as true). Appends one record per point to aZValueBuffer (the
+    /// point's z is its index) and the arcs to aArcBuffer, their indices offset by the arcs
+    /// already there.
+    CLIPPER_PATH convertToClipper2( bool aRequiredOrientation, std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                    std::vector<SHAPE_ARC>& aArcBuffer ) const;
+
     const SEG      GetSegment( int aIndex ) const override { return Segment( aIndex ); }
     size_t         GetPointCount() const override { return m_points.size(); }
     size_t         GetSegmentCount() const override { return size_t( SegmentCount() ); }

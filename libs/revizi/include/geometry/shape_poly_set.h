@@ -494,12 +494,54 @@ public:
     bool IsPolygonSelfIntersecting( int aPolygonIndex ) const;
     bool IsSelfIntersecting() const;
 
-    /// Replaces the set by its intersection with aOther.
-    void BooleanIntersection( const SHAPE_POLY_SET& aOther );
+    // Boolean operations. Arcs whose points survive come back as arcs; combining curved polygons
+    // with anything but an empty set asserts first. Either operand may be the set itself.
 
-    /// Optionally merges overlaps first; then every polygon with holes becomes one outline joined to
-    /// its holes by bridge cuts.
+    void BooleanUnion( const SHAPE_POLY_SET& aOther );
+    void BooleanSubtract( const SHAPE_POLY_SET& aOther );
+    void BooleanIntersection( const SHAPE_POLY_SET& aOther );
+    void BooleanXor( const SHAPE_POLY_SET& aOther );
+    void BooleanUnion( const SHAPE_POLY_SET& aA, const SHAPE_POLY_SET& aB );
+    void BooleanSubtract( const SHAPE_POLY_SET& aA, const SHAPE_POLY_SET& aB );
+    void BooleanIntersection( const SHAPE_POLY_SET& aA, const SHAPE_POLY_SET& aB );
+    void BooleanXor( const SHAPE_POLY_SET& aA, const SHAPE_POLY_SET& aB );
+
+    /// Splits outlines at exterior waists, then unites the set with itself: overlaps merged, holes
+    /// under their outlines, degenerate parts dropped.
+    void Simplify();
+
+    /// Replaces the polygons by the union of the chains' points (arcs, widths and open flags
+    /// ignored), under the even-odd or the non-zero rule.
+    void buildFromPaths( const std::vector<SHAPE_LINE_CHAIN>& aPaths, bool aEvenOdd );
+
+    /// Replaces the polygons by the clipping result, outer nodes in order, the islands inside a
+    /// polygon's holes before the polygon.
+    void importTree( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                     const std::vector<SHAPE_ARC>& aArcBuffer );
+
+    /// Replaces the polygons by the flat paths: a path of positive area starts a polygon, any other
+    /// becomes a hole of the polygon before it (none yet: an assertion, the path skipped).
+    void importPaths( const CLIPPER_PATHS& aPaths, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                      const std::vector<SHAPE_ARC>& aArcBuffer );
+
+    /// Splits outlines where a vertex lies on a non-adjacent segment of the same outline; both
+    /// parts keep the vertex.
+    void splitSelfTouchingOutlines();
+
+    /// Rebuilds outlines and holes from how the contours nest; the triangulation cache is emptied.
+    void RebuildHolesFromContours();
+
+    /// The first polygon less the union of its holes, normalised; the polygon count. A set without
+    /// polygons stays empty.
+    int NormalizePolygonHoles();
+
+    /// Optionally simplifies first; then every polygon with holes becomes one outline joined to
+    /// its holes by horizontal cuts to the left.
     void Fracture( bool aSimplify = true );
+
+    /// Splits each outline at its cuts back into an outline and holes (holes the polygon already
+    /// has are kept), then simplifies.
+    void Unfracture();
 
     using SHAPE::Collide;
     bool Collide( const SEG& aSeg, int aClearance = 0, int* aActual = nullptr,
@@ -519,6 +561,17 @@ private:
     friend struct POLY_SET_PROBE;   ///< lets tests fill the cache by hand
 
     void fractureSingle( POLYGON& aPolygon );
+    void fractureSingleSlow( POLYGON& aPolygon );
+    void fractureSingleCacheFriendly( POLYGON& aPolygon );
+    void unfractureSingle( POLYGON& aPolygon );
+
+    void booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aOtherShape );
+    void booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape );
+    void importTreeNode( const CLIPPER_TREE_NODE& aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                         const std::vector<SHAPE_ARC>& aArcBuffer );
+
+    void splitAtExteriorWaists();
+    bool isExteriorWaist( const SEG& aA, const SEG& aB ) const;
     bool containsPolygon( const VECTOR2I& aP, int aSubpolyIndex, int aAccuracy, bool aUseBBoxCaches ) const;
     void copyTriangulationFrom( const SHAPE_POLY_SET& aOther );
 

@@ -3,30 +3,30 @@
 
 #include <vector>
 
-#include <math/vector2d.h>
+#include <geometry/clipper_path.h>
 
-// The one interface to the polygon clipping library: boolean operations on polygons given as an
-// outline followed by its holes.
+// The one interface to the polygon clipping library. Points carry a z value that indexes a z
+// buffer of arc references; the library itself knows nothing of it.
 
 namespace CLIPPER_ADAPTER
 {
-enum class CLIP_OP
-{
-    INTERSECTION,
-    UNION,
-    DIFFERENCE,
-    XOR
-};
+/// aSubject combined with aClip, closed paths only, collinear points kept. With a z buffer, an
+/// output point equal to an input point takes its z, and a crossing gets a new record appended
+/// (`CrossingZ` of the two input edges found there); without one every z is -1. False (and an
+/// empty tree) when the library fails.
+bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATHS& aClip, bool aEvenOdd,
+              std::vector<ARC_Z_VALUE>* aZBuffer, CLIPPER_TREE& aResult );
 
-using PATH = std::vector<VECTOR2I>;
-using POLYGONS = std::vector<std::vector<PATH>>;   ///< each: outline, then holes
+/// The arc on which the whole edge from aBottom (the end with the larger y) to aTop lies, -1 for
+/// none; z values outside the buffer name no arc.
+int64_t EdgeArc( const std::vector<ARC_Z_VALUE>& aZBuffer, int64_t aBottomZ, int64_t aTopZ );
 
-/// aSubject combined with aClip under the non-zero fill rule. The result's outlines run
-/// counter-clockwise and their holes clockwise (with y growing upward).
-POLYGONS Boolean( const POLYGONS& aSubject, const POLYGONS& aClip, CLIP_OP aOp );
+/// The record of a point where edge 1 crosses edge 2.
+ARC_Z_VALUE CrossingZ( const std::vector<ARC_Z_VALUE>& aZBuffer, int64_t aBottom1, int64_t aTop1,
+                       int64_t aBottom2, int64_t aTop2 );
 
-/// Merges overlaps and removes self-crossings: the union of the polygons with themselves.
-POLYGONS Simplify( const POLYGONS& aPolygons );
+/// Makes the next runs fail as the library would, for tests.
+void SetFailureForTesting( bool aFail );
 } // namespace CLIPPER_ADAPTER
 
 #endif

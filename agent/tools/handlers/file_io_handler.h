@@ -1,0 +1,32 @@
+#ifndef FILE_IO_HANDLER_H
+#define FILE_IO_HANDLER_H
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <tools/tool_handler.h>
+
+/**
+ * "file_write" and "file_read". Paths are resolved through links first: writes stay inside the
+ * project folder, reads inside the allowed folders, the project folder and the readable system
+ * folders; the program's own data files are never touched.
+ */
+class FILE_IO_HANDLER : public TOOL_HANDLER
+{
+public:
+    ~FILE_IO_HANDLER() override;
+
+    std::vector<std::string> GetToolNames() const override { return { "file_write", "file_read" }; }
+    std::string Execute( const std::string& aName, const nlohmann::json& aInput ) override;
+    std::string GetDescription( const std::string& aName, const nlohmann::json& aInput ) const override;
+
+    /// Empty when aPath may be used, else the error text; aResolved receives the resolved path.
+    static std::string ValidatePath( const std::string& aPath, bool aForWrite, std::string* aResolved = nullptr );
+
+    static std::string ExecuteWrite( const nlohmann::json& aInput );
+    static std::string ExecuteRead( const nlohmann::json& aInput );
+};
+
+#endif

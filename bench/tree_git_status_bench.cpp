@@ -1,0 +1,144 @@
+// Makes a git repository of 20,000 files, lists it as the project tree does with each file's git
+// state, and prints how long that takes against "git status --porcelain" on the same repository.
+// Usage: tree_git_status_bench [files]
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <git2.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/regex.h>
+
+#include <qogit_common.h>
+#include <qogit_utils.h>
+
+#include <tree/tree_file_type.h>
+
+namespace
+{
+using CLOCK = std::chrono::steady_clock;
+
+double since( CLOCK::time_point aStart )
+{
+    return std::chrono::duration<double>( CLOCK::now() - aStart ).count();
+}
+
+
+int run( const std::string& aCommand )
+{
+    return std::system( aCommand.c_str() );
+}
+
+
+/// The tree's listing: every shown file below aDir with its kind; folders and files are read in
+/// two passes, so that no entry needs a test of its own.
+void listFolder( const wxString& aDir, std::map<wxString, TREE_FILE_TYPE>& aOut )
+{
+    wxDir    dir( aDir );
+    wxString name;
+
+    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS ); more; more = dir.GetNext( &name ) )
+    {
+        wxString path = aDir + wxS( "/" ) + name;
+        aOut[path] = TREE_FILE_TYPE::DIRECTORY;
+        listFolder( path, aOut );
+    }
+
+    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_FILES ); more; more = dir.GetNext( &name ) )
+    {
+        wxString path = aDir + wxS( "/" ) + name;
+        aOut.emplace_hint( aOut.end(), path, TreeFileTypeOf( path ) );
+    }
+}
+} // namespace
+
+
+int main( int argc, char** argv )
+{
+    wxInitializer init;
+    git_libgit2_init();
+
+    int files = argc > 1 ? std::atoi( argv[1] ) : 20000;
+
+    char        pattern[] = "/tmp/tree_bench_XXXXXX";
+    std::string root = mkdtemp( pattern );
+
+    std::printf( "Making %d files in %s ...\n", files, root.c_str() );
+
+    for( int i = 0; i < files; ++i )
+    {
+        std::string folder = root + "/d" + std::to_string( i / 100 );
+
+        if( i % 100 == 0 )
+            wxFileName::Mkdir( folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+
+        std::ofstream( folder + "/f" + std::to_string( i ) + ( i % 2 ? ".txt" : ".orvil_sch" ) ) << i << "\n";
+    }
+
+    std::ofstream( root + "/p.orvil_pro" ) << "{}\n";
+
+    run( "git -C " + root + " init -q && git -C " + root + " add -A && git -C " + root
+         + " -c user.name=bench -c user.email=bench@example.invalid commit -q -m files" );
+
+    // Some changes, so that both sides have something to report.
+    for( int i = 0; i < files; i += 200 )
+        std::ofstream( root + "/d" + std::to_string( i / 100 ) + "/f" + std::to_string( i ) + ".orvil_sch" ) << "x\n";
+
+    for( int i = 0; i < 100; ++i )
+        std::ofstream( root + "/new" + std::to_string( i ) + ".txt" ) << i << "\n";
+
+    // Warm both caches once.
+    run( "git -C " + root + " status --porcelain > /dev/null" );
+
+    auto gitStart = CLOCK::now();
+    run( "git -C " + root + " status --porcelain > /dev/null" );
+    double gitTime = since( gitStart );
+
+    auto            listStart = CLOCK::now();
+    std::map<wxString, TREE_FILE_TYPE> warm;
+    listFolder( wxString::FromUTF8( root ), warm );
+    std::printf( "listing alone (first pass): %.3f s\n", since( listStart ) );
+
+    auto            treeStart = CLOCK::now();
+    git_repository* repo = QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( root.c_str() );
+    QOGIT_COMMON    common( repo );
+
+    std::map<wxString, TREE_FILE_TYPE> listed;
+    listFolder( wxString::FromUTF8( root ), listed );
+
+    GIT_STATUS_HANDLER             handler( &common );
+    auto                           statusStart = CLOCK::now();
+    std::map<wxString, FileStatus> states = handler.GetFileStatus();
+    std::printf( "git status of the tree: %.3f s\n", since( statusStart ) );
+    std::map<wxString, int>        model;
+
+    for( const auto& [path, type] : listed )
+    {
+        auto it = states.find( path );
+        model[path] = it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT;
+    }
+
+    double treeTime = since( treeStart );
+
+    int changed = 0;
+
+    for( const auto& [path, state] : model )
+        changed += state != GIT_FILE_STATE_CURRENT ? 1 : 0;
+
+    std::printf( "listed %zu entries, %d not current\n", model.size(), changed );
+    std::printf( "git status --porcelain: %.3f s\n", gitTime );
+    std::printf( "tree with git status:   %.3f s\n", treeTime );
+    std::printf( "ratio: %.2f (target <= 1.5)\n", gitTime > 0 ? treeTime / gitTime : 0.0 );
+
+    wxFileName::Rmdir( wxString::FromUTF8( root ), wxPATH_RMDIR_RECURSIVE );
+    git_libgit2_shutdown();
+    return 0;
+}

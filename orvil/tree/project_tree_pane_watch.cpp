@@ -1,0 +1,422 @@
+#include <tree/project_tree_pane.h>
+
+#include <stack>
+
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/fswatcher.h>
+#include <wx/log.h>
+#include <wx/treectrl.h>
+
+#include <advanced_config.h>
+#include <trace_helpers.h>
+
+#include <frame/orvil_manager_frame.h>
+#include <tree/project_tree.h>
+#include <tree/project_tree_item.h>
+
+namespace
+{
+/// Raises its creator's flag when an error is logged; records nothing.
+class WatcherLogHandler : public wxLog
+{
+public:
+    explicit WatcherLogHandler( bool* aError ) : m_error( aError ) {}
+
+protected:
+    void DoLogTextAtLevel( wxLogLevel aLevel, const wxString& aText ) override
+    {
+        if( aLevel == wxLOG_Error || aLevel == wxLOG_FatalError )
+            *m_error = true;
+    }
+
+private:
+    bool* m_error;
+};
+
+
+/// Adds a watch on folder aPath with every event kind, without log messages.
+bool addWatch( wxFileSystemWatcherBase* aWatcher, const wxString& aPath )
+{
+    wxLogNull quiet;
+    return aWatcher->Add( wxFileName::DirName( aPath ), wxFSW_EVENT_ALL );
+}
+} // namespace
+
+
+void PROJECT_TREE_PANE::shutdownFileWatcher()
+{
+    if( !m_watcher )
+        return;
+
+    wxLogNull quiet; // watches of folders that are gone cannot be removed, and need not be
+    m_watcher->RemoveAll();
+    m_watcher->SetOwner( m_watcher );
+    delete m_watcher;
+    m_watcher = nullptr;
+}
+
+
+void PROJECT_TREE_PANE::FileWatcherReset()
+{
+    // The watcher works through the event loop: without one running, the reset waits for it.
+    if( !wxEventLoopBase::GetActive() )
+    {
+        m_watcherNeedReset = true;
+        return;
+    }
+
+    m_watcherNeedReset = false;
+
+    wxString projectDir =
+            GetManagerFrame() ? wxFileName( GetManagerFrame()->GetProjectFileName() ).GetPath() : wxString();
+
+    if( !m_watcher )
+    {
+        bool       failed = false;
+        WatcherLogHandler handler( &failed );
+        wxLog*     old = wxLog::SetActiveTarget( &handler );
+
+        m_watcher = new wxFileSystemWatcher();
+        m_watcher->SetOwner( this );
+
+        wxLog::SetActiveTarget( old );
+
+        if( failed )
+            return;
+    }
+    else
+    {
+        wxLogNull quiet;
+        m_watcher->RemoveAll();
+    }
+
+    if( projectDir.IsEmpty() || !addWatch( m_watcher, projectDir ) )
+    {
+        wxLogTrace( tracePathsAndFiles, wxS( "%s: failed to add '%s'\n" ), wxS( "FileWatcherReset" ), projectDir );
+        return;
+    }
+
+    if( !m_root.IsOk() )
+        return;
+
+    const int                limit = ADVANCED_CFG::GetCfg().m_MaxFilesystemWatchers;
+    int                      count = 0;
+    bool                     full = false;
+    std::stack<wxTreeItemId> stack;
+    wxTreeItemId             current = m_root;
+
+    for( ;; )
+    {
+        wxTreeItemIdValue cookie;
+
+        for( wxTreeItemId child = m_TreeProject->GetFirstChild( current, cookie ); child.IsOk();
+             child = m_TreeProject->GetNextChild( current, cookie ) )
+        {
+            if( count >= limit )
+            {
+                full = true;
+                break;
+            }
+
+            PROJECT_TREE_ITEM* data = itemDataOf( child );
+
+            if( !data || data->GetType() != TREE_FILE_TYPE::DIRECTORY )
+                continue;
+
+            const wxString& path = data->GetFileName();
+
+            if( path.Contains( wxS( ".history" ) ) )
+                continue;
+
+            wxLogTrace( tracePathsAndFiles, wxS( "%s: add '%s'\n" ), wxS( "FileWatcherReset" ), path );
+
+            if( wxDirExists( path ) && wxIsReadable( path ) && addWatch( m_watcher, path ) )
+            {
+                ++count;
+
+                if( data->AreChildrenLoaded() && m_TreeProject->GetChildrenCount( child, false ) > 0 )
+                    stack.push( child );
+            }
+        }
+
+        if( full || stack.empty() )
+            break;
+
+        current = stack.top();
+        stack.pop();
+    }
+
+    if( full )
+        wxLogTrace( tracePathsAndFiles, wxS( "%s: too many directories to watch\n" ), wxS( "FileWatcherReset" ) );
+}
+
+
+wxTreeItemId PROJECT_TREE_PANE::findDirectoryItem( const wxString& aPath )
+{
+    if( !m_root.IsOk() )
+        return wxTreeItemId();
+
+    if( GetManagerFrame() && aPath == wxFileName( GetManagerFrame()->GetProjectFileName() ).GetPath() )
+        return m_root;
+
+    std::stack<wxTreeItemId> stack;
+    stack.push( m_root );
+
+    while( !stack.empty() )
+    {
+        wxTreeItemId current = stack.top();
+        stack.pop();
+
+        wxTreeItemIdValue cookie;
+
+        for( wxTreeItemId child = m_TreeProject->GetFirstChild( current, cookie ); child.IsOk();
+             child = m_TreeProject->GetNextChild( current, cookie ) )
+        {
+            PROJECT_TREE_ITEM* data = itemDataOf( child );
+
+            if( !data || data->GetType() != TREE_FILE_TYPE::DIRECTORY )
+                continue;
+
+            if( data->GetFileName() == aPath )
+                return child;
+
+            if( data->AreChildrenLoaded() )
+                stack.push( child );
+        }
+    }
+
+    return wxTreeItemId();
+}
+
+
+void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
+{
+    const int changes = wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY;
+
+    if( !m_watcher || !( aEvent.GetChangeType() & changes ) )
+        return;
+
+    const wxFileName& eventPath = aEvent.GetPath();
+
+    if( eventPath.GetFullPath().Contains( wxS( ".history" ) ) )
+        return;
+
+    wxString dir = eventPath.GetPath( wxPATH_GET_VOLUME );
+    wxString fullPath = eventPath.GetFullPath();
+
+    if( eventPath.GetFullName().IsEmpty() )
+    {
+        dir = dir.BeforeLast( '/' );
+        fullPath = fullPath.BeforeLast( '/' );
+    }
+
+    wxTreeItemId folder = findDirectoryItem( dir );
+
+    if( !folder.IsOk() )
+        return;
+
+    std::weak_ptr<std::atomic<bool>> alive = m_alive;
+
+    CallAfter(
+            [this, alive]()
+            {
+                auto live = alive.lock();
+
+                if( !live || !*live )
+                    return;
+
+                wxLogTrace( traceGit, wxS( "File system event detected, updating tree cache" ) );
+                m_gitStatusTimer.StartOnce( 1500 );
+            } );
+
+    auto childWithPath = [&]( const wxTreeItemId& aParent, const wxString& aPath ) -> wxTreeItemId
+    {
+        wxTreeItemIdValue cookie;
+
+        for( wxTreeItemId child = m_TreeProject->GetFirstChild( aParent, cookie ); child.IsOk();
+             child = m_TreeProject->GetNextChild( aParent, cookie ) )
+        {
+            PROJECT_TREE_ITEM* data = itemDataOf( child );
+
+            if( data && data->GetFileName() == aPath )
+                return child;
+        }
+
+        return wxTreeItemId();
+    };
+
+    switch( aEvent.GetChangeType() )
+    {
+    case wxFSW_EVENT_DELETE:
+    {
+        wxTreeItemId gone = childWithPath( folder, fullPath );
+
+        if( gone.IsOk() )
+        {
+            m_TreeProject->Delete( gone );
+            return;
+        }
+
+        m_TreeProject->SortChildren( folder );
+        break;
+    }
+
+    case wxFSW_EVENT_RENAME:
+    {
+        const wxFileName& newPath = aEvent.GetNewPath();
+        wxString          newFull = newPath.GetFullPath();
+        wxTreeItemId      old = childWithPath( folder, fullPath );
+
+        if( old.IsOk() )
+            m_TreeProject->Delete( old );
+
+        PROJECT_TREE_ITEM* folderData = itemDataOf( folder );
+
+        if( folderData && wxFileName::Exists( newFull, wxFILE_EXISTS_ANY ) && folderData->GetFileName() != newFull )
+        {
+            wxTreeItemId newFolder = findDirectoryItem( newPath.GetPath( wxPATH_GET_VOLUME ) );
+
+            if( newFolder.IsOk() )
+            {
+                wxTreeItemId added = addItemToProjectTree( newFull, newFolder, nullptr, true );
+
+                if( added.IsOk() )
+                {
+                    m_TreeProject->SortChildren( newFolder );
+                    m_TreeProject->UnselectAll();
+                    m_TreeProject->SelectItem( added );
+                }
+            }
+        }
+
+        m_selectNextCreated = false;
+        m_TreeProject->SortChildren( folder );
+        break;
+    }
+
+    case wxFSW_EVENT_CREATE:
+    {
+        wxTreeItemId added = addItemToProjectTree( fullPath, folder, nullptr, true );
+
+        if( m_selectNextCreated && added.IsOk() )
+        {
+            m_TreeProject->UnselectAll();
+            m_TreeProject->SelectItem( added );
+            m_selectNextCreated = false;
+        }
+
+        m_TreeProject->SortChildren( folder );
+        break;
+    }
+
+    default:
+        break;
+    }
+}
+
+
+void PROJECT_TREE_PANE::updateTreeCache()
+{
+    wxLogTrace( traceGit, wxS( "updateTreeCache: Updating tree cache" ) );
+
+    std::unique_lock<std::mutex> lock( m_treeCacheMutex, std::try_to_lock );
+
+    if( !lock.owns_lock() )
+    {
+        wxLogTrace( traceGit, wxS( "updateTreeCache: Failed to acquire lock for tree cache update" ) );
+        return;
+    }
+
+    if( !m_TreeProject )
+    {
+        wxLogTrace( traceGit, wxS( "updateTreeCache: Tree control is null" ) );
+        return;
+    }
+
+    wxTreeItemId root = m_TreeProject->GetRootItem();
+
+    if( !root.IsOk() )
+        return;
+
+    ++m_workCounts.cacheRefreshes;
+    fillTreeCache();
+}
+
+
+void PROJECT_TREE_PANE::fillTreeCache()
+{
+    m_treeCache.clear();
+    m_cacheGeneration = m_treeGeneration;
+
+    wxTreeItemId root = m_TreeProject->GetRootItem();
+
+    if( !root.IsOk() )
+        return;
+
+    std::stack<wxTreeItemId> stack;
+    stack.push( root );
+
+    while( !stack.empty() )
+    {
+        wxTreeItemId       item = stack.top();
+        PROJECT_TREE_ITEM* data = itemDataOf( item );
+        stack.pop();
+
+        if( !data )
+            continue;
+
+        m_treeCache[data->GetFileName()] = item;
+
+        wxTreeItemIdValue cookie;
+
+        for( wxTreeItemId child = m_TreeProject->GetFirstChild( item, cookie ); child.IsOk();
+             child = m_TreeProject->GetNextChild( item, cookie ) )
+        {
+            stack.push( child );
+        }
+    }
+}
+
+
+void PROJECT_TREE_PANE::onItemDeleted( wxTreeEvent& aEvent )
+{
+    ++m_treeGeneration;
+
+    // An item that goes is never opened later, nor another one made at its address.
+    if( m_pendingActivation && itemDataOf( aEvent.GetItem() ) == m_pendingActivation )
+        m_pendingActivation = nullptr;
+
+    aEvent.Skip();
+}
+
+
+void PROJECT_TREE_PANE::handleIdle( wxIdleEvent& aEvent )
+{
+    aEvent.Skip();
+
+    if( m_watcherNeedReset )
+    {
+        m_pendingActivation = nullptr;
+        FileWatcherReset();
+    }
+
+    if( !m_pendingActivation || !m_root.IsOk() )
+        return;
+
+    std::vector<wxTreeItemId> items;
+    m_TreeProject->collectItems( m_root, items );
+    items.insert( items.begin(), m_root );
+
+    for( const wxTreeItemId& item : items )
+    {
+        if( itemDataOf( item ) == m_pendingActivation )
+        {
+            PROJECT_TREE_ITEM* pending = m_pendingActivation;
+            m_pendingActivation = nullptr;
+            pending->Activate( this );
+            return;
+        }
+    }
+}

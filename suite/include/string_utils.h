@@ -1,0 +1,16 @@
+#ifndef STRING_UTILS_H
+#define STRING_UTILS_H
+
+#include <wx/string.h>
+
+/// Where an escaped text is used; each context escapes its own characters.
+enum ESCAPE_CONTEXT
+{
+    CTX_LIBID = 1
+};
+
+/// aSource with the characters that aContext reserves written as "{name}" sequences
+/// ("{brace}" for '{' keeps the escaping reversible).
+wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext );
+
+#endif

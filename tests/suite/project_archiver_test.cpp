@@ -1,0 +1,114 @@
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <git2.h>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
+
+#include <project_archiver.h>
+#include <qogit_common.h>
+#include <qogit_utils.h>
+#include <reporter.h>
+
+#include "test_env.h"
+
+namespace
+{
+/// A zip file of the given entries (name, text); a name ending in "/" is a folder.
+void writeZip( const wxString& aPath, const std::vector<std::pair<std::string, std::string>>& aEntries )
+{
+    wxFFileOutputStream file( aPath );
+    wxZipOutputStream   zip( file );
+
+    for( const auto& [name, text] : aEntries )
+    {
+        if( !name.empty() && name.back() == '/' )
+        {
+            zip.PutNextDirEntry( wxString::FromUTF8( name ) );
+            continue;
+        }
+
+        zip.PutNextEntry( wxString::FromUTF8( name ) );
+        zip.Write( text.data(), text.size() );
+    }
+
+    zip.Close();
+    file.Close();
+}
+
+
+TEST( ProjectArchiverTest, UnpacksIntoTheFolderAndNowhereElse )
+{
+    TEMP_DIR dir;
+    wxString archive = dir.File( wxS( "p.zip" ) );
+    wxString dest = dir.File( wxS( "out/" ) );
+    wxFileName::Mkdir( dest, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+
+    writeZip( archive, { { "p/", "" }, { "p/p.orvil_pro", "{}" }, { "p/sub/a.txt", "a" } } );
+
+    WX_STRING_REPORTER reporter;
+    EXPECT_TRUE( PROJECT_ARCHIVER::Unarchive( archive, dest, reporter ) );
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/p/sub/a.txt" ) ) ), "a" );
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/p/p.orvil_pro" ) ) ), "{}" );
+    EXPECT_FALSE( reporter.HasMessageOfSeverity( RPT_SEVERITY_ERROR ) );
+
+    // Names that climb out of the folder or start at the root are refused; the rest is unpacked.
+    writeZip( archive, { { "../evil.txt", "x" }, { "/abs.txt", "x" }, { "ok/../../evil2.txt", "x" }, { "fine.txt", "f" } } );
+
+    WX_STRING_REPORTER refused;
+    EXPECT_FALSE( PROJECT_ARCHIVER::Unarchive( archive, dest, refused ) );
+    EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "evil.txt" ) ) ) );
+    EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "evil2.txt" ) ) ) );
+    EXPECT_FALSE( wxFileName::FileExists( wxS( "/abs.txt" ) ) );
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/fine.txt" ) ) ), "f" );
+    EXPECT_TRUE( refused.HasMessageOfSeverity( RPT_SEVERITY_ERROR ) );
+    EXPECT_TRUE( refused.GetMessages().Contains( wxS( "../evil.txt" ) ) ) << refused.GetMessages();
+
+    // Not an archive at all.
+    ASSERT_TRUE( WriteTextFile( archive, "not a zip" ) );
+    WX_STRING_REPORTER bad;
+    EXPECT_FALSE( PROJECT_ARCHIVER::Unarchive( archive, dest, bad ) );
+    EXPECT_FALSE( bad.GetMessages().IsEmpty() );
+}
+
+
+TEST( GitUtilsTest, RepositoryLookupAndFileStates )
+{
+    git_libgit2_init();
+
+    // An empty path names no folder: it never finds the repository of the working folder.
+    EXPECT_EQ( QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( "" ), nullptr );
+    EXPECT_EQ( QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( nullptr ), nullptr );
+
+    TEMP_DIR        dir;
+    git_repository* made = nullptr;
+    ASSERT_EQ( git_repository_init( &made, dir.PathUtf8().c_str(), 0 ), 0 );
+    git_repository_free( made );
+
+    ASSERT_TRUE( wxFileName::Mkdir( dir.File( wxS( "p" ) ) ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "p/new.txt" ) ), "n" ) );
+
+    git_repository* repo = QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( dir.File( wxS( "p" ) ).utf8_string().c_str() );
+    ASSERT_NE( repo, nullptr );
+
+    {
+        QOGIT_COMMON       common( repo );
+        GIT_STATUS_HANDLER status( &common );
+
+        EXPECT_EQ( status.GetWorkingDirectory(), dir.Path() + wxS( "/" ) );
+
+        auto states = status.GetFileStatus( wxS( "p/" ) );
+        ASSERT_EQ( states.count( dir.File( wxS( "p/new.txt" ) ) ), 1u );
+        EXPECT_EQ( states[dir.File( wxS( "p/new.txt" ) )].status, GIT_FILE_STATE_UNTRACKED );
+
+        // No remote: nothing to fetch.
+        GIT_PULL_HANDLER pull( &common );
+        EXPECT_FALSE( pull.PerformFetch() );
+    }
+
+    git_libgit2_shutdown();
+}
+} // namespace

@@ -38,11 +38,6 @@ json stoppedResults( const std::vector<std::string>& aIds )
     return { { "role", "user" }, { "content", content } };
 }
 
-json assistant( json aContent )
-{
-    return { { "role", "assistant" }, { "content", std::move( aContent ) } };
-}
-
 json thinking( const std::string& aText, const std::string& aSignature )
 {
     return { { "type", "thinking" }, { "thinking", aText }, { "signature", aSignature } };

@@ -2,6 +2,7 @@
 #define TEST_CONTENT_BLOCK_H
 
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +10,12 @@
 inline nlohmann::json text( const std::string& aText )
 {
     return { { "type", "text" }, { "text", aText } };
+}
+
+/// An assistant message with the given content.
+inline nlohmann::json assistant( nlohmann::json aContent )
+{
+    return { { "role", "assistant" }, { "content", std::move( aContent ) } };
 }
 
 #endif

@@ -53,7 +53,6 @@ const std::string FILEEXT::LockFileExtension( "lck" );
 
 const std::string FILEEXT::ArchiveFileExtension( "zip" );
 
-const std::string FILEEXT::ZipFileWildcard( "Zip archives (*.zip)|*.zip" );
 const std::string FILEEXT::AllFilesWildcard( "All files (*)|*" );
 
 

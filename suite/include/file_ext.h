@@ -55,8 +55,9 @@ struct FILEEXT
 
     static const std::string ArchiveFileExtension;
 
-    /// File-dialog wildcards of archive files and of every file.
-    static const std::string ZipFileWildcard;
+    /// File-dialog wildcard of zip archives. Constant-initialised: static tables of other files
+    /// copy it while the program starts.
+    static constexpr const char ZipFileWildcard[] = "Zip archives (*.zip)|*.zip";
 
     /// File-dialog wildcard that lists every file.
     static const std::string AllFilesWildcard;

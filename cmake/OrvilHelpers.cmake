@@ -1,6 +1,11 @@
 # Warning flags for every target of the project.
 add_library(orvil_warnings INTERFACE)
 target_compile_options(orvil_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+if(ORVIL_UNITY_BUILD)
+    # The sources of a batch are included files to the compiler, which then warns about every test
+    # fixture or type of an anonymous namespace used by a class of that file.
+    target_compile_options(orvil_warnings INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+endif()
 
 # Toolkit headers that almost every GUI source pulls in; precompiled once per target.
 set(ORVIL_WX_PCH_HEADERS
@@ -31,12 +36,17 @@ set(ORVIL_BASE_PCH_HEADERS
     <functional>)
 
 # orvil_library(name [STATIC|SHARED] [GUI|BASE] SOURCES ... )
+# The headers are C++ only: a target's C sources (each unity batch of them too) get none.
 function(orvil_use_pch target kind)
     if(kind STREQUAL "GUI")
-        target_precompile_headers(${target} PRIVATE ${ORVIL_WX_PCH_HEADERS})
+        set(headers ${ORVIL_WX_PCH_HEADERS})
     elseif(kind STREQUAL "BASE")
-        target_precompile_headers(${target} PRIVATE ${ORVIL_BASE_PCH_HEADERS})
+        set(headers ${ORVIL_BASE_PCH_HEADERS})
+    else()
+        return()
     endif()
+    list(TRANSFORM headers REPLACE "^(<.*)>$" "$<$<COMPILE_LANGUAGE:CXX>:\\1$<ANGLE-R>>")
+    target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
 
 set(ORVIL_TEST_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/tests/support)

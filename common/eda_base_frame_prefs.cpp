@@ -29,7 +29,7 @@
 namespace
 {
 /// Flag of QOWAY::CommonSettingsChanged: the hot keys changed.
-constexpr int HOTKEYS_CHANGED = 4;
+constexpr int PREFS_HOTKEYS_CHANGED = 4;
 
 struct MODULE_PAGE
 {
@@ -224,7 +224,7 @@ void EDA_BASE_FRAME::ShowPreferences( wxString aStartPage, wxString aStartParent
             toolManager->ResetTools( TOOL_BASE::REDRAW );
 
         Pgm().GetSettingsManager().Save();
-        dlg.Qoway().CommonSettingsChanged( HOTKEYS_CHANGED );
+        dlg.Qoway().CommonSettingsChanged( PREFS_HOTKEYS_CHANGED );
     }
 }
 

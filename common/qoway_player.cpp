@@ -10,7 +10,7 @@
 
 namespace
 {
-const wxString s_localHost = wxS( "localhost" );
+const wxString s_playerHost = wxS( "localhost" );
 
 // Shared by every frame: the handlers run one at a time on the GUI thread. Holds the first byte
 // received, up to RECEIVE_MORE further bytes and the terminating NUL.
@@ -161,7 +161,7 @@ void QOWAY_PLAYER::StartSocketServer( int aPort, bool aLocalOnly )
 
     wxIPV4address addr;
     addr.Service( static_cast<unsigned short>( aPort ) );
-    addr.Hostname( s_localHost );
+    addr.Hostname( s_playerHost );
 
     if( !addr.IsLocalHost() )
         addr.Hostname( wxS( "127.0.0.1" ) );

@@ -191,3 +191,6 @@ SELECTION_CONDITION EDITOR_CONDITIONS::ScriptingConsoleVisible()
     DRAW_FRAME_OR_NEVER( drwFrame )
     return std::bind( &scriptingConsoleVisible, std::placeholders::_1, drwFrame );
 }
+
+
+#undef DRAW_FRAME_OR_NEVER

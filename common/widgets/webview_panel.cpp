@@ -512,3 +512,6 @@ void WEBVIEW_PANEL::OnError( wxWebViewEvent& aEvent )
 {
     wxLogTrace( traceWebView, wxS( "WebView error: %s" ), aEvent.GetString() );
 }
+
+
+#undef WEBVIEW_PANEL_HAS_TOOL_MANAGER

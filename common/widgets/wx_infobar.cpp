@@ -515,3 +515,6 @@ void EDA_INFOBAR_PANEL::AddOtherItem( wxWindow* aOtherItem )
     m_mainSizer->AddGrowableRow( 1, 1 );
     m_mainSizer->Layout();
 }
+
+
+#undef WX_INFOBAR_HAS_FRAMES

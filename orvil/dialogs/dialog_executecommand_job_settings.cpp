@@ -14,7 +14,7 @@
 
 namespace
 {
-const wxString WORK_PATH_VAR = wxS( "JOBSET_OUTPUT_WORK_PATH" );
+const wxString SETTINGS_WORK_PATH_VAR = wxS( "JOBSET_OUTPUT_WORK_PATH" );
 
 // The access token of the maker's services lives in the environment; it is never shown.
 const wxString AUTH_TOKEN_VAR = wxS( "_NUV_AUTH_TOKEN" );
@@ -55,7 +55,7 @@ std::set<wxString> CommandVariableNames( const wxString& aCommand )
         text = text.Mid( start + length );
     }
 
-    names.insert( WORK_PATH_VAR );
+    names.insert( SETTINGS_WORK_PATH_VAR );
     names.insert( wxS( "QOPRJMOD" ) );
     return names;
 }
@@ -82,7 +82,7 @@ DIALOG_EXECUTECOMMAND_JOB_SETTINGS::DIALOG_EXECUTECOMMAND_JOB_SETTINGS( wxWindow
                         []( const wxString& aPartial, wxArrayString* aTokens )
                         {
                             ENV_VAR::GetEnvVarAutocompleteTokens( aTokens );
-                            aTokens->Add( WORK_PATH_VAR );
+                            aTokens->Add( SETTINGS_WORK_PATH_VAR );
                         } );
             } );
 
@@ -158,7 +158,7 @@ void DIALOG_EXECUTECOMMAND_JOB_SETTINGS::populateEnvironReadOnlyTable()
 
         wxString value;
 
-        if( name == WORK_PATH_VAR )
+        if( name == SETTINGS_WORK_PATH_VAR )
         {
             value = _( "<value set at runtime>" );
             m_path_subs_grid->SetCellFont( row, 1, m_path_subs_grid->GetCellFont( row, 1 ).Italic() );

@@ -20,17 +20,11 @@
 #include <pcm/dialogs/dialog_pcm_progress.h>
 #include <pcm/plugin_content_manager.h>
 
+#include "pcm_package_folder.h"
+
 namespace
 {
 const wxString PREVIOUS_FOLDER = wxS( ".pcm_previous" );
-
-wxString packageFolderName( const wxString& aIdentifier )
-{
-    wxString name = aIdentifier;
-    name.Replace( wxS( "." ), wxS( "_" ) );
-    return name;
-}
-
 
 int removeEntry( const char* aPath, const struct stat*, int, struct FTW* )
 {

@@ -38,7 +38,7 @@ wxString cacheFolder( const wxString& aRepositoryId )
 }
 
 
-int64_t nowSeconds()
+int64_t secondsSinceEpoch()
 {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return std::chrono::duration_cast<std::chrono::seconds>( now ).count();
@@ -333,7 +333,7 @@ void PLUGIN_CONTENT_MANAGER::cacheResources( const wxString& aRepositoryId, cons
     if( wxStat( file, &info ) == 0 )
         age = static_cast<int64_t>( info.st_mtime );
 
-    if( nowSeconds() <= age + RESOURCES_MIN_AGE || static_cast<int64_t>( reference.update_timestamp ) <= age )
+    if( secondsSinceEpoch() <= age + RESOURCES_MIN_AGE || static_cast<int64_t>( reference.update_timestamp ) <= age )
         return;
 
     // Fetched beside the archive and moved in place only once whole and checked, so that a

@@ -33,20 +33,13 @@
 
 #include <pcm/pcm_sha256.h>
 
+#include "pcm_package_folder.h"
+
 const std::string PCM_ACCEPT_V2 = "application/vnd.orvil.pcm.v2+json";
 
 namespace
 {
 const wxString INSTALLED_PACKAGES_FILE = wxS( "installed_packages.json" );
-
-/// Folder that holds a package's files inside each type folder.
-wxString packageFolderName( const wxString& aIdentifier )
-{
-    wxString name = aIdentifier;
-    name.Replace( wxS( "." ), wxS( "_" ) );
-    return name;
-}
-
 
 wxString schemaPath( const wxString& aFileName )
 {
@@ -79,7 +72,7 @@ wxString resolveLink( const wxString& aPath )
 }
 
 
-uint64_t nowSeconds()
+uint64_t unixTimeNow()
 {
     auto now = std::chrono::system_clock::now().time_since_epoch();
     return static_cast<uint64_t>( std::chrono::duration_cast<std::chrono::seconds>( now ).count() );
@@ -451,7 +444,7 @@ void PLUGIN_CONTENT_MANAGER::MarkInstalled( const PCM_PACKAGE& aPackage, const w
         }
     }
 
-    entry.install_timestamp = nowSeconds();
+    entry.install_timestamp = unixTimeNow();
     entry.pinned = pinned;
 
     m_installed.emplace( aPackage.identifier, std::move( entry ) );

@@ -11,6 +11,8 @@
 #include <pgm_base.h>
 #include <project.h>
 
+#include "wx_text_conv.h"
+
 namespace fs = std::filesystem;
 
 
@@ -89,18 +91,6 @@ wxString ExpandEnvVarSubstitutions( const wxString& aText, const PROJECT* aProje
 
 namespace
 {
-fs::path toPath( const wxString& aPath )
-{
-    return fs::path( std::string( aPath.fn_str() ) );
-}
-
-
-wxString fromPath( const fs::path& aPath )
-{
-    return wxString( aPath.c_str(), wxConvFile );
-}
-
-
 bool copyOne( const fs::path& aFrom, const fs::path& aTo, bool aOverwrite, wxString& aErrors,
               std::vector<wxString>& aCopied )
 {

@@ -7,25 +7,14 @@
 #include <expand_vars.h>
 #include <project.h>
 
+#include "wx_text_conv.h"
+
 namespace
 {
-wxString text( const nlohmann::json& aObject, const char* aKey, const wxString& aDefault = wxEmptyString )
-{
-    auto it = aObject.find( aKey );
-    return it != aObject.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : aDefault;
-}
-
-
 bool flag( const nlohmann::json& aObject, const char* aKey, bool aDefault )
 {
     auto it = aObject.find( aKey );
     return it != aObject.end() && it->is_boolean() ? it->get<bool>() : aDefault;
-}
-
-
-std::string utf8( const wxString& aText )
-{
-    return std::string( aText.ToUTF8() );
 }
 } // namespace
 

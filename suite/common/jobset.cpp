@@ -10,21 +10,10 @@
 #include <job.h>
 #include <qoid.h>
 
+#include "wx_text_conv.h"
+
 namespace
 {
-wxString text( const nlohmann::json& aEntry, const char* aKey )
-{
-    auto it = aEntry.find( aKey );
-    return it != aEntry.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
-}
-
-
-std::string utf8( const wxString& aText )
-{
-    return std::string( aText.ToUTF8() );
-}
-
-
 /// The jobs and destinations of a job set. A list of the wrong shape is not a job set.
 class PARAM_JOBSET_LISTS : public PARAM_BASE
 {

@@ -13,22 +13,12 @@
 #include <project.h>
 #include <reporter.h>
 
+#include "wx_text_conv.h"
+
 namespace fs = std::filesystem;
 
 namespace
 {
-fs::path toPath( const wxString& aPath )
-{
-    return fs::path( std::string( aPath.fn_str() ) );
-}
-
-
-wxString fromPath( const fs::path& aPath )
-{
-    return wxString( aPath.c_str(), wxConvFile );
-}
-
-
 bool fail( REPORTER* aReporter, const wxString& aText )
 {
     if( aReporter )

@@ -1,8 +1,5 @@
 #include <json_schema_validator.h>
 
-// Schema errors must come back as exceptions, not end the process.
-#define VALIJSON_USE_EXCEPTIONS 1
-
 #include <exception>
 #include <fstream>
 #include <map>

@@ -12,6 +12,8 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "wx_text_conv.h"
+
 namespace fs = std::filesystem;
 
 namespace
@@ -31,16 +33,6 @@ void ensureGit()
 {
     static bool initialised = ( git_libgit2_init(), true );
     (void) initialised;
-}
-
-std::string utf8( const wxString& aText )
-{
-    return std::string( aText.ToUTF8() );
-}
-
-fs::path toPath( const wxString& aText )
-{
-    return fs::path( std::string( aText.fn_str() ) );
 }
 
 void logGitError( const char* aWhat )

@@ -11,6 +11,8 @@
 
 #include <optional>
 
+#include "wx_text_conv.h"
+
 namespace
 {
 /// The list of document states of the local settings.
@@ -98,13 +100,6 @@ const nlohmann::json* findMultiBoard( const nlohmann::json& aDocument, const cha
 
     auto list = board->find( aKey );
     return list == board->end() ? nullptr : &*list;
-}
-
-
-wxString text( const nlohmann::json& aEntry, const char* aKey )
-{
-    auto it = aEntry.find( aKey );
-    return it != aEntry.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
 }
 
 

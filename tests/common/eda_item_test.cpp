@@ -13,7 +13,7 @@
 
 namespace
 {
-class PLACED_ITEM : public TEST_ITEM
+class PLACED_TEST_ITEM : public TEST_ITEM
 {
 public:
     VECTOR2I GetPosition() const override { return VECTOR2I( 5, -7 ); }
@@ -196,7 +196,7 @@ TEST( EdaItem, BaseGeometry )
     EXPECT_EQ( item.GetPosition(), VECTOR2I( 0, 0 ) );
 
     // Focus and sort positions follow a derived class's position.
-    PLACED_ITEM placed;
+    PLACED_TEST_ITEM placed;
     EXPECT_EQ( placed.GetFocusPoint(), VECTOR2I( 5, -7 ) );
     EXPECT_EQ( placed.GetSortKeyPosition(), VECTOR2I( 5, -7 ) );
 }

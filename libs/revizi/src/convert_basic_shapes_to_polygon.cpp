@@ -86,7 +86,7 @@ VECTOR2I onCircle( const VECTOR2I& aCenter, double aRadius, double aDegrees )
     return VECTOR2I( QoROUND( aCenter.x + aRadius * a.Cos() ), QoROUND( aCenter.y + aRadius * a.Sin() ) );
 }
 
-double cross( const VECTOR2I& aA, const VECTOR2I& aB )
+double crossWide( const VECTOR2I& aA, const VECTOR2I& aB )
 {
     return double( aA.x ) * aB.y - double( aA.y ) * aB.x;
 }
@@ -365,7 +365,7 @@ void TransformArcToPolygon( SHAPE_POLY_SET& aBuffer, const VECTOR2I& aStart, con
     VECTOR2I toMid( int( std::clamp<int64_t>( int64_t( aMid.x ) - aStart.x, INT_LO, INT_HI ) ),
                     int( std::clamp<int64_t>( int64_t( aMid.y ) - aStart.y, INT_LO, INT_HI ) ) );
 
-    if( cross( chord, toMid ) > 0 )
+    if( crossWide( chord, toMid ) > 0 )
         std::swap( first, second );
 
     ARC_CHORD_GEOMETRY arc;

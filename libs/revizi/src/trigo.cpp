@@ -69,7 +69,7 @@ void rotateWide( int64_t aX, int64_t aY, int64_t aCx, int64_t aCy, const EDA_ANG
 }
 
 /// Length of a double vector: exact on the axes and diagonals.
-double lengthOf( double aDx, double aDy )
+double hypotOf( double aDx, double aDy )
 {
     return VECTOR2D( aDx, aDy ).Length();
 }
@@ -273,7 +273,7 @@ VECTOR2D CalcArcCenter( const VECTOR2D& aStart, const VECTOR2D& aEnd, const EDA_
         angle = 360.0 - angle;
     }
 
-    double chord = lengthOf( start.x - end.x, start.y - end.y );
+    double chord = hypotOf( start.x - end.x, start.y - end.y );
     double halfSin = EDA_ANGLE( angle * 0.5 ).Sin();
 
     if( halfSin == 0.0 || !std::isfinite( halfSin ) )
@@ -325,8 +325,8 @@ VECTOR2D CalcArcCenter( const VECTOR2D& aStart, const VECTOR2D& aMid, const VECT
 
     double sa = dy21 / dx21;
     double sb = dy32 / dx32;
-    double dsa = sa * lengthOf( 0.5 / dy21, 0.5 / dx21 );
-    double dsb = sb * lengthOf( 0.5 / dy32, 0.5 / dx32 );
+    double dsa = sa * hypotOf( 0.5 / dy21, 0.5 / dx21 );
+    double dsb = sb * hypotOf( 0.5 / dy32, 0.5 / dx32 );
 
     if( sa == sb )
     {

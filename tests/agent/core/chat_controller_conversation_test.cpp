@@ -16,6 +16,7 @@
 #include <tools/tool_handler.h>
 #include <tools/tool_registry.h>
 
+#include "content_block.h"
 #include "../agent_log.h"
 #include "../scoped_site.h"
 #include "chat_event_recorder.h"
@@ -55,11 +56,6 @@ std::vector<std::string> toolCall( const std::string& aId, const std::string& aN
 json message( const std::string& aRole, json aContent )
 {
     return { { "role", aRole }, { "content", std::move( aContent ) } };
-}
-
-json text( const std::string& aText )
-{
-    return { { "type", "text" }, { "text", aText } };
 }
 
 /// "probe_board" answers on the controller's tool thread with what it was asked.

@@ -13,6 +13,8 @@
 #include "event_pump.h"
 #include "test_env.h"
 
+#include "content_block.h"
+
 using nlohmann::json;
 
 namespace
@@ -34,16 +36,6 @@ json stoppedResults( const std::vector<std::string>& aIds )
     }
 
     return { { "role", "user" }, { "content", content } };
-}
-
-json assistant( json aContent )
-{
-    return { { "role", "assistant" }, { "content", std::move( aContent ) } };
-}
-
-json text( const std::string& aText )
-{
-    return { { "type", "text" }, { "text", aText } };
 }
 
 json thinking( const std::string& aText, const std::string& aSignature )

@@ -14,7 +14,7 @@ using nlohmann::json;
 
 namespace
 {
-struct CASE
+struct REPAIR_CASE
 {
     const char*              name;
     std::string              input;
@@ -43,7 +43,7 @@ TEST( ChatControllerRepair, MessageArrays )
             R"({"role":"assistant","content":[{"type":"tool_use","id":"b","name":"x","input":{}},)"
             R"({"type":"tool_use","id":"a","name":"x","input":{}}]})";
 
-    const std::vector<CASE> cases = {
+    const std::vector<REPAIR_CASE> cases = {
         { "empty", "[]", "[]", false, {} },
         { "not an array", "null", "null", false, {} },
         { "nothing to repair",
@@ -102,7 +102,7 @@ TEST( ChatControllerRepair, MessageArrays )
           true, { "CHAT_CONTROLLER::RepairMessageArray - merged consecutive user messages at index 5" } },
     };
 
-    for( const CASE& c : cases )
+    for( const REPAIR_CASE& c : cases )
     {
         SCOPED_TRACE( c.name );
         json messages = json::parse( c.input );
@@ -119,7 +119,7 @@ TEST( ChatControllerRepair, MessageArrays )
 
 TEST( ChatControllerRepair, Sanitize )
 {
-    const std::vector<CASE> cases = {
+    const std::vector<REPAIR_CASE> cases = {
         { "the later of two user messages stays",
           R"([{"role":"user","content":"a"},{"role":"user","content":"b"}])",
           R"([{"role":"user","content":"b"}])", true,
@@ -155,7 +155,7 @@ TEST( ChatControllerRepair, Sanitize )
         { "not an array", "null", "null", false, {} },
     };
 
-    for( const CASE& c : cases )
+    for( const REPAIR_CASE& c : cases )
     {
         SCOPED_TRACE( c.name );
         json messages = json::parse( c.input );

@@ -20,6 +20,8 @@
 #include "fake_web_service.h"
 #include "test_env.h"
 
+#include "content_block.h"
+
 using nlohmann::json;
 
 namespace
@@ -27,11 +29,6 @@ namespace
 json image( const std::string& aData = "AAAA" )
 {
     return { { "type", "image" }, { "source", { { "type", "base64" }, { "media_type", "image/png" }, { "data", aData } } } };
-}
-
-json text( const std::string& aText )
-{
-    return { { "type", "text" }, { "text", aText } };
 }
 
 json toolResult( const std::string& aId, json aContent )

@@ -6,6 +6,7 @@
 
 #include <core/chat_controller.h>
 
+#include "content_block.h"
 #include "../agent_log.h"
 #include "chat_event_recorder.h"
 #include "event_pump.h"
@@ -91,22 +92,12 @@ LLMStreamChunk serverResult( const std::string& aBlock )
     return c;
 }
 
-json text( const std::string& aText )
-{
-    return { { "type", "text" }, { "text", aText } };
-}
-
-json assistant( json aContent )
-{
-    return { { "role", "assistant" }, { "content", std::move( aContent ) } };
-}
-
 json toolBlock( const std::string& aId, const std::string& aName, json aInput )
 {
     return { { "type", "tool_use" }, { "id", aId }, { "name", aName }, { "input", std::move( aInput ) } };
 }
 
-void drain()
+void drainQueuedEvents()
 {
     PumpConsoleEventsUntil( []() { return false; }, 30 );
 }
@@ -121,14 +112,14 @@ struct STREAMING
     }
 
     /// Events still queued carry payloads that only their handler frees.
-    ~STREAMING() { drain(); }
+    ~STREAMING() { drainQueuedEvents(); }
 
     void feed( const std::vector<LLMStreamChunk>& aChunks )
     {
         for( const LLMStreamChunk& c : aChunks )
             controller.HandleLLMChunk( c );
 
-        drain();
+        drainQueuedEvents();
     }
 
     CHAT_EVENT_RECORDER recorder;
@@ -266,7 +257,7 @@ TEST( ChatControllerStream, ToolCallsWaitForTheEndOfTheStream )
 
     // The stream's end runs them: the thread tool starts, the frame-managed one waits for it.
     s.controller.HandleLLMComplete();
-    drain();
+    drainQueuedEvents();
     ASSERT_FALSE( s.recorder.m_toolStarts.empty() );
     EXPECT_EQ( s.recorder.m_toolStarts[0].toolName, "no_such_tool" );
     EXPECT_EQ( s.controller.GetState(), AGENT_STATE::EXECUTING_TOOL );
@@ -286,7 +277,7 @@ TEST( ChatControllerStream, OutputLimitDropsTheCutAnswersToolCalls )
     // The end of the stream continues (here without a client, so the request fails at once).
     s.recorder.m_lines.clear();
     s.controller.HandleLLMComplete();
-    drain();
+    drainQueuedEvents();
     EXPECT_FALSE( s.controller.m_continueAfterMaxTokens );
     EXPECT_EQ( s.recorder.m_lines, ( std::vector<std::string>{ "state WAITING_FOR_LLM>WAITING_FOR_LLM",
                                                                "error No LLM client configured",
@@ -303,7 +294,7 @@ TEST( ChatControllerStream, StreamEndingAfterAPauseEndsTheTurn )
     EXPECT_EQ( s.controller.GetState(), AGENT_STATE::WAITING_FOR_LLM );
 
     s.controller.HandleLLMComplete();
-    drain();
+    drainQueuedEvents();
 
     EXPECT_EQ( s.recorder.m_lines, ( std::vector<std::string>{ "text Searching|Searching", "state WAITING_FOR_LLM>IDLE",
                                                                "turn-complete 00" } ) );
@@ -313,7 +304,7 @@ TEST( ChatControllerStream, StreamEndingAfterAPauseEndsTheTurn )
     STREAMING t;
     t.feed( { chunk( T::PAUSE_TURN ), textChunk( "Found" ), chunk( T::END_TURN ) } );
     t.controller.HandleLLMComplete();
-    drain();
+    drainQueuedEvents();
     EXPECT_EQ( t.recorder.m_lines, ( std::vector<std::string>{ "text Found|Found", "state WAITING_FOR_LLM>IDLE",
                                                                "turn-complete 00" } ) );
     EXPECT_EQ( t.controller.m_history.size(), 1u );
@@ -325,7 +316,7 @@ TEST( ChatControllerStream, ChunksAfterACancelChangeNothing )
     STREAMING s;
     s.feed( { textChunk( "partial" ) } );
     s.controller.Cancel();
-    drain();
+    drainQueuedEvents();
 
     json                     history = s.controller.m_history;
     std::vector<std::string> lines = s.recorder.m_lines;
@@ -342,7 +333,7 @@ TEST( ChatControllerStream, ChunksAfterACancelChangeNothing )
     }
 
     s.controller.HandleLLMComplete();
-    drain();
+    drainQueuedEvents();
 
     EXPECT_EQ( s.controller.m_history, history );
     EXPECT_EQ( s.recorder.m_lines, lines );

@@ -6,7 +6,7 @@
 
 namespace
 {
-struct CASE
+struct MARKDOWN_CASE
 {
     std::string markdown;
     std::string html;
@@ -30,7 +30,7 @@ std::string renderInline( const std::string& aLine )
 
 TEST( MarkdownRenderer, Lines )
 {
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "", "" },
         { "a\nb", "a<br>b<br>" },
         { "a\n\nb", "a<br><br>b<br>" },
@@ -53,14 +53,14 @@ TEST( MarkdownRenderer, Lines )
         { "1234567890. x", "1234567890. x<br>" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( render( c.markdown ), c.html ) << c.markdown;
 }
 
 
 TEST( MarkdownRenderer, Lists )
 {
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "- a\n* b", "<ul><li>a</li><li>b</li></ul>" },
         { "1. a\n10. b\n123456789. c", "<ol><li>a</li><li>b</li><li>c</li></ol>" },
         { "- a\n1. b", "<ul><li>a</li></ul><ol><li>b</li></ol>" },
@@ -75,14 +75,14 @@ TEST( MarkdownRenderer, Lists )
         { "-a", "-a<br>" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( render( c.markdown ), c.html ) << c.markdown;
 }
 
 
 TEST( MarkdownRenderer, CodeBlocks )
 {
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "```py\nx < y\n```", "<pre class=\"code-block\"><code class=\"language-py\">x &lt; y</code></pre>" },
         { "```py\nx < y", "<pre class=\"code-block\"><code class=\"language-py\">x &lt; y</code></pre>" },
         { "```\n\ncode\n```", "<pre class=\"code-block\"><code>code</code></pre>" },
@@ -98,7 +98,7 @@ TEST( MarkdownRenderer, CodeBlocks )
           "<pre class=\"code-block\"><code class=\"language-html\">&lt;/code&gt;&lt;/pre&gt;&lt;script&gt;</code></pre>" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( render( c.markdown ), c.html ) << c.markdown;
 }
 
@@ -107,7 +107,7 @@ TEST( MarkdownRenderer, Tables )
 {
     const std::string table = WRAP + "<tr><th>a</th><th>b</th></tr><tr><td>1</td><td>2</td></tr>";
 
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "|a|b|\n|-|-|\n|1|2|", table + "</table></div>" },
         { "|a|b|\n|:-|--:|\n|1|2|\nafter", table + "</table></div><br>after<br>" },
         { "|a|b|\n|-|-|\n|1|2|\n```\nc\n```", table + "</table></div><br><pre class=\"code-block\"><code>c</code></pre>" },
@@ -121,14 +121,14 @@ TEST( MarkdownRenderer, Tables )
         { "|not a table", "|not a table<br>" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( render( c.markdown ), c.html ) << c.markdown;
 }
 
 
 TEST( MarkdownRenderer, InlineMarkup )
 {
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "a & b < c > d", "a &amp; b &lt; c &gt; d" },
         { "**a** and **b**", "<strong>a</strong> and <strong>b</strong>" },
         { "**unpaired", "**unpaired" },
@@ -144,7 +144,7 @@ TEST( MarkdownRenderer, InlineMarkup )
         { "_under_ ~~strike~~", "_under_ ~~strike~~" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( renderInline( c.markdown ), c.html ) << c.markdown;
 }
 
@@ -166,7 +166,7 @@ TEST( MarkdownRenderer, StrongPairsStopAfterAHundred )
 
 TEST( MarkdownRenderer, LinksOnlyToWebAddresses )
 {
-    const CASE cases[] = {
+    const MARKDOWN_CASE cases[] = {
         { "[site](https://example.com/?a=1&b=2)", "<a href=\"https://example.com/?a=1&amp;b=2\">site</a>" },
         { "[x](http://a/\"onmouseover=\"y)", "<a href=\"http://a/&quot;onmouseover=&quot;y\">x</a>" },
         { "[Up](HTTPS://EXAMPLE.COM)", "<a href=\"HTTPS://EXAMPLE.COM\">Up</a>" },
@@ -184,6 +184,6 @@ TEST( MarkdownRenderer, LinksOnlyToWebAddresses )
         { "[a] (http://x)", "[a] (http://x)" },
     };
 
-    for( const CASE& c : cases )
+    for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( renderInline( c.markdown ), c.html ) << c.markdown;
 }

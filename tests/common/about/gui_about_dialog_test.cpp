@@ -79,7 +79,7 @@ wxButton* buttonLabelled( wxWindow* aParent, const wxString& aLabel )
 }
 
 
-void click( wxButton* aButton )
+void clickButton( wxButton* aButton )
 {
     wxCommandEvent event( wxEVT_BUTTON, aButton->GetId() );
     event.SetEventObject( aButton );
@@ -360,11 +360,11 @@ TEST_F( GuiAboutDialog, LinksAndReportButtonOpenTheirPagesInTheBrowser )
     wxButton* report = buttonLabelled( &dialog, wxS( "&Report Bug" ) );
     ASSERT_NE( report, nullptr );
     EXPECT_EQ( report->GetToolTipText(), wxS( "Report a problem with Nuv" ) );
-    click( report );
+    clickButton( report );
     EXPECT_EQ( m_opened, std::vector<wxString>{ NEW_ISSUE } );
 
     m_settings.m_WebPages.new_issue = wxS( "https://other.test/issues" );
-    click( report );
+    clickButton( report );
     EXPECT_EQ( m_opened, ( std::vector<wxString>{ NEW_ISSUE, wxS( "https://other.test/issues" ) } ) );
 }
 
@@ -394,7 +394,7 @@ TEST_F( GuiAboutDialog, CopyPutsThePlainReportOnTheClipboard )
             wxTheClipboard->Close();
         }
 
-        click( copy );
+        clickButton( copy );
         EXPECT_EQ( copy->GetLabel(), wxS( "Copied..." ) );
         EXPECT_EQ( clipboardText(), report );
     }
@@ -422,7 +422,7 @@ TEST_F( GuiAboutDialog, ClipboardThatCannotBeOpenedIsReportedAndLabelStays )
     {
         // The toolkit also reports the second opening as an assertion of its own.
         ASSERT_RECORDER recorder;
-        click( copy );
+        clickButton( copy );
     }
     wxTheClipboard->Close();
 
@@ -562,7 +562,7 @@ TEST_F( GuiAboutDialog, AboutCommandAndActionShowTheDialogModallyUntilOk )
                     ASSERT_NE( ok, nullptr );
                     EXPECT_EQ( ok->GetLabel(), wxS( "&OK" ) );
                     EXPECT_EQ( aDialog->GetDefaultItem(), ok );
-                    click( ok );
+                    clickButton( ok );
                 } );
 
         command.run();

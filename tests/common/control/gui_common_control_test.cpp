@@ -36,7 +36,7 @@ namespace
 {
 typedef std::vector<std::string> JOURNAL;
 
-const EDA_IU_SCALE testScale( 1000000.0 );
+const EDA_IU_SCALE controlScale( 1000000.0 );
 
 
 /// A module that records the windows asked of it; it can fail with an exception instead.
@@ -76,10 +76,10 @@ private:
 
 
 /// A switchboard that records what the tool asks and answers with the test's modules and frames.
-class RECORDING_QOWAY : public QOWAY
+class CONTROL_RECORDING_QOWAY : public QOWAY
 {
 public:
-    explicit RECORDING_QOWAY( JOURNAL& aJournal ) : m_journal( aJournal ) {}
+    explicit CONTROL_RECORDING_QOWAY( JOURNAL& aJournal ) : m_journal( aJournal ) {}
 
     QOFACE* QoFACE( FACE_T aFace, bool aDoLoad ) override
     {
@@ -156,7 +156,7 @@ class CONTROL_FRAME : public EDA_BASE_FRAME
 public:
     CONTROL_FRAME( FRAME_T aType, QOWAY* aQoway, JOURNAL& aJournal ) :
             EDA_BASE_FRAME( nullptr, aType, wxS( "control" ), wxDefaultPosition, wxSize( 300, 200 ),
-                            wxDEFAULT_FRAME_STYLE, wxS( "controlTestFrame" ), aQoway, testScale ),
+                            wxDEFAULT_FRAME_STYLE, wxS( "controlTestFrame" ), aQoway, controlScale ),
             m_journal( aJournal )
     {
         m_toolManager = new TOOL_MANAGER;
@@ -243,7 +243,7 @@ protected:
     JOURNAL         m_journal;
     wxWindow*       m_expectedParent = nullptr;
     QOWAY*          m_expectedQoway = nullptr;
-    RECORDING_QOWAY m_qoway;
+    CONTROL_RECORDING_QOWAY m_qoway;
     FAKE_QOFACE     m_schematic;
     FAKE_QOFACE     m_board;
     CONTROL_FRAME*  m_frame = nullptr;

@@ -14,6 +14,8 @@
 #include "../widgets/widget_test_utils.h"
 #include "test_env.h"
 
+#include "root_rights.h"
+
 namespace
 {
 const wxDateTime AUTOSAVE_TIME( 5, wxDateTime::Mar, 2026, 14, 7, 9 );
@@ -24,32 +26,23 @@ void setModificationTime( const wxString& aPath, const wxDateTime& aTime )
 }
 
 /// A folder that an unprivileged user can reach too, so that a case can run as one.
-class SHARED_DIR
+class SHARED_AUTOSAVE_DIR
 {
 public:
-    SHARED_DIR()
+    SHARED_AUTOSAVE_DIR()
     {
         char pattern[] = "/tmp/orvil-recovery-XXXXXX";
         m_path = wxString::FromUTF8( mkdtemp( pattern ) );
         chmod( m_path.fn_str(), 0777 );
     }
 
-    ~SHARED_DIR() { RemoveTree( m_path ); }
+    ~SHARED_AUTOSAVE_DIR() { RemoveTree( m_path ); }
 
     wxString File( const wxString& aName ) const { return m_path + wxS( "/" ) + aName; }
 
 private:
     wxString m_path;
 };
-
-bool dropRootRights()
-{
-    if( geteuid() != 0 )
-        return true;
-
-    return setgroups( 0, nullptr ) == 0 && setgid( 65534 ) == 0 && setuid( 65534 ) == 0;
-}
-
 
 TEST( AutosaveRecovery, RecoveredCopyNames )
 {
@@ -234,7 +227,7 @@ TEST( AutosaveRecovery, NothingIsLostWhenTheTargetCannotBeWritten )
 
 TEST( AutosaveRecovery, RestoreLeavesAWriteProtectedSavedFile )
 {
-    SHARED_DIR     dir;
+    SHARED_AUTOSAVE_DIR     dir;
     RECOVERY_FILES files( dir.File( wxS( "project" ) ) );
 
     // The folder stays writable: only the file's own protection may stop the restore.

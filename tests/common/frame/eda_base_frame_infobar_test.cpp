@@ -11,7 +11,7 @@
 
 namespace
 {
-using ACCESS = WX_INFOBAR_TEST_ACCESS;
+using FRAME_INFOBAR_ACCESS = WX_INFOBAR_TEST_ACCESS;
 
 /// A shown frame with a centre pane, a toolbar pane and the info bar pane, laid out once.
 class GuiFrameInfoBar : public ::testing::Test, protected FRAME_TEST_BASE
@@ -106,9 +106,9 @@ TEST_F( GuiFrameInfoBar, EachKindShowsForItsDuration )
             c.show( close );
 
             EXPECT_TRUE( bar()->IsShown() );
-            EXPECT_EQ( ACCESS::AutoHideTime( *bar() ), c.duration );
-            EXPECT_TRUE( ACCESS::HideTimer( *bar() ).IsRunning() );
-            EXPECT_EQ( ACCESS::HideTimer( *bar() ).GetInterval(), c.duration );
+            EXPECT_EQ( FRAME_INFOBAR_ACCESS::AutoHideTime( *bar() ), c.duration );
+            EXPECT_TRUE( FRAME_INFOBAR_ACCESS::HideTimer( *bar() ).IsRunning() );
+            EXPECT_EQ( FRAME_INFOBAR_ACCESS::HideTimer( *bar() ).GetInterval(), c.duration );
             EXPECT_EQ( bar()->GetMessageType(), c.type );
             EXPECT_EQ( bar()->EndsWithCloseButton(), close );
 
@@ -126,9 +126,9 @@ TEST_F( GuiFrameInfoBar, SecondMessageReplacesTheFirst )
     m_frame->ShowInfoInInfoBar( wxS( "first" ), true );
     m_frame->ShowWarningInInfoBar( wxS( "second" ) );
 
-    EXPECT_EQ( ACCESS::Message( *bar() ), wxS( "second" ) );
-    EXPECT_EQ( ACCESS::HideTimer( *bar() ).GetInterval(), 6000 );
-    EXPECT_TRUE( ACCESS::HideTimer( *bar() ).IsRunning() );
+    EXPECT_EQ( FRAME_INFOBAR_ACCESS::Message( *bar() ), wxS( "second" ) );
+    EXPECT_EQ( FRAME_INFOBAR_ACCESS::HideTimer( *bar() ).GetInterval(), 6000 );
+    EXPECT_TRUE( FRAME_INFOBAR_ACCESS::HideTimer( *bar() ).IsRunning() );
     EXPECT_FALSE( bar()->EndsWithCloseButton() );
 }
 

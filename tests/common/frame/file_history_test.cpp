@@ -20,7 +20,7 @@ std::vector<wxString> entries( const FILE_HISTORY& aHistory )
     return list;
 }
 
-const wxString A = wxS( "/projects/a.orvil_pro" );
+const wxString PROJECT_A = wxS( "/projects/a.orvil_pro" );
 const wxString B = wxS( "/projects/b.orvil_pro" );
 const wxString C = wxS( "/projects/c.orvil_pro" );
 const wxString D = wxS( "/projects/d.orvil_pro" );
@@ -51,59 +51,59 @@ TEST( FileHistory, MaximumIsCappedAt99 )
 TEST( FileHistory, LoadOrderOfSettingsAndOfLists )
 {
     SETTINGS_WITH_HISTORY settings;
-    settings.m_System.files = { A, B, C };
+    settings.m_System.files = { PROJECT_A, B, C };
 
     FILE_HISTORY fromSettings( 9, 6001, 6101, wxS( "Clear" ) );
     fromSettings.AddFileToHistory( D );
     fromSettings.Load( settings );
-    EXPECT_EQ( entries( fromSettings ), ( std::vector<wxString>{ A, B, C } ) );
+    EXPECT_EQ( entries( fromSettings ), ( std::vector<wxString>{ PROJECT_A, B, C } ) );
 
     FILE_HISTORY fromList( 9, 6001, 6101, wxS( "Clear" ) );
     fromList.AddFileToHistory( D );
-    fromList.Load( std::vector<wxString>{ A, B, C } );
-    EXPECT_EQ( entries( fromList ), ( std::vector<wxString>{ C, B, A } ) );
+    fromList.Load( std::vector<wxString>{ PROJECT_A, B, C } );
+    EXPECT_EQ( entries( fromList ), ( std::vector<wxString>{ C, B, PROJECT_A } ) );
 
     std::vector<wxString> saved{ D };
     fromList.Save( &saved );
-    EXPECT_EQ( saved, ( std::vector<wxString>{ C, B, A } ) );
+    EXPECT_EQ( saved, ( std::vector<wxString>{ C, B, PROJECT_A } ) );
 }
 
 
 TEST( FileHistory, SettingsRoundTripKeepsTheMostRecent )
 {
     SETTINGS_WITH_HISTORY settings;
-    settings.m_System.files = { A, B, C, D };
+    settings.m_System.files = { PROJECT_A, B, C, D };
 
     FILE_HISTORY history( 4, 6001, 6101, wxS( "Clear" ) );
     history.Load( settings );
     settings.m_System.files.clear();
     history.Save( &settings );
-    EXPECT_EQ( settings.m_System.files, ( std::vector<wxString>{ A, B, C, D } ) );
+    EXPECT_EQ( settings.m_System.files, ( std::vector<wxString>{ PROJECT_A, B, C, D } ) );
 
     FILE_HISTORY shorter( 2, 6001, 6101, wxS( "Clear" ) );
-    settings.m_System.files = { A, B, C, D };
+    settings.m_System.files = { PROJECT_A, B, C, D };
     shorter.Load( settings );
-    EXPECT_EQ( entries( shorter ), ( std::vector<wxString>{ A, B } ) );
+    EXPECT_EQ( entries( shorter ), ( std::vector<wxString>{ PROJECT_A, B } ) );
 }
 
 
 TEST( FileHistory, AddingMovesAnEntryToTheTopAndDropsTheOldest )
 {
     FILE_HISTORY history( 3, 6001, 6101, wxS( "Clear" ) );
-    history.Load( std::vector<wxString>{ A, B, C } );
+    history.Load( std::vector<wxString>{ PROJECT_A, B, C } );
 
-    history.AddFileToHistory( A );
-    EXPECT_EQ( entries( history ), ( std::vector<wxString>{ A, C, B } ) );
+    history.AddFileToHistory( PROJECT_A );
+    EXPECT_EQ( entries( history ), ( std::vector<wxString>{ PROJECT_A, C, B } ) );
 
     history.AddFileToHistory( D );
-    EXPECT_EQ( entries( history ), ( std::vector<wxString>{ D, A, C } ) );
+    EXPECT_EQ( entries( history ), ( std::vector<wxString>{ D, PROJECT_A, C } ) );
 }
 
 
 TEST( FileHistory, SetMaxFilesTrimsTheOldest )
 {
     FILE_HISTORY history( 9, 6001, 6101, wxS( "Clear" ) );
-    history.Load( std::vector<wxString>{ A, B, C, D } );
+    history.Load( std::vector<wxString>{ PROJECT_A, B, C, D } );
 
     history.SetMaxFiles( 2 );
     EXPECT_EQ( entries( history ), ( std::vector<wxString>{ D, C } ) );
@@ -111,8 +111,8 @@ TEST( FileHistory, SetMaxFilesTrimsTheOldest )
     history.SetMaxFiles( 0 );
     EXPECT_TRUE( entries( history ).empty() );
 
-    // A list with no room takes nothing (and raises no toolkit assertion).
-    history.AddFileToHistory( A );
+    // PROJECT_A list with no room takes nothing (and raises no toolkit assertion).
+    history.AddFileToHistory( PROJECT_A );
     EXPECT_TRUE( entries( history ).empty() );
 }
 
@@ -124,7 +124,7 @@ TEST( FileHistory, NotEmptyConditionFollowsTheList )
     SELECTION           anySelection;
 
     EXPECT_FALSE( notEmpty( anySelection ) );
-    history.AddFileToHistory( A );
+    history.AddFileToHistory( PROJECT_A );
     EXPECT_TRUE( notEmpty( anySelection ) );
     history.ClearFileHistory();
     EXPECT_FALSE( notEmpty( anySelection ) );
@@ -162,7 +162,7 @@ TEST( GuiFileHistory, MenuShowsFilesOrNoFilesThenTheClearItem )
     EXPECT_EQ( menu.FindItem( 6100 )->GetItemLabelText(), wxS( "No Files" ) );
     EXPECT_EQ( menu.FindItem( 6101 )->GetItemLabelText(), wxS( "Clear Recent Files" ) );
 
-    history.AddFileToHistory( A );
+    history.AddFileToHistory( PROJECT_A );
     EXPECT_EQ( layout( menu ), ( std::vector<wxString>{ wxS( "6001" ), wxS( "-" ), wxS( "6101" ) } ) );
 
     history.AddFileToHistory( B );
@@ -170,7 +170,7 @@ TEST( GuiFileHistory, MenuShowsFilesOrNoFilesThenTheClearItem )
                ( std::vector<wxString>{ wxS( "6001" ), wxS( "6002" ), wxS( "-" ), wxS( "6101" ) } ) );
     EXPECT_TRUE( menu.FindItem( 6001 )->GetItemLabelText().Contains( wxS( "b.orvil_pro" ) ) );
 
-    // A menu built later lists the files and takes the clear text set since.
+    // PROJECT_A menu built later lists the files and takes the clear text set since.
     history.SetClearText( wxS( "Forget" ) );
     wxMenu later;
     history.AddFilesToMenu( &later );

@@ -10,18 +10,10 @@
 #include "assert_recorder.h"
 #include "test_env.h"
 
+#include "root_rights.h"
+
 namespace
 {
-/// Drops root's rights, which would make every file writable.
-bool dropRootRights()
-{
-    if( geteuid() != 0 )
-        return true;
-
-    return setgroups( 0, nullptr ) == 0 && setgid( 65534 ) == 0 && setuid( 65534 ) == 0;
-}
-
-
 TEST( WritePermission, MessagesByCase )
 {
     char pattern[] = "/tmp/orvil-writable-XXXXXX";

@@ -14,9 +14,6 @@
 
 namespace
 {
-constexpr TOOL_ACTION_SCOPE CONTEXT = TOOL_ACTION_SCOPE::CONTEXT;
-constexpr TOOL_ACTION_SCOPE GLOBAL = TOOL_ACTION_SCOPE::GLOBAL;
-
 /// Turns the extra zone display modes on for the life of the object.
 class SCOPED_ZONE_MODES
 {

@@ -96,4 +96,7 @@ inline std::vector<std::string> DescribeSections( HOTKEY_STORE& aStore )
     return lines;
 }
 
+inline constexpr TOOL_ACTION_SCOPE CONTEXT = TOOL_ACTION_SCOPE::CONTEXT;
+inline constexpr TOOL_ACTION_SCOPE GLOBAL = TOOL_ACTION_SCOPE::GLOBAL;
+
 #endif

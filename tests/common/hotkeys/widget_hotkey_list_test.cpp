@@ -20,9 +20,6 @@
 
 namespace
 {
-constexpr TOOL_ACTION_SCOPE CONTEXT = TOOL_ACTION_SCOPE::CONTEXT;
-constexpr TOOL_ACTION_SCOPE GLOBAL = TOOL_ACTION_SCOPE::GLOBAL;
-
 using LIST = WIDGET_HOTKEY_LIST;
 
 wxKeyEvent keyEvent( wxEventType aType, int aCode, int aModifiers = 0 )

@@ -179,7 +179,7 @@ struct DISPATCH
 };
 
 
-TOOL_EVENT keyPress( int aCode, int aMods )
+TOOL_EVENT dispatcherKey( int aCode, int aMods )
 {
     TOOL_EVENT event( TC_KEYBOARD, TA_KEY_PRESSED );
     event.SetKeyCode( aCode );
@@ -410,19 +410,19 @@ TEST( GuiToolDispatcher, KeysBecomeKeyPressesOrGoBackToTheToolkit )
     };
 
     const CASE cases[] = {
-        { "Ctrl+A character", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR, 1, MD_CTRL, keyPress( 'A', MD_CTRL ), false },
-        { "Ctrl+A hook", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, 'A', MD_CTRL, keyPress( 'A', MD_CTRL ), false },
-        { "keypad left hook", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, WXK_NUMPAD_LEFT, 0, keyPress( WXK_LEFT, 0 ),
+        { "Ctrl+A character", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR, 1, MD_CTRL, dispatcherKey( 'A', MD_CTRL ), false },
+        { "Ctrl+A hook", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, 'A', MD_CTRL, dispatcherKey( 'A', MD_CTRL ), false },
+        { "keypad left hook", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, WXK_NUMPAD_LEFT, 0, dispatcherKey( WXK_LEFT, 0 ),
           false },
         { "keypad left character", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR, WXK_NUMPAD_LEFT, 0,
-          keyPress( WXK_NUMPAD_LEFT, 0 ), false },
+          dispatcherKey( WXK_NUMPAD_LEFT, 0 ), false },
         { "page down, not taken", FOCUS_FRAME::BUTTON, NOT_TAKEN, wxEVT_CHAR_HOOK, WXK_PAGEDOWN, 0,
-          keyPress( WXK_PAGEDOWN, 0 ), false },
+          dispatcherKey( WXK_PAGEDOWN, 0 ), false },
         { "keypad page up, not taken", FOCUS_FRAME::BUTTON, NOT_TAKEN, wxEVT_CHAR_HOOK, WXK_NUMPAD_PAGEUP, 0,
-          keyPress( WXK_PAGEUP, 0 ), false },
-        { "letter, not taken", FOCUS_FRAME::BUTTON, NOT_TAKEN, wxEVT_CHAR, 'Q', 0, keyPress( 'Q', 0 ), true },
+          dispatcherKey( WXK_PAGEUP, 0 ), false },
+        { "letter, not taken", FOCUS_FRAME::BUTTON, NOT_TAKEN, wxEVT_CHAR, 'Q', 0, dispatcherKey( 'Q', 0 ), true },
         { "shifted hook", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, '2', MD_SHIFT, std::nullopt, true },
-        { "shifted character", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR, '@', MD_SHIFT, keyPress( '@', MD_SHIFT ),
+        { "shifted character", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR, '@', MD_SHIFT, dispatcherKey( '@', MD_SHIFT ),
           false },
         { "lone Ctrl", FOCUS_FRAME::BUTTON, TAKEN, wxEVT_CHAR_HOOK, WXK_CONTROL, MD_CTRL, std::nullopt, true },
         { "Escape, not taken", FOCUS_FRAME::BUTTON, NOT_TAKEN, wxEVT_CHAR_HOOK, WXK_ESCAPE, 0, cancel(), false },
@@ -431,7 +431,7 @@ TEST( GuiToolDispatcher, KeysBecomeKeyPressesOrGoBackToTheToolkit )
           true },
         { "read-only field keeps Ctrl+C", FOCUS_FRAME::READ_ONLY, TAKEN, wxEVT_CHAR_HOOK, 'C', MD_CTRL, std::nullopt,
           true },
-        { "read-only field passes letters", FOCUS_FRAME::READ_ONLY, TAKEN, wxEVT_CHAR, 'Q', 0, keyPress( 'Q', 0 ),
+        { "read-only field passes letters", FOCUS_FRAME::READ_ONLY, TAKEN, wxEVT_CHAR, 'Q', 0, dispatcherKey( 'Q', 0 ),
           false },
     };
 

@@ -56,10 +56,10 @@ PREFS_TEST_MODULE_CONTROL& moduleControl()
 
 
 /// Switchboard that records what the preferences command asks of it.
-class RECORDING_QOWAY : public QOWAY
+class PREFS_RECORDING_QOWAY : public QOWAY
 {
 public:
-    explicit RECORDING_QOWAY( EVENT_LOG& aLog ) :
+    explicit PREFS_RECORDING_QOWAY( EVENT_LOG& aLog ) :
             m_log( aLog )
     {
     }
@@ -414,7 +414,7 @@ protected:
     }
 
     EVENT_LOG       m_log;
-    RECORDING_QOWAY m_qoway{ m_log };
+    PREFS_RECORDING_QOWAY m_qoway{ m_log };
 };
 } // namespace
 
@@ -440,7 +440,7 @@ TEST_F( GuiPreferences, PageTreeFollowsTheModulesThatLoad )
         SCOPED_TRACE( c.name );
 
         EVENT_LOG       log;
-        RECORDING_QOWAY qoway( log );
+        PREFS_RECORDING_QOWAY qoway( log );
         qoway.UseTestModuleFor( c.faces );
 
         PREFS_FRAME frame( FRAME_PROJECT_MANAGER, &qoway );
@@ -725,7 +725,7 @@ TEST_F( GuiPreferences, HotkeysPageListsManagerThenModuleActionsWithStoredKeys )
         SCOPED_TRACE( c.name );
 
         EVENT_LOG       log;
-        RECORDING_QOWAY qoway( log );
+        PREFS_RECORDING_QOWAY qoway( log );
         qoway.UseTestModuleFor( c.faces );
 
         std::unique_ptr<PREFS_FRAME> manager;
@@ -812,7 +812,7 @@ TEST_F( GuiPreferences, FailingModulesLoseOnlyTheirOwnPages )
         SCOPED_TRACE( c.name );
 
         EVENT_LOG       log;
-        RECORDING_QOWAY qoway( log );
+        PREFS_RECORDING_QOWAY qoway( log );
         qoway.UseTestModuleFor( { FACE_SCHEMATIC, FACE_BOARD, FACE_DRAWING_SHEET } );
 
         // A module file that is not there is no module.

@@ -113,10 +113,6 @@ struct HOTKEY_BENCH
 };
 
 
-TOOL_ACTION_ARGS keyed( const char* aName, int aKey, TOOL_ACTION_SCOPE aScope = TOOL_ACTION_SCOPE::GLOBAL )
-{
-    return TOOL_ACTION_ARGS().Name( aName ).Scope( aScope ).DefaultHotkey( aKey );
-}
 } // namespace
 
 

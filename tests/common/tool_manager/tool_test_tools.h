@@ -10,6 +10,7 @@
 
 #include <wx/log.h>
 
+#include <tool/tool_action.h>
 #include <tool/tool_interactive.h>
 #include <tool/tool_manager.h>
 #include <tool/tools_holder.h>
@@ -235,6 +236,13 @@ private:
 inline TOOL_EVENT CommandEvent( const std::string& aName )
 {
     return TOOL_EVENT( TC_COMMAND, TA_ACTION, aName );
+}
+
+
+/// The arguments of an action named aName with the default hotkey aKey.
+inline TOOL_ACTION_ARGS keyed( const char* aName, int aKey, TOOL_ACTION_SCOPE aScope = TOOL_ACTION_SCOPE::GLOBAL )
+{
+    return TOOL_ACTION_ARGS().Name( aName ).Scope( aScope ).DefaultHotkey( aKey );
 }
 
 #endif

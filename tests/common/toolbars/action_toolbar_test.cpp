@@ -29,10 +29,10 @@ using A = TOOLBAR_TEST_ACTIONS;
 const wxString FAILURE_MARKER = wxS( "\"Assert failure\"" );
 
 /// A menu that notes in a shared list when it is brought up to date before showing.
-class NOTING_MENU : public CONDITIONAL_MENU
+class NOTING_CONDITIONAL_MENU : public CONDITIONAL_MENU
 {
 public:
-    NOTING_MENU( const std::string& aName, std::vector<std::string>& aNotes ) :
+    NOTING_CONDITIONAL_MENU( const std::string& aName, std::vector<std::string>& aNotes ) :
             CONDITIONAL_MENU( nullptr ),
             m_name( aName ),
             m_notes( aNotes )
@@ -769,8 +769,8 @@ TEST( GuiActionToolbar, RightClickShowsTheMenuOfTheShownAction )
     ACTION_GROUP* held = group.get();
     setup.toolbar->AddGroup( std::move( group ) );
 
-    setup.toolbar->SetToolContextMenu( A::beta, std::make_unique<NOTING_MENU>( "beta", shown ) );
-    setup.toolbar->SetToolContextMenu( A::gamma, std::make_unique<NOTING_MENU>( "gamma", shown ) );
+    setup.toolbar->SetToolContextMenu( A::beta, std::make_unique<NOTING_CONDITIONAL_MENU>( "beta", shown ) );
+    setup.toolbar->SetToolContextMenu( A::gamma, std::make_unique<NOTING_CONDITIONAL_MENU>( "gamma", shown ) );
     setup.toolbar->RealizeLayout();
 
     auto rightClick = [&]( int aToolId )

@@ -21,7 +21,7 @@
 
 namespace
 {
-using ACCESS = WX_INFOBAR_TEST_ACCESS;
+using INFOBAR_ACCESS = WX_INFOBAR_TEST_ACCESS;
 
 class GuiInfoBar : public ::testing::Test
 {
@@ -116,7 +116,7 @@ TEST_F( GuiInfoBar, MessageKeepsLeadingBlanksAndLosesTrailingOnes )
     for( const auto& [input, shown] : cases )
     {
         m_bar->ShowMessage( input, wxICON_INFORMATION );
-        EXPECT_EQ( ACCESS::Message( *m_bar ), shown );
+        EXPECT_EQ( INFOBAR_ACCESS::Message( *m_bar ), shown );
         EXPECT_TRUE( m_bar->IsShown() );
     }
 }
@@ -142,17 +142,17 @@ TEST_F( GuiInfoBar, TimedMessageHidesItselfAndResetsTheTime )
     m_bar->AddStandardCloseButton();
     m_bar->ShowMessageForDuration( wxS( "timed" ), 150 );
 
-    EXPECT_EQ( ACCESS::AutoHideTime( *m_bar ), 150 );
-    EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsRunning() );
-    EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsOneShot() );
-    EXPECT_EQ( ACCESS::HideTimer( *m_bar ).GetInterval(), 150 );
+    EXPECT_EQ( INFOBAR_ACCESS::AutoHideTime( *m_bar ), 150 );
+    EXPECT_TRUE( INFOBAR_ACCESS::HideTimer( *m_bar ).IsRunning() );
+    EXPECT_TRUE( INFOBAR_ACCESS::HideTimer( *m_bar ).IsOneShot() );
+    EXPECT_EQ( INFOBAR_ACCESS::HideTimer( *m_bar ).GetInterval(), 150 );
 
     EXPECT_TRUE( RunMainLoopUntil( [&]() { return !m_bar->IsShown(); }, 5000 ) );
-    EXPECT_EQ( ACCESS::AutoHideTime( *m_bar ), 0 );
+    EXPECT_EQ( INFOBAR_ACCESS::AutoHideTime( *m_bar ), 0 );
 
     // Without a time, a plain message stays.
     m_bar->ShowMessage( wxS( "stays" ) );
-    EXPECT_FALSE( ACCESS::HideTimer( *m_bar ).IsRunning() );
+    EXPECT_FALSE( INFOBAR_ACCESS::HideTimer( *m_bar ).IsRunning() );
 }
 
 
@@ -163,15 +163,15 @@ TEST_F( GuiInfoBar, ClosedTimedMessageTimesTheNextPlainOne )
 
     clickClose();
     EXPECT_FALSE( m_bar->IsShown() );
-    EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsRunning() );
+    EXPECT_TRUE( INFOBAR_ACCESS::HideTimer( *m_bar ).IsRunning() );
 
     // Whatever queued work the close left runs first; the timer is not waited for.
     wxTheApp->ProcessPendingEvents();
     wxStopWatch clock;
     m_bar->ShowMessage( wxS( "plain, but timed" ) );
     EXPECT_TRUE( m_bar->IsShown() );
-    EXPECT_TRUE( ACCESS::HideTimer( *m_bar ).IsRunning() );
-    EXPECT_EQ( ACCESS::HideTimer( *m_bar ).GetInterval(), 250 );
+    EXPECT_TRUE( INFOBAR_ACCESS::HideTimer( *m_bar ).IsRunning() );
+    EXPECT_EQ( INFOBAR_ACCESS::HideTimer( *m_bar ).GetInterval(), 250 );
 
     // The plain message goes when its timer fires, not before.
     EXPECT_TRUE( RunMainLoopUntil( [&]() { return !m_bar->IsShown(); }, 5000 ) );
@@ -197,7 +197,7 @@ TEST_F( GuiInfoBar, DismissRunsTheCallbackOnceAndIgnoresReentry )
     m_bar->Dismiss();
     EXPECT_EQ( calls, 1 );
     EXPECT_FALSE( m_bar->IsShown() );
-    EXPECT_EQ( ACCESS::Message( *m_bar ), wxS( "shown" ) );
+    EXPECT_EQ( INFOBAR_ACCESS::Message( *m_bar ), wxS( "shown" ) );
 
     m_bar->Dismiss();
     EXPECT_EQ( calls, 1 );
@@ -260,7 +260,7 @@ TEST_F( GuiInfoBar, ShowEventReplacesButtonsWithOneCloseButton )
     wxTheApp->ProcessPendingEvents();
 
     EXPECT_TRUE( m_bar->IsShown() );
-    EXPECT_EQ( ACCESS::Message( *m_bar ), wxS( "queued" ) );
+    EXPECT_EQ( INFOBAR_ACCESS::Message( *m_bar ), wxS( "queued" ) );
     ASSERT_EQ( buttons().size(), 1u );
     ASSERT_TRUE( m_bar->EndsWithCloseButton() );
     EXPECT_EQ( m_bar->GetCloseButton()->GetToolTipText(), wxS( "Hide this message." ) );
@@ -409,8 +409,8 @@ TEST_F( GuiInfoBar, PanelStacksTheBarAboveTheOtherWindow )
     EXPECT_TRUE( grid->IsRowGrowable( 1 ) );
 
     // The bar now follows the panel, and the frame no longer holds on to it.
-    EXPECT_TRUE( ACCESS::FollowsSizeOf( panel, bar ) );
-    EXPECT_FALSE( ACCESS::FollowsSizeOf( m_frame, bar ) );
+    EXPECT_TRUE( INFOBAR_ACCESS::FollowsSizeOf( panel, bar ) );
+    EXPECT_FALSE( INFOBAR_ACCESS::FollowsSizeOf( m_frame, bar ) );
 
     ASSERT_RECORDER asserts;
     panel->AddInfoBar( nullptr );

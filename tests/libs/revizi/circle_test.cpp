@@ -13,11 +13,7 @@
 #include <geometry/shape_rect.h>
 #include <geometry/shape_simple.h>
 
-namespace
-{
-constexpr int I32_MAX = std::numeric_limits<int>::max();
-constexpr int I32_MIN = std::numeric_limits<int>::min();
-} // namespace
+#include "coord_limits.h"
 
 
 TEST( Circle, PointsAndNearestPoints )

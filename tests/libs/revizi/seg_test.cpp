@@ -7,12 +7,7 @@
 #include <assert_recorder.h>
 #include <geometry/seg.h>
 
-namespace
-{
-constexpr int32_t I32_MAX = std::numeric_limits<int32_t>::max();
-constexpr int32_t I32_MIN = std::numeric_limits<int32_t>::min();
-constexpr int64_t I64_MAX = std::numeric_limits<int64_t>::max();
-} // namespace
+#include "coord_limits.h"
 
 
 TEST( Seg, IsqrtIsTheExactFloor )

@@ -11,11 +11,10 @@
 #include <geometry/shape_poly_set.h>
 #include <geometry/shape_simple.h>
 
+#include "coord_limits.h"
+
 namespace
 {
-constexpr int64_t I64_MAX = std::numeric_limits<int64_t>::max();
-constexpr int     I32_MAX = std::numeric_limits<int>::max();
-
 /// A shape that keeps every default and gives no polygon.
 class BARE_SHAPE : public SHAPE
 {
@@ -37,7 +36,7 @@ private:
     BOX2I m_box;
 };
 
-SHAPE_LINE_CHAIN square( int aX, int aY, int aSize )
+SHAPE_LINE_CHAIN closedSquare( int aX, int aY, int aSize )
 {
     return SHAPE_LINE_CHAIN( { { aX, aY }, { aX + aSize, aY }, { aX + aSize, aY + aSize }, { aX, aY + aSize } }, true );
 }
@@ -65,7 +64,7 @@ TEST( Shape, DefaultsOfTheInterface )
     EXPECT_FALSE( bare.Parse( text ) );
     EXPECT_EQ( text.tellg(), 0 );
     EXPECT_EQ( bare.Format(), "shape 6" );
-    EXPECT_EQ( SHAPE_SIMPLE( square( 0, 0, 10 ) ).Format( false ), "shape 4" );
+    EXPECT_EQ( SHAPE_SIMPLE( closedSquare( 0, 0, 10 ) ).Format( false ), "shape 4" );
 }
 
 
@@ -87,7 +86,7 @@ TEST( ShapeSimple, OutlineIsClosedAndMeasured )
 
     EXPECT_EQ( simple.BBox( 0 ), BOX2I( VECTOR2I( 0, 0 ), VECTOR2L( 10, 10 ) ) );
 
-    SHAPE_LINE_CHAIN wide = square( 0, 0, 10 );
+    SHAPE_LINE_CHAIN wide = closedSquare( 0, 0, 10 );
     wide.SetWidth( 10 );
     EXPECT_EQ( SHAPE_SIMPLE( wide ).BBox( 5 ), BOX2I( VECTOR2I( -15, -15 ), VECTOR2L( 40, 40 ) ) );
 
@@ -144,7 +143,7 @@ TEST( ShapeSimple, OutlineIsClosedAndMeasured )
 
 TEST( ShapeSimple, CopiesAreIndependentAndMovesKeepTheCachedBox )
 {
-    SHAPE_SIMPLE           simple( square( 0, 0, 10 ) );
+    SHAPE_SIMPLE           simple( closedSquare( 0, 0, 10 ) );
     std::unique_ptr<SHAPE> clone( simple.Clone() );
 
     simple.Move( VECTOR2I( 100, -100 ) );
@@ -162,26 +161,26 @@ TEST( ShapeSimple, CopiesAreIndependentAndMovesKeepTheCachedBox )
 
 TEST( Shape, ClearanceToLeavesOutPairsBeyondReach )
 {
-    SHAPE_SIMPLE a( square( 0, 0, 10 ) );
-    SHAPE_SIMPLE b( square( 110, 0, 10 ) );
+    SHAPE_SIMPLE a( closedSquare( 0, 0, 10 ) );
+    SHAPE_SIMPLE b( closedSquare( 110, 0, 10 ) );
 
     EXPECT_EQ( a.ClearanceTo( &b ), 100 );
     EXPECT_EQ( b.ClearanceTo( &a ), 100 );
 
     SHAPE_POLY_SET set;
-    set.AddOutline( square( 0, 30, 10 ) );
+    set.AddOutline( closedSquare( 0, 30, 10 ) );
     EXPECT_EQ( a.ClearanceTo( &set ), 20 );
 
-    // A square inside the arc's box but away from the arc.
+    // A closedSquare inside the arc's box but away from the arc.
     SHAPE_ARC    arc( VECTOR2I( 100, 0 ), VECTOR2I( 0, 100 ), VECTOR2I( -100, 0 ), 0 );
-    SHAPE_SIMPLE small( square( -5, 45, 10 ) );
+    SHAPE_SIMPLE small( closedSquare( -5, 45, 10 ) );
     EXPECT_FALSE( arc.Collide( &small, 0 ) );
     EXPECT_FALSE( small.Collide( &arc, 0 ) );
     EXPECT_EQ( arc.ClearanceTo( &small ), 45 );
 
     // More than 1073741823 apart: nothing within reach, not a touching pair.
-    SHAPE_SIMPLE farLeft( square( -2147483000, 0, 10 ) );
-    SHAPE_SIMPLE farRight( square( 2147483000, 0, 10 ) );
+    SHAPE_SIMPLE farLeft( closedSquare( -2147483000, 0, 10 ) );
+    SHAPE_SIMPLE farRight( closedSquare( 2147483000, 0, 10 ) );
     EXPECT_EQ( farLeft.ClearanceTo( &farRight ), I32_MAX );
 }
 
@@ -218,7 +217,7 @@ TEST( ShapeLineChain, AppendingPointsKeepsPairsAndBox )
     EXPECT_EQ( withArc.CShapes().size(), size_t( withArc.PointCount() ) );
 
     // Appending to a closed chain adds before the closing segment.
-    SHAPE_LINE_CHAIN closed = square( 0, 0, 10 );
+    SHAPE_LINE_CHAIN closed = closedSquare( 0, 0, 10 );
     closed.Append( VECTOR2I( -5, 5 ) );
     EXPECT_TRUE( closed.IsClosed() );
     EXPECT_EQ( closed.Segment( -1 ), SEG( VECTOR2I( -5, 5 ), VECTOR2I( 0, 0 ), 4 ) );

@@ -7,11 +7,7 @@
 #include <assert_recorder.h>
 #include <trigo.h>
 
-namespace
-{
-constexpr int32_t I32_MAX = std::numeric_limits<int32_t>::max();
-constexpr int32_t I32_MIN = std::numeric_limits<int32_t>::min();
-} // namespace
+#include "coord_limits.h"
 
 
 TEST( Trigo, RotatePointExactAtTheCardinalAngles )

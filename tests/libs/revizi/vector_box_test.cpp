@@ -9,11 +9,7 @@
 #include <math/box2.h>
 #include <math/vector2d.h>
 
-namespace
-{
-constexpr int32_t I32_MAX = std::numeric_limits<int32_t>::max();
-constexpr int32_t I32_MIN = std::numeric_limits<int32_t>::min();
-} // namespace
+#include "coord_limits.h"
 
 
 TEST( Vector2, DoubleToIntTruncatesTowardZeroAndClamps )

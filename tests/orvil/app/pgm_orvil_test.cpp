@@ -50,10 +50,10 @@ private:
 
 CALL_LOG s_log;
 
-class RECORDING_QOWAY : public QOWAY
+class PGM_RECORDING_QOWAY : public QOWAY
 {
 public:
-    RECORDING_QOWAY() : QOWAY( QOCTL_PROJECT_SUITE ) {}
+    PGM_RECORDING_QOWAY() : QOWAY( QOCTL_PROJECT_SUITE ) {}
 
     void OnQowayEnd() override
     {
@@ -117,7 +117,7 @@ private:
 
 TEST( ManagerShutdown, StopsWorkThenModulesServerSettingsAndGitInOrder )
 {
-    RECORDING_QOWAY qoway;
+    PGM_RECORDING_QOWAY qoway;
     PGM_ORVIL       program( qoway );
     SCOPED_PGM      current( &program );
 
@@ -193,7 +193,7 @@ TEST( ManagerStartup, UnknownFrameNameEndsStartUpWithoutWindow )
 {
     for( const char* name : { "nosuch", "", "Sch" } )
     {
-        RECORDING_QOWAY qoway;
+        PGM_RECORDING_QOWAY qoway;
         PGM_ORVIL       program( qoway );
         SCOPED_PGM      current( &program );
         LOG_CAPTURE     log;

@@ -26,7 +26,7 @@ const QOID UNKNOWN( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33,
                                  0x33, 0x33 } );
 
 
-std::string subBoard( const QOID& aId, const std::string& aName, const std::string& aLabel, const std::string& aPath )
+std::string subBoardJson( const QOID& aId, const std::string& aName, const std::string& aLabel, const std::string& aPath )
 {
     return "{\"uuid\": \"" + aId.AsStdString() + "\", \"name\": \"" + aName + "\", \"label\": \"" + aLabel
            + "\", \"relative_path\": \"" + aPath + "\", \"kind\": \"standard\"}";
@@ -73,10 +73,10 @@ protected:
         project( wxS( "boards/a/a.orvil_pro" ) );
         project( wxS( "boards/b/b.orvil_pro" ) );
 
-        std::string subs = subBoard( BOARD_A, "a", "", "../boards/a/a.orvil_pro" );
+        std::string subs = subBoardJson( BOARD_A, "a", "", "../boards/a/a.orvil_pro" );
 
         if( aWithB )
-            subs += ", " + subBoard( BOARD_B, "b", "Power", "../boards/b/b.orvil_pro" );
+            subs += ", " + subBoardJson( BOARD_B, "b", "Power", "../boards/b/b.orvil_pro" );
 
         wxString file = project( wxS( "mb/main.orvil_pro" ),
                                  "{\"multi_board\": {\"container\": true, \"sub_projects\": [" + subs + "]}}\n" );

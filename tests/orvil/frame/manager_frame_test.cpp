@@ -39,10 +39,10 @@
 namespace
 {
 /// The frame with its closing flag reachable.
-class TEST_FRAME : public ORVIL_MANAGER_FRAME
+class MANAGER_TEST_FRAME : public ORVIL_MANAGER_FRAME
 {
 public:
-    TEST_FRAME() : ORVIL_MANAGER_FRAME( nullptr, wxS( "Nuv" ), wxDefaultPosition, wxSize( 320, 900 ) ) {}
+    MANAGER_TEST_FRAME() : ORVIL_MANAGER_FRAME( nullptr, wxS( "Nuv" ), wxDefaultPosition, wxSize( 320, 900 ) ) {}
 
     void SetClosing() { m_closing = true; }
 };
@@ -147,9 +147,9 @@ protected:
             Pgm().GetSettingsManager().UnloadProject( &Pgm().GetSettingsManager().Prj(), false );
     }
 
-    TEST_FRAME* makeFrame()
+    MANAGER_TEST_FRAME* makeFrame()
     {
-        m_frames.push_back( std::make_unique<TEST_FRAME>() );
+        m_frames.push_back( std::make_unique<MANAGER_TEST_FRAME>() );
         return m_frames.back().get();
     }
 
@@ -166,7 +166,7 @@ protected:
     }
 
     ORVIL_SETTINGS*                          m_settings = nullptr;
-    std::vector<std::unique_ptr<TEST_FRAME>> m_frames;
+    std::vector<std::unique_ptr<MANAGER_TEST_FRAME>> m_frames;
     std::unique_ptr<TEMP_DIR>                m_projectDir;
     bool                                     m_project = false;
 };
@@ -174,7 +174,7 @@ protected:
 
 TEST_F( GuiManagerFrame, NamedFrameWithItsPanes )
 {
-    TEST_FRAME* frame = makeFrame();
+    MANAGER_TEST_FRAME* frame = makeFrame();
 
     EXPECT_EQ( frame->GetName(), wxS( "OrvilFrame" ) );
     EXPECT_EQ( frame->GetFrameType(), FRAME_PROJECT_MANAGER );
@@ -254,7 +254,7 @@ TEST_F( GuiManagerFrame, NamedFrameWithItsPanes )
 
 TEST_F( GuiManagerFrame, ToolManagerWorksOnTheFrameAndTakesItsKeys )
 {
-    TEST_FRAME*   frame = makeFrame();
+    MANAGER_TEST_FRAME*   frame = makeFrame();
     TOOL_MANAGER* manager = frame->GetToolManager();
     ASSERT_NE( manager, nullptr );
 
@@ -308,7 +308,7 @@ TEST_F( GuiManagerFrame, ToolManagerWorksOnTheFrameAndTakesItsKeys )
 
 TEST_F( GuiManagerFrame, StatusBarAndDroppedFileKinds )
 {
-    TEST_FRAME*  frame = makeFrame();
+    MANAGER_TEST_FRAME*  frame = makeFrame();
     QOSTATUSBAR* statusBar = frame->GetQoStatusBar();
     ASSERT_NE( statusBar, nullptr );
 
@@ -350,7 +350,7 @@ TEST_F( GuiManagerFrame, HiddenVersionLeavesItOutOfTitleAndStatus )
 {
     ADVANCED_CFG& cfg = ADVANCED_CFG::GetCfg();
     cfg.m_HideVersionFromTitle = true;
-    TEST_FRAME* frame = makeFrame();
+    MANAGER_TEST_FRAME* frame = makeFrame();
     cfg.m_HideVersionFromTitle = false;
 
     EXPECT_EQ( frame->GetTitle(), wxS( "Nuv" ) );
@@ -360,7 +360,7 @@ TEST_F( GuiManagerFrame, HiddenVersionLeavesItOutOfTitleAndStatus )
 
 TEST_F( GuiManagerFrame, MainToolbarHasTheDefaultLayout )
 {
-    TEST_FRAME*     frame = makeFrame();
+    MANAGER_TEST_FRAME*     frame = makeFrame();
     ACTION_TOOLBAR* toolbar = frame->GetToolbar( TOOLBAR_LOC::TOP_MAIN );
     ASSERT_NE( toolbar, nullptr );
 
@@ -397,8 +397,8 @@ TEST_F( GuiManagerFrame, MainToolbarHasTheDefaultLayout )
 
 TEST_F( GuiManagerFrame, SecondFrameReusesStoredToolbarSettings )
 {
-    TEST_FRAME* first = makeFrame();
-    TEST_FRAME* second = makeFrame();
+    MANAGER_TEST_FRAME* first = makeFrame();
+    MANAGER_TEST_FRAME* second = makeFrame();
 
     TOOLBAR_SETTINGS* shared = Pgm().GetSettingsManager().GetAppSettings<ORVIL_MANAGER_TOOLBAR_SETTINGS>();
     ASSERT_NE( shared, nullptr );
@@ -412,11 +412,11 @@ TEST_F( GuiManagerFrame, SecondFrameReusesStoredToolbarSettings )
             .AppendAction( ORVIL_MANAGER_ACTIONS::showCalculator.GetName() );
     shared->m_Toolbars[TOOLBAR_LOC::TOP_MAIN] = custom;
 
-    TEST_FRAME* builtIn = makeFrame();
+    MANAGER_TEST_FRAME* builtIn = makeFrame();
     EXPECT_EQ( toolbarDescription( builtIn->GetToolbar( TOOLBAR_LOC::TOP_MAIN ) ), DEFAULT_TOOLBAR );
 
     m_settings->m_CustomToolbars = true;
-    TEST_FRAME* customised = makeFrame();
+    MANAGER_TEST_FRAME* customised = makeFrame();
     EXPECT_EQ( toolbarDescription( customised->GetToolbar( TOOLBAR_LOC::TOP_MAIN ) ),
                ( std::vector<std::string>{ "orvil.Control.showTerminal", "separator", "orvil.Control.showCalculator" } ) );
 
@@ -426,7 +426,7 @@ TEST_F( GuiManagerFrame, SecondFrameReusesStoredToolbarSettings )
 
 TEST_F( GuiManagerFrame, ToolbarSkipsToolsWithoutAction )
 {
-    TEST_FRAME*     frame = makeFrame();
+    MANAGER_TEST_FRAME*     frame = makeFrame();
     ACTION_TOOLBAR* toolbar = frame->GetToolbar( TOOLBAR_LOC::TOP_MAIN );
 
     TOOLBAR_CONFIGURATION config;
@@ -446,7 +446,7 @@ TEST_F( GuiManagerFrame, LocalHistoryPaneFollowsSavedFlagAndToggles )
     for( bool saved : { false, true } )
     {
         m_settings->m_ShowHistoryPanel = saved;
-        TEST_FRAME*    frame = makeFrame();
+        MANAGER_TEST_FRAME*    frame = makeFrame();
         wxAuiPaneInfo& pane = frame->GetAuiManager().GetPane( wxS( "LocalHistory" ) );
 
         EXPECT_EQ( frame->GetLocalHistoryShown(), saved );
@@ -464,7 +464,7 @@ TEST_F( GuiManagerFrame, LocalHistoryPaneFollowsSavedFlagAndToggles )
 
 TEST_F( GuiManagerFrame, WindowGeometryRestoredOrFitted )
 {
-    TEST_FRAME* fitted = makeFrame();
+    MANAGER_TEST_FRAME* fitted = makeFrame();
     wxRect      rect = fitted->GetRect();
     wxRect      area = wxDisplay( 0u ).GetClientArea();
 
@@ -480,7 +480,7 @@ TEST_F( GuiManagerFrame, WindowGeometryRestoredOrFitted )
     m_settings->m_Window.placement.x = 30;
     m_settings->m_Window.placement.y = 40;
 
-    TEST_FRAME* restored = makeFrame();
+    MANAGER_TEST_FRAME* restored = makeFrame();
     EXPECT_EQ( restored->GetSize(), wxSize( 500, 600 ) );
     EXPECT_EQ( restored->GetPosition(), wxPoint( 30, 40 ) );
 }
@@ -489,7 +489,7 @@ TEST_F( GuiManagerFrame, WindowGeometryRestoredOrFitted )
 TEST_F( GuiManagerFrame, SaveSettingsKeepsOpenProjectsWhileClosing )
 {
     m_settings->m_LeftWinWidth = 123;
-    TEST_FRAME* frame = makeFrame();
+    MANAGER_TEST_FRAME* frame = makeFrame();
     EXPECT_EQ( frame->GetProjectTreeWidth(), 123 );
 
     wxString project = openProject();
@@ -515,7 +515,7 @@ TEST_F( GuiManagerFrame, WithoutSettingsObjectAssertsAndKeepsDefaults )
     m_settings->m_LeftWinWidth = 77;
 
     ASSERT_RECORDER recorder;
-    TEST_FRAME*     frame = makeFrame();
+    MANAGER_TEST_FRAME*     frame = makeFrame();
 
     EXPECT_TRUE( recorder.Has( wxS( "config" ), wxS( "ret" ) ) ) << recorder.Describe();
     EXPECT_TRUE( recorder.Has( wxS( "LoadSettings" ), wxS( "settings" ) ) ) << recorder.Describe();
@@ -533,7 +533,7 @@ TEST_F( GuiManagerFrame, WithoutSettingsObjectAssertsAndKeepsDefaults )
 
 TEST_F( GuiManagerFrame, NotebookPageCloseNeedsClosableMarkAndConsent )
 {
-    TEST_FRAME* frame = makeFrame();
+    MANAGER_TEST_FRAME* frame = makeFrame();
     openProject();
     wxString localSettings = m_projectDir->File( wxS( "demo.orvil_prl" ) );
 
@@ -581,7 +581,7 @@ TEST_F( GuiManagerFrame, NotebookPageCloseNeedsClosableMarkAndConsent )
 
 TEST_F( GuiManagerFrame, CommonSettingsChangesRebuildToolbarOrTree )
 {
-    TEST_FRAME* frame = makeFrame();
+    MANAGER_TEST_FRAME* frame = makeFrame();
     openProject();
 
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();

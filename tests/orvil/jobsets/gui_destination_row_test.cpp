@@ -37,14 +37,6 @@ struct ROW_ACCESS : public PANEL_DESTINATION
 };
 
 
-void press( wxWindow* aButton )
-{
-    wxCommandEvent event( wxEVT_BUTTON, aButton->GetId() );
-    event.SetEventObject( aButton );
-    aButton->GetEventHandler()->ProcessEvent( event );
-}
-
-
 /// Records the paths LaunchExternal is asked to open and answers as told.
 class LAUNCH_RECORDER
 {

@@ -37,14 +37,6 @@ struct PANEL_ACCESS : public PANEL_JOBSET
 };
 
 
-void press( wxWindow* aButton )
-{
-    wxCommandEvent event( wxEVT_BUTTON, aButton->GetId() );
-    event.SetEventObject( aButton );
-    aButton->GetEventHandler()->ProcessEvent( event );
-}
-
-
 /// Answers the job-type chooser with the row showing aTitle, and every settings dialog with OK.
 std::function<int( wxDialog* )> choose( const wxString& aTitle, std::vector<wxString>* aRows = nullptr )
 {

@@ -23,7 +23,7 @@
 namespace
 {
 /// Editor modules as the runner sees them: each job type answers with the code the test set.
-class RECORDING_QOWAY : public QOWAY
+class RUNNER_RECORDING_QOWAY : public QOWAY
 {
 public:
     int ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_REPORTER* aProgress ) override
@@ -160,7 +160,7 @@ protected:
     SCOPED_ENV      m_tmp{ wxS( "TMPDIR" ), m_dir.File( wxS( "tmp" ) ) };
     PROJECT         m_project;
     JOBSET          m_jobset{ m_dir.File( wxS( "prj/fab.orvil_jobset" ) ) };
-    RECORDING_QOWAY m_qoway;
+    RUNNER_RECORDING_QOWAY m_qoway;
     wxString        m_oldCwd;
 };
 

@@ -104,4 +104,13 @@ protected:
     PANEL_JOBSET*       m_panel = nullptr;
 };
 
+
+/// Clicks aButton the way the toolkit does.
+inline void press( wxWindow* aButton )
+{
+    wxCommandEvent event( wxEVT_BUTTON, aButton->GetId() );
+    event.SetEventObject( aButton );
+    aButton->GetEventHandler()->ProcessEvent( event );
+}
+
 #endif

@@ -17,11 +17,11 @@
 
 namespace
 {
-const QOID BOARD_A( QOID::BYTES{ 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x41, 0x11, 0x81, 0x11, 0x11, 0x11, 0x11, 0x11,
+const QOID PEER_BOARD_A( QOID::BYTES{ 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x41, 0x11, 0x81, 0x11, 0x11, 0x11, 0x11, 0x11,
                                  0x11, 0x11 } );
-const QOID BOARD_B( QOID::BYTES{ 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x42, 0x22, 0x82, 0x22, 0x22, 0x22, 0x22, 0x22,
+const QOID PEER_BOARD_B( QOID::BYTES{ 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x42, 0x22, 0x82, 0x22, 0x22, 0x22, 0x22, 0x22,
                                  0x22, 0x22 } );
-const QOID UNKNOWN( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33, 0x33,
+const QOID PEER_UNKNOWN( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33, 0x33,
                                  0x33, 0x33 } );
 
 
@@ -65,8 +65,8 @@ protected:
     {
         project( wxS( "boards/a/a.orvil_pro" ) );
         wxString file = project( wxS( "mb/main.orvil_pro" ),
-                                 container( sub( BOARD_A, "../boards/a/a.orvil_pro" ) + ", "
-                                            + sub( BOARD_B, "../boards/b/b.orvil_pro" ) ) );
+                                 container( sub( PEER_BOARD_A, "../boards/a/a.orvil_pro" ) + ", "
+                                            + sub( PEER_BOARD_B, "../boards/b/b.orvil_pro" ) ) );
         EXPECT_TRUE( m_frame->OpenProject( wxFileName( file ) ) );
         return file;
     }
@@ -132,7 +132,7 @@ TEST_F( GuiPeerEditors, SecondSpawnRaisesTheFirstPeer )
 {
     openContainer();
 
-    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
+    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
     ASSERT_EQ( m_switchboard.m_schematic.m_created.size(), 1u );
     STAND_IN_EDITOR* peer = m_switchboard.m_schematic.m_created[0];
 
@@ -144,12 +144,12 @@ TEST_F( GuiPeerEditors, SecondSpawnRaisesTheFirstPeer )
     EXPECT_EQ( m_switchboard.GetAllPlayerFrames( FRAME_SCH ), std::vector<wxWindow*>{ peer } );
     EXPECT_EQ( m_frame->GetProjectFileName(), m_dir.File( wxS( "mb/main.orvil_pro" ) ) );
 
-    EXPECT_TRUE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
-    m_frame->OpenSubBoardSchematic( BOARD_A );
+    EXPECT_TRUE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
+    m_frame->OpenSubBoardSchematic( PEER_BOARD_A );
     EXPECT_EQ( m_switchboard.m_schematic.m_created.size(), 1u );
 
     // The board is a peer of its own type, opened on the board file.
-    ASSERT_TRUE( m_frame->SpawnPeerPcbEditor( BOARD_A ) );
+    ASSERT_TRUE( m_frame->SpawnPeerPcbEditor( PEER_BOARD_A ) );
     ASSERT_EQ( m_switchboard.m_board.m_created.size(), 1u );
     EXPECT_EQ( m_switchboard.m_board.m_created[0]->m_opened,
                std::vector<wxString>{ wxFileName( boardA() ).GetPathWithSep() + wxS( "a.orvil_pcb" ) } );
@@ -157,7 +157,7 @@ TEST_F( GuiPeerEditors, SecondSpawnRaisesTheFirstPeer )
     // A peer the user closes leaves the switchboard; the next request makes a new one.
     ASSERT_TRUE( peer->Close( true ) );
     EXPECT_TRUE( m_switchboard.GetAllPlayerFrames( FRAME_SCH ).empty() );
-    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
+    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
     EXPECT_EQ( m_switchboard.m_schematic.m_created.size(), 2u );
 }
 
@@ -168,17 +168,17 @@ TEST_F( GuiPeerEditors, SpawnFailsWithoutAMessage )
 
     // No container at all.
     ASSERT_TRUE( m_frame->OpenProject( wxFileName( project( wxS( "single/single.orvil_pro" ) ) ) ) );
-    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
+    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
 
     openContainer();
-    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( UNKNOWN ) ); // no such sub-board
-    EXPECT_FALSE( m_frame->SpawnPeerPcbEditor( BOARD_B ) );       // its project file is missing
+    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( PEER_UNKNOWN ) ); // no such sub-board
+    EXPECT_FALSE( m_frame->SpawnPeerPcbEditor( PEER_BOARD_B ) );       // its project file is missing
     EXPECT_TRUE( m_switchboard.m_schematic.m_created.empty() );
     EXPECT_TRUE( m_switchboard.m_board.m_created.empty() );
 
     // The editor cannot open the file: the frame is unregistered and goes.
     m_switchboard.m_schematic.m_openResult = false;
-    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
+    EXPECT_FALSE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
     ASSERT_EQ( m_switchboard.m_schematic.m_created.size(), 1u );
     EXPECT_TRUE( wxPendingDelete.Member( m_switchboard.m_schematic.m_created[0] ) );
     EXPECT_TRUE( m_switchboard.GetAllPlayerFrames( FRAME_SCH ).empty() );
@@ -191,8 +191,8 @@ TEST_F( GuiPeerEditors, SpawnFailsWithoutAMessage )
 TEST_F( GuiPeerEditors, CloseProjectClosesPeersAsStillOpen )
 {
     openContainer();
-    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( BOARD_A ) );
-    ASSERT_TRUE( m_frame->SpawnPeerPcbEditor( BOARD_A ) );
+    ASSERT_TRUE( m_frame->SpawnPeerSchematicEditor( PEER_BOARD_A ) );
+    ASSERT_TRUE( m_frame->SpawnPeerPcbEditor( PEER_BOARD_A ) );
     STAND_IN_EDITOR* schematic = m_switchboard.m_schematic.m_created[0];
     STAND_IN_EDITOR* board = m_switchboard.m_board.m_created[0];
 

@@ -14,6 +14,8 @@
 #include "../log_capture.h"
 #include "pcm_test_reporter.h"
 
+#include "pcm_dialog_stand_in.h"
+
 namespace
 {
 using ROUTE = REPOSITORY_SERVER::ROUTE;
@@ -25,13 +27,6 @@ ROUTE body( size_t aLength, bool aSendLength = true )
     route.body = std::string( aLength, 'x' );
     route.sendLength = aSendLength;
     return route;
-}
-
-
-DIALOG_PCM* dialogStandIn()
-{
-    static int standIn = 0;
-    return reinterpret_cast<DIALOG_PCM*>( &standIn );
 }
 
 

@@ -13,18 +13,13 @@
 #include "pcm_repository_fixture.h"
 #include "pcm_test_reporter.h"
 
+#include "pcm_dialog_stand_in.h"
+
 using namespace pcm_test;
 
 namespace
 {
 using ROUTE = REPOSITORY_SERVER::ROUTE;
-
-DIALOG_PCM* dialogStandIn()
-{
-    static int standIn = 0;
-    return reinterpret_cast<DIALOG_PCM*>( &standIn );
-}
-
 
 void setModified( const wxString& aPath, time_t aWhen )
 {

@@ -18,18 +18,18 @@
 namespace
 {
 
-using PATHS = std::set<std::string>;
+using PATH_SET = std::set<std::string>;
 
 
 /// Every file below aRoot (relative), folders with a trailing "/", hidden entries included.
-PATHS listTree( const wxString& aRoot )
+PATH_SET listTemplateTree( const wxString& aRoot )
 {
-    PATHS result;
+    PATH_SET result;
 
     class SINK : public wxDirTraverser
     {
     public:
-        SINK( const wxString& aRoot, PATHS& aOut ) : m_root( aRoot ), m_out( aOut ) {}
+        SINK( const wxString& aRoot, PATH_SET& aOut ) : m_root( aRoot ), m_out( aOut ) {}
 
         wxDirTraverseResult OnFile( const wxString& aPath ) override
         {
@@ -45,7 +45,7 @@ PATHS listTree( const wxString& aRoot )
 
     private:
         wxString m_root;
-        PATHS&   m_out;
+        PATH_SET&   m_out;
     };
 
     if( !wxDirExists( aRoot ) )
@@ -117,10 +117,10 @@ TEST_F( ProjectTemplate, CopyRenamesWhatIsNamedAfterTheProject )
     struct CASE
     {
         const char* location; ///< the new project's folder, below the test folder
-        PATHS       expected;
+        PATH_SET       expected;
     };
 
-    const PATHS renamed = { "motor.orvil_pro",     "motor.orvil_sch",
+    const PATH_SET renamed = { "motor.orvil_pro",     "motor.orvil_sch",
                             "motor.orvil_pcb",     "motor-cache.lib",
                             "blinky.lib",          "blinky.orvil_wks",
                             "motor/",              "motor/notes.txt",
@@ -144,12 +144,12 @@ TEST_F( ProjectTemplate, CopyRenamesWhatIsNamedAfterTheProject )
         EXPECT_TRUE( tmpl.CreateProject( project, &errors ) );
         EXPECT_EQ( errors, wxString() );
 
-        PATHS written = listTree( dest );
+        PATH_SET written = listTemplateTree( dest );
         EXPECT_EQ( written, c.expected );
 
         std::vector<std::string> plannedNames = relative( dest, planned );
         EXPECT_EQ( count, plannedNames.size() );
-        EXPECT_EQ( PATHS( plannedNames.begin(), plannedNames.end() ), written );
+        EXPECT_EQ( PATH_SET( plannedNames.begin(), plannedNames.end() ), written );
         EXPECT_EQ( plannedNames.size(), written.size() ) << "an entry was planned twice";
         EXPECT_EQ( ReadTextFile( dest + wxS( "/motor-cache.lib" ) ), "blinky-cache.lib" );
     }
@@ -173,7 +173,7 @@ TEST_F( ProjectTemplate, SeveralProjectFilesTakeTheFolderNameAsBase )
     wxString dest = m_dir.File( wxS( "motor" ) );
 
     EXPECT_TRUE( PROJECT_TEMPLATE( root ).CreateProject( wxFileName( dest, wxS( "motor.orvil_pro" ) ) ) );
-    EXPECT_EQ( listTree( dest ), ( PATHS{ "a.orvil_pro", "b.pro", "motor.orvil_sch", "a.orvil_sch" } ) );
+    EXPECT_EQ( listTemplateTree( dest ), ( PATH_SET{ "a.orvil_pro", "b.pro", "motor.orvil_sch", "a.orvil_sch" } ) );
 }
 
 
@@ -319,7 +319,7 @@ TEST_F( ProjectTemplate, TemplateWithOnlyItsMetaFolderCopiesNothing )
     std::vector<wxFileName> planned;
     EXPECT_EQ( tmpl.GetDestinationFiles( project, planned ), 0u );
     EXPECT_TRUE( tmpl.CreateProject( project ) );
-    EXPECT_TRUE( listTree( project.GetPath() ).empty() );
+    EXPECT_TRUE( listTemplateTree( project.GetPath() ).empty() );
 }
 
 

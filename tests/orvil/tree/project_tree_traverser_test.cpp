@@ -23,7 +23,7 @@
 namespace
 {
 
-using PATHS = std::set<std::string>;
+using PATH_SET = std::set<std::string>;
 
 
 void writeFile( const wxString& aPath, const std::string& aText )
@@ -44,12 +44,12 @@ std::string readFile( const wxString& aPath )
 
 
 /// Every entry below aRoot (relative), folders with a trailing "/", hidden entries included.
-PATHS listTree( const wxString& aRoot )
+PATH_SET listTree( const wxString& aRoot )
 {
     class SINK : public wxDirTraverser
     {
     public:
-        SINK( const wxString& aRoot, PATHS& aOut ) : m_root( aRoot ), m_out( aOut ) {}
+        SINK( const wxString& aRoot, PATH_SET& aOut ) : m_root( aRoot ), m_out( aOut ) {}
 
         wxDirTraverseResult OnFile( const wxString& aPath ) override
         {
@@ -65,10 +65,10 @@ PATHS listTree( const wxString& aRoot )
 
     private:
         wxString m_root;
-        PATHS&   m_out;
+        PATH_SET&   m_out;
     };
 
-    PATHS result;
+    PATH_SET result;
     SINK  sink( aRoot, result );
     wxDir dir( aRoot );
     dir.Traverse( sink, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN );
@@ -203,7 +203,7 @@ TEST_F( ProjectTreeTraverserTest, CopiesWithoutFrameUnderTheNewName )
 
     EXPECT_EQ( traverser->GetErrors(), wxString() );
     EXPECT_EQ( listTree( m_dir.File( wxS( "b/q" ) ) ),
-               ( PATHS{ "q.orvil_pro", "q.orvil_prl", "p.zip", "q.txt", "q.orvil_sch", "q.orvil_pcb", "q.pretty/",
+               ( PATH_SET{ "q.orvil_pro", "q.orvil_prl", "p.zip", "q.txt", "q.orvil_sch", "q.orvil_pcb", "q.pretty/",
                         "q.pretty/R.orvil_mod", "q.pretty/q.txt", "sub/", "sub/q.pro", "sub/q.orvil_pro" } ) );
 
     // Only the project file at the root is the new project file.

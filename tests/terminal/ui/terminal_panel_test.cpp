@@ -15,7 +15,7 @@
 
 namespace
 {
-const int WAIT_MS = 20000;
+const int PANEL_WAIT_MS = 20000;
 
 const wxString BANNER = wxS( "Orvil Dev Terminal\nType 'ipc' to enter IPC Python Shell.\n"
                              "Type 'exit' to switch back to System Shell.\n\n" );
@@ -86,7 +86,7 @@ protected:
 
     bool waitIdle( TERMINAL_PANEL* aPanel )
     {
-        return RunMainLoopUntil( [&]() { return !aPanel->IsPythonRunning(); }, WAIT_MS );
+        return RunMainLoopUntil( [&]() { return !aPanel->IsPythonRunning(); }, PANEL_WAIT_MS );
     }
 
     wxFrame*                      m_frame = nullptr;
@@ -266,7 +266,7 @@ TEST_F( GuiTerminalPanel, PythonLinesRunAndTellTheCallbackOnce )
     enter( panel, wxString::FromUTF8( "print('Ω', 6 * 7)" ) );
     std::setlocale( LC_ALL, old.c_str() );
     ASSERT_TRUE( waitIdle( panel ) ) << m_log->Describe();
-    RunMainLoopUntil( [&]() { return calls > 0; }, WAIT_MS );
+    RunMainLoopUntil( [&]() { return calls > 0; }, PANEL_WAIT_MS );
 
     EXPECT_EQ( calls, 1 );
     EXPECT_EQ( result, "Ω 42\n" );
@@ -276,7 +276,7 @@ TEST_F( GuiTerminalPanel, PythonLinesRunAndTellTheCallbackOnce )
     // No callback: the run still finishes with a prompt.
     enter( panel, wxS( "x = 1" ) );
     ASSERT_TRUE( waitIdle( panel ) );
-    RunMainLoopUntil( [&]() { return text( panel ).EndsWith( wxS( "x = 1\n>>> " ) ); }, WAIT_MS );
+    RunMainLoopUntil( [&]() { return text( panel ).EndsWith( wxS( "x = 1\n>>> " ) ); }, PANEL_WAIT_MS );
     EXPECT_EQ( calls, 1 );
 
     // Past the limit: the time-out line, the failure to the callback, a second line refused meanwhile.
@@ -284,7 +284,7 @@ TEST_F( GuiTerminalPanel, PythonLinesRunAndTellTheCallbackOnce )
     panel->SetPythonCompletionCallback( callback );
     enter( panel, wxS( "import time; time.sleep(5)" ) );
     EXPECT_EQ( panel->RunLocalPython( wxS( "print(1)" ) ), "Error: Python execution already in progress" );
-    RunMainLoopUntil( [&]() { return calls > 1; }, WAIT_MS );
+    RunMainLoopUntil( [&]() { return calls > 1; }, PANEL_WAIT_MS );
 
     EXPECT_EQ( calls, 2 );
     EXPECT_EQ( result, "Error: Python execution timed out" );

@@ -9,18 +9,7 @@
 #include <geometry/shape_utils.h>
 #include <math/util.h>
 
-
-namespace
-{
-/// Limited to the coordinate range, with an overflow report when it did not fit.
-int clampCoord( int64_t aValue )
-{
-    if( aValue < INT32_MIN || aValue > INT32_MAX )
-        return QoROUND( double( aValue ) );
-
-    return int( aValue );
-}
-} // namespace
+#include "clamped_coord.h"
 
 
 ROUNDRECT::ROUNDRECT( const SHAPE_RECT& aRect, int aRadius, bool aNormalize ) :
@@ -44,11 +33,11 @@ void ROUNDRECT::limitRadius()
 ROUNDRECT ROUNDRECT::OutsetFrom( const SHAPE_RECT& aRect, int aOutset )
 {
     ROUNDRECT result;
-    result.m_rect = SHAPE_RECT( VECTOR2I( clampCoord( int64_t( aRect.GetPosition().x ) - aOutset ),
-                                          clampCoord( int64_t( aRect.GetPosition().y ) - aOutset ) ),
-                                clampCoord( aRect.GetWidth() + 2 * int64_t( aOutset ) ),
-                                clampCoord( aRect.GetHeight() + 2 * int64_t( aOutset ) ),
-                                clampCoord( int64_t( aRect.GetRadius() ) + aOutset ) );
+    result.m_rect = SHAPE_RECT( VECTOR2I( clampedCoord( int64_t( aRect.GetPosition().x ) - aOutset ),
+                                          clampedCoord( int64_t( aRect.GetPosition().y ) - aOutset ) ),
+                                clampedCoord( aRect.GetWidth() + 2 * int64_t( aOutset ) ),
+                                clampedCoord( aRect.GetHeight() + 2 * int64_t( aOutset ) ),
+                                clampedCoord( int64_t( aRect.GetRadius() ) + aOutset ) );
     result.m_radius = aOutset;
     result.limitRadius();
     return result;
@@ -58,7 +47,7 @@ ROUNDRECT ROUNDRECT::OutsetFrom( const SHAPE_RECT& aRect, int aOutset )
 ROUNDRECT ROUNDRECT::OutsetFrom( const ROUNDRECT& aRect, int aOutset )
 {
     ROUNDRECT result = OutsetFrom( aRect.m_rect, aOutset );
-    result.m_radius = clampCoord( int64_t( aRect.m_radius ) + aOutset );
+    result.m_radius = clampedCoord( int64_t( aRect.m_radius ) + aOutset );
     result.limitRadius();
     return result;
 }
@@ -82,14 +71,14 @@ void ROUNDRECT::TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aMaxError ) con
     const int64_t    x = m_rect.GetPosition().x;
     const int64_t    y = m_rect.GetPosition().y;
     const int        accuracy = aMaxError / 5;
-    const SHAPE_RECT inner( VECTOR2I( clampCoord( x + c ), clampCoord( y + c ) ), clampCoord( w - 2 * c ),
-                            clampCoord( h - 2 * c ) );
+    const SHAPE_RECT inner( VECTOR2I( clampedCoord( x + c ), clampedCoord( y + c ) ), clampedCoord( w - 2 * c ),
+                            clampedCoord( h - 2 * c ) );
     SHAPE_LINE_CHAIN outline;
     SHAPE_ARC        arc;
 
     auto point = [&]( int64_t aX, int64_t aY )
     {
-        outline.Append( VECTOR2I( clampCoord( aX ), clampCoord( aY ) ) );
+        outline.Append( VECTOR2I( clampedCoord( aX ), clampedCoord( aY ) ) );
     };
 
     auto quarter = [&]( int aDirection )
@@ -114,7 +103,7 @@ void ROUNDRECT::TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aMaxError ) con
     else if( w == 2 * c && h == 2 * c )
     {
         // The whole circle, starting at its west point.
-        SHAPE_ARC circle( VECTOR2I( clampCoord( x + c ), clampCoord( y + c ) ), VECTOR2I( clampCoord( x ), clampCoord( y + c ) ),
+        SHAPE_ARC circle( VECTOR2I( clampedCoord( x + c ), clampedCoord( y + c ) ), VECTOR2I( clampedCoord( x ), clampedCoord( y + c ) ),
                           EDA_ANGLE( 360.0 ), 0 );
         outline.Append( circle, accuracy );
     }

@@ -17,6 +17,8 @@
 #include <geometry/shape_rect.h>
 #include <trigo.h>
 
+#include "clamped_coord.h"
+
 
 namespace
 {
@@ -42,17 +44,6 @@ double normalised( double aDegrees )
 double directionOf( const VECTOR2I& aFrom, const VECTOR2I& aTo )
 {
     return EDA_ANGLE( VECTOR2L( int64_t( aTo.x ) - aFrom.x, int64_t( aTo.y ) - aFrom.y ) ).AsDegrees();
-}
-
-/// aA + aB taken wide and clamped to the coordinate range with the usual report.
-int clampedCoord( int64_t aValue )
-{
-    return QoROUND( double( aValue ) );
-}
-
-VECTOR2I clampedSum( const VECTOR2I& aA, const VECTOR2I& aB )
-{
-    return VECTOR2I( clampedCoord( int64_t( aA.x ) + aB.x ), clampedCoord( int64_t( aA.y ) + aB.y ) );
 }
 
 /// 2 * aRef - aValue taken wide and clamped with the usual report.

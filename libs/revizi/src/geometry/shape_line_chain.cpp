@@ -8,19 +8,7 @@
 #include <geometry/shape_poly_set.h>
 #include <trigo.h>
 
-
-namespace
-{
-int clampedCoord( int64_t aValue )
-{
-    return QoROUND( double( aValue ) );
-}
-
-VECTOR2I clampedSum( const VECTOR2I& aA, const VECTOR2I& aB )
-{
-    return VECTOR2I( clampedCoord( int64_t( aA.x ) + aB.x ), clampedCoord( int64_t( aA.y ) + aB.y ) );
-}
-} // namespace
+#include "clamped_coord.h"
 
 
 SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN() :

@@ -8,7 +8,7 @@
 
 namespace
 {
-int clampCoord( int64_t aValue )
+int saturatedCoord( int64_t aValue )
 {
     return int( std::clamp<int64_t>( aValue, INT32_MIN, INT32_MAX ) );
 }
@@ -29,7 +29,7 @@ VECTOR2I compass( const VECTOR2I& aCentre, int aRadius, int aDirection )
     default: break;
     }
 
-    return VECTOR2I( clampCoord( x ), clampCoord( y ) );
+    return VECTOR2I( saturatedCoord( x ), saturatedCoord( y ) );
 }
 } // namespace
 
@@ -44,14 +44,14 @@ VECTOR2I GetPoint( const SHAPE_RECT& aRect, int aDirection, int aOutset )
 
     switch( aDirection )
     {
-    case 0: return VECTOR2I( clampCoord( x + w / 2 ), clampCoord( y - o ) );
-    case 1: return VECTOR2I( clampCoord( x + w + o ), clampCoord( y - o ) );
-    case 2: return VECTOR2I( clampCoord( x + w + o ), clampCoord( y + h / 2 ) );
-    case 3: return VECTOR2I( clampCoord( x + w + o ), clampCoord( y + h + o ) );
-    case 4: return VECTOR2I( clampCoord( x + w / 2 ), clampCoord( y + h + o ) );
-    case 5: return VECTOR2I( clampCoord( x - o ), clampCoord( y + h + o ) );
-    case 6: return VECTOR2I( clampCoord( x - o ), clampCoord( y + h / 2 ) );
-    case 7: return VECTOR2I( clampCoord( x - o ), clampCoord( y - o ) );
+    case 0: return VECTOR2I( saturatedCoord( x + w / 2 ), saturatedCoord( y - o ) );
+    case 1: return VECTOR2I( saturatedCoord( x + w + o ), saturatedCoord( y - o ) );
+    case 2: return VECTOR2I( saturatedCoord( x + w + o ), saturatedCoord( y + h / 2 ) );
+    case 3: return VECTOR2I( saturatedCoord( x + w + o ), saturatedCoord( y + h + o ) );
+    case 4: return VECTOR2I( saturatedCoord( x + w / 2 ), saturatedCoord( y + h + o ) );
+    case 5: return VECTOR2I( saturatedCoord( x - o ), saturatedCoord( y + h + o ) );
+    case 6: return VECTOR2I( saturatedCoord( x - o ), saturatedCoord( y + h / 2 ) );
+    case 7: return VECTOR2I( saturatedCoord( x - o ), saturatedCoord( y - o ) );
     default:
         wxFAIL_MSG( wxS( "Invalid direction" ) );
         return VECTOR2I( 0, 0 );

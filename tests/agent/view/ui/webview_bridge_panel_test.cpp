@@ -21,7 +21,7 @@ namespace
 {
 using json = nlohmann::json;
 
-const int PAGE_TIMEOUT_MS = 20000;
+const int BRIDGE_PAGE_TIMEOUT_MS = 20000;
 
 /// A stand-in chat page: announces itself until acknowledged, and every App function it offers
 /// reports its name and arguments back as a debug message.
@@ -138,7 +138,7 @@ protected:
 
                     return false;
                 },
-                PAGE_TIMEOUT_MS );
+                BRIDGE_PAGE_TIMEOUT_MS );
     }
 
     /// Runs the bridge's scripts so that each reports whether it failed (in m_results).
@@ -265,7 +265,7 @@ TEST_F( GuiWebviewBridge, FixedScriptsInsertHtmlAsWritten )
     ASSERT_NE( m_panel->GetWebView(), nullptr ) << "no web view backend";
 
     m_panel->SetPage( wxString::FromUTF8( STUB_PAGE ) );
-    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_bridge->IsPageReady(); }, PAGE_TIMEOUT_MS ) ) << m_log->Describe();
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_bridge->IsPageReady(); }, BRIDGE_PAGE_TIMEOUT_MS ) ) << m_log->Describe();
 
     const std::string text = "it's \"q\" \\ ` </b> Ünï\r\n";
 
@@ -302,7 +302,7 @@ TEST_F( GuiWebviewBridge, EveryCallRunsInTheChatPage )
     b.SetTitle( t );
 
     m_panel->SetPage( GetChatPageHtml() );
-    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_bridge->IsPageReady(); }, PAGE_TIMEOUT_MS ) ) << m_log->Describe();
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_bridge->IsPageReady(); }, BRIDGE_PAGE_TIMEOUT_MS ) ) << m_log->Describe();
 
     b.AppendMessage( wxS( "<div class='user-msg'>" ) + t + wxS( "</div>" ) );
     b.UpdateStreamingContent( t );
@@ -353,7 +353,7 @@ TEST_F( GuiWebviewBridge, EveryCallRunsInTheChatPage )
     b.UpdatePendingChanges( { { "sheets", json::array( { t.utf8_string() } ) }, { "has_pcb", true } } );
     b.ShowPendingChanges( false );
 
-    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_results.size() == m_scripts.size(); }, PAGE_TIMEOUT_MS ) )
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return m_results.size() == m_scripts.size(); }, BRIDGE_PAGE_TIMEOUT_MS ) )
             << m_results.size() << " of " << m_scripts.size();
 
     for( const auto& [token, result] : m_results )

@@ -656,6 +656,50 @@ TEST( PolySetFracture, ExactContoursAndBrokenPolygons )
 }
 
 
+TEST( PolySetFracture, ManyHolesAndEquallyNearEdges )
+{
+    // A cut meeting a vertex: the outline's edge that comes first takes the bridge.
+    {
+        TUNING_OVERRIDE tuning( true );
+        SHAPE_POLY_SET  set( SHAPE_LINE_CHAIN( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 50 } }, true ) );
+        set.AddHole( clipRect( 40, 50, 60, 70 ) );
+        set.Fracture( false );
+        ASSERT_EQ( set.OutlineCount(), 1 );
+        EXPECT_EQ( set.COutline( 0 ).CPoints(), ( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 50 }, { 40, 50 },
+                                                       { 60, 50 }, { 60, 70 }, { 40, 70 }, { 40, 50 }, { 0, 50 } } ) );
+    }
+
+    // Rows of holes, each row shifted, so that cuts end on other holes' edges at many heights.
+    for( bool variant : { false, true } )
+    {
+        TUNING_OVERRIDE tuning( variant );
+        SHAPE_POLY_SET  set = clipRectSet( 0, 0, 10000, 10000 );
+        double          area = 10000.0 * 10000.0;
+
+        for( int row = 0; row < 12; ++row )
+        {
+            for( int col = 0; col < 12; ++col )
+            {
+                const int x = 300 + col * 800 + ( row % 3 ) * 150;
+                const int y = 300 + row * 800 + ( col % 2 ) * 200;
+                set.AddHole( clipRect( x, y, x + 400, y + 300 ).Reversed() );
+                area -= 400.0 * 300.0;
+            }
+        }
+
+        set.Fracture( false );
+        ASSERT_EQ( set.OutlineCount(), 1 ) << variant;
+        EXPECT_EQ( set.HoleCount( 0 ), 0 ) << variant;
+        EXPECT_DOUBLE_EQ( std::abs( set.COutline( 0 ).Area() ), area ) << variant;
+
+        set.Unfracture();
+        ASSERT_EQ( set.OutlineCount(), 1 ) << variant;
+        EXPECT_EQ( set.HoleCount( 0 ), 144 ) << variant;
+        EXPECT_DOUBLE_EQ( set.Area(), area ) << variant;
+    }
+}
+
+
 TEST( PolySetFracture, UnfractureKeepsExistingHoles )
 {
     TUNING_OVERRIDE tuning( false );

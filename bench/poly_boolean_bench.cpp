@@ -35,12 +35,18 @@ ClipperLib::Paths benchRaw( const SHAPE_POLY_SET& aSet )
 
     for( int i = 0; i < aSet.OutlineCount(); ++i )
     {
-        for( const SHAPE_LINE_CHAIN& contour : aSet.CPolygon( i ) )
+        const SHAPE_POLY_SET::POLYGON& polygon = aSet.CPolygon( i );
+
+        for( size_t c = 0; c < polygon.size(); ++c )
         {
             ClipperLib::Path& path = paths.emplace_back();
 
-            for( const VECTOR2I& p : contour.CPoints() )
+            for( const VECTOR2I& p : polygon[c].CPoints() )
                 path.emplace_back( p.x, p.y );
+
+            // Outlines one way round, holes the other, as the clipping needs them to mean holes.
+            if( ClipperLib::Orientation( path ) != ( c == 0 ) )
+                ClipperLib::ReversePath( path );
         }
     }
 

@@ -96,6 +96,9 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInTextEditor, this, PTP_EDIT_TEXT );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onSwitchToProject, this, PTP_SWITCH_PROJECT );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewDirectory, this, PTP_NEW_DIRECTORY );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewSchematic, this, PTP_NEW_SCHEMATIC );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewPcb, this, PTP_NEW_PCB );
+    Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onCreateNewBoard, this, PTP_NEW_BOARD );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInDefaultEditor, this, PTP_OPEN );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenDirectory, this, PTP_OPEN_IN_FILE_MANAGER );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onUnarchiveFiles, this, PTP_UNARCHIVE );

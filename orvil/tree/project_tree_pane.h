@@ -169,6 +169,14 @@ private:
     void onOpenInTextEditor( wxCommandEvent& aEvent );
     void onSwitchToProject( wxCommandEvent& aEvent );
     void onCreateNewDirectory( wxCommandEvent& aEvent );
+
+    // New design files.
+    void onCreateNewSchematic( wxCommandEvent& aEvent );
+    void onCreateNewPcb( wxCommandEvent& aEvent );
+    void onCreateNewBoard( wxCommandEvent& aEvent );
+
+    /// The one selected item and its existing folder; false otherwise.
+    bool newDesignFileFolder( PROJECT_TREE_ITEM*& aItem, wxFileName& aFolder );
     void onOpenDirectory( wxCommandEvent& aEvent );
     void onUnarchiveFiles( wxCommandEvent& aEvent );
     void onDeleteFile( wxCommandEvent& aEvent );

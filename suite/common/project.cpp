@@ -345,6 +345,7 @@ PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
     addParam( "multi_board.container", &m_isContainer, false );
     addParam( std::make_unique<PARAM_SUB_PROJECTS>( "multi_board.sub_projects", &m_subProjects ) );
     addParam( std::make_unique<PARAM_CROSS_BOARD_NETS>( "multi_board.cross_board_nets", &m_crossBoardNets ) );
+    addParam( "multi_board.container_ref", &m_containerRef, wxString() );
 }
 
 
@@ -443,6 +444,21 @@ const PROJECT_LOCAL_SETTINGS::FILE_STATE* PROJECT_LOCAL_SETTINGS::GetFileState( 
 void PROJECT_LOCAL_SETTINGS::ClearFileState()
 {
     m_files.clear();
+}
+
+
+bool MultiBoardWriteContainerBackRef( const wxString& aSubProjectFile, const wxString& aContainerFile )
+{
+    wxFileName   sub( aSubProjectFile );
+    PROJECT_FILE file( sub.GetFullPath() );
+
+    if( !sub.FileExists() || !file.LoadFromFile( sub.GetPath() ) || file.LoadFailed() )
+        return false;
+
+    wxFileName container( aContainerFile );
+    container.MakeRelativeTo( sub.GetPath() );
+    file.SetContainerRef( container.GetFullPath( wxPATH_UNIX ) );
+    return file.SaveToFile( sub.GetPath(), true );
 }
 
 

@@ -40,6 +40,14 @@ public:
 
     std::vector<SUB_PROJECT_INFO>& SubProjects() { return m_subProjects; }
 
+    /// Appends a sub-board record (the container is saved by the caller).
+    void AddSubProject( const SUB_PROJECT_INFO& aRecord ) { m_subProjects.push_back( aRecord ); }
+
+    /// The container this sub-board belongs to, relative to this file's folder ("/" separated);
+    /// empty for a project that is no sub-board.
+    const wxString& GetContainerRef() const { return m_containerRef; }
+    void            SetContainerRef( const wxString& aRef ) { m_containerRef = aRef; }
+
     /// The sub-board with identity aId; null when there is none.
     const SUB_PROJECT_INFO* GetSubProject( const QOID& aId ) const;
 
@@ -67,6 +75,7 @@ private:
     bool                     m_saveHeld = false;
     std::vector<SUB_PROJECT_INFO> m_subProjects;
     std::vector<CROSS_BOARD_NET>  m_crossBoardNets;
+    wxString                      m_containerRef;
 };
 
 /// Per-user, per-project state (".orvil_prl"): open documents and job sets.
@@ -116,6 +125,15 @@ private:
  * @return the full name of that file; empty when the container has no project or it cannot be made.
  */
 wxString EnsureMbsFile( PROJECT_FILE& aContainer, const wxString& aName );
+
+/**
+ * Records in the sub-board's project file aSubProjectFile which container it belongs to (the
+ * container's project file aContainerFile, stored relative to the sub-board's folder). The rest
+ * of the sub-board's file is kept.
+ *
+ * @return false when the sub-board's file cannot be read or written.
+ */
+bool MultiBoardWriteContainerBackRef( const wxString& aSubProjectFile, const wxString& aContainerFile );
 
 /// What writing the cross-board nets into the sub-boards' board files did.
 struct CROSS_BOARD_SYNC_RESULT

@@ -479,6 +479,56 @@ TEST( PolySetNormalise, ExteriorWaist )
 }
 
 
+TEST( PolySetNormalise, ExteriorWaistSplitsTheOutline )
+{
+    // Two squares joined by a zero-width bridge along x = 50: up in two pieces, down in one, so
+    // the bridge's edges overlap without being the same segment.
+    const SHAPE_LINE_CHAIN bridged( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 50, 100 }, { 50, 150 }, { 50, 200 },
+                                         { 100, 200 }, { 100, 300 }, { 0, 300 }, { 0, 200 }, { 50, 200 }, { 50, 100 },
+                                         { 0, 100 } },
+                                    true );
+
+    // Each part holds one square's area; splitting may leave the bridge as a spike on one of them.
+    auto expectTwoSquares = [&]( const SHAPE_POLY_SET& aSet, const char* aWhat, bool aClean )
+    {
+        ASSERT_EQ( aSet.OutlineCount(), 2 ) << aWhat;
+        std::vector<std::pair<int, int>> spans;
+
+        for( int i = 0; i < 2; ++i )
+        {
+            BOX2I box = aSet.COutline( i ).BBox();
+            EXPECT_DOUBLE_EQ( std::abs( aSet.COutline( i ).Area() ), 10000.0 ) << aWhat;
+            spans.emplace_back( box.GetY(), box.GetY() + box.GetHeight() );
+        }
+
+        std::sort( spans.begin(), spans.end() );
+
+        if( aClean )
+            EXPECT_EQ( spans, ( std::vector<std::pair<int, int>>{ { 0, 100 }, { 200, 300 } } ) ) << aWhat;
+        else
+            EXPECT_TRUE( spans[0].first == 0 && spans[1].second == 300 ) << aWhat;
+    };
+
+    SHAPE_POLY_SET split( bridged );
+    LOG_CAPTURE    log( wxS( "collinear" ) );
+    POLY_SET_PROBE::SplitAtExteriorWaists( split );
+    expectTwoSquares( split, "split", false );
+    EXPECT_TRUE( log.Has( wxS( "Found exterior waist between (50,100)-(50,150) and (50,200)-(50,100)" ) ) );
+
+    SHAPE_POLY_SET simplified( bridged );
+    simplified.Simplify();
+    expectTwoSquares( simplified, "simplified", true );
+
+    // The same outline with a bridge as wide as the probe distance is not split.
+    SHAPE_POLY_SET wide( SHAPE_LINE_CHAIN( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 60, 100 }, { 60, 200 },
+                                                { 100, 200 }, { 100, 300 }, { 0, 300 }, { 0, 200 }, { 40, 200 },
+                                                { 40, 100 }, { 0, 100 } },
+                                           true ) );
+    POLY_SET_PROBE::SplitAtExteriorWaists( wide );
+    EXPECT_EQ( wide.OutlineCount(), 1 );
+}
+
+
 TEST( PolySetNormalise, SelfTouchingOutlines )
 {
     auto check = [&]( const SHAPE_LINE_CHAIN& aOutline, const std::string& aName )
@@ -603,6 +653,50 @@ TEST( PolySetFracture, ExactContoursAndBrokenPolygons )
     SHAPE_POLY_SET dome( clipDome() );
     dome.Fracture( false );
     EXPECT_EQ( dome.COutline( 0 ).ArcCount(), 1u );
+}
+
+
+TEST( PolySetFracture, ManyHolesAndEquallyNearEdges )
+{
+    // A cut meeting a vertex: the outline's edge that comes first takes the bridge.
+    {
+        TUNING_OVERRIDE tuning( true );
+        SHAPE_POLY_SET  set( SHAPE_LINE_CHAIN( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 50 } }, true ) );
+        set.AddHole( clipRect( 40, 50, 60, 70 ) );
+        set.Fracture( false );
+        ASSERT_EQ( set.OutlineCount(), 1 );
+        EXPECT_EQ( set.COutline( 0 ).CPoints(), ( PTS{ { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 }, { 0, 50 }, { 40, 50 },
+                                                       { 60, 50 }, { 60, 70 }, { 40, 70 }, { 40, 50 }, { 0, 50 } } ) );
+    }
+
+    // Rows of holes, each row shifted, so that cuts end on other holes' edges at many heights.
+    for( bool variant : { false, true } )
+    {
+        TUNING_OVERRIDE tuning( variant );
+        SHAPE_POLY_SET  set = clipRectSet( 0, 0, 10000, 10000 );
+        double          area = 10000.0 * 10000.0;
+
+        for( int row = 0; row < 12; ++row )
+        {
+            for( int col = 0; col < 12; ++col )
+            {
+                const int x = 300 + col * 800 + ( row % 3 ) * 150;
+                const int y = 300 + row * 800 + ( col % 2 ) * 200;
+                set.AddHole( clipRect( x, y, x + 400, y + 300 ).Reversed() );
+                area -= 400.0 * 300.0;
+            }
+        }
+
+        set.Fracture( false );
+        ASSERT_EQ( set.OutlineCount(), 1 ) << variant;
+        EXPECT_EQ( set.HoleCount( 0 ), 0 ) << variant;
+        EXPECT_DOUBLE_EQ( std::abs( set.COutline( 0 ).Area() ), area ) << variant;
+
+        set.Unfracture();
+        ASSERT_EQ( set.OutlineCount(), 1 ) << variant;
+        EXPECT_EQ( set.HoleCount( 0 ), 144 ) << variant;
+        EXPECT_DOUBLE_EQ( set.Area(), area ) << variant;
+    }
 }
 
 

@@ -24,6 +24,10 @@
 #include <qogit_common.h>
 #include <settings_manager.h>
 #include <usage_sync.h>
+#include <build_version.h>
+#include <qoid.h>
+#include <nlohmann/json.hpp>
+#include <wx/msgdlg.h>
 
 #include "event_pump.h"
 #include "tree_fixture.h"
@@ -32,6 +36,7 @@ namespace
 {
 using LINES = std::vector<std::string>;
 using NAMES = std::set<std::string>;
+using json = nlohmann::json;
 
 class GuiProjectTreePane : public GuiTreeFixture
 {
@@ -708,5 +713,160 @@ TEST_F( GuiProjectTreePane, RenameUnarchiveAndFolderCommands )
     command( PTP_UNARCHIVE );
     EXPECT_FALSE( wxFileName::FileExists( wxS( "/unpacked.txt" ) ) );
     EXPECT_TRUE( boxes.m_messages.empty() );
+}
+
+
+TEST_F( GuiProjectTreePane, NewDesignFiles )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+    write( wxS( "p/a.txt" ) );
+    write( wxS( "p/b.txt" ) );
+    write( wxS( "p/sub/deep/x.orvil_pcb" ) );
+    write( wxS( "p/full/old.orvil_pcb" ) );
+    ASSERT_TRUE( wxFileName::Mkdir( file( wxS( "p/sub/dir.orvil_sch" ) ) ) );
+    gitInit( wxS( "p" ) );   // inside git every schematic is listed
+    open( wxS( "p/p.orvil_pro" ) );
+
+    // Every box and prompt: "caption|message" for boxes, "prompt|caption" for names asked.
+    std::vector<wxString> seen;
+    wxString              typed;
+    DIALOG_LOG            boxes;
+    boxes.m_onDialog = [&]( wxDialog* aDialog )
+    {
+        if( auto* entry = dynamic_cast<wxTextEntryDialog*>( aDialog ) )
+        {
+            seen.push_back( wxS( "ask " ) + aDialog->GetTitle() );
+            entry->SetValue( typed );
+        }
+        else if( auto* box = dynamic_cast<wxMessageDialogBase*>( aDialog ) )
+        {
+            seen.push_back( box->GetCaption() + wxS( "|" ) + box->GetMessage() );
+        }
+    };
+
+    auto run = [&]( int aId, const std::vector<wxString>& aSelection, const wxString& aTyped )
+    {
+        seen.clear();
+        typed = aTyped;
+        select( aSelection );
+        command( aId );
+        return seen;
+    };
+
+    using SEEN = std::vector<wxString>;
+
+    // Two items selected: nothing at all.
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/a.txt" ) ), file( wxS( "p/b.txt" ) ) }, wxS( "x" ) ), SEEN{} );
+    EXPECT_EQ( run( PTP_NEW_PCB, { file( wxS( "p/a.txt" ) ), file( wxS( "p/b.txt" ) ) }, wxS( "x" ) ), SEEN{} );
+
+    // A schematic in the selected folder, the name trimmed; its item joins the tree.
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/sub" ) ) }, wxS( "  main " ) ), SEEN{ wxS( "ask New Schematic" ) } );
+    std::string text = ReadTextFile( file( wxS( "p/sub/main.orvil_sch" ) ) );
+    std::vector<std::string> lines = TextLines( text + "\n" );
+    ASSERT_EQ( lines.size(), 14u ) << text;
+    EXPECT_EQ( lines[1], "\t(version 20260306)" );
+    EXPECT_EQ( lines[3], "\t(generator_version \"" + GetMajorMinorVersion().utf8_string() + "\")" );
+    ASSERT_EQ( lines[4].rfind( "\t(uuid ", 0 ), 0u );
+    EXPECT_TRUE( QOID::Parse( lines[4].substr( 7, lines[4].size() - 8 ) ).has_value() ) << lines[4];
+    EXPECT_EQ( text.back(), ')' ) << "no line feed after the last line";
+    NAMES names = listing();
+    EXPECT_TRUE( names.count( "sub/main.orvil_sch 4" ) ) << "the new file is listed: " << ::testing::PrintToString( names );
+
+    // The same name again warns with the file's name, not its path; a folder in the way cannot be written.
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/sub" ) ) }, wxS( "main" ) ),
+               ( SEEN{ wxS( "ask New Schematic" ), wxS( "New Schematic|A file named 'main.orvil_sch' already exists." ) } ) );
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/sub" ) ) }, wxS( "dir" ) ),
+               ( SEEN{ wxS( "ask New Schematic" ),
+                       wxS( "New Schematic|Could not create '" ) + file( wxS( "p/sub/dir.orvil_sch" ) ) + wxS( "'." ) } ) );
+
+    // A file's folder is where a new file goes.
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/a.txt" ) ) }, wxS( "top" ) ), SEEN{ wxS( "ask New Schematic" ) } );
+    EXPECT_TRUE( wxFileName::FileExists( file( wxS( "p/top.orvil_sch" ) ) ) );
+
+    // A board: a board deeper down does not count; one in the folder itself is refused before the prompt.
+    EXPECT_EQ( run( PTP_NEW_PCB, { file( wxS( "p/sub" ) ) }, wxS( "b1" ) ), SEEN{ wxS( "ask New PCB" ) } );
+    EXPECT_EQ( ReadTextFile( file( wxS( "p/sub/b1.orvil_pcb" ) ) ),
+               "(orvil_pcb (version 20260206) (generator \"brayce\") (generator_version \""
+                       + GetMajorMinorVersion().utf8_string() + "\")\n)" );
+    EXPECT_EQ( run( PTP_NEW_PCB, { file( wxS( "p/full" ) ) }, wxS( "b2" ) ),
+               SEEN{ wxS( "New PCB|This directory already contains a PCB:\nold.orvil_pcb\n\nA board directory may hold at "
+                          "most one PCB. Create a new subdirectory (or a new sub-board) for an additional PCB." ) } );
+    EXPECT_FALSE( wxFileName::FileExists( file( wxS( "p/full/b2.orvil_pcb" ) ) ) );
+
+    // A sub-board needs a multi-board container.
+    EXPECT_EQ( run( PTP_NEW_BOARD, {}, wxS( "power" ) ),
+               SEEN{ wxString::FromUTF8( "New Board|This project is not a multi-board container. Open File → New "
+                                         "Project and choose the Multi-Board template to create one." ) } );
+}
+
+
+TEST_F( GuiProjectTreePane, NewSubBoardOfAContainer )
+{
+    wxString main = project( wxS( "mb/main.orvil_pro" ), "{\"multi_board\": {\"container\": true, \"sub_projects\": []}}\n" );
+    write( wxS( "templates/default/default.orvil_pro" ), "{}\n" );
+    write( wxS( "templates/default/default.orvil_sch" ), "(orvil_sch)" );
+
+    std::vector<wxString> seen;
+    DIALOG_LOG            boxes;   // also closes the board setup that an empty container opens with
+    boxes.m_onDialog = [&]( wxDialog* aDialog )
+    {
+        if( auto* entry = dynamic_cast<wxTextEntryDialog*>( aDialog ) )
+            entry->SetValue( wxS( " power " ) );
+        else if( auto* box = dynamic_cast<wxMessageDialogBase*>( aDialog ) )
+            seen.push_back( box->GetCaption() + wxS( "|" ) + box->GetMessage() );
+    };
+
+    ASSERT_TRUE( m_frame->OpenProject( wxFileName( main ) ) );
+    ASSERT_NE( m_frame->GetMultiBoardProjectFile(), nullptr );
+
+    const wxString var = wxS( "ORVIL_USER_TEMPLATE_DIR" );
+    const ENV_VAR_MAP& vars = Pgm().GetLocalEnvVariables();
+    const bool         hadVar = vars.count( var ) > 0;
+    const wxString     oldVar = hadVar ? vars.at( var ) : wxString();
+
+    struct CASE
+    {
+        const char* templateDir;   ///< below the test folder; null: the variable empty
+        wxString    message;
+    };
+
+    const CASE failures[] = {
+        { nullptr, wxS( "New Board|Cannot locate the Orvil user template directory. Set ORVIL_USER_TEMPLATE_DIR in "
+                        "Preferences." ) },
+        { "mb", wxS( "New Board|Default project template not found at:\n" ) + file( wxS( "mb/default" ) ) },
+    };
+
+    for( const CASE& c : failures )
+    {
+        seen.clear();
+        Pgm().SetLocalEnvVariable( var, c.templateDir ? file( wxString::FromUTF8( c.templateDir ) ) : wxString() );
+        command( PTP_NEW_BOARD );
+        EXPECT_EQ( seen, std::vector<wxString>{ c.message } );
+        EXPECT_FALSE( wxDirExists( file( wxS( "mb/boards/power" ) ) ) );
+    }
+
+    seen.clear();
+    Pgm().SetLocalEnvVariable( var, file( wxS( "templates" ) ) );
+    command( PTP_NEW_BOARD );
+    EXPECT_EQ( seen, std::vector<wxString>{} );
+    EXPECT_TRUE( wxFileName::FileExists( file( wxS( "mb/boards/power/power.orvil_pro" ) ) ) );
+
+    // The container lists the board with forward slashes and saved it; the board knows its container.
+    json container = json::parse( ReadTextFile( main ) );
+    ASSERT_EQ( container["multi_board"]["sub_projects"].size(), 1u ) << container.dump();
+    json sub = container["multi_board"]["sub_projects"][0];
+    EXPECT_EQ( sub["relative_path"], "boards/power/power.orvil_pro" );
+    EXPECT_EQ( sub["name"], "power" );
+    EXPECT_EQ( sub["label"], "power" );
+    EXPECT_EQ( sub["kind"], "standard" );
+    EXPECT_TRUE( QOID::Parse( sub["uuid"].get<std::string>() ).has_value() );
+    json board = json::parse( ReadTextFile( file( wxS( "mb/boards/power/power.orvil_pro" ) ) ) );
+    EXPECT_EQ( board["multi_board"]["container_ref"], "../../main.orvil_pro" );
+
+    // The same name again.
+    command( PTP_NEW_BOARD );
+    EXPECT_EQ( seen, std::vector<wxString>{ wxS( "New Board|A board directory named 'power' already exists." ) } );
+
+    Pgm().SetLocalEnvVariable( var, oldVar );
 }
 } // namespace

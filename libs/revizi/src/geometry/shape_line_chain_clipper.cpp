@@ -41,7 +41,6 @@ CLIPPER_PATH SHAPE_LINE_CHAIN::convertToClipper2( bool aRequiredOrientation, std
 
     CLIPPER_PATH path;
     path.reserve( work.m_points.size() );
-    aZValueBuffer.reserve( aZValueBuffer.size() + work.m_points.size() );
 
     for( size_t i = 0; i < work.m_points.size(); ++i )
     {

@@ -135,11 +135,13 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
         }
     };
 
+    zValues.reserve( size_t( aShape.TotalVertices() ) + size_t( aOtherShape.TotalVertices() ) );
     convert( aShape, subject );
     convert( aOtherShape, clip );
 
+    // Without arcs every output point is a plain point: nothing to recover from z.
     CLIPPER_TREE tree;
-    CLIPPER_ADAPTER::Execute( aType, subject, clip, false, &zValues, tree );
+    CLIPPER_ADAPTER::Execute( aType, subject, clip, false, arcs.empty() ? nullptr : &zValues, tree );
 
     // Only now: either operand may be this set.
     importTree( tree, zValues, arcs );

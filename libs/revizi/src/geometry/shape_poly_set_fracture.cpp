@@ -1,6 +1,7 @@
 #include <geometry/shape_poly_set.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <deque>
 #include <limits>
@@ -53,6 +54,43 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
     aDist = int64_t( aX ) - aCrossX;
     return aDist >= 0;
 }
+
+
+/// Edge indices by horizontal band, each edge in every band its y range reaches, so that a cut
+/// is tried against the few edges at its height instead of all of them.
+class FRACTURE_BANDS
+{
+public:
+    FRACTURE_BANDS( int64_t aMinY, int64_t aMaxY, size_t aEdgeCount )
+    {
+        const int64_t count = std::max<int64_t>( 1, int64_t( std::sqrt( double( aEdgeCount ) ) ) );
+        m_minY = aMinY;
+        m_height = std::max<int64_t>( 1, ( aMaxY - aMinY ) / count + 1 );
+        m_bands.resize( size_t( ( aMaxY - aMinY ) / m_height + 1 ) );
+    }
+
+    void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
+    {
+        const size_t first = band( std::min( aP1.y, aP2.y ) );
+        const size_t last = band( std::max( aP1.y, aP2.y ) );
+
+        for( size_t b = first; b <= last; ++b )
+            m_bands[b].push_back( aEdge );
+    }
+
+    const std::vector<int>& At( int aY ) const { return m_bands[band( aY )]; }
+
+private:
+    size_t band( int aY ) const
+    {
+        return size_t( std::clamp<int64_t>( ( int64_t( aY ) - m_minY ) / m_height, 0,
+                                            int64_t( m_bands.size() ) - 1 ) );
+    }
+
+    int64_t                       m_minY = 0;
+    int64_t                       m_height = 1;
+    std::vector<std::vector<int>> m_bands;
+};
 } // namespace
 
 
@@ -287,6 +325,24 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         }
     }
 
+    if( edges.empty() )
+        return;
+
+    int64_t minY = edges[0].m_p1.y;
+    int64_t maxY = minY;
+
+    for( const FRACTURE_EDGE_INDEXED& edge : edges )
+    {
+        minY = std::min<int64_t>( minY, edge.m_p1.y );
+        maxY = std::max<int64_t>( maxY, edge.m_p1.y );
+    }
+
+    // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
+    FRACTURE_BANDS bands( minY, maxY, edges.size() );
+
+    for( int i = 0; i < aPolygon[0].PointCount(); ++i )
+        bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
     for( size_t r = 1; r < records.size(); ++r )
     {
         const FRACTURE_CONTOUR& hole = records[r];
@@ -301,12 +357,22 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         int       winnerX = 0;
         int64_t   best = std::numeric_limits<int64_t>::max();
 
-        for( int i = 0; i < hole.m_index; ++i )
+        // The nearest crossing; between equally near ones, the edge that comes first.
+        for( int i : bands.At( y ) )
         {
-            int     crossX;
-            int64_t dist;
+            const FRACTURE_EDGE_INDEXED& edge = edges[i];
+            int                          crossX;
+            int64_t                      dist;
 
-            if( fractureCutHits( edges[i].m_p1, edges[i].m_p2, x, y, crossX, dist ) && dist < best )
+            // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
+            if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
+                || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
+            {
+                continue;
+            }
+
+            if( fractureCutHits( edges[i].m_p1, edges[i].m_p2, x, y, crossX, dist )
+                && ( dist < best || ( dist == best && i < winner ) ) )
             {
                 best = dist;
                 winner = i;
@@ -336,6 +402,12 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         edges[winner].m_p2 = cut;
         edges[winner].m_next = s;
         edges[prev].m_next = s + 1;
+
+        for( int i = hole.m_index; i < s; ++i )
+            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
+        for( int i = s; i < s + 3; ++i )
+            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
     }
 
     if( edges.empty() || aPolygon[0].PointCount() == 0 )

@@ -233,6 +233,8 @@ runPageTests('VcsFrame', [
             same(await toasts(session), [], 'the error after 6000 ms');
 
             // Hovered, it stays; when the pointer leaves, it goes at once.
+            await tick(session, 200);
+            same(await count(), 0, 'the error removed');
             await session.page.evaluate(() => Toast.info('hover me'));
             await tick(session, 40);
             // The slide-in runs on the real clock; the pointer goes over the toast where it ends.

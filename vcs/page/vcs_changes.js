@@ -543,7 +543,7 @@ var Keys = window.Keys = {
         }
 
         if (key === 'ArrowLeft' || key === 'ArrowRight') {
-            if (State.currentView !== 'commit' && State.currentView === 'diff' && Diff.stepMode(key === 'ArrowRight'))
+            if (State.currentView === 'diff' && Diff.stepMode(key === 'ArrowRight'))
                 event.preventDefault();
             return;
         }

@@ -117,6 +117,46 @@ var Bridge = window.Bridge = {
         return true;
     },
 
+    // The window adds the "vcs" handler once the page has loaded: until then requests wait here,
+    // each still bound by its time-out.
+    queue: [],
+    queueTimer: null,
+    QUEUE_POLL_MS: 25,
+
+    deliver: function (message) {
+        if (Bridge.post(message))
+            return;
+        Bridge.queue.push(message);
+        if (!Bridge.queueTimer)
+            Bridge.queueTimer = setInterval(Bridge.flush, Bridge.QUEUE_POLL_MS);
+    },
+
+    flush: function () {
+        var handlers = window.webkit && window.webkit.messageHandlers;
+        var ready = !!(handlers && handlers.vcs);
+        var waiting = Bridge.queue.filter(function (message) {
+            return Bridge.pending.has(message.requestId);
+        });
+
+        if (!ready && waiting.length) {
+            Bridge.queue = waiting;
+            return;
+        }
+
+        clearInterval(Bridge.queueTimer);
+        Bridge.queueTimer = null;
+        Bridge.queue = [];
+        if (ready) {
+            waiting.forEach(function (message) {
+                try {
+                    Bridge.post(message);
+                } catch (e) {
+                    // Not delivered: the request ends by its time-out.
+                }
+            });
+        }
+    },
+
     failure: function (message, payload) {
         var error = new Error(message);
         error.payload = payload;
@@ -142,7 +182,7 @@ var Bridge = window.Bridge = {
             Bridge.pending.set(requestId, { resolve: resolve, reject: reject, timer: timer });
 
             try {
-                Bridge.post(message);
+                Bridge.deliver(message);
             } catch (e) {
                 // Not delivered: the request ends by its time-out.
             }

@@ -110,6 +110,35 @@ runPageTests('VcsFrame', [
         }
     },
     {
+        name: 'RequestsWaitForAChannelThatComesLate',
+        setup,
+        html: () => vcsPage({ answers: answersOf('repo') })().replace('</head>',
+            '<script>window.__vcs = window.webkit.messageHandlers.vcs; delete window.webkit.messageHandlers.vcs;</script></head>'),
+        run: async (session) => {
+            await tick(session, 500);
+            same(await session.posts(), [], 'no channel yet');
+
+            // The start-up requests go out once the channel is there, and are answered.
+            await session.page.evaluate(() => { window.webkit.messageHandlers.vcs = window.__vcs; });
+            await tick(session, 25);
+            same((await session.posts()).map((post) => post.message.action), ['get_status', 'get_branches', 'get_user_config'],
+                'delivered in order');
+            same(await session.page.evaluate(() => [State.currentBranch, State.staged.length, Bridge.pending.size, Bridge.queueTimer]),
+                ['main', 2, 0, null], 'answered');
+
+            // Without a channel a request ends by its time-out, and the page stops looking.
+            await session.page.evaluate(() => { delete window.webkit.messageHandlers.vcs; });
+            await sendInPage(session, 'get_text_diff', {});
+            await tick(session, 15000);
+            same(await resultsOf(session, 'get_text_diff'), [['error', 'Request timed out: get_text_diff', {}]], 'timed out');
+            await tick(session, 25);
+            same(await session.page.evaluate(() => [Bridge.queue.length, Bridge.queueTimer]), [0, null], 'idle');
+            await session.page.evaluate(() => { window.webkit.messageHandlers.vcs = window.__vcs; });
+            await tick(session, 100);
+            same((await session.posts()).length, 3, 'the timed-out request is never sent');
+        }
+    },
+    {
         name: 'StatusWithoutHasRepoCountsAsRepositoryOtherwiseTheNoRepositoryView',
         setup,
         html: vcsPage({ answers: answersOf('norepo', {}, { get_status: ok({}) }) }),

@@ -40,6 +40,9 @@ var App = window.App = {
             State.gitlabUsername = status.gitlabUsername || '';
 
             if (!State.hasRepo) {
+                // A repository that went away may be made again.
+                if (!Actions.initRunning)
+                    Actions.resetInit();
                 UI.showView('norepo');
                 UI.showRepositoryFrame(false);
                 return false;

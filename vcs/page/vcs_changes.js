@@ -441,14 +441,22 @@ var Actions = window.Actions = {
         });
     },
 
+    initRunning: false,
+
+    // The initialise button, usable again.
+    resetInit: function () {
+        var button = Util.byId('init-btn');
+        button.disabled = false;
+        button.textContent = 'Initialize Repository';
+    },
+
     initRepo: function () {
         var button = Util.byId('init-btn');
 
-        function giveBack() {
-            button.disabled = false;
-            button.textContent = 'Initialize Repository';
-        }
+        if (Actions.initRunning)
+            return Promise.resolve();
 
+        Actions.initRunning = true;
         button.disabled = true;
         button.textContent = 'Initializing…';
 
@@ -456,12 +464,14 @@ var Actions = window.Actions = {
             Toast.success('Repository initialized');
             // The view goes once a repository is reported; otherwise the user may try again.
             return App.refresh().then(function (found) {
+                Actions.initRunning = false;
                 if (!found)
-                    giveBack();
+                    Actions.resetInit();
             });
         }, function (error) {
+            Actions.initRunning = false;
             Toast.error('Init failed: ' + error.message);
-            giveBack();
+            Actions.resetInit();
         });
     }
 };

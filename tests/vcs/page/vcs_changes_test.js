@@ -420,6 +420,11 @@ runPageTests('VcsChanges', [
             same(await button(), [true, 'Initializing…'], 'keeps its busy label');
             check(!await shown(session, 'view-norepo') && await shown(session, 'left-panel'), 'the repository is shown');
             same((await changeRows(session)).map((row) => row[0]), ['.gitignore', 'board.orvil_pro'], 'its files');
+
+            // When the repository goes away again, the button is usable.
+            await setAnswer(session, 'get_status', recording().norepo.get_status);
+            await session.page.evaluate(() => VcsApp.onMessage({ action: 'project_changed', data: null }));
+            same(await button(), [false, 'Initialize Repository'], 'usable on the next no-repository view');
         }
     }
 ], { handlers: ['vcs'] });

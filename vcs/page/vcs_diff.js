@@ -434,6 +434,7 @@ VCS_PANE.prototype.zoom = function (x, y, inward) {
 
 Object.assign(Diff, {
     panes: null,
+    visualInFlight: new Map(),
 
     pane: function (name) {
         if (!Diff.panes)
@@ -490,14 +491,12 @@ Object.assign(Diff, {
     },
 
     // Puts a drawing (or its placeholder) into a pane; false when the pane stays empty.
-    placeDrawing: function (pane, svgText, label, emptyIsNothing, path) {
+    placeDrawing: function (pane, svgText, label, path) {
         var svg = svgText ? SvgCleaner.parse(svgText) : null;
 
         pane.element.appendChild(Util.el('div', 'pane-label', label));
 
         if (!svg) {
-            if (!svgText && emptyIsNothing)
-                return false;
             pane.element.appendChild(Diff.placeholder([Diff.badge(path), Util.el('div', 'name', Util.baseName(path)),
                 Util.el('div', null, 'SVG export unavailable'), Util.el('div', 'small', 'orvil-cli not found')]));
             return false;
@@ -546,13 +545,22 @@ Object.assign(Diff, {
                 Util.el('div', 'small', 'Running orvil-cli export')]));
         }
 
-        var pending = entry ? Promise.resolve(entry) : Bridge.send('get_visual_diff', {
-            oldCommit: context.oldCommit, newCommit: context.newCommit, filePath: path, skipBefore: false
-        }, Diff.VISUAL_TIMEOUT_MS).then(function (reply) {
-            var fresh = { reply: reply, viewBoxes: null };
-            Caches.visual.set(key, fresh);
-            return fresh;
-        });
+        // One export at a time per key, however often the mode is switched meanwhile.
+        var pending = entry ? Promise.resolve(entry) : Diff.visualInFlight.get(key);
+        if (!pending) {
+            pending = Bridge.send('get_visual_diff', {
+                oldCommit: context.oldCommit, newCommit: context.newCommit, filePath: path, skipBefore: false
+            }, Diff.VISUAL_TIMEOUT_MS).then(function (reply) {
+                var fresh = { reply: reply, viewBoxes: null };
+                Diff.visualInFlight.delete(key);
+                Caches.visual.set(key, fresh);
+                return fresh;
+            }, function (error) {
+                Diff.visualInFlight.delete(key);
+                throw error;
+            });
+            Diff.visualInFlight.set(key, pending);
+        }
 
         var stillShown = function () {
             return run === Diff.visualRun && Diff.isCurrent(key) && State.currentDiffMode === 'visual';
@@ -599,8 +607,9 @@ Object.assign(Diff, {
         if (bar)
             after.element.appendChild(bar);
 
-        var hasBefore = !reply.fileIsNew && Diff.placeDrawing(before, reply.beforeSvg, 'Before', false, path);
-        var hasAfter = Diff.placeDrawing(after, reply.afterSvg, 'After', false, path);
+        // A new file has no "Before" drawing at all.
+        var hasBefore = !reply.fileIsNew && Diff.placeDrawing(before, reply.beforeSvg, 'Before', path);
+        var hasAfter = Diff.placeDrawing(after, reply.afterSvg, 'After', path);
 
         // Laid out but unseen while measuring and fitting.
         before.element.classList.add('fitting');

@@ -256,6 +256,13 @@ runPageTests('VcsDiff', [
             same((await sent(session, 'get_visual_diff')).map((m) => Object.keys(m)),
                 [['action', 'requestId', 'oldCommit', 'newCommit', 'filePath', 'skipBefore']], 'the request');
 
+            // Switching modes while the drawings are made asks for them once.
+            await session.page.click('#mode-text');
+            await session.page.click('#mode-visual');
+            same((await sent(session, 'get_visual_diff')).length, 1, 'one request');
+            same(await texts(session, '#visual-after .visual-placeholder > *'), ['SCH', 'Rendering visual diff…', 'Running orvil-cli export'],
+                'still waiting');
+
             await answer(session, 'get_visual_diff', ok({ success: true, fileIsNew: false, beforeSvg: SHEET_SVG, afterSvg: SHEET_SVG,
                 changedItems: [item('added', 'u1'), item('modified', 'u2'), item('added', 'u3')], isSch: true }));
             same(await panes(), [true, true, true], 'both panes');

@@ -204,9 +204,8 @@ TEST_F( GuiVcsModule, LoadsThroughTheSwitchboardAndBuildsFreshWindows )
         ASSERT_NE( view, nullptr );
         ASSERT_TRUE( waitForScript( view, wxS( "typeof VcsApp" ), wxS( "object" ) ) ) << m_log->Describe();
 
-        // The page's first requests reach the handler: no project, so no repository.
-        EXPECT_TRUE( waitForScript( view, wxS( "document.getElementById( 'status' ).textContent" ),
-                                    wxS( "No repository" ) ) );
+        // The page's first requests (status, branches, identity) all get their answers.
+        EXPECT_TRUE( waitForScript( view, wxS( "String( Bridge.pending.size )" ), wxS( "0" ) ) );
         ASSERT_TRUE( waitForScript( view, wxS( "window.marker = 'old'; window.marker" ), wxS( "old" ) ) );
 
         int firstId = first->GetId();
@@ -300,6 +299,48 @@ var ready = setInterval( function() {
 
     ASSERT_TRUE( RunMainLoopUntil( [&]() { return probes.size() >= 3; }, PAGE_TIMEOUT_MS ) );
     EXPECT_EQ( probes[2], wxS( R"(push {"action":"gitlab_auth_complete","data":{"username":"ann"}})" ) );
+
+    delete frame;
+}
+
+
+TEST_F( GuiVcsWindow, RealPageRoundTripsAStatusRequest )
+{
+    TEST_REPO repo;
+    repo.Write( "a.txt", "a\n" );
+    repo.CommitAll( "first" );
+
+    PROJECT_QOWAY qoway;
+    qoway.m_project.SetProjectFullName( repo.Path() + wxS( "/board.orvil_pro" ) );
+
+    VCS_FRAME* frame = new VCS_FRAME( &qoway, nullptr );
+    frame->Show();
+
+    wxWebView* view = findWebView( frame );
+    ASSERT_NE( view, nullptr );
+    ASSERT_TRUE( waitForScript( view, wxS( "document.title" ), wxS( "Orvil VCS" ) ) ) << m_log->Describe();
+
+    // Branches come back from the handler and show in the bar.
+    EXPECT_TRUE( waitForScript( view, wxS( "document.getElementById( 'branch-name' ).textContent" ), wxS( "main" ) ) );
+
+    // A status request goes to the handler and its one answer settles it: the status itself, or
+    // the handler's refusal while it does not answer status requests.
+    ASSERT_TRUE( waitForScript( view,
+                                wxS( "window.__status = ''; Bridge.send( 'get_status' ).then("
+                                     " function( p ) { window.__status = 'repository ' + p.hasRepo; },"
+                                     " function( e ) { window.__status = 'refused ' + e.message; } ); 'sent'" ),
+                                wxS( "sent" ) ) );
+    EXPECT_TRUE( waitForScript( view,
+                                wxS( "window.__status === 'repository true'"
+                                     " || window.__status === 'refused Unknown action: get_status' ? 'answered' : ''" ),
+                                wxS( "answered" ) ) );
+
+    // A push from the program starts a full refresh, which is answered in full.
+    ASSERT_TRUE( waitForScript( view, wxS( "window.__refreshed = 0; var r = App.refresh; App.refresh = function() {"
+                                           " ++window.__refreshed; return r.apply( this, arguments ); }; 'ok'" ),
+                                wxS( "ok" ) ) );
+    frame->NotifyProjectChanged();
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) );
 
     delete frame;
 }

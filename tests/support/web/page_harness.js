@@ -3,6 +3,7 @@
 // A page runs with stub WebKit message handlers that record what it posts, and with every
 // network request refused and counted, so a page that reaches outside fails its test. Every wait
 // is bounded. A test file calls runPageTests(name, cases); each case gets a fresh browser page.
+// A case's (or the options') setup(page) runs before the page loads.
 // Without a browser the run exits with SKIP_CODE (CTest reports the test as skipped).
 'use strict';
 
@@ -93,7 +94,8 @@ class PAGE_SESSION {
     }
 }
 
-async function openPage(browser, html, handlerNames) {
+// aSetup(page), when given, runs before the page loads (for example to install a fake clock).
+async function openPage(browser, html, handlerNames, setup) {
     const context = await browser.newContext({ viewport: { width: 800, height: 480 } });
     const page = await context.newPage();
     const session = new PAGE_SESSION(page);
@@ -112,6 +114,8 @@ async function openPage(browser, html, handlerNames) {
     });
     page.on('pageerror', (error) => session.pageErrors.push(String(error)));
     await page.addInitScript(stubHandlers, handlerNames);
+    if (setup)
+        await setup(page);
     await page.goto(PAGE_URL, { waitUntil: 'load' });
     return { session, close: () => context.close() };
 }
@@ -138,7 +142,8 @@ async function runPageTests(name, cases, options = {}) {
             let opened = null;
             try {
                 await withTimeout((async () => {
-                    opened = await openPage(browser, await testCase.html(), options.handlers || []);
+                    opened = await openPage(browser, await testCase.html(), options.handlers || [],
+                                           testCase.setup || options.setup);
                     await testCase.run(opened.session);
                     if (opened.session.requests.length > 0)
                         throw new Error(`the page asked for ${opened.session.requests.join(', ')}`);

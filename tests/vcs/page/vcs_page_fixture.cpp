@@ -1,0 +1,269 @@
+// What the version-control page's browser tests need from the program:
+//   vcs_page_fixture page <file> [light]   the page as the window hands it to the web view
+//   vcs_page_fixture record <file>         the request handler's answers on a real repository
+//
+// The recording is {"<scene>": {"<name>": reply}} with each reply {"success", "payload"} or
+// {"success": false, "error"}, as the handler hands it to the page. Requests the handler does not
+// answer yet are answered from the same git bridge the handler holds, in the shape the page reads.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include <git2.h>
+#include <nlohmann/json.hpp>
+#include <wx/init.h>
+
+#include <git_vcs_bridge.h>
+#include <qoface_base.h>
+#include <vcs_ipc_handler.h>
+#include <vcs_page_host.h>
+
+using json = nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace
+{
+class VCS_PAGE_FIXTURE_QOFACE : public QOFACE_BASE
+{
+public:
+    VCS_PAGE_FIXTURE_QOFACE() : QOFACE_BASE( "vcs_page_fixture", FACE_VCS ) {}
+
+    bool      OnQofaceStart( PGM_BASE*, int, QOWAY* ) override { return true; }
+    void      OnQofaceEnd() override {}
+    wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
+    void*     IfaceOrAddress( int ) override { return nullptr; }
+};
+
+
+class FIXTURE_HOST : public VCS_PAGE_HOST
+{
+public:
+    wxString CurrentProjectPath() const override { return m_path; }
+    void     RunPageScript( const wxString& aScript ) override { m_scripts.push_back( aScript.utf8_string() ); }
+
+    wxString                 m_path;
+    std::vector<std::string> m_scripts;
+};
+
+
+void writeFile( const fs::path& aFile, const std::string& aText )
+{
+    fs::create_directories( aFile.parent_path() );
+    std::ofstream out( aFile, std::ios::binary );
+    out << aText;
+
+    if( !out.good() )
+        throw std::runtime_error( "cannot write " + aFile.string() );
+}
+
+
+void setConfig( git_repository* aRepo, const char* aKey, const char* aValue )
+{
+    git_config* config = nullptr;
+
+    if( git_repository_config( &config, aRepo ) < 0 || git_config_set_string( config, aKey, aValue ) < 0 )
+        throw std::runtime_error( std::string( "cannot set " ) + aKey );
+
+    git_config_free( config );
+}
+
+
+/// Asks the handler; what it does not answer yet comes from its bridge.
+json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
+{
+    json request = aFields.is_object() ? aFields : json::object();
+    request["action"] = aAction;
+    request["requestId"] = "rec";
+
+    aHost.m_scripts.clear();
+    aHandler.OnMessage( wxString::FromUTF8( request.dump() ) );
+
+    const std::string prefix = "if(typeof VcsApp !== 'undefined') VcsApp.onResponse(";
+
+    if( aHost.m_scripts.size() != 1 || aHost.m_scripts[0].rfind( prefix, 0 ) != 0 )
+        throw std::runtime_error( "no single reply to " + aAction );
+
+    std::string text = aHost.m_scripts[0].substr( prefix.size() );
+    json        reply = json::parse( text.substr( 0, text.size() - 2 ) );
+    reply.erase( "requestId" );
+
+    if( reply.value( "success", false ) || reply.value( "error", std::string() ) != "Unknown action: " + aAction )
+        return reply;
+
+    std::shared_ptr<GIT_VCS_BRIDGE> bridge = aHandler.SharedBridge();
+    json                            payload;
+
+    try
+    {
+        if( aAction == "get_status" && !bridge->m_repo )
+        {
+            payload = { { "hasRepo", false }, { "staged", json::array() }, { "unstaged", json::array() },
+                        { "untracked", json::array() } };
+            payload.update( { { "hasGitHubAuth", false }, { "githubUsername", "" },
+                              { "hasGitLabAuth", false }, { "gitlabUsername", "" } } );
+        }
+        else if( aAction == "get_status" )
+        {
+            payload = bridge->GetStatus();
+            payload["hasRepo"] = true;
+            payload.update( bridge->GetAheadBehind() );
+            payload["remotes"] = bridge->GetRemotes();
+            payload["hasRemote"] = !payload["remotes"].empty();
+            payload["repoPath"] = bridge->m_repoPath.utf8_string();
+            payload.update( { { "hasGitHubAuth", false }, { "githubUsername", "" },
+                              { "hasGitLabAuth", false }, { "gitlabUsername", "" } } );
+        }
+        else if( aAction == "commit" )
+        {
+            json identity = bridge->GetUserConfig();
+            payload = bridge->Commit( request["message"].get<std::string>(), identity["name"], identity["email"] );
+        }
+        else if( aAction == "stage" || aAction == "unstage" )
+        {
+            std::vector<std::string> paths = request["paths"].get<std::vector<std::string>>();
+            aAction == "stage" ? bridge->Stage( paths ) : bridge->Unstage( paths );
+            payload = { { aAction == "stage" ? "staged" : "unstaged", paths } };
+        }
+        else if( aAction == "init_repo" )
+        {
+            bridge->InitRepo( aHost.m_path );
+            payload = { { "path", aHost.m_path.utf8_string() } };
+        }
+        else
+        {
+            return reply;
+        }
+    }
+    catch( const std::exception& e )
+    {
+        return { { "success", false }, { "error", e.what() } };
+    }
+
+    return { { "success", true }, { "payload", payload } };
+}
+
+
+json record( const fs::path& aFolder )
+{
+    json scenes;
+
+    // A repository with one commit, then changes of every kind; names hold quotes, angle
+    // brackets and apostrophes.
+    {
+        const fs::path repo = aFolder / "repo";
+        fs::create_directories( repo );
+
+        GIT_VCS_BRIDGE setup;
+        setup.InitRepo( wxString::FromUTF8( repo.string() ) );
+        setConfig( setup.m_repo, "user.name", "Ann O'Neil" );
+        setConfig( setup.m_repo, "user.email", "ann@example.org" );
+
+        for( const char* name : { "notes.txt", "lib/both.txt", "keep.txt" } )
+            writeFile( repo / name, std::string( name ) + "\n" );
+
+        setup.Stage( { ".gitignore", "notes.txt", "lib/both.txt", "keep.txt" } );
+        setup.Commit( "First", "Ann O'Neil", "ann@example.org" );
+
+        writeFile( repo / "notes.txt", "notes, staged\n" );
+        writeFile( repo / "lib/both.txt", "both, staged\n" );
+        setup.Stage( { "notes.txt", "lib/both.txt" } );
+        writeFile( repo / "lib/both.txt", "both, staged, then changed again\n" );
+        writeFile( repo / "keep.txt", "keep, changed\n" );
+        writeFile( repo / "new \"<b>\"'s.txt", "untracked\n" );
+        writeFile( repo / "board.orvil_pcb", "(orvil_pcb)\n" );
+
+        FIXTURE_HOST host;
+        host.m_path = wxString::FromUTF8( repo.string() );
+        VCS_IPC_HANDLER handler( &host );
+        json& scene = scenes["repo"];
+
+        scene["get_status"] = ask( handler, host, "get_status", {} );
+        scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["get_user_config"] = ask( handler, host, "get_user_config", {} );
+        scene["get_history"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 0 } } );
+        scene["stage"] = ask( handler, host, "stage", { { "paths", { "keep.txt" } } } );
+        scene["status_after_stage"] = ask( handler, host, "get_status", {} );
+        scene["unstage"] = ask( handler, host, "unstage", { { "paths", { "keep.txt" } } } );
+        scene["commit"] = ask( handler, host, "commit", { { "message", "Second" } } );
+        scene["status_after_commit"] = ask( handler, host, "get_status", {} );
+    }
+
+    // A project folder without a repository, then initialised.
+    {
+        const fs::path plain = aFolder / "plain";
+        fs::create_directories( plain );
+        writeFile( plain / "board.orvil_pro", "{}\n" );
+
+        FIXTURE_HOST host;
+        host.m_path = wxString::FromUTF8( plain.string() );
+        VCS_IPC_HANDLER handler( &host );
+        json& scene = scenes["norepo"];
+
+        scene["get_status"] = ask( handler, host, "get_status", {} );
+        scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["init_repo"] = ask( handler, host, "init_repo", {} );
+        scene["status_after_init"] = ask( handler, host, "get_status", {} );
+    }
+
+    return scenes;
+}
+} // namespace
+
+
+QOFACE_BASE& Qoface()
+{
+    static VCS_PAGE_FIXTURE_QOFACE module;
+    return module;
+}
+
+
+int main( int argc, char** argv )
+{
+    std::string mode = argc >= 3 ? argv[1] : "";
+
+    if( mode != "page" && mode != "record" )
+    {
+        fprintf( stderr, "usage: vcs_page_fixture page <file> [light] | record <file>\n" );
+        return 2;
+    }
+
+    wxInitializer init;
+    std::string   out;
+
+    if( mode == "page" )
+    {
+        out = VcsThemedPage( GetVcsHtmlTemplate(), !( argc >= 4 && std::string( argv[3] ) == "light" ) ).utf8_string();
+    }
+    else
+    {
+        // Nothing of the user's git configuration or accounts may leak into the recording.
+        std::error_code error;
+        fs::path        folder = fs::temp_directory_path() / ( "vcs-record-" + std::to_string( getpid() ) );
+        fs::create_directories( folder / "home" );
+        setenv( "HOME", ( folder / "home" ).c_str(), 1 );
+        setenv( "XDG_CONFIG_HOME", ( folder / "home" ).c_str(), 1 );
+        setenv( "GIT_CONFIG_NOSYSTEM", "1", 1 );
+        setenv( "TZ", "UTC", 1 );
+        git_libgit2_init();
+
+        try
+        {
+            out = record( folder ).dump( 1 );
+        }
+        catch( const std::exception& e )
+        {
+            fprintf( stderr, "vcs_page_fixture: %s\n", e.what() );
+        }
+
+        git_libgit2_shutdown();
+        fs::remove_all( folder, error );
+    }
+
+    std::ofstream file( argv[2], std::ios::binary );
+    file << out;
+    return file.good() && !out.empty() ? 0 : 1;
+}

@@ -9,7 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -114,6 +113,7 @@ struct ORVIL_API_SERVER::IMPL
         std::shared_ptr<std::promise<qoapi::common::ApiResponse>> reply;
     };
 
+    ORVIL_API_SERVER*         owner = nullptr;
     int                       listenFd = -1;
     std::atomic<bool>         stopping{ false };
     std::thread               acceptThread;
@@ -123,12 +123,12 @@ struct ORVIL_API_SERVER::IMPL
     std::deque<PENDING>       pending;
     wxEvtHandler              wake;
 
-    void acceptLoop( ORVIL_API_SERVER* aServer );
+    void acceptLoop();
     void serveConnection( int aFd );
 };
 
 
-void ORVIL_API_SERVER::IMPL::acceptLoop( ORVIL_API_SERVER* aServer )
+void ORVIL_API_SERVER::IMPL::acceptLoop()
 {
     while( !stopping )
     {
@@ -208,13 +208,8 @@ void ORVIL_API_SERVER::IMPL::serveConnection( int aFd )
                 pending.push_back( std::move( request ) );
             }
 
-            wake.CallAfter(
-                    [this]()
-                    {
-                        // The server outlives its wake handler's queued calls.
-                        if( ORVIL_API_SERVER* server = static_cast<ORVIL_API_SERVER*>( wake.GetClientData() ) )
-                            server->ProcessPendingRequests();
-                    } );
+            // Queued calls die with the wake handler, which the server owns.
+            wake.CallAfter( [this]() { owner->ProcessPendingRequests(); } );
 
             response = answer.get();
         }
@@ -231,7 +226,7 @@ ORVIL_API_SERVER::ORVIL_API_SERVER() :
         m_ready( false ),
         m_impl( std::make_unique<IMPL>() )
 {
-    m_impl->wake.SetClientData( this );
+    m_impl->owner = this;
 }
 
 
@@ -330,7 +325,7 @@ bool ORVIL_API_SERVER::Start()
     m_impl->stopping = false;
     m_impl->listenFd = fd;
     m_socketPath = wxString::FromUTF8( path );
-    m_impl->acceptThread = std::thread( [this]() { m_impl->acceptLoop( this ); } );
+    m_impl->acceptThread = std::thread( [this]() { m_impl->acceptLoop(); } );
     wxLogTrace( API_SERVER_TRACE, wxS( "ORVIL_API_SERVER: listening on %s" ), m_socketPath );
     return true;
 }

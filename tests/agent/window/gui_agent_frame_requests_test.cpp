@@ -1,5 +1,7 @@
 #include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -15,6 +17,11 @@
 #include <wx/weakref.h>
 
 #include <agent_frame.h>
+#include <api_handler.h>
+#include <api_server.h>
+#include <api_test_client.h>
+#include <pgm_base.h>
+#include <qoapi/common/commands/project_commands.pb.h>
 #include <agent_request_id.h>
 #include <bridge/webview_bridge.h>
 #include <chat_events.h>
@@ -27,6 +34,10 @@
 #include <tools/tool_registry.h>
 
 extern const char AGENT_SCHEMATIC_SNAPSHOT_PROGRAM[];
+
+using qoapi::common::ApiResponse;
+using qoapi::common::commands::GetInstructions;
+using qoapi::common::commands::GetInstructionsResponse;
 
 namespace
 {
@@ -695,4 +706,71 @@ sch = _O(
     EXPECT_EQ( m_frame->TakeSchematicSummary(), "" );
     EXPECT_EQ( m_qoway.m_sent.size(), sent );
     m_frame->m_chatController->m_destroying.store( false );
+}
+
+
+namespace
+{
+/// Answers GetInstructions; counts its calls.
+class WAIT_API_HANDLER : public API_HANDLER
+{
+public:
+    WAIT_API_HANDLER() { registerHandler<GetInstructions, GetInstructionsResponse>( &WAIT_API_HANDLER::answer ); }
+
+    HANDLER_RESULT<GetInstructionsResponse> answer( const HANDLER_CONTEXT<GetInstructions>& aCtx )
+    {
+        ++m_calls;
+        GetInstructionsResponse response;
+        response.set_instructions( "served while waiting" );
+        return response;
+    }
+
+    int m_calls = 0;
+};
+} // namespace
+
+
+TEST_F( GuiAgentFrameRequests, OutsideClientsAreServedWhileARequestWaits )
+{
+    ORVIL_API_SERVER& server = Pgm().GetApiServer();
+    WAIT_API_HANDLER  handler;
+    server.RegisterHandler( &handler );
+    server.SetReadyToReply();
+    ASSERT_TRUE( server.Start() );
+    m_qoway.Open( FRAME_TERMINAL );
+
+    std::promise<std::optional<ApiResponse>> answered;
+    std::future<std::optional<ApiResponse>>  answer = answered.get_future();
+    std::string                              path = server.SocketPath().utf8_string();
+
+    // The client asks only once the request waits; the terminal answers once the client has
+    // its answer, which only the wait itself can have given.
+    m_qoway.m_answer = [&]( FRAME_T, MAIL_T, std::string& )
+    {
+        std::thread(
+                [&answered, path]()
+                {
+                    API_TEST_CLIENT client;
+                    answered.set_value( client.Connect( path ) && client.Send( GetInstructions() ) ? client.Receive()
+                                                                                                    : std::nullopt );
+                } )
+                .detach();
+    };
+    m_atPause = [&]( int )
+    {
+        if( answer.wait_for( std::chrono::milliseconds( 1 ) ) == std::future_status::ready )
+            reply( "terminal done" );
+    };
+
+    EXPECT_EQ( m_frame->SendRequest( FRAME_TERMINAL, "run_terminal ls" ), "terminal done" );
+    std::optional<ApiResponse> response = answer.get();
+    ASSERT_TRUE( response );
+    GetInstructionsResponse instructions;
+    ASSERT_TRUE( response->message().UnpackTo( &instructions ) );
+    EXPECT_EQ( instructions.instructions(), "served while waiting" );
+    EXPECT_EQ( handler.m_calls, 1 );
+
+    server.Stop();
+    server.DeregisterHandler( &handler );
+    server.SetReadyToReply( false );
 }

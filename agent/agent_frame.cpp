@@ -155,6 +155,7 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         m_ownsAuth = m_signIn->OwnsAuth();
         m_llmClient->m_auth = aAuth;
         m_chatController->m_auth = aAuth;
+        TOOL_REGISTRY::Instance().SetAuth( aAuth );
     };
     m_signIn->m_registryService = []( const std::string& aUrl, const std::string& aKey )
     {
@@ -172,6 +173,8 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         Show();
         Raise();
     };
+
+    InstallRequestCallbacks();
 
     // The start-up work of the chat follows later; for now only the terminal is preloaded.
     CallAfter( [this]() { CallAfter( &AGENT_FRAME::PreloadTerminal ); } );
@@ -212,6 +215,9 @@ AGENT_FRAME::~AGENT_FRAME()
     }
 
     // Only a session of the window's own is freed; the manager's stays with the manager.
+    if( TOOL_REGISTRY::Instance().GetAuth() == m_auth )
+        TOOL_REGISTRY::Instance().SetAuth( nullptr );
+
     m_signIn.reset();
     m_auth = nullptr;
 
@@ -245,9 +251,54 @@ void AGENT_FRAME::QowayMailIn( QOWAY_MAIL_EVENT& aEvent )
             break;
         }
 
-        m_signIn->AdoptShared( SHARED_HANDLES::Resolve<AGENT_AUTH>( handle ) );
+        std::shared_ptr<AGENT_AUTH> shared = SHARED_HANDLES::Resolve<AGENT_AUTH>( handle );
+
+        if( !shared )
+            break;
+
+        m_signIn->AdoptShared( std::move( shared ) );
+        wxLogTrace( AGENT_FRAME_TRACE, wxS( "Using shared auth from launcher" ) );
         break;
     }
+
+    // Mail and frame requests
+    case MAIL_SELECTION:
+        onSelectionMail( aEvent.GetPayload() );
+        break;
+
+    case MAIL_AGENT_RESPONSE:
+        onRequestReplyMail( aEvent.GetPayload() );
+        break;
+
+    case MAIL_AUTH_STATE_CHANGED:
+        m_signIn->RefreshAuthState();
+
+        if( aEvent.GetPayload().find( "source=agent" ) != std::string::npos )
+        {
+            if( IsIconized() )
+                Iconize( false );
+
+            Show();
+            Raise();
+            RequestUserAttention( wxUSER_ATTENTION_INFO );
+        }
+
+        break;
+
+    case MAIL_AGENT_DIFF_CHANGED:
+    case MAIL_AGENT_CHECK_CHANGES:
+        wxLogInfo( wxS( "AGENT_FRAME: Received diff/check changes notification, refreshing panel" ) );
+
+        if( m_queryPendingChanges )
+            m_queryPendingChanges();
+
+        m_selectionPillLabel.clear();
+        m_bridge->SetSelectionPill( wxEmptyString, false );
+        break;
+
+    case MAIL_MCP_EXECUTE_AGENT_TOOL:
+        onExecuteAgentToolMail( aEvent.GetPayload() );
+        break;
 
     default:
         break;

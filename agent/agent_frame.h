@@ -153,6 +153,38 @@ public:
     /// The sign-in session, the manager's or a fallback of the window's own; m_auth mirrors it.
     std::unique_ptr<AGENT_SIGN_IN>   m_signIn;
 
+    // Mail and frame requests ---------------------------------------------------------------
+
+    /// Sends aPayload to the frame of aFrameType as a request and waits for its reply, keeping
+    /// the window and the API server served meanwhile; failures are texts beginning "Error: ".
+    std::string SendRequest( int aFrameType, const std::string& aPayload );
+
+    /// A JSON summary of the open schematic from the terminal; empty when there is none.
+    std::string TakeSchematicSummary();
+
+    /// Asks the version-control window to give the project a repository when it has none.
+    void NotifyVcsAutoInit();
+
+    /// The request callbacks of the chat controller and the tool registry.
+    void InstallRequestCallbacks();
+
+    /// Milliseconds of the request clock and the pause between checks; seams for tests.
+    std::function<long long()>     m_requestClock;
+    std::function<void( int aMs )> m_requestSleep;
+
+    /// The project context of the tool registry (built with the project context of the window).
+    std::function<void()> m_buildProjectContext;
+
+    /// Asks the editors for their pending changes and refreshes their list.
+    std::function<void()> m_queryPendingChanges;
+
+    /// Id carried by the waiting request to the terminal; empty while none waits for it.
+    std::string m_requestId;
+    uint64_t    m_lastRequestId = 0;
+
+    /// How long a request or a relayed tool may wait for its answer.
+    static constexpr long REQUEST_LIMIT_MS = 120000;
+
 protected:
     /// The user's close hides the window; a close that ends the session, or that cannot be
     /// vetoed, goes ahead.
@@ -171,6 +203,22 @@ private:
     std::unique_ptr<WEBVIEW_BRIDGE>          m_bridge;
     WEBVIEW_PANEL*                           m_webView = nullptr;
     std::function<void( const wxString& )>   m_pageScriptRunner;
+
+    // Mail and frame requests
+    void onSelectionMail( const std::string& aPayload );
+    void onRequestReplyMail( const std::string& aPayload );
+    void onExecuteAgentToolMail( std::string& aPayload );
+
+    /// One pass of a wait: events other than user input, the API server's requests, pending
+    /// events, the pause.
+    void requestWaitPass();
+    long long requestNow() const;
+
+    /// Receivers of relayed asynchronous tools; each serves one call and stays until it reported.
+    std::vector<std::shared_ptr<wxEvtHandler>> m_relaySinks;
+
+    /// Lives as long as the window; the callbacks it installed elsewhere check it.
+    std::shared_ptr<int> m_requestLife = std::make_shared<int>( 0 );
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -230,6 +230,9 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         GetApiServer().RegisterHandler( m_apiProjectHandler.get() );
     }
 
+    if( COMMON_SETTINGS* common = GetCommonSettings(); common && common->m_System.api_enabled )
+        GetApiServer().Start();
+
     HideSplash();
 
     if( !manager )

@@ -1,40 +1,74 @@
 #ifndef API_SERVER_H
 #define API_SERVER_H
 
+#include <memory>
 #include <vector>
 
 #include <wx/string.h>
 
 class API_HANDLER;
 
-/// The local API socket server through which outside clients drive the suite.
+namespace qoapi::common
+{
+class ApiRequest;
+class ApiResponse;
+}
+
+/**
+ * The local API socket server through which outside clients drive the suite. Requests are read
+ * on worker threads and queued; ProcessPendingRequests answers them on the GUI thread, where the
+ * handlers run. Only the user who runs the program may connect: the socket lies in a folder only
+ * that user can enter, and every connection's peer is checked.
+ *
+ * Wire format: every message is a serialized ApiRequest or ApiResponse preceded by its length as
+ * a four-byte big-endian number.
+ */
 class ORVIL_API_SERVER
 {
 public:
     ORVIL_API_SERVER();
     virtual ~ORVIL_API_SERVER();
 
-    /// Adds a handler; the server does not own it.
+    ORVIL_API_SERVER( const ORVIL_API_SERVER& ) = delete;
+    ORVIL_API_SERVER& operator=( const ORVIL_API_SERVER& ) = delete;
+
+    /// Adds a handler; the server does not own it. Earlier handlers are asked first.
     void RegisterHandler( API_HANDLER* aHandler );
     void DeregisterHandler( API_HANDLER* aHandler );
     const std::vector<API_HANDLER*>& Handlers() const { return m_handlers; }
 
-    void Start();
+    /// Opens the socket and starts listening; false, with the reason logged, when it cannot.
+    bool Start();
+
+    /// Closes the socket and every connection; requests still queued are answered unserved.
     void Stop();
-    bool Running() const { return m_running; }
+    bool Running() const;
 
     /// Set by the program when start-up has finished; requests are served only then.
     void SetReadyToReply( bool aReady = true ) { m_ready = aReady; }
     bool ReadyToReply() const { return m_ready; }
 
+    /// The socket's path while running (or as set for tests); empty otherwise.
     const wxString& SocketPath() const { return m_socketPath; }
     void            SetSocketPath( const wxString& aPath ) { m_socketPath = aPath; }
 
+    /// Answers the queued requests on the calling thread. Handlers may call it again.
+    void ProcessPendingRequests();
+
+    /// The answer to one request, from the first handler that serves its message type.
+    qoapi::common::ApiResponse Dispatch( const qoapi::common::ApiRequest& aRequest );
+
+    /// The folder of the socket: "orvil" in XDG_RUNTIME_DIR, else a folder of the user's own in
+    /// the temporary folder.
+    static wxString SocketFolder();
+
 private:
+    struct IMPL;
+
     std::vector<API_HANDLER*> m_handlers;
     wxString                  m_socketPath;
-    bool                      m_running;
     bool                      m_ready;
+    std::unique_ptr<IMPL>     m_impl;
 };
 
 #endif

@@ -44,7 +44,7 @@ std::string makePrivateRoot()
 
     std::string base( root );
 
-    for( const char* sub : { "/home", "/config", "/data", "/cache", "/tmp" } )
+    for( const char* sub : { "/home", "/config", "/data", "/cache", "/tmp", "/runtime" } )
         wxFileName::Mkdir( wxString::FromUTF8( base + sub ), 0700, wxPATH_MKDIR_FULL );
 
     setenv( "ORVIL_TEST_ROOT", ( base + "/tmp" ).c_str(), 1 );
@@ -52,6 +52,7 @@ std::string makePrivateRoot()
     setenv( "XDG_CONFIG_HOME", ( base + "/config" ).c_str(), 1 );
     setenv( "XDG_DATA_HOME", ( base + "/data" ).c_str(), 1 );
     setenv( "XDG_CACHE_HOME", ( base + "/cache" ).c_str(), 1 );
+    setenv( "XDG_RUNTIME_DIR", ( base + "/runtime" ).c_str(), 1 );
     return base;
 }
 

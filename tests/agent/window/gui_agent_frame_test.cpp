@@ -17,6 +17,7 @@
 #include <core/chat_controller.h>
 #include <nuv/agent_auth.h>
 #include <shared_handles.h>
+#include <tools/tool_registry.h>
 #include <tools/tool_schemas.h>
 #include <qoway.h>
 #include <test_env.h>
@@ -483,9 +484,12 @@ TEST_F( GuiAgentFrame, TheManagersSessionReplacesTheFallbackAndOutlivesTheWindow
     expectWired( fallback, true );
     EXPECT_TRUE( log.empty() );
 
+    EXPECT_EQ( m_log.Count( wxLOG_Trace, wxS( "Using shared auth from launcher" ) ), 0 );
     mail( MAIL_AGENT_SHARED_AUTH, std::to_string( handle ) );
     expectWired( shared.get(), false );
     EXPECT_EQ( log, std::vector<std::string>{ "deleted fallback" } );
+    EXPECT_EQ( TOOL_REGISTRY::Instance().GetAuth(), shared.get() );
+    EXPECT_EQ( m_log.Count( wxLOG_Trace, wxS( "Using shared auth from launcher" ) ), 1 );
 
     // The window goes; the manager's session stays with the manager.
     delete m_frame.get();

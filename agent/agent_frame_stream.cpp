@@ -219,7 +219,8 @@ void AGENT_FRAME::OnBridgeThinkingToggled( const nlohmann::json& aMessage )
             expanded = e->get<bool>();
     }
 
-    if( index >= 0 && index == m_thinkingIndex )
+    // The block still being streamed; once filed (a tool started below it) it counts as finished.
+    if( index >= 0 && index == m_thinkingIndex && index == static_cast<int>( m_thinkingTexts.size() ) )
     {
         m_thinkingExpanded = expanded;
         BuildThinkingHtml();

@@ -455,3 +455,24 @@ TEST_F( GuiAgentStream, TheQueueIsSentWhenTheStreamCloses )
         EXPECT_EQ( m_frame->m_sendQueuedOnStreamEnd, c.flagAfter );
     }
 }
+
+
+TEST_F( GuiAgentStream, AThinkingBlockCommittedAboveAToolCardTogglesAsFinished )
+{
+    stateChange( AGENT_STATE::IDLE, AGENT_STATE::WAITING_FOR_LLM );
+    EXPECT_TRUE( post( EVT_CHAT_THINKING_START, new ChatThinkingStartData() ) );
+    EXPECT_TRUE( post( EVT_CHAT_THINKING_DONE, new ChatThinkingDoneData{ "plan" } ) );
+    EXPECT_TRUE( post( EVT_CHAT_TOOL_START, new ChatToolStartData{ "toolu_a", "check_status", "Checking", {} } ) );
+
+    // The tool runs; the block above its card is expanded by the user.
+    m_scripts.clear();
+    page( R"({"action":"thinking_toggled","index":0,"expanded":true})" );
+
+    wxString open0 = BuildThinkingBlockHtml( 0, wxS( "plan" ), false, true );
+    open0.Replace( wxS( "toggle-chevron expanded" ), wxS( "toggle-chevron" ) );
+    open0.Replace( wxS( "whitespace-pre-wrap expanded" ), wxS( "whitespace-pre-wrap" ) );
+    EXPECT_NE( m_frame->m_fullHtmlContent.Find( open0 ), wxNOT_FOUND ) << m_frame->m_fullHtmlContent;
+    EXPECT_NE( m_frame->m_baseHtmlContent.Find( open0 ), wxNOT_FOUND );
+    EXPECT_EQ( m_frame->m_expandedThinking, std::set<int>{ 0 } );
+    EXPECT_TRUE( pushes().empty() );
+}

@@ -148,6 +148,8 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     m_chatController->m_cloudSync = m_cloudSync.get();
     m_chatController->m_hasQueuedMessage = [this]() { return !m_queuedMessages.empty(); };
 
+    bindStreamingEvents();
+
     m_signIn = std::make_unique<AGENT_SIGN_IN>( this );
     m_signIn->m_wire = [this]( AGENT_AUTH* aAuth )
     {
@@ -200,6 +202,7 @@ AGENT_FRAME::~AGENT_FRAME()
     }
 
     m_animationTimer.Stop();
+    releaseToolCallbacks();
 
     if( m_llmClient )
     {
@@ -380,13 +383,6 @@ void AGENT_FRAME::OnAnimationTimer( wxTimerEvent& aEvent )
     m_renderPending = true;
     m_animationStep = m_animationStep % 3 + 1;
     ScheduleRender();
-}
-
-
-void AGENT_FRAME::OnRenderTimer( wxTimerEvent& aEvent )
-{
-    // The streamed content is written by the streaming display; nothing to render before it.
-    m_renderPending = false;
 }
 
 

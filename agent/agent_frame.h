@@ -3,7 +3,9 @@
 
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,9 +98,6 @@ public:
     void OnBridgeCopyImage( const nlohmann::json& aMessage ) override {}
     void OnBridgePreviewImage( const nlohmann::json& aMessage ) override {}
     void OnBridgePreviewFile( const nlohmann::json& aMessage ) override {}
-    void OnBridgeThinkingToggled( const nlohmann::json& aMessage ) override {}
-    void OnBridgeToolResultToggled( const nlohmann::json& aMessage ) override {}
-    void OnBridgeScrollActivity( const nlohmann::json& aMessage ) override {}
     void DoNewChat() override {}
     void DoHistoryOpen() override {}
     void DoHistorySearch( const wxString& aQuery ) override {}
@@ -184,6 +183,64 @@ public:
 
     /// How long a request or a relayed tool may wait for its answer.
     static constexpr long REQUEST_LIMIT_MS = 120000;
+    // Streaming display and tool cards: the chat engine's events shown in the page.
+    void OnBridgeThinkingToggled( const nlohmann::json& aMessage ) override;
+    void OnBridgeToolResultToggled( const nlohmann::json& aMessage ) override;
+    void OnBridgeScrollActivity( const nlohmann::json& aMessage ) override;
+
+    /// A model turn starts: progress dots, the Stop button, an immediate render.
+    void BeginStreaming();
+
+    /// A model turn's output ends: timers stopped, the streaming element without indicator.
+    void FinishStreaming();
+
+    /// Pushes the streaming HTML now, unless the user scrolled away and aForce is false.
+    void RenderStreaming( bool aForce );
+
+    /// The HTML of the segment being streamed: thinking block, answer markdown, indicator.
+    wxString BuildStreamingContentHtml();
+
+    /// Rebuilds m_thinkingHtml from the current thinking block.
+    void BuildThinkingHtml();
+
+    /// Library reloads asked for by the library-writing tools: mails to the open editors.
+    void ReloadSymbolLibrary( const std::string& aNickname );
+    void ReloadFootprintLibrary( const std::string& aNickname );
+
+    wxString                         m_baseHtmlContent;
+    nlohmann::json                   m_apiContext = nlohmann::json::array();
+    bool                             m_hasStreamedText = false;
+    bool                             m_isCompacting = false;
+    bool                             m_scrollDecoupled = false;
+    wxString                         m_generatingToolName;
+    bool                             m_isThinking = false;
+    wxString                         m_thinkingText;
+    wxString                         m_thinkingHtml;
+    bool                             m_thinkingDirty = false;
+    bool                             m_thinkingExpanded = false;
+    int                              m_thinkingIndex = -1;
+    std::vector<wxString>            m_thinkingTexts;
+    std::set<int>                    m_expandedThinking;
+    int                              m_toolCardCounter = 0;
+    int                              m_currentToolCardIndex = -1;
+    wxString                         m_currentToolLabel;
+    std::map<std::string, int>       m_toolCardIndices;
+    std::map<std::string, wxString>  m_toolLabels;
+    std::map<int, wxString>          m_toolCardHtml;
+    std::set<int>                    m_expandedToolResults;
+
+    /// Set by the turn's end when queued messages must wait for the stream to close.
+    bool                             m_sendQueuedOnStreamEnd = false;
+    /// The chat shows only the welcome card.
+    bool                             m_welcomeShown = false;
+
+    // Seams for the sending, rebuild, cloud, pending-changes and approval parts of the window;
+    // nothing happens while one is unset.
+    std::function<void()>            m_sendQueuedMessage;
+    std::function<void()>            m_renderChatHistory;
+    std::function<void()>            m_uploadChatToCloud;
+    /// A frame-managed tool ("open_editor", "sch_run_erc") started: name, tool use id, input.
+    std::function<void( const std::string&, const std::string&, const nlohmann::json& )> m_frameToolStarted;
 
 protected:
     /// The user's close hides the window; a close that ends the session, or that cannot be
@@ -198,6 +255,41 @@ private:
 
     /// Runs aScript in the page when the web view lives; its result is not used.
     void runPageScript( const wxString& aScript );
+
+    // Streaming display and tool cards.
+    void bindStreamingEvents();
+    void releaseToolCallbacks();
+    void OnLLMStreamChunk( wxThreadEvent& aEvent );
+    void OnLLMStreamComplete( wxThreadEvent& aEvent );
+    void OnLLMStreamError( wxThreadEvent& aEvent );
+    void OnChatTextDelta( wxThreadEvent& aEvent );
+    void OnChatThinkingStart( wxThreadEvent& aEvent );
+    void OnChatThinkingDelta( wxThreadEvent& aEvent );
+    void OnChatThinkingDone( wxThreadEvent& aEvent );
+    void OnChatStateChanged( wxThreadEvent& aEvent );
+    void OnChatTitleDelta( wxThreadEvent& aEvent );
+    void OnChatTitleGenerated( wxThreadEvent& aEvent );
+    void OnChatHistoryLoaded( wxThreadEvent& aEvent );
+    void OnChatCompaction( wxThreadEvent& aEvent );
+    void OnChatToolGenerating( wxThreadEvent& aEvent );
+    void OnChatToolStart( wxThreadEvent& aEvent );
+    void OnChatToolComplete( wxThreadEvent& aEvent );
+    void OnAsyncToolComplete( wxCommandEvent& aEvent );
+
+    /// The end of a compaction: the chat engine's history saved and drawn again.
+    void endCompaction();
+
+    /// Files the current thinking block among the finished ones.
+    void fileThinkingBlock();
+
+    /// Empties the active controller's buffers of the committed segment.
+    void clearStreamedBuffers();
+
+    /// The committed segment's streaming element becomes a plain one (segment commit).
+    void freezeStreamedSegment( const wxString& aHtml, bool aWithQueuedBubble );
+
+    /// A fresh streaming element after the committed content; the base follows the whole chat.
+    void openStreamingElement();
 
     ORIGIN_TRANSFORMS                        m_originTransforms;
     std::unique_ptr<WEBVIEW_BRIDGE>          m_bridge;

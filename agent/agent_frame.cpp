@@ -173,6 +173,8 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         Raise();
     };
 
+    bindSendHandlers();
+
     // The start-up work of the chat follows later; for now only the terminal is preloaded.
     CallAfter( [this]() { CallAfter( &AGENT_FRAME::PreloadTerminal ); } );
 }

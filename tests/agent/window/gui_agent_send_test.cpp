@@ -1,5 +1,7 @@
 #include <wx/filename.h>
 
+#include <usage_sync.h>
+
 #include "agent_chat_fixture.h"
 
 
@@ -87,8 +89,14 @@ TEST( AgentSendText, QueuedTextsJoinSkippingEmptyOnes )
 
 TEST_F( GuiAgentSend, ASentMessageShowsItsEscapedBubbleAndGoesToTheController )
 {
+    std::vector<std::string> events;
+    USAGE_SYNC::Instance().SetEventSink( [&]( const USAGE_SYNC::EVENT_RECORD& aRecord )
+                                         { events.push_back( aRecord.event + " " + aRecord.application ); } );
+
     SignIn();
     Submit( "a<b> & \"c\"\nnext" );
+    USAGE_SYNC::Instance().SetEventSink( nullptr );
+    EXPECT_EQ( events, std::vector<std::string>{ "agent.message.sent agent" } );
 
     wxString bubble = wxS( "<div class=\"user-msg-row my-3\"><div class=\"user-msg py-2 px-3.5 whitespace-pre-wrap "
                            "break-words\">a&lt;b&gt; &amp; \"c\"<br>next</div></div>" );
@@ -597,4 +605,44 @@ TEST_F( GuiAgentSend, QueuedMessagesFollowTheClaudeCodeBackend )
     EXPECT_EQ( m_frame->m_chatMessages, fake->m_history );
     EXPECT_TRUE( m_frame->m_queuedMessages.empty() );
     EXPECT_TRUE( m_frame->m_isGenerating );
+}
+
+
+TEST_F( GuiAgentSend, AContinuingTurnOpensANewPlaceBeforeTheQueueAndKeepsGoing )
+{
+    m_frame->m_isGenerating = true;
+    m_frame->m_fullHtmlContent = wxS( "<p>q</p><div id=\"streaming-content\">part one</div>" );
+    Submit( "queued" );
+    wxString bubble = m_frame->m_queuedBubbleHtml;
+    m_scripts.clear();
+
+    TurnComplete( true );
+
+    EXPECT_EQ( m_frame->m_fullHtmlContent,
+               wxS( "<p>q</p><div>part one</div>" ) + STREAMING_PLACEHOLDER + bubble );
+    EXPECT_EQ( Scripts( wxS( "App.Chat.appendMessage(" ) ),
+               std::vector<wxString>{ Call( wxS( "App.Chat.appendMessage" ), STREAMING_PLACEHOLDER ) } );
+    EXPECT_TRUE( Scripts( wxS( "App.Controls.setActionButton(" ) ).empty() );
+    EXPECT_TRUE( m_frame->m_isGenerating );
+    EXPECT_EQ( m_frame->m_queuedMessages.size(), 1u );
+    EXPECT_TRUE( UserMessages().empty() );
+}
+
+
+TEST_F( GuiAgentSend, AMessageDuringAnEditorApprovalCancelsItQuietlyThenSends )
+{
+    SignIn();
+    m_frame->m_pendingOpenEditorIsPcb = true;
+    m_frame->m_pendingOpenEditorToolId = "toolu_open";
+
+    Submit( "never mind, go on" );
+
+    EXPECT_FALSE( m_frame->m_pendingOpenEditorIsPcb );
+    EXPECT_TRUE( m_frame->m_pendingOpenEditorToolId.empty() );
+    EXPECT_EQ( m_qoway.Mails( FRAME_TERMINAL, MAIL_CANCEL_TOOL_EXECUTION ).size(), 1u );
+    EXPECT_FALSE( m_frame->m_fullHtmlContent.Contains( wxS( "Stopped" ) ) );
+    EXPECT_TRUE( Scripts( wxS( "App.Controls.setActionButton('Send'" ) ).empty() );
+    EXPECT_FALSE( m_frame->m_cancelRequested );
+    ASSERT_EQ( UserMessages().size(), 1u );
+    EXPECT_EQ( Blocks( UserMessages()[0] ).back().second, "never mind, go on" );
 }

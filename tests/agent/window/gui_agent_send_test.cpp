@@ -7,10 +7,10 @@
 
 namespace
 {
-const wxString STREAMING_PLACEHOLDER = wxS( "<div id=\"streaming-content\"></div>" );
-const wxString SIGN_IN_NOTICE = wxS( "<p><i>Please sign in to continue.</i></p>" );
+const wxString SEND_TEST_PLACEHOLDER = wxS( "<div id=\"streaming-content\"></div>" );
+const wxString SEND_TEST_SIGN_IN = wxS( "<p><i>Please sign in to continue.</i></p>" );
 
-int CountOf( const wxString& aHaystack, const wxString& aNeedle )
+int SendTestCount( const wxString& aHaystack, const wxString& aNeedle )
 {
     int    count = 0;
     size_t at = 0;
@@ -26,7 +26,7 @@ int CountOf( const wxString& aHaystack, const wxString& aNeedle )
 
 
 /// The content blocks of a user message, as (type, text or media type) pairs.
-std::vector<std::pair<std::string, std::string>> Blocks( const nlohmann::json& aMessage )
+std::vector<std::pair<std::string, std::string>> SendTestBlocks( const nlohmann::json& aMessage )
 {
     std::vector<std::pair<std::string, std::string>> blocks;
     const nlohmann::json& content = aMessage["content"];
@@ -100,10 +100,10 @@ TEST_F( GuiAgentSend, ASentMessageShowsItsEscapedBubbleAndGoesToTheController )
 
     wxString bubble = wxS( "<div class=\"user-msg-row my-3\"><div class=\"user-msg py-2 px-3.5 whitespace-pre-wrap "
                            "break-words\">a&lt;b&gt; &amp; \"c\"<br>next</div></div>" );
-    EXPECT_EQ( m_frame->m_fullHtmlContent, bubble + STREAMING_PLACEHOLDER );
+    EXPECT_EQ( m_frame->m_fullHtmlContent, bubble + SEND_TEST_PLACEHOLDER );
     EXPECT_EQ( m_frame->m_baseHtmlContent, m_frame->m_fullHtmlContent );
     EXPECT_EQ( Scripts( wxS( "App.Chat.setFullContent(" ) ).back(),
-               Call( wxS( "App.Chat.setFullContent" ), bubble + STREAMING_PLACEHOLDER ) );
+               Call( wxS( "App.Chat.setFullContent" ), bubble + SEND_TEST_PLACEHOLDER ) );
     EXPECT_EQ( Scripts( wxS( "App.Input.clear();" ) ).size(), 1u );
     EXPECT_EQ( Scripts( wxS( "App.Controls.setActionButton('Stop', true);" ) ).size(), 1u );
     EXPECT_EQ( m_frame->m_lastUserMessage, wxS( "a<b> & \"c\"\nnext" ) );
@@ -111,7 +111,7 @@ TEST_F( GuiAgentSend, ASentMessageShowsItsEscapedBubbleAndGoesToTheController )
 
     std::vector<nlohmann::json> users = UserMessages();
     ASSERT_EQ( users.size(), 1u );
-    EXPECT_EQ( Blocks( users[0] ), ( std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ( SendTestBlocks( users[0] ), ( std::vector<std::pair<std::string, std::string>>{
                                            { "text", "a<b> & \"c\"\nnext" } } ) );
     EXPECT_EQ( m_frame->m_chatMessages, m_frame->m_chatController->m_history );
     EXPECT_TRUE( wxFileExists( m_frame->m_historyStore.GetChatFilePath() ) );
@@ -136,12 +136,12 @@ TEST_F( GuiAgentSend, AnEmptySubmitDropsPendingAttachmentsAndAttachmentsAloneMak
                                          "whitespace-pre-wrap break-words\"><img " ) ) )
             << bubble;
     EXPECT_TRUE( bubble.Contains( wxS( "src=\"data:image/png;base64,iVBORw0KGgo=\"" ) ) ) << bubble;
-    EXPECT_TRUE( bubble.EndsWith( wxS( "</div></div>" ) + STREAMING_PLACEHOLDER ) ) << bubble;
+    EXPECT_TRUE( bubble.EndsWith( wxS( "</div></div>" ) + SEND_TEST_PLACEHOLDER ) ) << bubble;
     EXPECT_TRUE( m_frame->m_pendingAttachments.empty() );
 
     std::vector<nlohmann::json> users = UserMessages();
     ASSERT_EQ( users.size(), 1u );
-    EXPECT_EQ( Blocks( users[0] ),
+    EXPECT_EQ( SendTestBlocks( users[0] ),
                ( std::vector<std::pair<std::string, std::string>>{ { "image", "iVBORw0KGgo=" } } ) );
 }
 
@@ -152,7 +152,7 @@ TEST_F( GuiAgentSend, SignedOutEachAttemptGetsTheNoticeAndNothingIsSent )
     {
         Submit( "hello", nlohmann::json::array( { Attachment( "a.png", "QUFB" ) } ) );
 
-        EXPECT_EQ( CountOf( m_frame->m_fullHtmlContent, SIGN_IN_NOTICE ), attempt );
+        EXPECT_EQ( SendTestCount( m_frame->m_fullHtmlContent, SEND_TEST_SIGN_IN ), attempt );
         EXPECT_EQ( m_frame->m_pendingInput, wxS( "hello" ) );
         EXPECT_EQ( m_frame->m_pendingAttachments.size(), 1u );
         EXPECT_TRUE( Scripts( wxS( "App.Input.clear();" ) ).empty() );
@@ -181,7 +181,7 @@ TEST_F( GuiAgentSend, QueuedMessagesGoOutAsOneWithAllAttachmentsInOrder )
     EXPECT_TRUE( queued.StartsWith( wxS( "<div id=\"queued-msg\" class=\"queued-msg user-msg-row my-3\" "
                                          "style=\"opacity:0.5;\">" ) ) )
             << queued;
-    EXPECT_EQ( CountOf( m_frame->m_fullHtmlContent, queued ), 1 );
+    EXPECT_EQ( SendTestCount( m_frame->m_fullHtmlContent, queued ), 1 );
     EXPECT_EQ( Scripts( wxS( "(function(){var w=document.querySelector('.content-wrapper')" ) ).size(), 1u );
     EXPECT_EQ( Scripts( wxS( "(function(){var el=document.getElementById('queued-msg')" ) ).size(), 2u );
 
@@ -190,7 +190,7 @@ TEST_F( GuiAgentSend, QueuedMessagesGoOutAsOneWithAllAttachmentsInOrder )
 
     std::vector<nlohmann::json> users = UserMessages();
     ASSERT_EQ( users.size(), 1u );
-    EXPECT_EQ( Blocks( users[0] ), ( std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ( SendTestBlocks( users[0] ), ( std::vector<std::pair<std::string, std::string>>{
                                            { "image", "MQ==" }, { "image", "Mg==" }, { "document", "Mw==" },
                                            { "text", "a\nc" } } ) );
 
@@ -198,7 +198,7 @@ TEST_F( GuiAgentSend, QueuedMessagesGoOutAsOneWithAllAttachmentsInOrder )
     wxString finalBubble = queued;
     finalBubble.Replace( wxS( "<div id=\"queued-msg\" class=\"queued-msg user-msg-row my-3\" style=\"opacity:0.5;\">" ),
                          wxS( "<div class=\" user-msg-row my-3\">" ) );
-    EXPECT_TRUE( m_frame->m_fullHtmlContent.Contains( finalBubble + STREAMING_PLACEHOLDER ) )
+    EXPECT_TRUE( m_frame->m_fullHtmlContent.Contains( finalBubble + SEND_TEST_PLACEHOLDER ) )
             << m_frame->m_fullHtmlContent;
     EXPECT_FALSE( m_frame->m_fullHtmlContent.Contains( wxS( "queued-msg" ) ) );
     EXPECT_TRUE( m_frame->m_queuedBubbleHtml.IsEmpty() );
@@ -293,7 +293,7 @@ TEST_F( GuiAgentSend, CancelTurnsRunningCardsIntoUserCancelledCardsAndSaves )
     m_frame->m_toolCardHtml = { { 0, running0 }, { 1, running1 } };
     m_frame->m_toolCardIndices = { { "toolu_0", 0 }, { "toolu_1", 1 } };
     m_frame->m_toolLabels = { { "toolu_0", wxS( "Reading <file>" ) } };
-    m_frame->m_baseHtmlContent = wxS( "<p>q</p>" ) + running0 + running1 + STREAMING_PLACEHOLDER;
+    m_frame->m_baseHtmlContent = wxS( "<p>q</p>" ) + running0 + running1 + SEND_TEST_PLACEHOLDER;
     m_frame->m_fullHtmlContent = wxS( "<p>q</p>" ) + running0 + running1 + wxS( "<div id=\"streaming-content\">partial</div>" );
     m_frame->m_isGenerating = true;
     m_frame->m_pendingOpenEditorIsSch = true;
@@ -413,7 +413,7 @@ TEST_F( GuiAgentSend, TheFirstMessageSyncsTheTargetSheetAndLaterOnesStartATurn )
 
         // The message is sent whatever the editor said.
         ASSERT_FALSE( UserMessages().empty() ) << c.name;
-        EXPECT_EQ( Blocks( UserMessages().back() ).back().second, std::string( "message for " ) + c.name );
+        EXPECT_EQ( SendTestBlocks( UserMessages().back() ).back().second, std::string( "message for " ) + c.name );
 
         if( c.logLine )
         {
@@ -440,7 +440,7 @@ TEST_F( GuiAgentSend, ATurnEndingWhileTheStreamIsOpenLeavesTheQueueForItsEnd )
     m_frame->SendQueuedMessage();
     EXPECT_FALSE( m_frame->m_sendQueuedOnStreamEnd );
     ASSERT_EQ( UserMessages().size(), 1u );
-    EXPECT_EQ( Blocks( UserMessages()[0] ).back().second, "later" );
+    EXPECT_EQ( SendTestBlocks( UserMessages()[0] ).back().second, "later" );
 
     // A queue cleared before the stream ends sends nothing.
     WaitForRequest();
@@ -495,15 +495,15 @@ TEST_F( GuiAgentSend, AnAutoApprovedPlanSendsProceedInExecuteMode )
                    std::vector<wxString>{ wxS( "App.Controls.setPlanMode(false);" ) } );
 
         ASSERT_EQ( UserMessages().size(), 1u );
-        EXPECT_EQ( Blocks( UserMessages()[0] ).back().second, "Proceed with the plan above." );
+        EXPECT_EQ( SendTestBlocks( UserMessages()[0] ).back().second, "Proceed with the plan above." );
 
         // The plan's answer is frozen; the new turn keeps a live place in the copy and the page.
         EXPECT_TRUE( m_frame->m_fullHtmlContent.StartsWith( wxS( "<div>the plan</div>" ) ) )
                 << m_frame->m_fullHtmlContent;
-        EXPECT_TRUE( m_frame->m_fullHtmlContent.EndsWith( STREAMING_PLACEHOLDER ) );
+        EXPECT_TRUE( m_frame->m_fullHtmlContent.EndsWith( SEND_TEST_PLACEHOLDER ) );
         EXPECT_TRUE( Scripts( wxS( "App.Chat.setFullContent(" ) )
                              .back()
-                             .Contains( WEBVIEW_BRIDGE::EscapeForJs( STREAMING_PLACEHOLDER ) ) );
+                             .Contains( WEBVIEW_BRIDGE::EscapeForJs( SEND_TEST_PLACEHOLDER ) ) );
 
         // Nothing froze the page's new streaming element after the chat was sent.
         size_t lastContent = 0;
@@ -619,9 +619,9 @@ TEST_F( GuiAgentSend, AContinuingTurnOpensANewPlaceBeforeTheQueueAndKeepsGoing )
     TurnComplete( true );
 
     EXPECT_EQ( m_frame->m_fullHtmlContent,
-               wxS( "<p>q</p><div>part one</div>" ) + STREAMING_PLACEHOLDER + bubble );
+               wxS( "<p>q</p><div>part one</div>" ) + SEND_TEST_PLACEHOLDER + bubble );
     EXPECT_EQ( Scripts( wxS( "App.Chat.appendMessage(" ) ),
-               std::vector<wxString>{ Call( wxS( "App.Chat.appendMessage" ), STREAMING_PLACEHOLDER ) } );
+               std::vector<wxString>{ Call( wxS( "App.Chat.appendMessage" ), SEND_TEST_PLACEHOLDER ) } );
     EXPECT_TRUE( Scripts( wxS( "App.Controls.setActionButton(" ) ).empty() );
     EXPECT_TRUE( m_frame->m_isGenerating );
     EXPECT_EQ( m_frame->m_queuedMessages.size(), 1u );
@@ -644,5 +644,5 @@ TEST_F( GuiAgentSend, AMessageDuringAnEditorApprovalCancelsItQuietlyThenSends )
     EXPECT_TRUE( Scripts( wxS( "App.Controls.setActionButton('Send'" ) ).empty() );
     EXPECT_FALSE( m_frame->m_cancelRequested );
     ASSERT_EQ( UserMessages().size(), 1u );
-    EXPECT_EQ( Blocks( UserMessages()[0] ).back().second, "never mind, go on" );
+    EXPECT_EQ( SendTestBlocks( UserMessages()[0] ).back().second, "never mind, go on" );
 }

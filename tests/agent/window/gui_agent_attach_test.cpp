@@ -1,4 +1,5 @@
 #include <wx/base64.h>
+#include <wx/clipbrd.h>
 #include <wx/filedlg.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -212,4 +213,27 @@ TEST_F( GuiAgentAttach, ThePillPutsItsReferenceIntoTheInputOnce )
         Page( { { "action", "selection_pill_click" } } );
         EXPECT_TRUE( m_scripts.empty() );
     }
+}
+
+
+TEST_F( GuiAgentAttach, CopyPutsTextOnTheClipboardAndAnEmptyTextLeavesIt )
+{
+    auto clipboardText = []()
+    {
+        wxTextDataObject data;
+
+        if( !wxTheClipboard->Open() )
+            return wxString( wxS( "<closed>" ) );
+
+        wxTheClipboard->GetData( data );
+        wxTheClipboard->Close();
+        return data.GetText();
+    };
+
+    Page( { { "action", "copy" }, { "text", "R5 \u2192 10k" } } );
+    EXPECT_EQ( clipboardText(), wxString::FromUTF8( "R5 \u2192 10k" ) );
+
+    Page( { { "action", "copy" }, { "text", "" } } );
+    Page( { { "action", "copy" } } );
+    EXPECT_EQ( clipboardText(), wxString::FromUTF8( "R5 \u2192 10k" ) );
 }

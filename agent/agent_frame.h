@@ -20,6 +20,7 @@
 #include <origin_transforms.h>
 #include <qoway_player.h>
 #include <tools/tool_definition.h>
+#include <view/file_attach.h>
 
 class AGENT_AUTH;
 class AGENT_SIGN_IN;
@@ -29,6 +30,8 @@ class CC_CONTROLLER;
 class CHAT_CONTROLLER;
 class WEBVIEW_BRIDGE;
 class WEBVIEW_PANEL;
+class wxArrayString;
+class wxMenu;
 
 /// Menu ids of the agent window's accelerators (7001 is the copy-image menu item).
 enum AGENT_FRAME_COMMAND
@@ -50,6 +53,42 @@ wxString AgentEscapeScript( bool aGenerating );
 /// aFullHtml with aHtml added as the newest chat element: in front of the first occurrence of
 /// aQueuedBubbleHtml when that is not empty and present (queued bubbles stay last), else at the end.
 wxString AgentInsertChatHtml( const wxString& aFullHtml, const wxString& aQueuedBubbleHtml, const wxString& aHtml );
+
+/// A message typed while a turn runs, with its attachments; sent with the others when it ends.
+struct QUEUED_MESSAGE
+{
+    wxString                     text;
+    std::vector<FILE_ATTACHMENT> attachments;
+};
+
+/// aText for a user bubble: & < > escaped and line feeds as <br>; quotes stay as typed.
+wxString AgentEscapeBubbleText( const wxString& aText );
+
+/// The user bubble of a sent message: its images and documents, then the escaped text.
+wxString AgentUserBubbleHtml( const wxString& aText, const std::vector<FILE_ATTACHMENT>& aAttachments );
+
+/// The one bubble that shows every queued message, dimmed.
+wxString AgentQueuedBubbleHtml( const std::vector<QUEUED_MESSAGE>& aQueue );
+
+/// The texts of the queue joined by line feeds, empty ones skipped.
+wxString AgentJoinQueuedTexts( const std::vector<QUEUED_MESSAGE>& aQueue );
+
+/// aHtml with every streaming element's opening tag made a plain <div>.
+wxString AgentFreezeStreamingDivs( const wxString& aHtml );
+
+/// Whether some message of aMessages is the user's.
+bool AgentHasUserMessage( const nlohmann::json& aMessages );
+
+/// The name under which a previewed file is written: aName's base name; empty when its type is
+/// not one that is opened.
+std::string AgentPreviewFileName( const std::string& aName );
+
+/// The reference that the selection pill puts into the input, from its label.
+wxString AgentSelectionReference( const wxString& aLabel );
+
+/// The window's file dialog: fills aPaths and returns true when the user confirmed.
+using AGENT_FILE_CHOOSER = std::function<bool( wxWindow* aParent, const wxString& aTitle, const wxString& aFilter,
+                                               long aStyle, wxArrayString& aPaths )>;
 
 /**
  * The agent window: hosts the chat page and owns the objects of one chat session. There is one
@@ -90,25 +129,25 @@ public:
     void SetPageScriptRunner( std::function<void( const wxString& )> aRunner ) { m_pageScriptRunner = std::move( aRunner ); }
 
     // Chat page actions; the chat operations behind them come with their own parts of the window.
-    void OnBridgeSubmit( const nlohmann::json& aMessage ) override {}
-    void DoAttachClick() override {}
-    void OnBridgeEditQueued() override {}
+    void OnBridgeSubmit( const nlohmann::json& aMessage ) override;
+    void DoAttachClick() override;
+    void OnBridgeEditQueued() override;
     void OnBridgeLinkClick( const nlohmann::json& aMessage ) override {}
-    void OnBridgeCopy( const nlohmann::json& aMessage ) override {}
-    void OnBridgeCopyImage( const nlohmann::json& aMessage ) override {}
-    void OnBridgePreviewImage( const nlohmann::json& aMessage ) override {}
-    void OnBridgePreviewFile( const nlohmann::json& aMessage ) override {}
-    void DoNewChat() override {}
-    void DoHistoryOpen() override {}
-    void DoHistorySearch( const wxString& aQuery ) override {}
-    void LoadConversation( const std::string& aChatId ) override {}
-    void DoHistoryDelete( const std::string& aChatId ) override {}
+    void OnBridgeCopy( const nlohmann::json& aMessage ) override;
+    void OnBridgeCopyImage( const nlohmann::json& aMessage ) override;
+    void OnBridgePreviewImage( const nlohmann::json& aMessage ) override;
+    void OnBridgePreviewFile( const nlohmann::json& aMessage ) override;
+    void DoNewChat() override;
+    void DoHistoryOpen() override;
+    void DoHistorySearch( const wxString& aQuery ) override;
+    void LoadConversation( const std::string& aChatId ) override;
+    void DoHistoryDelete( const std::string& aChatId ) override;
     void DoModelChange( const std::string& aModel ) override {}
-    void DoSendClick() override {}
-    void DoStopClick() override {}
-    void DoSelectionPillClick() override {}
-    void DoPlanToggle() override {}
-    void DoPlanApprove() override {}
+    void DoSendClick() override;
+    void DoStopClick() override;
+    void DoSelectionPillClick() override;
+    void DoPlanToggle() override;
+    void DoPlanApprove() override;
     void DoAutoApproveToggle() override {}
     void DoPendingChangesToggle() override {}
     void DoPendingChangesAcceptAll() override {}
@@ -131,7 +170,7 @@ public:
     std::string                      m_pcbSelectionJson;
     wxString                         m_selectionPillLabel;
     wxImage                          m_copyImage;
-    std::list<nlohmann::json>        m_queuedMessages;
+    std::vector<QUEUED_MESSAGE>      m_queuedMessages;
     wxString                         m_queuedBubbleHtml;
     bool                             m_relayedToolWaiting = false;
     std::string                      m_relayedToolResult;
@@ -241,6 +280,70 @@ public:
     std::function<void()>            m_uploadChatToCloud;
     /// A frame-managed tool ("open_editor", "sch_run_erc") started: name, tool use id, input.
     std::function<void( const std::string&, const std::string&, const nlohmann::json& )> m_frameToolStarted;
+
+    // Sending, the queue and stopping; conversations and the history list; attachments,
+    // clipboard and previews.
+    void OnSend( wxCommandEvent& aEvent );
+    void QueueMessage();
+    void UpdateQueuedBubble();
+    void ClearQueuedMessages();
+    void SendQueuedMessage();
+    void OnStop( wxCommandEvent& aEvent );
+    void DoCancelOperation( bool aShowStopped );
+    void OnChatTurnComplete( wxThreadEvent& aEvent );
+    void SetChatHtml( const wxString& aHtml );
+
+    /// The chat list for the page, titles filtered by aFilter without regard to case.
+    nlohmann::json BuildHistoryList( const wxString& aFilter );
+    void           UploadChatToCloud();
+
+    /// The current chat as the cloud stores it: compact JSON, keys sorted.
+    std::string BuildCloudChatRecord() const;
+
+    /// The open project's folder, UTF-8; empty without a project.
+    std::string ProjectFolder();
+
+    wxString                     m_pendingInput;
+    std::vector<FILE_ATTACHMENT> m_pendingAttachments;
+    wxString                     m_lastUserMessage;
+    int                          m_agentMode = 0;
+
+    /// The attachment dialog; the toolkit's file dialog unless replaced (tests).
+    AGENT_FILE_CHOOSER m_fileChooser;
+
+    /// What shows a previewed image or opens a previewed file; ShowImagePreview and
+    /// OpenPreviewFile unless replaced (tests).
+    std::function<void( wxWindow*, const std::string& )>           m_imagePreviewer;
+    std::function<void( const std::string&, const std::string& )> m_fileOpener;
+
+    /// Shows the copy-image menu; PopupMenu unless replaced (tests).
+    std::function<void( wxMenu& )> m_copyMenuShower;
+
+    // The welcome card (a least form until the onboarding is built) and the approval and model
+    // state that sending reads.
+    wxString                        ShowOnboarding();
+    bool                            m_autoApprove = false;
+    bool                            m_pendingOpenEditorIsSch = false;
+    bool                            m_pendingOpenEditorIsPcb = false;
+    std::string                     m_pendingOpenEditorToolId;
+    std::string                     m_pendingOpenEditorPath;
+    std::string                     m_pendingErcToolId;
+    nlohmann::json                  m_pendingErcInput;
+    std::string                     m_currentModel;
+
+private:
+    // Sending, history and attachments: their own helpers.
+    void bindSendHandlers();
+    void syncTargetSheet();
+    void sendToClaudeCode( const wxString& aText );
+    void syncFromController();
+    void resetTurnDisplay();
+    void setAgentMode( int aMode );
+
+    /// Whether aChatId is one of the open project's stored chats; logs a refusal.
+    bool isListedChat( const std::string& aChatId, const char* aAction );
+
+public:
 
 protected:
     /// The user's close hides the window; a close that ends the session, or that cannot be

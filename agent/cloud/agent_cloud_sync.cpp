@@ -247,3 +247,9 @@ std::string AGENT_CLOUD_SYNC::LatestLogFileIn( const std::string& aFolder )
 
     return newest.utf8_string();
 }
+
+
+void AGENT_CLOUD_SYNC::UploadChat( const std::string& aChatId, const std::string& aJson )
+{
+    // Uploads start once a service address and key are configured.
+}

@@ -31,6 +31,10 @@ public:
     std::string GetStoragePrefix() const;
     void        SetStoragePrefix( const std::string& aUserId );
 
+    /// Uploads one chat's record in the background when the service is configured and a user is
+    /// signed in; nothing is reported back. No service is configured yet, so nothing goes out.
+    void UploadChat( const std::string& aChatId, const std::string& aJson );
+
     /// The name of the newest "agent-*.log" in the logs folder of the user data directory; empty
     /// when there is none or the folder cannot be read.
     static std::string GetLatestLogFile();

@@ -1,6 +1,7 @@
 #include <wx/filename.h>
 
 #include <usage_sync.h>
+#include <view/chat_html.h>
 
 #include "agent_chat_fixture.h"
 
@@ -301,9 +302,9 @@ TEST_F( GuiAgentSend, CancelTurnsRunningCardsIntoUserCancelledCardsAndSaves )
 
     Page( { { "action", "stop_click" } } );
 
-    wxString card0 = m_frame->BuildToolResultCardHtml( 0, wxS( "Reading <file>" ), wxS( "var(--text-muted)" ),
+    wxString card0 = BuildToolResultCardHtml( 0, wxS( "Reading <file>" ), wxS( "var(--text-muted)" ),
                                                        wxS( "User cancelled" ), wxEmptyString, false );
-    wxString card1 = m_frame->BuildToolResultCardHtml( 1, wxS( "Tool execution" ), wxS( "var(--text-muted)" ),
+    wxString card1 = BuildToolResultCardHtml( 1, wxS( "Tool execution" ), wxS( "var(--text-muted)" ),
                                                        wxS( "User cancelled" ), wxEmptyString, false );
     EXPECT_TRUE( card0.Contains( wxS( "User cancelled" ) ) );
 
@@ -475,6 +476,7 @@ TEST_F( GuiAgentSend, AnAutoApprovedPlanSendsProceedInExecuteMode )
         m_frame->m_autoApprove = autoApprove;
         m_scripts.clear();
         m_frame->m_fullHtmlContent = wxS( "<div id=\"streaming-content\">the plan</div>" );
+        m_frame->m_chatController->m_responseText = "the plan";
 
         TurnComplete( false );
 
@@ -498,9 +500,11 @@ TEST_F( GuiAgentSend, AnAutoApprovedPlanSendsProceedInExecuteMode )
         EXPECT_EQ( SendTestBlocks( UserMessages()[0] ).back().second, "Proceed with the plan above." );
 
         // The plan's answer is frozen; the new turn keeps a live place in the copy and the page.
-        EXPECT_TRUE( m_frame->m_fullHtmlContent.StartsWith( wxS( "<div>the plan</div>" ) ) )
-                << m_frame->m_fullHtmlContent;
-        EXPECT_TRUE( m_frame->m_fullHtmlContent.EndsWith( SEND_TEST_PLACEHOLDER ) );
+        const wxString& kept = m_frame->m_fullHtmlContent;
+        EXPECT_TRUE( kept.StartsWith( wxS( "<div>" ) ) && kept.Find( wxS( "the plan" ) ) != wxNOT_FOUND
+                     && kept.Find( wxS( "the plan" ) ) < kept.Find( wxS( "Proceed with the plan above." ) ) )
+                << kept;
+        EXPECT_TRUE( m_frame->m_fullHtmlContent.EndsWith( SEND_TEST_PLACEHOLDER ) ) << m_frame->m_fullHtmlContent;
         EXPECT_TRUE( Scripts( wxS( "App.Chat.setFullContent(" ) )
                              .back()
                              .Contains( WEBVIEW_BRIDGE::EscapeForJs( SEND_TEST_PLACEHOLDER ) ) );

@@ -449,7 +449,7 @@ TEST_F( GuiAgentStream, TheQueueIsSentWhenTheStreamCloses )
     {
         sent = 0;
         m_frame->m_sendQueuedOnStreamEnd = c.flag;
-        m_frame->m_queuedMessages.assign( c.queued, nlohmann::json::object() );
+        m_frame->m_queuedMessages.assign( c.queued, QUEUED_MESSAGE() );
         EXPECT_TRUE( post( EVT_LLM_STREAM_COMPLETE, new LLMStreamComplete{ true, 200, "" } ) );
         EXPECT_EQ( sent, c.sends );
         EXPECT_EQ( m_frame->m_sendQueuedOnStreamEnd, c.flagAfter );

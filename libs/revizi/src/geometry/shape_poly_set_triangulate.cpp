@@ -276,7 +276,7 @@ void SHAPE_POLY_SET::Scale( double aXFactor, double aYFactor, const VECTOR2I& aC
                 const VECTOR2I& p = contour.CPoint( i );
                 const double    x = ( double( p.x ) - aCenter.x ) * aXFactor + aCenter.x;
                 const double    y = aCenter.y + ( double( p.y ) - aCenter.y ) * aYFactor;
-                contour.SetPoint( i, VECTOR2I( QoROUND<int>( x ), QoROUND<int>( y ) ) );
+                contour.SetPoint( i, VECTOR2I( QoROUND( x ), QoROUND( y ) ) );
             }
         }
     }

@@ -27,7 +27,7 @@ SHAPE_SEGMENT SHAPE_SEGMENT::FromOval( const VECTOR2I& aSize, const VECTOR2I& aC
 
     RotatePoint( v, aRotation );
 
-    const VECTOR2I half( QoROUND<int>( v.x * 0.5 ), QoROUND<int>( v.y * 0.5 ) );
+    const VECTOR2I half( QoROUND( v.x * 0.5 ), QoROUND( v.y * 0.5 ) );
     return SHAPE_SEGMENT( aCentre - half, aCentre + half, width );
 }
 

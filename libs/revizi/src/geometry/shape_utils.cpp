@@ -313,8 +313,8 @@ std::vector<VECTOR2I> RegularPolygonPoints( const VECTOR2I& aCentre, uint64_t aC
     {
         VECTOR2I turned = v;
         RotatePoint( turned, EDA_ANGLE( double( i ) * step ) );
-        points.emplace_back( QoROUND<int>( double( int64_t( aCentre.x ) + turned.x ) ),
-                             QoROUND<int>( double( int64_t( aCentre.y ) + turned.y ) ) );
+        points.emplace_back( QoROUND( double( int64_t( aCentre.x ) + turned.x ) ),
+                             QoROUND( double( int64_t( aCentre.y ) + turned.y ) ) );
     }
 
     return points;

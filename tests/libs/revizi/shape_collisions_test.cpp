@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <geometry/shape_arc.h>
 #include <geometry/shape_circle.h>
 #include <geometry/shape_collisions.h>
+#include <geometry/shape_compound.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
 #include <geometry/shape_rect.h>
@@ -87,10 +89,6 @@ struct COLLIDE_FIXTURES
     std::vector<const SHAPE*>            shapes;
 };
 
-bool collideIsChainKind( const SHAPE* aShape )
-{
-    return aShape->Type() == SH_LINE_CHAIN || aShape->Type() == SH_SIMPLE || aShape->Type() == SH_POLY_SET_TRIANGLE;
-}
 } // namespace
 
 
@@ -307,4 +305,68 @@ TEST( ShapeCollisions, PairsRefusalsAndNames )
     EXPECT_EQ( ShapeTypeName( SH_RECT ), "SH_RECT" );
     EXPECT_EQ( ShapeTypeName( SH_POLY_SET_TRIANGLE ), "SH_POLY_SET_TRIANGLE" );
     EXPECT_EQ( ShapeTypeName( 10 ), "" );
+}
+
+
+TEST( ShapeCompound, MembersCollideMoveAndCopy )
+{
+    {
+        SCOPED_TRACE( "the member a segment reaches, the nearer location on ties" );
+        const SHAPE_COMPOUND pair( { new SHAPE_CIRCLE( { 0, 0 }, 10 ), new SHAPE_CIRCLE( { 100, 0 }, 10 ) } );
+        int                  actual = -1;
+        VECTOR2I             location;
+        EXPECT_TRUE( pair.Collide( SEG( { 100, 15 }, { 120, 15 } ), 10, &actual, &location ) );
+        EXPECT_EQ( actual, 5 );
+        EXPECT_EQ( location, VECTOR2I( 100, 15 ) );
+        EXPECT_FALSE( pair.Collide( SEG( { 50, 15 }, { 60, 15 } ), 10, &actual, &location ) );
+
+        // Both circles 5 from the segment: the location nearer its start wins.
+        EXPECT_TRUE( pair.Collide( SEG( { 130, 15 }, { -30, 15 } ), 10, &actual, &location ) );
+        EXPECT_EQ( actual, 5 );
+        EXPECT_EQ( location, VECTOR2I( 100, 15 ) );
+        EXPECT_TRUE( pair.Collide( SEG( { -30, 15 }, { 130, 15 } ), 10, nullptr, nullptr ) );
+
+        SHAPE_CIRCLE probe( { 50, 0 }, 42 );
+        VECTOR2I     mtv;
+        EXPECT_TRUE( collideShapes( &pair, &probe, 0, &actual, &location, nullptr ) );
+        EXPECT_EQ( actual, 0 );
+        EXPECT_TRUE( collideShapes( &probe, &pair, 0, nullptr, nullptr, &mtv ) );
+        EXPECT_EQ( std::abs( mtv.x ), 5 ) << "52 - 50 + 3 away from either member";
+    }
+
+    {
+        SCOPED_TRACE( "an empty compound" );
+        const SHAPE_COMPOUND empty;
+        const SHAPE_CIRCLE   circle( { 0, 0 }, 10 );
+        EXPECT_FALSE( empty.Collide( SEG( { 0, 0 }, { 10, 0 } ), 100 ) );
+        EXPECT_FALSE( collideShapes( &empty, &circle, 100, nullptr, nullptr, nullptr ) );
+        EXPECT_FALSE( empty.BBox( 10 ).IsValid() );
+        EXPECT_EQ( empty.Format(), "compound( " );
+    }
+
+    {
+        SCOPED_TRACE( "boxes grow by the clearance" );
+        const SHAPE_COMPOUND pair( { new SHAPE_CIRCLE( { 0, 0 }, 10 ), new SHAPE_RECT( { 100, 0 }, 10, 20 ) } );
+        EXPECT_EQ( pair.BBox( 0 ), BOX2I( VECTOR2I( -10, -10 ), VECTOR2L( 120, 30 ) ) );
+        EXPECT_EQ( pair.BBox( 5 ), BOX2I( VECTOR2I( -15, -15 ), VECTOR2L( 130, 40 ) ) );
+        EXPECT_EQ( pair.Format(), "compound( SHAPE_CIRCLE( VECTOR2I( 0, 0), 10);  SHAPE_RECT( 100, 0, 10, 20, 0); " );
+    }
+
+    {
+        SCOPED_TRACE( "copies are independent; members without copies are left out" );
+        auto source = std::make_unique<SHAPE_COMPOUND>( std::vector<SHAPE*>{ new SHAPE_CIRCLE( { 0, 0 }, 10 ) } );
+        SHAPE_COMPOUND copy( *source );
+        copy.Move( { 100, 0 } );
+        EXPECT_EQ( source->BBox().GetX(), -10 );
+        source.reset();
+        EXPECT_EQ( copy.BBox().GetX(), 90 );
+
+        ASSERT_RECORDER recorder;
+        SHAPE_COMPOUND  odd( { new KIND_ONLY_SHAPE( SH_NULL ), new SHAPE_CIRCLE( { 0, 0 }, 10 ), nullptr } );
+        EXPECT_EQ( odd.SubshapeCount(), 2u );
+        SHAPE_COMPOUND  oddCopy( odd );
+        EXPECT_EQ( oddCopy.SubshapeCount(), 1u );
+        EXPECT_EQ( recorder.Count(), 2u ) << recorder.Describe();
+        EXPECT_TRUE( oddCopy.Collide( SEG( { 0, 0 }, { 1, 1 } ), 0 ) );
+    }
 }

@@ -21,6 +21,8 @@ public:
                   VECTOR2I* aLocation = nullptr ) const override;
 
     const BOX2I BBox( int aClearance = 0 ) const override;
+
+    const std::string Format( bool aCplusPlus = true ) const override;
     void        TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
     void        Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter = { 0, 0 } ) override;
     void        Move( const VECTOR2I& aVector ) override { m_circle.Center += aVector; }

@@ -12,6 +12,12 @@
 #include <geometry/shape.h>
 #include <geometry/shape_line_chain.h>
 
+class POLYGON_TRIANGULATION;
+
+/// How an offset forms its corners: 0 sharp (miter limit 10), 1 and 2 mitered (limit 2), 3 cut
+/// square, 4 and any other value round.
+using OFFSET_CORNER_MODE = int;
+
 /// Polygons with holes: each polygon is its outline followed by its hole contours. A negative
 /// outline index counts from the end once; a negative hole index selects the outline, hole h the
 /// polygon's contour h + 1. Every vertex also has a global index: all contours' points in storage
@@ -106,7 +112,12 @@ public:
 
         void Move( const VECTOR2I& aVector );
 
+        /// Replaces the triangles by copies of aTriangles, re-parented to this object.
+        void AssignTriangles( const std::deque<TRI>& aTriangles );
+
     private:
+        friend class ::POLYGON_TRIANGULATION;
+
         int                  m_sourcePolygon;
         std::deque<TRI>      m_triangles;
         std::deque<VECTOR2I> m_vertices;
@@ -550,6 +561,37 @@ public:
     /// Appends copies of the polygons.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
 
+    // Inflation and offsetting. A positive amount grows, a negative one shrinks; arcs made by the
+    // offset follow a circle of aCircleSegCount segments (at least 6). Arcs do not survive.
+
+    /// aAmount with a segment count from aMaxError; with aSimplify the result is thinned and united.
+    void Inflate( int aAmount, OFFSET_CORNER_MODE aCornerMode, int aMaxError, bool aSimplify = false );
+    void inflateBySegments( int aAmount, int aCircleSegCount, OFFSET_CORNER_MODE aCornerMode, bool aSimplify );
+
+    /// Replaces the polygons by the outline around the open line at aAmount, flat at its ends.
+    void OffsetLineChain( const SHAPE_LINE_CHAIN& aLine, int aAmount, OFFSET_CORNER_MODE aCornerMode, int aMaxError,
+                          bool aSimplify );
+    void offsetLineBySegments( const SHAPE_LINE_CHAIN& aLine, int aAmount, int aCircleSegCount,
+                               OFFSET_CORNER_MODE aCornerMode, bool aSimplify );
+
+    /// Inflates fractured polygons: unfractured first, fractured again afterwards.
+    void InflateFractured( int aAmount, OFFSET_CORNER_MODE aCornerMode, int aMaxError );
+
+    // Triangulation cache. Any thread may ask for it; rebuilds run under the set's mutex.
+
+    /// Rebuilds the triangles unless they are up to date. With aPartition large polygons are cut
+    /// into cells first; aSimplify simplifies polygons that need no fracturing.
+    virtual void CacheTriangulation( bool aPartition = true, bool aSimplify = false );
+    void cacheTriangulation( bool aPartition, bool aSimplify,
+                             std::vector<std::unique_ptr<TRIANGULATED_POLYGON>>* aHintData );
+
+    /// Mirrors about aRef (y when aSwapY, else x); a valid cache is rebuilt.
+    void Mirror( const VECTOR2I& aRef, bool aSwapY );
+
+    /// Scales about aCenter, rounding to the nearest unit; a valid cache is rebuilt.
+    void Scale( double aXFactor, double aYFactor, const VECTOR2I& aCenter );
+
+    /// Rotates every contour; a valid cache is rebuilt.
     void Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter = { 0, 0 } ) override;
 
     /// Moves every contour and every cached triangle vertex, then stores the checksum again, so a

@@ -26,8 +26,8 @@ public:
 
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
 
-    /// Turns the rectangle about aCenter; only whole quarter turns keep it a rectangle, so other
-    /// angles turn its box.
+    /// Turns the rectangle about aCenter; at angles other than quarter turns it becomes the box of
+    /// its turned corners.
     void Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter = { 0, 0 } ) override;
 
     void Move( const VECTOR2I& aVector ) override { m_p0 += aVector; }
@@ -48,6 +48,9 @@ public:
 
     /// Negative sizes made positive, the position moved so that the area stays.
     void Normalize();
+
+    /// "SHAPE_RECT( x, y, w, h, r);" whatever the flag.
+    const std::string Format( bool aCplusPlus = true ) const override;
 
     /// The closed outline, rounded corners included (maximum error 5000, inside).
     const SHAPE_LINE_CHAIN Outline() const;

@@ -27,6 +27,46 @@ ARC_Z_VALUE CrossingZ( const std::vector<ARC_Z_VALUE>& aZBuffer, int64_t aBottom
 
 /// Makes the next runs fail as the library would, for tests.
 void SetFailureForTesting( bool aFail );
+
+enum class OFFSET_JOIN
+{
+    SQUARE,
+    ROUND,
+    MITER
+};
+
+/// How an offset forms its corners and how closely its arcs follow a circle.
+struct OFFSET_SETTINGS
+{
+    OFFSET_JOIN m_join = OFFSET_JOIN::ROUND;
+    double      m_miterLimit = 2.0;
+    double      m_arcTolerance = 0.0;
+
+    bool operator==( const OFFSET_SETTINGS& aOther ) const
+    {
+        return m_join == aOther.m_join && m_miterLimit == aOther.m_miterLimit
+               && m_arcTolerance == aOther.m_arcTolerance;
+    }
+};
+
+/// Offsets closed polygons (each polygon's paths given as one group, the outline first) or, with
+/// aOpenLines, open lines with flat ends at their end points, by aDelta. The result has no z
+/// (every z is -1). False, with nothing in the result, when the library fails.
+bool Offset( const std::vector<CLIPPER_PATHS>& aGroups, bool aOpenLines, const OFFSET_SETTINGS& aSettings,
+             double aDelta, CLIPPER_TREE& aResult );
+bool Offset( const std::vector<CLIPPER_PATHS>& aGroups, bool aOpenLines, const OFFSET_SETTINGS& aSettings,
+             double aDelta, CLIPPER_PATHS& aResult );
+
+/// Union of closed paths under the positive fill rule, collinear points dropped; z is -1.
+bool UnitePositive( const CLIPPER_PATHS& aPaths, CLIPPER_TREE& aResult );
+
+/// Drops every point closer than aEpsilon to the line through its current neighbours, nearest
+/// first; an open path keeps both ends, a closed one at least three points.
+CLIPPER_PATH  SimplifyPath( const CLIPPER_PATH& aPath, double aEpsilon, bool aClosed );
+CLIPPER_PATHS SimplifyPaths( const CLIPPER_PATHS& aPaths, double aEpsilon, bool aClosed );
+
+/// While set, every offset appends its settings here (this thread only), for tests.
+void RecordOffsetsForTesting( std::vector<OFFSET_SETTINGS>* aLog );
 } // namespace CLIPPER_ADAPTER
 
 #endif

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <sstream>
+#include <vector>
 
 #include <convert_basic_shapes_to_polygon.h>
+#include <geometry/seg.h>
 #include <trigo.h>
 
 
@@ -30,17 +33,46 @@ void SHAPE_CIRCLE::Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter )
 
 bool SHAPE_CIRCLE::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I* aLocation ) const
 {
-    const int64_t distance = aSeg.Distance( m_circle.Center );
-    const int64_t gap = std::max<int64_t>( 0, distance - m_circle.Radius );
+    const VECTOR2I nearest = aSeg.NearestPoint( m_circle.Center );
+    const int64_t  distSq = ( nearest - m_circle.Center ).SquaredLength();
 
-    if( gap != 0 && gap >= aClearance )
+    if( distSq == 0 )
+    {
+        if( aLocation )
+        {
+            const std::vector<VECTOR2I> crossings = m_circle.Intersect( aSeg );
+            *aLocation = crossings.empty() ? nearest : crossings[0];
+        }
+
+        if( aActual )
+            *aActual = std::max( 0, -m_circle.Radius );
+
+        return true;
+    }
+
+    const int64_t reach = int64_t( m_circle.Radius ) + aClearance;
+
+    if( distSq >= reach * reach )
         return false;
 
-    if( aActual )
-        *aActual = int( gap );
-
     if( aLocation )
-        *aLocation = aSeg.NearestPoint( m_circle.Center );
+        *aLocation = nearest;
+
+    if( aActual )
+        *aActual = int( std::max<int64_t>( 0, isqrt( distSq ) - m_circle.Radius ) );
 
     return true;
+}
+
+
+const std::string SHAPE_CIRCLE::Format( bool aCplusPlus ) const
+{
+    std::stringstream out;
+
+    if( aCplusPlus )
+        out << "SHAPE_CIRCLE( VECTOR2I( " << m_circle.Center.x << ", " << m_circle.Center.y << "), " << m_circle.Radius << "); ";
+    else
+        out << SHAPE::Format( false ) << " " << m_circle.Center.x << " " << m_circle.Center.y << " " << m_circle.Radius;
+
+    return out.str();
 }

@@ -63,12 +63,3 @@ bool SHAPE_POLY_SET::Collide( const SEG& aSeg, int aClearance, int* aActual, VEC
     return true;
 }
 
-
-void SHAPE_POLY_SET::Rotate( const EDA_ANGLE& aAngle, const VECTOR2I& aCenter )
-{
-    for( POLYGON& polygon : m_polygons )
-    {
-        for( SHAPE_LINE_CHAIN& contour : polygon )
-            contour.Rotate( aAngle, aCenter );
-    }
-}

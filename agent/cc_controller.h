@@ -88,6 +88,15 @@ public:
     /// Whether standard-error text says the program is not signed in.
     static bool IsAuthError( const std::string& aText );
 
+    /// The stream reader's entry: one standard-output line of the child, without its line end.
+    void ParseLine( const std::string& aLine );
+
+    /// The "sub" claim of a JSON Web Token; "" when it has none or cannot be read.
+    static std::string UserIdFromToken( const std::string& aToken );
+
+    /// Sends one usage row; runs on a detached thread with its own copies.
+    static void RecordApiUsage( std::string aBaseUrl, std::string aKey, std::string aToken, std::string aBody );
+
     /// Handlers of the child's events (queued from its reader thread).
     void OnCCLine( wxThreadEvent& aEvent );
     void OnCCError( wxThreadEvent& aEvent );
@@ -128,8 +137,18 @@ private:
 
     void ResetTurnState();
 
-    /// The stream reader's entry: one standard-output line without its line end.
-    void ParseLine( const std::string& aLine );
+    void HandleStreamEvent( const nlohmann::json& aMessage );
+    void HandleContentBlockStart( const nlohmann::json& aEvent );
+    void HandleContentBlockDelta( const nlohmann::json& aEvent );
+    void HandleContentBlockStop( const nlohmann::json& aEvent );
+    void HandleAssistantMessage( const nlohmann::json& aMessage );
+    void HandleUserMessage( const nlohmann::json& aMessage );
+
+    /// Ends the turn: session, final text, open tool cards, usage row, turn-complete.
+    void HandleResultMessage( const nlohmann::json& aMessage );
+
+    /// Starts the usage row's thread when the user is signed in.
+    void recordUsage( const nlohmann::json& aUsage, const nlohmann::json* aModelUsage );
 };
 
 #endif

@@ -270,14 +270,6 @@ bool CC_CONTROLLER::fromCurrentChild( const wxThreadEvent& aEvent ) const
 }
 
 
-void CC_CONTROLLER::OnCCLine( wxThreadEvent& aEvent )
-{
-    // Output of a replaced child belongs to no turn of the current one.
-    if( fromCurrentChild( aEvent ) )
-        ParseLine( ccEventBytes( aEvent ) );
-}
-
-
 void CC_CONTROLLER::OnCCError( wxThreadEvent& aEvent )
 {
     std::string line = ccEventBytes( aEvent );

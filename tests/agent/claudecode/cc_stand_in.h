@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <wx/app.h>
 #include <wx/event.h>
 #include <wx/filefn.h>
 
@@ -14,6 +15,14 @@
 #include "../../support/event_pump.h"
 #include "../../support/test_env.h"
 #include <claudecode/cc_subprocess.h>
+
+/// Handles every event queued so far, on this thread.
+inline void DeliverQueuedEvents()
+{
+    if( wxAppConsole* app = wxAppConsole::GetInstance() )
+        app->ProcessPendingEvents();
+}
+
 
 /// The stand-in Claude Code program with a script of its own (see the stand-in's source):
 /// points the agent's program setting and the script variable at it while alive, and keeps the

@@ -52,13 +52,15 @@ bool CC_CONTROLLER::startChild( const std::string& aSessionId, const wxString& a
     if( m_subprocess )
         m_subprocess->Stop(); // its end comes from a replaced child and is absorbed
 
+    std::string program = COMMON_SETTINGS::CurrentAgent().claude_code_program.utf8_string();
+
     m_subprocess = std::make_unique<CC_SUBPROCESS>( this );
-    m_subprocess->SetProgram( COMMON_SETTINGS::CurrentAgent().claude_code_program.utf8_string() );
+    m_subprocess->SetProgram( program.empty() ? std::string( "claude" ) : program );
     m_intentionalStop = false;
 
     if( !m_subprocess->Start( m_workingDir, m_mcpConfigPath, MODEL_ID, aSessionId ) )
     {
-        wxLogError( aFailureLog );
+        wxLogError( wxS( "%s" ), aFailureLog );
         ChatErrorData error;
         error.message = ccInstallMessage();
         PostChatEvent( m_owner, EVT_CHAT_ERROR, error );

@@ -98,6 +98,9 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "web.site_base_url", &m_WebPages.site_base_url, wxString( wxS( "https://nuv.example" ) ) );
     addParam( "web.terminal_font", &m_WebPages.terminal_font,
               wxString( wxS( "https://www.nerdfonts.com/assets/fonts/Symbols-2048-em%20Nerd%20Font%20Complete%20Mono.woff2" ) ) );
+
+    addParam( "agent.claude_code_program", &m_Agent.claude_code_program, wxString( wxS( "claude" ) ) );
+    addParam( "agent.tool_server_version", &m_Agent.tool_server_version, wxString( wxS( "1.0.0" ) ) );
 }
 
 
@@ -163,6 +166,19 @@ const COMMON_SETTINGS::WEB_PAGES& COMMON_SETTINGS::CurrentWebPages()
 
     static const COMMON_SETTINGS defaults;
     return defaults.m_WebPages;
+}
+
+
+const COMMON_SETTINGS::AGENT& COMMON_SETTINGS::CurrentAgent()
+{
+    if( PgmOrNull() )
+    {
+        if( const COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
+            return settings->m_Agent;
+    }
+
+    static const COMMON_SETTINGS defaults;
+    return defaults.m_Agent;
 }
 
 

@@ -72,8 +72,18 @@ public:
         wxString terminal_font; ///< symbols web font of the shell tabs (woff2); empty for none
     } m_WebPages;
 
+    /// Outside programs of the agent.
+    struct AGENT
+    {
+        wxString claude_code_program; ///< the Claude Code program: a name looked for, or a path
+        wxString tool_server_version; ///< version of the tool server package that "uvx" runs
+    } m_Agent;
+
     /// The web pages of the program's common settings, or the defaults when there are none.
     static const WEB_PAGES& CurrentWebPages();
+
+    /// The agent settings of the program's common settings, or the defaults when there are none.
+    static const AGENT& CurrentAgent();
 
     /// The configured base URL of the maker's web service, as UTF-8.
     static std::string SiteBaseUrl();

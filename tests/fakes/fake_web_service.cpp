@@ -260,6 +260,7 @@ void FAKE_WEB_SERVICE::serve( int aSocket )
             std::string value = line.substr( colon + 1 );
             value.erase( 0, value.find_first_not_of( ' ' ) );
             request.headers[lower( line.substr( 0, colon ) )] = value;
+            request.headerNames.push_back( line.substr( 0, colon ) );
         }
 
         pos = next;

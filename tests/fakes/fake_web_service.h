@@ -43,6 +43,7 @@ public:
         std::string                        method;
         std::string                        path;
         std::map<std::string, std::string> headers; ///< names in lower case
+        std::vector<std::string>           headerNames; ///< as sent, in order
         std::string                        body;
     };
 

@@ -129,7 +129,7 @@ TEST_F( QogitTest, FileStatesCoverEveryCode )
                                       { wxS( "build.log" ), GIT_FILE_STATE_IGNORED } };
     EXPECT_EQ( codes( *common, file( wxS( "w/" ) ) ), expected );
 
-    // A path specification keeps to its folder.
+    // A pathspec keeps to its folder.
     write( wxS( "w/sub/s.txt" ), "s" );
     std::map<wxString, FileStatus> below = status.GetFileStatus( wxS( "sub/" ) );
     ASSERT_EQ( below.size(), 1u );

@@ -52,7 +52,7 @@ wxString treeMenuNormalisedDir( const wxString& aDir )
         return wxString();
 
     wxFileName dir = wxFileName::DirName( aDir );
-    dir.Normalize( wxPATH_NORM_ALL );
+    dir.Normalize( wxPATH_NORM_ENV_VARS | wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_CASE | wxPATH_NORM_ABSOLUTE );
     return dir.GetFullPath();
 }
 

@@ -820,4 +820,46 @@ TEST_F( GuiProjectTreeGit, CorruptRepositoryAndClosingDuringAFetch )
         ASSERT_TRUE( GIT_INIT_HANDLER( tree()->GetGitCommon() ).SetupRemote( config ) );
     }
 }
+
+
+TEST_F( GuiProjectTreeGit, SyncRevertResolveAndRemoveFromIndex )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+    open( wxS( "p/p.orvil_pro" ) );
+
+    // Without a repository each command does nothing.
+    for( int id : { PTP_GIT_SYNC, PTP_GIT_REVERT, PTP_GIT_RESOLVE_CONFLICT, PTP_GIT_REMOVE_FROM_INDEX, PTP_GIT_FETCH } )
+        command( id );
+
+    EXPECT_TRUE( traced( wxS( "sync: No git repository found" ) ) );
+    EXPECT_FALSE( wxDirExists( file( wxS( "p/.git" ) ) ) );
+    pane()->GetGitStatusTimer().Stop();
+
+    makeRepo( wxS( "p" ) );
+    write( wxS( "p/a.txt" ), "one" );
+    pane()->ReCreateTreePrj();
+    wxTheApp->ProcessPendingEvents();
+    commitFiles( { wxS( "a.txt" ) }, wxS( "one" ) );
+    write( wxS( "p/a.txt" ), "two" );
+    commitFiles( { wxS( "a.txt" ) }, wxS( "two" ) );
+
+    // Revert: the last commit is undone by a new one.
+    command( PTP_GIT_REVERT );
+    EXPECT_EQ( ReadTextFile( file( wxS( "p/a.txt" ) ) ), "one" );
+    EXPECT_TRUE( headMessage( wxS( "p" ) ).Contains( wxS( "Revert \"two\"" ) ) ) << headMessage( wxS( "p" ) );
+
+    // Remove from index: the selected file stays on disk, untracked.
+    select( { file( wxS( "p/a.txt" ) ) } );
+    command( PTP_GIT_REMOVE_FROM_INDEX );
+    EXPECT_TRUE( wxFileName::FileExists( file( wxS( "p/a.txt" ) ) ) );
+    refreshStatus();
+    EXPECT_EQ( tree()->GetItemState( itemOf( file( wxS( "p/a.txt" ) ) ) ), GIT_FILE_STATE_UNTRACKED );
+
+    // Sync without a remote changes nothing and shows nothing.
+    DIALOG_LOG boxes;
+    command( PTP_GIT_SYNC );
+    EXPECT_TRUE( boxes.m_messages.empty() );
+    pane()->GetGitSyncTimer().Stop();
+    pane()->GetGitStatusTimer().Stop();
+}
 } // namespace

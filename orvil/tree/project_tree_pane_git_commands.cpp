@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <git2.h>
+#include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>

@@ -15,6 +15,7 @@
 #include <display_error.h>
 #include <common_settings.h>
 #include <git_backend.h>
+#include <qogit_common.h>
 #include <library_manager.h>
 #include <orvil_settings.h>
 #include <paths.h>
@@ -24,6 +25,7 @@
 #include <startwizard.h>
 #include <thread_pool.h>
 #include <qoplatform/app.h>
+#include <qoplatform/secrets.h>
 
 #include <api/api_handler_common.h>
 #include <api/api_handler_project.h>
@@ -128,6 +130,9 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     SetGitBackend( new LIBGIT_BACKEND() );
     GetGitBackend()->Init();
+
+    // Git passwords of the project tree's remotes live in the desktop secret store.
+    SetGitSecretLookup( &QOPLATFORM::SECRETS::LoadSecret );
 
     ORVIL_STARTUP::COMMAND_LINE cmdLine = ORVIL_STARTUP::ParseCommandLine( aArgs );
     FRAME_T                     frameType = FRAME_PROJECT_MANAGER;
@@ -299,4 +304,5 @@ void PGM_ORVIL::OnPgmExit()
     }
 
     SetGitBackend( nullptr );
+    SetGitSecretLookup( nullptr );
 }

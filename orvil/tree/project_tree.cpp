@@ -54,9 +54,9 @@ const BITMAPS s_kindIcons[PROJECT_TREE::ICON_COUNT] = {
 };
 
 // State icons 1 to 7; 0 and 8 show nothing.
-const BITMAPS s_stateIcons[] = { BITMAPS::git_modified, BITMAPS::git_added,    BITMAPS::git_deleted,
-                                 BITMAPS::git_behind,   BITMAPS::git_ahead,    BITMAPS::git_conflict,
-                                 BITMAPS::git_untracked };
+const BITMAPS s_stateIcons[] = { BITMAPS::git_current, BITMAPS::git_modified, BITMAPS::git_added,
+                                 BITMAPS::git_deleted, BITMAPS::git_behind,   BITMAPS::git_ahead,
+                                 BITMAPS::git_conflict };
 } // namespace
 
 

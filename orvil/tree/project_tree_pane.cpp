@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
@@ -32,7 +33,7 @@
 
 namespace
 {
-// The files the tree shows: full paths are matched, case ignored.
+// The files the tree shows: file names are matched, case ignored.
 const char* const s_filters[] = {
     "^.*\\.pro$",       "^.*\\.orvil_pro$", "^.*\\.pdf$",          "^.*\\.sch$",        "^.*\\.orvil_sch$",
     "^[^$].*\\.brd$",   "^[^$].*\\.orvil_pcb$", "^[^$].*\\.orvil_dru$", "^[^$].*\\.orvil_wks$",
@@ -64,15 +65,34 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
 {
     m_TreeProject = new PROJECT_TREE( this );
 
-    m_emptyStatePanel = new wxPanel( this );
-    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
-    panelSizer->AddStretchSpacer();
-    panelSizer->Add( new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ) ), 0,
-                     wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    m_emptyStatePanel = new wxPanel( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL );
+    m_emptyStatePanel->SetBackgroundColour( wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ) );
+
+    wxStaticText* title = new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ), wxDefaultPosition,
+                                            wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END );
+    wxFont titleFont = title->GetFont();
+    titleFont.SetWeight( wxFONTWEIGHT_BOLD );
+    titleFont.SetPointSize( titleFont.GetPointSize() + 2 );
+    title->SetFont( titleFont );
+
     wxButton* openButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "Open Project..." ) );
     wxButton* newButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "New Project..." ) );
-    panelSizer->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
-    panelSizer->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5 );
+    openButton->SetMinSize( wxSize( 200, -1 ) );
+    newButton->SetMinSize( wxSize( 200, -1 ) );
+
+    wxBoxSizer* column = new wxBoxSizer( wxVERTICAL );
+    column->Add( title, 0, wxEXPAND | wxBOTTOM, 12 );
+    column->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 8 );
+    column->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL );
+
+    wxBoxSizer* row = new wxBoxSizer( wxHORIZONTAL );
+    row->AddStretchSpacer();
+    row->Add( column, 0, wxALIGN_CENTER_VERTICAL );
+    row->AddStretchSpacer();
+
+    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
+    panelSizer->AddStretchSpacer();
+    panelSizer->Add( row, 0, wxEXPAND | wxLEFT | wxRIGHT, 16 );
     panelSizer->AddStretchSpacer();
     m_emptyStatePanel->SetSizer( panelSizer );
     m_emptyStatePanel->Hide();
@@ -106,6 +126,8 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRenameFile, this, PTP_RENAME );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onRunJobs, this, PTP_RUN_JOBS );
     Bind( wxEVT_IDLE, &PROJECT_TREE_PANE::handleIdle, this );
+    Bind( wxEVT_PAINT, &PROJECT_TREE_PANE::onPaint, this );
+    bindGitCommands();
 
     for( const char* filter : s_filters )
         m_filters.push_back( wxString::FromUTF8( filter ) );
@@ -272,22 +294,6 @@ wxString PROJECT_TREE_PANE::askForPlainFileName( wxWindow* aParent, const wxStri
     }
 
     return name;
-}
-
-
-void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
-{
-    wxFileName file( GetItemPath( aEvent.GetItem() ) );
-
-    if( file.GetExt() != wxString::FromUTF8( FILEEXT::OrvilJobsetFileExtension ) )
-        return;
-
-    m_TreeProject->UnselectAll();
-    m_TreeProject->SelectItem( aEvent.GetItem() );
-
-    wxMenu menu;
-    menu.Append( PTP_RUN_JOBS, _( "Run Jobs" ) );
-    PopupMenu( &menu );
 }
 
 

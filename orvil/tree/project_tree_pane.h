@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include <wx/datetime.h>
 #include <wx/laywin.h>
 #include <wx/timer.h>
 #include <wx/treebase.h>
@@ -20,6 +21,7 @@ class wxFileName;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
 class wxIdleEvent;
+class wxPaintEvent;
 class wxPanel;
 class wxSysColourChangedEvent;
 class wxTreeCtrl;
@@ -29,6 +31,8 @@ class ORVIL_MANAGER_FRAME;
 class PROJECT_TREE;
 class PROJECT_TREE_ITEM;
 class QOGIT_COMMON;
+struct RemoteConfig;
+struct TREE_MENU_ENTRY;
 
 /// Window id of the project pane.
 constexpr int ID_PROJECT_TREE_PANE = 6257;
@@ -48,6 +52,20 @@ enum PROJECT_TREE_PANE_ID
     PTP_UNARCHIVE = 8709,
     PTP_MOVE_TO_TRASH = 8710,
     PTP_RENAME = 8711,
+    PTP_GIT_INIT = 8712,
+    PTP_GIT_COMMIT_PROJECT = 8714,
+    PTP_GIT_COMMIT_FILE = 8715,
+    PTP_GIT_SYNC = 8716,
+    PTP_GIT_FETCH = 8717,
+    PTP_GIT_PUSH = 8718,
+    PTP_GIT_PULL = 8719,
+    PTP_GIT_RESOLVE_CONFLICT = 8720,
+    PTP_GIT_REVERT = 8721,
+    PTP_GIT_TOGGLE_INTEGRATION = 8723,
+    PTP_GIT_REMOVE_FROM_INDEX = 8725,
+    PTP_GIT_SWITCH_BRANCH = 8726,
+    PTP_GIT_BRANCH_FIRST = 8727,
+    PTP_GIT_BRANCH_LAST = 8731,
     PTP_RUN_JOBS = 8732
 };
 
@@ -152,6 +170,51 @@ public:
     /// Git state of each file, as the last status refresh left it.
     std::map<wxString, int> GetGitStates();
 
+    /// Icon updates queued by status refreshes so far.
+    int GetIconUpdatesQueued() const { return m_iconUpdatesQueued.load(); }
+
+    /// The status refresh's mutex, seen by tests that hold it.
+    std::mutex& GetGitStatusMutex() { return m_gitStatusMutex; }
+
+    /// Runs one status computation on the calling thread, as the status task does.
+    void RunGitStatusUpdate();
+
+    /// Applies the computed states to the tree, as the queued update does.
+    void ApplyGitStatusIcons() { updateGitStatusIcons(); }
+
+    /// Whether the open project has files that differ from its repository's HEAD.
+    bool projectHasChangedFiles();
+
+    /// The context menu's entries for the current selection, with the git facts of this moment.
+    std::vector<TREE_MENU_ENTRY> BuildContextMenu();
+
+    /// How the git commands ask their questions; tests answer in place of the dialogs.
+    struct GIT_DIALOGS
+    {
+        /// The default remote: false when skipped, else aConfig filled.
+        std::function<bool( wxWindow* aParent, RemoteConfig& aConfig )> askRemote;
+
+        /// The branch to switch to: wxID_OK, wxID_ADD (create it first) or wxID_CANCEL.
+        std::function<int( wxWindow* aParent, wxString& aBranch )> askBranch;
+
+        /// The commit: false when cancelled, else the files ticked, the message and the author.
+        std::function<bool( wxWindow* aParent, const std::map<wxString, int>& aCandidates, const wxString& aName,
+                            const wxString& aEmail, std::vector<wxString>& aFiles, wxString& aMessage,
+                            wxString& aAuthorName, wxString& aAuthorEmail )>
+                askCommit;
+    };
+
+    /// Replaces the git dialogs (an empty member keeps its dialog).
+    void SetGitDialogs( GIT_DIALOGS aDialogs ) { m_gitDialogs = std::move( aDialogs ); }
+
+    /// The clock of the archive name.
+    void SetClock( std::function<wxDateTime()> aClock ) { m_clock = std::move( aClock ); }
+
+    /// How the archive's file is chosen: the path, empty on cancel. Default: the save dialog.
+    using FILE_CHOOSER = std::function<wxString( wxWindow* aParent, const wxString& aTitle, const wxString& aDir,
+                                                 const wxString& aName )>;
+    void SetSaveFileChooser( FILE_CHOOSER aChooser ) { m_chooseSaveFile = std::move( aChooser ); }
+
 private:
     void onSize( wxSizeEvent& aEvent );
     void onThemeChanged( wxSysColourChangedEvent& aEvent );
@@ -181,6 +244,24 @@ private:
     void onUnarchiveFiles( wxCommandEvent& aEvent );
     void onDeleteFile( wxCommandEvent& aEvent );
     void onRenameFile( wxCommandEvent& aEvent );
+
+    void onArchiveDirectory( wxCommandEvent& aEvent );
+    void onPaint( wxPaintEvent& aEvent );
+
+    void onGitInitializeProject( wxCommandEvent& aEvent );
+    void onGitCommit( wxCommandEvent& aEvent );
+    void onGitPull( wxCommandEvent& aEvent );
+    void onGitPush( wxCommandEvent& aEvent );
+    void onGitFetch( wxCommandEvent& aEvent );
+    void onGitSwitchBranch( wxCommandEvent& aEvent );
+    void onGitRemoveVCS( wxCommandEvent& aEvent );
+    void onGitSyncProject( wxCommandEvent& aEvent );
+    void onGitResolveConflict( wxCommandEvent& aEvent );
+    void onGitRevert( wxCommandEvent& aEvent );
+    void onGitRemoveFromIndex( wxCommandEvent& aEvent );
+
+    /// Binds the git commands and the archive command.
+    void bindGitCommands();
 
     void onFileSystemEvent( wxFileSystemWatcherEvent& aEvent );
     void shutdownFileWatcher();
@@ -218,6 +299,12 @@ private:
     std::mutex                                 m_gitStatusMutex;
     std::map<wxString, int>                    m_gitStatus;
     std::atomic<bool>                          m_gitIconsInitialized;
+    wxString                                   m_currentBranch; ///< guarded by m_gitStatusMutex
+    wxString                                   m_treeDir;       ///< the tree's project folder, with separator
+    std::atomic<int>                           m_iconUpdatesQueued{ 0 };
+    GIT_DIALOGS                                m_gitDialogs;
+    std::function<wxDateTime()>                m_clock;
+    FILE_CHOOSER                               m_chooseSaveFile;
 
     /// Counts deletions of tree items; the cache is good for the count it was filled at.
     unsigned m_treeGeneration = 0;

@@ -106,7 +106,7 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
                 continue;
             }
 
-            if( m_compiledFilters[i]->Matches( aPath ) )
+            if( m_compiledFilters[i]->Matches( fn.GetFullName() ) )
             {
                 admitted = true;
                 break;
@@ -246,6 +246,8 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
 
     m_treeCache.clear();
     m_gitStatus.clear();
+    m_currentBranch.clear();
+    m_gitIconsInitialized = false;
 
     wxString path;
     wxString origin = wxS( "none" );
@@ -306,6 +308,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
 
     bool exists = fn.FileExists();
     wxString projectDir = fn.GetPath();
+    m_treeDir = fn.GetPathWithSep();
 
     PROJECT* project = PgmOrNull() ? &Pgm().GetSettingsManager().Prj() : nullptr;
     bool     gitOff = project && !project->IsNullProject() && project->GetLocalSettings().m_GitIntegrationDisabled;

@@ -15,6 +15,8 @@
 #include <tree/project_tree.h>
 #include <tree/project_tree_item.h>
 
+#include <vector>
+
 namespace
 {
 COMMON_SETTINGS* commonSettings()
@@ -142,18 +144,26 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
 
 void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
 {
-    std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
+    wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updating git status icons" ) );
 
-    if( !statusLock.owns_lock() )
+    if( !gitTracking() || !m_TreeProject )
         return;
 
+    // Both are tried, whatever the first answers; neither is waited for.
+    std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
     std::unique_lock<std::mutex> cacheLock( m_treeCacheMutex, std::try_to_lock );
 
-    if( !cacheLock.owns_lock() )
+    if( !statusLock.owns_lock() || !cacheLock.owns_lock() )
+    {
+        wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Failed to acquire locks for git status icon update" ) );
         return;
+    }
 
-    if( !common )
+    if( !common || !common->GetRepo() )
+    {
+        wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: No git repository found" ) );
         return;
+    }
 
     std::unique_lock<std::mutex> gitLock( common->GetGitActionMutex(), std::try_to_lock );
 
@@ -163,7 +173,7 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
         return;
     }
 
-    // Read under the mutex: closing the project frees the repository holding it.
+    // Again under the mutex: closing the project frees the repository holding it.
     if( !common->GetRepo() )
     {
         wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: No git repository found" ) );
@@ -189,83 +199,107 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
     }
 
     std::map<wxString, FileStatus> states = handler.GetFileStatus( pathspec );
+    auto [localChanged, remoteChanged] = common->GetDifferentFiles();
+    handler.UpdateRemoteStatus( localChanged, remoteChanged, states );
 
     // Paths of the tree as the repository sees them (through the same link, if any).
-    wxString treeDir;
-
-    if( ORVIL_MANAGER_FRAME* frame = GetManagerFrame() )
-        treeDir = wxFileName( frame->GetProjectFileName() ).GetPathWithSep();
-
+    wxString treeDir = m_treeDir;
     wxString repoProjectDir = workdir + pathspec;
+    bool     changed = false;
 
-    for( const auto& [path, item] : m_treeCache )
+    for( const auto& [path, status] : states )
     {
         wxString relative;
-        int      state = GIT_FILE_STATE_CURRENT;
+        wxString treePath = path;
 
-        if( path.StartsWith( treeDir, &relative ) )
+        if( path.StartsWith( repoProjectDir, &relative ) && !treeDir.IsEmpty() )
+            treePath = treeDir + relative;
+
+        if( m_treeCache.find( treePath ) == m_treeCache.end() )
         {
-            auto it = states.find( repoProjectDir + relative );
-
-            if( it != states.end() )
-                state = it->second.status;
+            wxLogTrace( traceGit, wxS( "File '%s' not found in tree cache" ), treePath );
+            continue;
         }
 
-        m_gitStatus[path] = state;
+        auto it = m_gitStatus.find( treePath );
+
+        if( it == m_gitStatus.end() || it->second != status.status )
+            changed = true;
+
+        m_gitStatus[treePath] = status.status;
     }
 
-    std::weak_ptr<std::atomic<bool>> alive = m_alive;
+    m_currentBranch = handler.GetCurrentBranchName();
+    wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updated git status icons" ) );
 
-    CallAfter(
-            [this, alive]()
-            {
-                auto live = alive.lock();
+    if( changed || !m_gitIconsInitialized )
+    {
+        std::weak_ptr<std::atomic<bool>> alive = m_alive;
+        ++m_iconUpdatesQueued;
 
-                if( live && *live )
-                    updateGitStatusIcons();
-            } );
+        CallAfter(
+                [this, alive]()
+                {
+                    auto live = alive.lock();
+
+                    if( live && *live )
+                        updateGitStatusIcons();
+                } );
+    }
 }
 
 
 void PROJECT_TREE_PANE::updateGitStatusIcons()
 {
+    wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Updating git status icons" ) );
+
     std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
 
     if( !statusLock.owns_lock() )
     {
+        wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Failed to acquire lock for git status icon update" ) );
         m_gitStatusTimer.StartOnce( 500 );
         return;
     }
 
-    std::unique_lock<std::mutex> cacheLock( m_treeCacheMutex, std::try_to_lock );
-
-    if( !cacheLock.owns_lock() )
+    if( !gitTracking() || !m_TreeProject )
     {
-        m_gitStatusTimer.StartOnce( 500 );
+        wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Git is disabled or tree control is null" ) );
         return;
     }
 
-    // Items deleted since the cache was filled: their ids are gone, the paths are not.
-    if( m_cacheGeneration != m_treeGeneration )
-        fillTreeCache();
+    wxTreeItemId root = m_TreeProject->GetRootItem();
 
-    for( const auto& [path, state] : m_gitStatus )
+    if( !root.IsOk() )
+        return;
+
+    // Every item below the root; the root's own state is never set.
+    std::vector<wxTreeItemId> items;
+    m_TreeProject->collectItems( root, items );
+
+    for( const wxTreeItemId& item : items )
     {
-        auto it = m_treeCache.find( path );
+        PROJECT_TREE_ITEM* data = itemDataOf( item );
 
-        if( it == m_treeCache.end() || !it->second.IsOk() || it->second == m_root )
+        if( !data )
             continue;
 
-        PROJECT_TREE_ITEM* data = itemDataOf( it->second );
+        auto it = m_gitStatus.find( data->GetFileName() );
 
-        // The cache may name an item that has gone since.
-        if( !data || data->GetFileName() != path || data->GetType() == TREE_FILE_TYPE::DIRECTORY )
-            continue;
-
-        m_TreeProject->SetItemState( it->second, state );
+        if( it != m_gitStatus.end() )
+            m_TreeProject->SetItemState( item, it->second );
     }
 
-    m_gitIconsInitialized = true;
+    PROJECT_TREE_ITEM* rootData = itemDataOf( root );
+
+    if( !m_currentBranch.IsEmpty() && rootData )
+    {
+        m_TreeProject->SetItemText( root, wxFileName( rootData->GetFileName() ).GetFullName() + wxS( " [" )
+                                                  + m_currentBranch + wxS( "]" ) );
+        m_gitIconsInitialized = true;
+    }
+
+    wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Git status icons updated" ) );
 }
 
 
@@ -273,4 +307,10 @@ std::map<wxString, int> PROJECT_TREE_PANE::GetGitStates()
 {
     std::lock_guard<std::mutex> lock( m_gitStatusMutex );
     return m_gitStatus;
+}
+
+
+void PROJECT_TREE_PANE::RunGitStatusUpdate()
+{
+    updateGitStatusIconMap( m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr );
 }

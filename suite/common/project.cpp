@@ -395,6 +395,7 @@ PROJECT_LOCAL_SETTINGS::PROJECT_LOCAL_SETTINGS( PROJECT* aProject, const wxStrin
     addParam( "git.integration_disabled", &m_GitIntegrationDisabled, false );
     addParam( "git.repo_username", &m_GitRepoUsername, wxString() );
     addParam( "git.ssh_key", &m_GitSSHKey, wxString() );
+    addParam( "git.repo_type", &m_GitRepoType, wxString() );
 }
 
 

@@ -1,13 +1,17 @@
 #include <project_archiver.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include <file_ext.h>
 #include <reporter.h>
 
 namespace
@@ -128,4 +132,121 @@ bool PROJECT_ARCHIVER::Unarchive( const wxString& aSrcFile, const wxString& aDes
     }
 
     return ok;
+}
+
+
+namespace
+{
+/// Files below aDir (recursively), hidden ones only with aHidden, as full paths in name order.
+void archiverCollect( const wxString& aDir, bool aHidden, std::vector<wxString>& aFiles )
+{
+    wxDir dir( aDir );
+
+    if( !dir.IsOpened() )
+        return;
+
+    int      flags = wxDIR_FILES | wxDIR_DIRS | ( aHidden ? wxDIR_HIDDEN : 0 );
+    wxString name;
+    std::vector<wxString> names;
+
+    for( bool more = dir.GetFirst( &name, wxEmptyString, flags ); more; more = dir.GetNext( &name ) )
+        names.push_back( name );
+
+    std::sort( names.begin(), names.end() );
+
+    for( const wxString& entry : names )
+    {
+        wxString path = dir.GetNameWithSep() + entry;
+
+        if( wxDirExists( path ) )
+            archiverCollect( path, aHidden, aFiles );
+        else
+            aFiles.push_back( path );
+    }
+}
+} // namespace
+
+
+bool PROJECT_ARCHIVER::Archive( const wxString& aSrcDir, const wxString& aDestFile, REPORTER& aReporter,
+                                bool aVerbose, bool aIncludeExtraFiles )
+{
+    wxLogNull quiet; // failures are reported to aReporter
+
+    wxFileName source = wxFileName::DirName( aSrcDir );
+    source.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+    wxFileName dest( aDestFile );
+    dest.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+
+    if( !wxDirExists( source.GetPath() ) )
+    {
+        aReporter.Report( wxString::Format( _( "Folder '%s' not found." ), aSrcDir ), RPT_SEVERITY_ERROR );
+        return false;
+    }
+
+    std::vector<wxString> files;
+    archiverCollect( source.GetPath(), aIncludeExtraFiles, files );
+
+    // Written beside its final name, so that a failure leaves neither half an archive nor a
+    // damaged older one.
+    wxString            partial = dest.GetFullPath() + wxS( ".part" );
+    wxFFileOutputStream out( partial );
+
+    if( !out.IsOk() )
+    {
+        aReporter.Report( wxString::Format( _( "Cannot create file '%s'." ), dest.GetFullPath() ), RPT_SEVERITY_ERROR );
+        return false;
+    }
+
+    wxZipOutputStream zip( out );
+    wxString          base = source.GetPathWithSep();
+    bool              ok = true;
+
+    for( const wxString& file : files )
+    {
+        wxFileName fn( file );
+
+        if( file == dest.GetFullPath() || file == partial
+            || ( fn.GetName().StartsWith( wxString::FromUTF8( FILEEXT::LockFilePrefix ) )
+                 && fn.GetExt() == wxString::FromUTF8( FILEEXT::LockFileExtension ) ) )
+        {
+            continue;
+        }
+
+        wxFFileInputStream in( file );
+        wxString           name = file.Mid( base.length() );
+
+        if( !in.IsOk() || !zip.PutNextEntry( name ) || !zip.Write( in ).IsOk()
+            || ( in.GetLastError() != wxSTREAM_EOF && in.GetLastError() != wxSTREAM_NO_ERROR ) )
+        {
+            aReporter.Report( wxString::Format( _( "Cannot add file '%s' to the archive." ), file ),
+                              RPT_SEVERITY_ERROR );
+            ok = false;
+            break;
+        }
+
+        if( aVerbose )
+            aReporter.Report( wxString::Format( _( "Archived file '%s'." ), name ), RPT_SEVERITY_INFO );
+    }
+
+    ok = zip.Close() && ok;
+    ok = out.Close() && ok;
+
+    if( ok && !wxRenameFile( partial, dest.GetFullPath(), true ) )
+    {
+        aReporter.Report( wxString::Format( _( "Cannot write file '%s'." ), dest.GetFullPath() ), RPT_SEVERITY_ERROR );
+        ok = false;
+    }
+
+    if( !ok )
+    {
+        wxRemoveFile( partial );
+        aReporter.Report( wxString::Format( _( "Failed to create archive '%s'." ), dest.GetFullPath() ),
+                          RPT_SEVERITY_ERROR );
+        return false;
+    }
+
+    if( aVerbose )
+        aReporter.Report( wxString::Format( _( "Created archive '%s'." ), dest.GetFullPath() ), RPT_SEVERITY_INFO );
+
+    return true;
 }

@@ -90,7 +90,78 @@ bool QOGIT::PROJECT_GIT_UTILS::RemoveVCS( git_repository*& aRepo, const wxString
 
 bool GIT_STATUS_HANDLER::HasChangedFiles()
 {
-    return !GetFileStatus().empty();
+    for( const auto& [path, status] : GetFileStatus() )
+    {
+        if( status.status != GIT_FILE_STATE_CURRENT && status.status != GIT_FILE_STATE_IGNORED )
+            return true;
+    }
+
+    return false;
+}
+
+
+void GIT_STATUS_HANDLER::UpdateRemoteStatus( const std::set<wxString>& aLocalChanged,
+                                             const std::set<wxString>& aRemoteChanged,
+                                             std::map<wxString, FileStatus>& aStates )
+{
+    wxString workdir = GetWorkingDirectory();
+
+    auto mark = [&]( const std::set<wxString>& aPaths, int aState )
+    {
+        for( const wxString& path : aPaths )
+        {
+            auto it = aStates.find( workdir + path );
+
+            if( it != aStates.end() && it->second.status == GIT_FILE_STATE_CURRENT )
+                it->second.status = aState;
+        }
+    };
+
+    mark( aLocalChanged, GIT_FILE_STATE_AHEAD );
+    mark( aRemoteChanged, GIT_FILE_STATE_BEHIND );
+}
+
+
+wxString QOGIT_ERRORS::GetErrorString()
+{
+    if( m_errors.empty() )
+        return wxS( "No error" );
+
+    wxString newest = m_errors.back();
+    m_errors.pop_back();
+    return newest;
+}
+
+
+void QOGIT_ERRORS::AddGitError( const wxString& aWhat )
+{
+    const git_error* error = git_error_last();
+
+    if( error && error->message )
+        AddErrorString( aWhat + wxS( ": " ) + wxString::FromUTF8( error->message ) );
+    else
+        AddErrorString( aWhat );
+}
+
+
+int QOGIT::PROJECT_GIT_UTILS::CreateBranch( git_repository* aRepo, const wxString& aName )
+{
+    git_reference* head = nullptr;
+    git_commit*    commit = nullptr;
+    git_reference* branch = nullptr;
+
+    if( !aRepo || aName.IsEmpty() || git_repository_head( &head, aRepo ) != 0 )
+        return -1;
+
+    int rc = git_commit_lookup( &commit, aRepo, git_reference_target( head ) );
+
+    if( rc == 0 )
+        rc = git_branch_create( &branch, aRepo, aName.utf8_string().c_str(), commit, 0 );
+
+    git_reference_free( branch );
+    git_commit_free( commit );
+    git_reference_free( head );
+    return rc;
 }
 
 
@@ -124,6 +195,7 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
     git_status_options options = GIT_STATUS_OPTIONS_INIT;
     options.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
     options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS
+                    | GIT_STATUS_OPT_INCLUDE_UNMODIFIED | GIT_STATUS_OPT_INCLUDE_IGNORED
                     | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
 
     std::string spec = aPathspec.utf8_string();
@@ -158,7 +230,7 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
         if( flags & GIT_STATUS_CONFLICTED )
             state = GIT_FILE_STATE_CONFLICT;
         else if( flags & GIT_STATUS_IGNORED )
-            state = GIT_FILE_STATE_NONE;
+            state = GIT_FILE_STATE_IGNORED;
         else if( flags & GIT_STATUS_WT_NEW )
             state = GIT_FILE_STATE_UNTRACKED;
         else if( flags & ( GIT_STATUS_INDEX_DELETED | GIT_STATUS_WT_DELETED ) )
@@ -178,60 +250,4 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
 
     git_status_list_free( list );
     return result;
-}
-
-
-namespace
-{
-int fetchProgress( const git_indexer_progress*, void* aPayload )
-{
-    // A non-zero answer stops the transfer.
-    return static_cast<QOGIT_COMMON*>( aPayload )->IsCancelled() ? -1 : 0;
-}
-} // namespace
-
-
-bool GIT_PULL_HANDLER::PerformFetch( bool aSkipLock )
-{
-    if( !m_common )
-        return false;
-
-    std::unique_lock<std::mutex> lock( m_common->GetGitActionMutex(), std::defer_lock );
-
-    if( !aSkipLock && !lock.try_lock() )
-        return false;
-
-    // Read under the mutex: closing the project frees the repository holding it.
-    git_repository* repo = m_common->GetRepo();
-
-    if( !repo )
-        return false;
-
-    git_strarray remotes = { nullptr, 0 };
-
-    if( git_remote_list( &remotes, repo ) != 0 )
-        return false;
-
-    bool ok = remotes.count > 0;
-
-    for( size_t i = 0; i < remotes.count && ok && !m_common->IsCancelled(); ++i )
-    {
-        git_remote* remote = nullptr;
-
-        if( git_remote_lookup( &remote, repo, remotes.strings[i] ) != 0 )
-        {
-            ok = false;
-            break;
-        }
-
-        git_fetch_options options = GIT_FETCH_OPTIONS_INIT;
-        options.callbacks.transfer_progress = fetchProgress;
-        options.callbacks.payload = m_common;
-
-        ok = git_remote_fetch( remote, nullptr, &options, nullptr ) == 0;
-        git_remote_free( remote );
-    }
-
-    git_strarray_dispose( &remotes );
-    return ok;
 }

@@ -205,6 +205,7 @@ enum class BITMAPS : unsigned int
     git_ahead,
     git_conflict,
     git_untracked,
+    git_current,
 };
 
 #endif

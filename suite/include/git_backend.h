@@ -9,6 +9,9 @@ public:
 
     virtual void Init() = 0;
     virtual void Shutdown() = 0;
+
+    /// Whether the library behind it can be used.
+    virtual bool IsLibraryAvailable() const { return true; }
 };
 
 /// The backend over libgit2.

@@ -99,6 +99,7 @@ public:
     bool     m_GitIntegrationDisabled = false;
     wxString m_GitRepoUsername;
     wxString m_GitSSHKey;
+    wxString m_GitRepoType; ///< connection of the remote: "https", "ssh" or "local"
 
     /// Records one document's state; aWindow may be null.
     void SaveFileState( const wxString& aFileName, const WINDOW_SETTINGS* aWindow, bool aOpen );

@@ -2,11 +2,24 @@
 #define QOGIT_COMMON_H
 
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include <wx/string.h>
 
+struct git_credential;
 struct git_repository;
+
+/// Looks up a stored secret by (service, key): true when the store answered (aSecret empty when
+/// nothing is stored).
+using GIT_SECRET_LOOKUP = std::function<bool( const wxString& aService, const wxString& aKey, wxString& aSecret )>;
+
+/// Installs where git passwords are read from (the desktop secret store in the program); none
+/// installed: no stored passwords.
+void SetGitSecretLookup( GIT_SECRET_LOOKUP aLookup );
 
 /// The git state of a project tree: the repository handle (owned), the project folder, the user
 /// name and SSH key of its remote, a cancel flag that running git work polls, and the mutex every
@@ -27,6 +40,40 @@ public:
 
     /// Replaces the handle without freeing the one held before: the caller frees or keeps it.
     void SetRepo( git_repository* aRepository ) { m_repo = aRepository; }
+
+    /// The work folder of the repository, with a trailing separator; empty without one.
+    wxString GetGitRootDirectory() const;
+
+    /// Whether the repository has a remote to fetch from and push to.
+    bool HasPushAndPullRemote() const;
+
+    /// Whether the current branch holds commits its upstream lacks (all of them when it has no
+    /// upstream yet).
+    bool HasLocalCommits() const;
+
+    /// The current branch first, then the other local branches by name.
+    std::vector<wxString> GetBranchNames() const;
+
+    /// Files (relative to the work folder) changed by local commits the upstream lacks, and by
+    /// upstream commits the local branch lacks.
+    std::pair<std::set<wxString>, std::set<wxString>> GetDifferentFiles() const;
+
+    /// The name of the remote used for pull and push: "origin" when present, else the first one.
+    wxString GetRemoteName() const;
+
+    /// The URL of that remote; empty without one.
+    wxString GetRemoteURL() const;
+
+    /// The password of the remote at aUrl for the user name; looked up once from the secret store
+    /// after each change of the user name.
+    wxString GetPassword( const wxString& aUrl );
+
+    /// Keeps aPassword for this session (never written anywhere).
+    void SetPassword( const wxString& aPassword )
+    {
+        m_password = aPassword;
+        m_passwordLookedUp = true;
+    }
 
     const wxString& GetProjectDir() const { return m_projectDir; }
     void            SetProjectDir( const wxString& aDir ) { m_projectDir = aDir; }
@@ -65,6 +112,21 @@ private:
     wxString        m_currentBranch;
     bool            m_passwordLookedUp;
     std::mutex      m_gitActionMutex;
+    wxString        m_password;
 };
+
+/// Credentials of one network operation; libgit2 asks its callback for them.
+struct QOGIT_CREDENTIALS
+{
+    QOGIT_COMMON* common = nullptr;
+    int           userPassTries = 0;
+    int           sshKeyTries = 0;
+    int           sshAgentTries = 0;
+    int           defaultTries = 0;
+};
+
+/// libgit2's credential callback; aPayload is a QOGIT_CREDENTIALS. Each kind is offered once.
+int QogitCredentialCallback( git_credential** aOut, const char* aUrl, const char* aUsernameFromUrl,
+                             unsigned int aAllowedTypes, void* aPayload );
 
 #endif

@@ -2,11 +2,16 @@
 #define QOGIT_UTILS_H
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+#include <vector>
 
 #include <wx/string.h>
 
+struct git_indexer_progress;
 struct git_repository;
+class PROGRESS_REPORTER;
 class QOGIT_COMMON;
 
 namespace QOGIT
@@ -25,6 +30,9 @@ wxString ComputeSymlinkPreservingWorkDir( const wxString& aProjectDir, const wxS
 /// Frees aRepo (set to null). With aRemoveGitDir the ".git" folder of aProjectPath is removed
 /// too; a failure is written to aErrors when given. True unless the removal failed.
 bool RemoveVCS( git_repository*& aRepo, const wxString& aProjectPath, bool aRemoveGitDir, wxString* aErrors );
+
+/// Makes the local branch aName at the current commit; 0 on success.
+int CreateBranch( git_repository* aRepo, const wxString& aName );
 } // namespace PROJECT_GIT_UTILS
 } // namespace QOGIT
 
@@ -37,18 +45,35 @@ struct FileStatus
     unsigned int gitStatus = 0;
 };
 
-/// State indices of FileStatus::status; they index the project tree's state icons.
+/// State indices of FileStatus::status; they index the project tree's state icons. Untracked and
+/// ignored files show no icon; current, conflicted and ignored files have nothing to commit.
 enum GIT_FILE_STATE
 {
-    GIT_FILE_STATE_NONE = 0,      ///< not tracked and not to be shown (ignored)
-    GIT_FILE_STATE_MODIFIED = 1,
-    GIT_FILE_STATE_ADDED = 2,
-    GIT_FILE_STATE_DELETED = 3,
-    GIT_FILE_STATE_BEHIND = 4,
-    GIT_FILE_STATE_AHEAD = 5,
-    GIT_FILE_STATE_CONFLICT = 6,
-    GIT_FILE_STATE_UNTRACKED = 7,
-    GIT_FILE_STATE_CURRENT = 8
+    GIT_FILE_STATE_UNTRACKED = 0,
+    GIT_FILE_STATE_CURRENT = 1,
+    GIT_FILE_STATE_MODIFIED = 2,
+    GIT_FILE_STATE_ADDED = 3,
+    GIT_FILE_STATE_DELETED = 4,
+    GIT_FILE_STATE_BEHIND = 5,
+    GIT_FILE_STATE_AHEAD = 6,
+    GIT_FILE_STATE_CONFLICT = 7,
+    GIT_FILE_STATE_IGNORED = 8
+};
+
+/// Error messages of a git operation, newest last.
+class QOGIT_ERRORS
+{
+public:
+    /// The newest message, removed from the list; "No error" when there is none.
+    wxString GetErrorString();
+
+    void AddErrorString( const wxString& aMessage ) { m_errors.push_back( aMessage ); }
+
+    /// Adds aWhat and libgit2's last error message.
+    void AddGitError( const wxString& aWhat );
+
+protected:
+    std::vector<wxString> m_errors;
 };
 
 /// Status of the working tree of the repository of a QOGIT_COMMON.
@@ -57,12 +82,17 @@ class GIT_STATUS_HANDLER
 public:
     explicit GIT_STATUS_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
 
-    /// Whether any file differs from HEAD (untracked files included).
+    /// Whether any file differs from HEAD (untracked files included, ignored ones not).
     bool HasChangedFiles();
 
-    /// Absolute path to state of every file that is not current, below aPathspec (a folder
-    /// relative to the work folder, with a trailing separator; empty: the whole work folder).
+    /// Absolute path to state of every file below aPathspec (a folder relative to the work
+    /// folder, with a trailing separator; empty: the whole work folder), current files included.
     std::map<wxString, FileStatus> GetFileStatus( const wxString& aPathspec = wxEmptyString );
+
+    /// Marks the current files of aStates that local commits changed as ahead, and those that
+    /// upstream commits changed as behind (both sets relative to the work folder).
+    void UpdateRemoteStatus( const std::set<wxString>& aLocalChanged, const std::set<wxString>& aRemoteChanged,
+                             std::map<wxString, FileStatus>& aStates );
 
     /// The repository's work folder, with a trailing separator; empty without one.
     wxString GetWorkingDirectory();
@@ -73,18 +103,186 @@ private:
     QOGIT_COMMON* m_common;
 };
 
-/// Fetches from the repository's remotes.
-class GIT_PULL_HANDLER
+/// Base of the handlers that talk to a remote: the git state, an optional progress reporter.
+class QOGIT_REMOTE_HANDLER : public QOGIT_ERRORS
 {
 public:
-    explicit GIT_PULL_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
+    explicit QOGIT_REMOTE_HANDLER( QOGIT_COMMON* aCommon );
+    virtual ~QOGIT_REMOTE_HANDLER();
+
+    /// Takes ownership of aReporter, which shows the transfer.
+    void SetProgressReporter( std::unique_ptr<PROGRESS_REPORTER> aReporter );
+
+protected:
+    /// Waits a little for the git-action mutex of the GUI commands; false (with an error) when
+    /// another operation keeps it.
+    bool lockForCommand( std::unique_lock<std::mutex>& aLock );
+
+    /// Fetches aRemote (a remote name); false with an error on failure.
+    bool fetchRemote( const char* aRemote );
+
+    static int transferProgress( const git_indexer_progress* aStats, void* aPayload );
+
+    QOGIT_COMMON*                      m_common;
+    std::unique_ptr<PROGRESS_REPORTER> m_reporter;
+};
+
+/// Fetches from the remotes, and pulls the current branch's upstream into it.
+class GIT_PULL_HANDLER : public QOGIT_REMOTE_HANDLER
+{
+public:
+    explicit GIT_PULL_HANDLER( QOGIT_COMMON* aCommon ) : QOGIT_REMOTE_HANDLER( aCommon ) {}
 
     /// Fetches every remote; stops when the cancel flag of the git state is set. False when
-    /// there was no remote or a fetch failed.
+    /// there was no remote, a fetch failed, or (unless aSkipLock) another operation held the
+    /// git-action mutex.
     bool PerformFetch( bool aSkipLock = false );
+
+    /// Fetches, then fast-forwards or merges the upstream into the current branch. 0 on
+    /// success (also when up to date), negative on failure; conflicts stop before committing.
+    int PerformPull();
+
+private:
+    int mergeUpstream();
+};
+
+/// Pushes the current branch to its remote.
+class GIT_PUSH_HANDLER : public QOGIT_REMOTE_HANDLER
+{
+public:
+    explicit GIT_PUSH_HANDLER( QOGIT_COMMON* aCommon ) : QOGIT_REMOTE_HANDLER( aCommon ) {}
+
+    /// 0 on success; the branch then tracks the remote's branch of the same name.
+    int PerformPush();
+};
+
+/// Connection of the default remote.
+struct RemoteConfig
+{
+    wxString url;
+    wxString username;
+    wxString password;
+    wxString sshKey;
+    int      connType = 0; ///< 0 HTTPS, 1 SSH, 2 local
+};
+
+/// Puts a folder under version control.
+class GIT_INIT_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_INIT_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
+
+    /// Whether aDir is the work folder of a repository.
+    bool IsRepository( const wxString& aDir );
+
+    /// Makes a repository in aDir and gives it to the git state; 0 on success.
+    int InitializeRepository( const wxString& aDir );
+
+    /// Adds the remote "origin" with the URL stripped of any credentials; the user name, password
+    /// and SSH key go to the git state only. True on success.
+    bool SetupRemote( const RemoteConfig& aConfig );
 
 private:
     QOGIT_COMMON* m_common;
+};
+
+/// Switches the work folder to another branch.
+class GIT_BRANCH_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_BRANCH_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
+
+    /// Checks out the local branch aName (made from the remote's branch when only that exists);
+    /// local changes that the switch would overwrite stop it. 0 on success.
+    int SwitchToBranch( const wxString& aName );
+
+private:
+    QOGIT_COMMON* m_common;
+};
+
+/// Commits chosen files.
+class GIT_COMMIT_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_COMMIT_HANDLER( git_repository* aRepo ) : m_repo( aRepo ) {}
+
+    /// Stages aFiles (relative to the work folder; deleted files are removed) and commits them on
+    /// the current branch. 0 on success.
+    int PerformCommit( const std::vector<wxString>& aFiles, const wxString& aMessage, const wxString& aAuthorName,
+                       const wxString& aAuthorEmail );
+
+private:
+    git_repository* m_repo;
+};
+
+/// The author git would use.
+struct GIT_USER_CONFIG
+{
+    wxString authorName;
+    wxString authorEmail;
+};
+
+class GIT_CONFIG_HANDLER
+{
+public:
+    explicit GIT_CONFIG_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
+
+    /// user.name and user.email of the repository's configuration (with the user's and the
+    /// system's); the login name and login@host where they are missing.
+    GIT_USER_CONFIG GetUserConfig();
+
+private:
+    QOGIT_COMMON* m_common;
+};
+
+/// Pull, then push (git's sync); on the git state, whose credentials both need.
+class GIT_SYNC_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_SYNC_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon ) {}
+
+    /// 0 when both succeeded.
+    int PerformSync();
+
+private:
+    QOGIT_COMMON* m_common;
+};
+
+/// Marks conflicted files resolved: their work-folder content goes to the index.
+class GIT_RESOLVE_CONFLICT_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_RESOLVE_CONFLICT_HANDLER( git_repository* aRepo ) : m_repo( aRepo ) {}
+    int PerformResolveConflict();
+
+private:
+    git_repository* m_repo;
+};
+
+/// Reverts the current commit with a new commit.
+class GIT_REVERT_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_REVERT_HANDLER( git_repository* aRepo ) : m_repo( aRepo ) {}
+    int PerformRevert();
+
+private:
+    git_repository* m_repo;
+};
+
+/// Removes files from the index, keeping them in the work folder.
+class GIT_REMOVE_FROM_INDEX_HANDLER : public QOGIT_ERRORS
+{
+public:
+    explicit GIT_REMOVE_FROM_INDEX_HANDLER( git_repository* aRepo ) : m_repo( aRepo ) {}
+
+    /// aFiles: paths relative to the work folder.
+    void AddFiles( const std::vector<wxString>& aFiles ) { m_files.insert( m_files.end(), aFiles.begin(), aFiles.end() ); }
+    int  PerformRemoveFromIndex();
+
+private:
+    git_repository*       m_repo;
+    std::vector<wxString> m_files;
 };
 
 #endif

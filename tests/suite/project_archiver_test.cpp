@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,5 +111,57 @@ TEST( GitUtilsTest, RepositoryLookupAndFileStates )
     }
 
     git_libgit2_shutdown();
+}
+} // namespace
+
+namespace
+{
+TEST( ProjectArchiverTest, PacksAFolderThatHoldsItsOwnArchive )
+{
+    TEMP_DIR dir;
+    ASSERT_TRUE( wxFileName::Mkdir( dir.File( wxS( "p/sub" ) ), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "p/a.txt" ) ), "a" ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "p/sub/b.txt" ) ), "b" ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "p/.hidden" ) ), "h" ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "p/~p.orvil_sch.lck" ) ), "lock" ) );
+
+    // The archive lands inside the folder it packs: it must not pack itself.
+    wxString           archive = dir.File( wxS( "p/p.zip" ) );
+    WX_STRING_REPORTER reporter;
+    ASSERT_TRUE( PROJECT_ARCHIVER::Archive( dir.File( wxS( "p" ) ), archive, reporter, true, true ) )
+            << reporter.GetMessages();
+    EXPECT_TRUE( reporter.GetMessages().Contains( wxS( "sub/b.txt" ) ) ) << "verbose: each file is reported";
+
+    std::vector<std::string> names;
+    {
+        wxFFileInputStream in( archive );
+        wxZipInputStream   zip( in );
+
+        for( std::unique_ptr<wxZipEntry> entry( zip.GetNextEntry() ); entry; entry.reset( zip.GetNextEntry() ) )
+            names.push_back( entry->GetName( wxPATH_UNIX ).utf8_string() );
+    }
+
+    EXPECT_EQ( names, ( std::vector<std::string>{ ".hidden", "a.txt", "sub/b.txt" } ) );
+
+    // Without extra files hidden ones stay out; quiet: nothing reported.
+    WX_STRING_REPORTER quiet;
+    ASSERT_TRUE( PROJECT_ARCHIVER::Archive( dir.File( wxS( "p" ) ), dir.File( wxS( "q.zip" ) ), quiet, false, false ) );
+    EXPECT_TRUE( quiet.GetMessages().IsEmpty() );
+
+    WX_STRING_REPORTER back;
+    ASSERT_TRUE( PROJECT_ARCHIVER::Unarchive( dir.File( wxS( "q.zip" ) ), dir.File( wxS( "out" ) ), back ) );
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/sub/b.txt" ) ) ), "b" );
+    EXPECT_FALSE( wxFileName::FileExists( dir.File( wxS( "out/.hidden" ) ) ) );
+
+    // A destination that cannot be written, or a missing folder: failure, and no file left.
+    for( const auto& [source, dest] : { std::pair<wxString, wxString>{ dir.File( wxS( "p" ) ), dir.File( wxS( "no/such/x.zip" ) ) },
+                                        { dir.File( wxS( "missing" ) ), dir.File( wxS( "m.zip" ) ) } } )
+    {
+        WX_STRING_REPORTER failed;
+        EXPECT_FALSE( PROJECT_ARCHIVER::Archive( source, dest, failed, true, true ) );
+        EXPECT_TRUE( failed.HasMessageOfSeverity( RPT_SEVERITY_ERROR ) );
+        EXPECT_FALSE( wxFileName::FileExists( dest ) );
+        EXPECT_FALSE( wxFileName::FileExists( dest + wxS( ".part" ) ) );
+    }
 }
 } // namespace

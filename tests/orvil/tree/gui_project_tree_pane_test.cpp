@@ -22,6 +22,7 @@
 #include <pgm_base.h>
 #include <project.h>
 #include <qogit_common.h>
+#include <qogit_utils.h>
 #include <settings_manager.h>
 #include <usage_sync.h>
 #include <build_version.h>
@@ -523,7 +524,7 @@ TEST_F( GuiProjectTreePane, TimersAndTasks )
             {
                 auto states = pane()->GetGitStates();
                 auto it = states.find( file( wxS( "p/new.txt" ) ) );
-                return it != states.end() && it->second == 7;
+                return it != states.end() && it->second == GIT_FILE_STATE_UNTRACKED;
             } ) );
 }
 

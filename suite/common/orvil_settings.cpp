@@ -13,7 +13,8 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
         m_PcmUpdateCheck( true ),
         m_UpdateCheck( true ),
         m_PcmLibAutoAdd( true ),
-        m_PcmLibAutoRemove( true )
+        m_PcmLibAutoRemove( true ),
+        m_TemplateFilterChoice( 0 )
 {
     addParam( "system.open_projects", &m_OpenProjects, std::vector<wxString>() );
     addParam( "appearance.left_frame_width", &m_LeftWinWidth, 250 );
@@ -23,4 +24,5 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "pcm.lib_auto_add", &m_PcmLibAutoAdd, true );
     addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
     addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
+    addParam( "template_selector.filter", &m_TemplateFilterChoice, 0 );
 }

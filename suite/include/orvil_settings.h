@@ -36,6 +36,9 @@ public:
 
     /// Package repositories: name and address of each.
     std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
+
+    /// Filter of the project template selector: 0 all, 1 user, 2 stock templates.
+    int m_TemplateFilterChoice;
 };
 
 #endif

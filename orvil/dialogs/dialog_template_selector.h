@@ -68,7 +68,7 @@ private:
     void OnSize( wxSizeEvent& aEvent );
     void onMenu( wxCommandEvent& aEvent );
 
-    /// The template's folder (its info file's folder without "meta"); invalid without a template.
+    /// The template's folder (its info file's folder without "meta"); empty without a template.
     wxFileName templateFolder() const;
 
     /// The description as the tile shows it.
@@ -146,6 +146,8 @@ public:
     virtual void PopupTileMenu( TEMPLATE_WIDGET* aTile, wxMenu& aMenu );
 
     void SetProjectToOpen( const wxString& aPath ) { m_projectToOpen = aPath; }
+
+    const wxString& GetUserTemplatesPath() const { return m_userTemplatesPath; }
 
 protected:
     void OnSearchCancel( wxCommandEvent& aEvent ) override;

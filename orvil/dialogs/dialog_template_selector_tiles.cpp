@@ -262,13 +262,6 @@ void TEMPLATE_WIDGET::onOpenTemplateFolder( wxCommandEvent& aEvent )
 }
 
 
-void TEMPLATE_WIDGET::onDuplicateTemplate( wxCommandEvent& aEvent )
-{
-    if( !m_currTemplate )
-        return;
-}
-
-
 TEMPLATE_MRU_WIDGET::TEMPLATE_MRU_WIDGET( wxWindow* aParent, DIALOG_TEMPLATE_SELECTOR* aDialog,
                                           const wxString& aTemplatePath, const wxString& aTitle,
                                           const wxBitmap& aIcon ) :

@@ -22,6 +22,17 @@ void DisplayError( wxWindow* aParent, const wxString& aText )
 }
 
 
+void DisplayInfoMessage( wxWindow* aParent, const wxString& aText, const wxString& aExtraText )
+{
+    wxMessageDialog dlg( aParent, aText, _( "Information" ), wxOK | wxCENTRE | wxICON_INFORMATION );
+
+    if( !aExtraText.IsEmpty() )
+        dlg.SetExtendedMessage( aExtraText );
+
+    dlg.ShowModal();
+}
+
+
 bool HandleUnsavedChanges( wxWindow* aParent, const wxString& aMessage, const std::function<bool()>& aSaveFunction )
 {
     wxMessageDialog dlg( aParent, aMessage, _( "Save Changes?" ),

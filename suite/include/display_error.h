@@ -14,6 +14,9 @@ void DisplayErrorMessage( wxWindow* aParent, const wxString& aText,
 /// Shows a modal error box with aText.
 void DisplayError( wxWindow* aParent, const wxString& aText );
 
+/// Shows a modal information box with aText, and aExtraText below it when not empty.
+void DisplayInfoMessage( wxWindow* aParent, const wxString& aText, const wxString& aExtraText = wxEmptyString );
+
 /**
  * Asks whether to save unsaved changes before a window closes: Save runs aSaveFunction, Discard
  * drops the changes, Cancel keeps the window. True when the window may close (saved, or

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <wx/imagpng.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
+#include <wx/textdlg.h>
 #include <wx/utils.h>
 #include <wx/webview.h>
 
@@ -686,4 +688,138 @@ TEST_F( GuiTemplateSelector, NoRebuildOnceClosed )
     EXPECT_FALSE( access().RebuildTimer().IsRunning() );
     EXPECT_FALSE( traced( wxS( "BuildTemplateList() called" ) ) );
     EXPECT_EQ( titles().size(), 1u );
+}
+
+
+namespace
+{
+/// Answers the name question with m_name (Cancel when unset) and records every message box.
+class TEMPLATE_NAME_ANSWER : public wxModalDialogHook
+{
+public:
+    explicit TEMPLATE_NAME_ANSWER( std::optional<wxString> aName ) : m_name( std::move( aName ) ) { Register(); }
+    ~TEMPLATE_NAME_ANSWER() override { Unregister(); }
+
+    std::optional<wxString> m_name;
+    wxString                m_offered;
+    std::vector<wxString>   m_messages;
+
+protected:
+    int Enter( wxDialog* aDialog ) override
+    {
+        if( wxTextEntryDialog* ask = dynamic_cast<wxTextEntryDialog*>( aDialog ) )
+        {
+            m_offered = ask->GetValue();
+
+            if( !m_name )
+                return wxID_CANCEL;
+
+            ask->SetValue( *m_name );
+            return wxID_OK;
+        }
+
+        if( wxMessageDialogBase* box = dynamic_cast<wxMessageDialogBase*>( aDialog ) )
+            m_messages.push_back( box->GetMessage() );
+
+        return wxID_OK;
+    }
+
+    void Exit( wxDialog* ) override {}
+};
+} // namespace
+
+
+TEST_F( GuiTemplateSelector, DuplicateMakesAUserTemplate )
+{
+    wxString demo = makeTemplate( m_stock, wxS( "demo" ),
+                                  "<html><head><title>demo</title></head>\r\n"
+                                  "<body><h1>x</h1><title>again</title>\n"
+                                  "<TITLE>Upper</TITLE></body></html>\n" );
+    open( wxString( m_user ), m_stock );
+    m_dialog->m_choose = wxID_COPY;
+
+    const wxString copy = m_user + wxS( "/demo_copy" );
+
+    {
+        TEMPLATE_NAME_ANSWER answer( wxS( "demo_copy" ) );
+        mouse( tile( wxS( "demo" ) ), wxEVT_RIGHT_DOWN );
+        EXPECT_EQ( answer.m_offered, wxS( "demo_copy" ) );
+
+        // Told and rebuilt once the menu command is over.
+        EXPECT_TRUE( answer.m_messages.empty() );
+        EXPECT_TRUE( PumpEventsUntil( [&]() { return !answer.m_messages.empty(); } ) );
+        EXPECT_EQ( answer.m_messages, std::vector<wxString>{ wxS( "Template duplicated successfully to '" ) + copy
+                                                              + wxS( "'." ) } );
+    }
+
+    EXPECT_TRUE( wxFileName::FileExists( copy + wxS( "/demo_copy.orvil_pro" ) ) );
+    EXPECT_EQ( ReadTextFile( copy + wxS( "/meta/info.html" ) ),
+               "<html><head><title>demo_copy</title></head>\r\n"
+               "<body><h1>x</h1><title>demo_copy</title>\n"
+               "<TITLE>Upper</TITLE></body></html>\n" );
+    EXPECT_EQ( titles(), ( std::vector<wxString>{ wxS( "demo" ), wxS( "demo_copy" ) } ) );
+    ASSERT_NE( tile( wxS( "demo_copy" ) ), nullptr );
+    EXPECT_TRUE( tile( wxS( "demo_copy" ) )->m_isUserTemplate );
+
+    m_dialog->m_choose = 0;
+    mouse( tile( wxS( "demo_copy" ) ), wxEVT_RIGHT_DOWN );
+    EXPECT_EQ( m_dialog->m_menuLabels.at( 0 ), wxS( "Edit Template" ) );
+
+    // A markup character in the name goes into the title as text.
+    m_dialog->m_choose = wxID_COPY;
+
+    {
+        TEMPLATE_NAME_ANSWER answer( wxS( "a&b<c>" ) );
+        mouse( tile( wxS( "demo" ) ), wxEVT_RIGHT_DOWN );
+        PumpEventsUntil( [&]() { return !answer.m_messages.empty(); } );
+    }
+
+    EXPECT_TRUE( wxString::FromUTF8( ReadTextFile( m_user + wxS( "/a&b<c>/meta/info.html" ) ) )
+                         .StartsWith( wxS( "<html><head><title>a&amp;b&lt;c&gt;</title>" ) ) );
+    EXPECT_TRUE( wxFileName::FileExists( demo + wxS( "/demo.orvil_pro" ) ) );
+}
+
+
+TEST_F( GuiTemplateSelector, DuplicateRefusals )
+{
+    makeTemplate( m_stock, wxS( "demo" ) );
+    makeTemplate( m_user, wxS( "taken" ) );
+    WriteTextFile( m_user + wxS( "/a_file" ), "x" );
+
+    struct CASE
+    {
+        std::optional<wxString> name;
+        wxString                message; // empty for none
+        bool                    noUserFolder = false;
+    };
+
+    const CASE cases[] = {
+        { std::nullopt, wxEmptyString },
+        { wxS( "" ), wxS( "Template name cannot be empty." ) },
+        { wxS( "taken" ), wxS( "Directory '" ) + m_user + wxS( "/taken' already exists." ) },
+        { wxS( "a_file" ), wxS( "Could not create directory '" ) + m_user + wxS( "/a_file'." ) },
+        { wxS( "../escape" ), wxS( "'../escape' is not a folder name: leave out '/', '.' and '..'." ) },
+        { wxS( ".." ), wxS( "'..' is not a folder name: leave out '/', '.' and '..'." ) },
+        { wxS( "." ), wxS( "'.' is not a folder name: leave out '/', '.' and '..'." ) },
+        { wxS( "fine" ), wxS( "Could not find user templates directory." ), true },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name ? *c.name : wxString( wxS( "(cancelled)" ) ) );
+        open( c.noUserFolder ? wxString() : m_user, m_stock );
+        m_dialog->m_choose = wxID_COPY;
+
+        TEMPLATE_NAME_ANSWER answer( c.name );
+        mouse( tile( wxS( "demo" ) ), wxEVT_RIGHT_DOWN );
+        wxTheApp->ProcessPendingEvents();
+
+        EXPECT_EQ( answer.m_messages,
+                   c.message.IsEmpty() ? std::vector<wxString>() : std::vector<wxString>{ c.message } );
+    }
+
+    // Nothing was made, outside the user folder neither.
+    EXPECT_FALSE( wxFileName::DirExists( m_dir.File( wxS( "escape" ) ) ) );
+    EXPECT_FALSE( wxFileName::DirExists( m_user + wxS( "/fine" ) ) );
+    EXPECT_TRUE( wxFileName::DirExists( m_user + wxS( "/taken/meta" ) ) );
 }

@@ -135,24 +135,6 @@ int ORVIL_MANAGER_CONTROL::RestoreLocalHistory( const TOOL_EVENT& aEvent )
 }
 
 
-int ORVIL_MANAGER_CONTROL::NewJobsetFile( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::OpenJobsetFile( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::ViewJobsets( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
 int ORVIL_MANAGER_CONTROL::OpenProject( const TOOL_EVENT& aEvent )
 {
     return openProjectWithDialog( m_frame->GetMruPath() );

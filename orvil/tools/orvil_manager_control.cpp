@@ -99,12 +99,6 @@ int ORVIL_MANAGER_CONTROL::notAvailable( const TOOL_EVENT& aEvent )
 }
 
 
-int ORVIL_MANAGER_CONTROL::NewProject( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
 int ORVIL_MANAGER_CONTROL::NewFromRepository( const TOOL_EVENT& aEvent )
 {
     return notAvailable( aEvent );

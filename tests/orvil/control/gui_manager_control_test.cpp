@@ -396,7 +396,7 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {
-        { &A::newProject, plain( A::newProject ), status },
+        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "Create New Project" ) ) },
         { &A::newFromRepository, plain( A::newFromRepository ), status },
         { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
         { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },

@@ -1,5 +1,7 @@
 #include <tools/manager_control_plans.h>
 
+#include <algorithm>
+
 #include <wx/filename.h>
 
 #include <file_ext.h>
@@ -32,6 +34,37 @@ std::optional<wxString> PlanChosenProject( const wxString& aChosen )
     }
 
     return file.GetFullPath();
+}
+
+
+wxFileName PlanNewProjectFile( const wxString& aChosen, bool aCreateNewDir )
+{
+    wxFileName file( aChosen );
+    const wxString projectExt = wxString::FromUTF8( FILEEXT::ProjectFileExtension );
+
+    // "motor.rev2" is the project "motor.rev2", not "motor" with an odd extension.
+    if( !file.GetExt().IsEmpty() && file.GetExt() != projectExt )
+        file.SetName( file.GetName() + wxS( "." ) + file.GetExt() );
+
+    file.SetExt( projectExt );
+    file.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE );
+
+    if( aCreateNewDir )
+        file.AppendDir( file.GetName() );
+
+    return file;
+}
+
+
+void RememberRecentTemplate( std::vector<wxString>& aRecent, const wxString& aFolder )
+{
+    const size_t RECENT_TEMPLATES_KEPT = 5;
+
+    aRecent.erase( std::remove( aRecent.begin(), aRecent.end(), aFolder ), aRecent.end() );
+    aRecent.insert( aRecent.begin(), aFolder );
+
+    if( aRecent.size() > RECENT_TEMPLATES_KEPT )
+        aRecent.resize( RECENT_TEMPLATES_KEPT );
 }
 
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include <wx/filename.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -16,6 +17,16 @@ struct SUB_PROJECT_INFO;
 /// "~" resolved); nothing when no such file exists or its extension is not a project extension
 /// exactly as written ("orvil_pro" or "pro").
 std::optional<wxString> PlanChosenProject( const wxString& aChosen );
+
+/// The project file a new project gets for aChosen, the name from the new-project dialog: an
+/// extension other than the project extension stays part of the name, the project extension is
+/// set, the path made absolute (".", ".." and "~" resolved), and with aCreateNewDir a folder named
+/// like the project is put in between.
+wxFileName PlanNewProjectFile( const wxString& aChosen, bool aCreateNewDir );
+
+/// Puts aFolder at the front of the recent templates aRecent, without a second entry of it, and
+/// keeps at most the five most recent.
+void RememberRecentTemplate( std::vector<wxString>& aRecent, const wxString& aFolder );
 
 /// Where the agent window and the editor beside it go on a display's usable area.
 struct AGENT_LAYOUT

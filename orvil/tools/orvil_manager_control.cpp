@@ -99,12 +99,6 @@ int ORVIL_MANAGER_CONTROL::notAvailable( const TOOL_EVENT& aEvent )
 }
 
 
-int ORVIL_MANAGER_CONTROL::NewProject( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
 int ORVIL_MANAGER_CONTROL::NewFromRepository( const TOOL_EVENT& aEvent )
 {
     return notAvailable( aEvent );
@@ -130,24 +124,6 @@ int ORVIL_MANAGER_CONTROL::UnarchiveProject( const TOOL_EVENT& aEvent )
 
 
 int ORVIL_MANAGER_CONTROL::RestoreLocalHistory( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::NewJobsetFile( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::OpenJobsetFile( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::ViewJobsets( const TOOL_EVENT& aEvent )
 {
     return notAvailable( aEvent );
 }

@@ -1,6 +1,10 @@
 #ifndef ORVIL_MANAGER_CONTROL_H
 #define ORVIL_MANAGER_CONTROL_H
 
+#include <functional>
+
+#include <wx/filename.h>
+
 #include <tool/tool_interactive.h>
 
 #include <frame_type.h>
@@ -65,6 +69,25 @@ public:
     int Execute( const TOOL_EVENT& aEvent );
     int ShowPluginManager( const TOOL_EVENT& aEvent );
 
+    /// The answer of a new-project file dialog: the path as chosen (empty when cancelled) and the
+    /// state of its "new folder" check box.
+    struct NEW_PROJECT_ANSWER
+    {
+        wxString path;
+        bool     createNewDir = true;
+    };
+
+    /// Asks for a new project's file: title, start folder, default name, whether every file is shown.
+    using NEW_PROJECT_QUESTION = std::function<NEW_PROJECT_ANSWER( const wxString&, const wxString&,
+                                                                   const wxString&, bool )>;
+
+    /// Replaces the new-project file dialog (tests); an empty function brings the dialog back.
+    void SetNewProjectQuestion( NEW_PROJECT_QUESTION aQuestion ) { m_askNewProject = std::move( aQuestion ); }
+
+    /// Asks for the file of a new project in a folder of its own; an empty file name when the user
+    /// cancelled or the folder cannot be used.
+    wxFileName CheckNewProjectFolder( const wxString& aDefaultName = wxEmptyString, bool aAllFiles = false );
+
     /// Whether an editor frame is being brought up now.
     bool IsOpeningPlayer() const { return m_openingPlayer; }
 
@@ -87,6 +110,12 @@ private:
 
     /// Tells that a command of the manager is not part of this installation; -1.
     int notAvailable( const TOOL_EVENT& aEvent );
+
+    /// The new-project file dialog, or the test's answer.
+    NEW_PROJECT_ANSWER askNewProjectFile( const wxString& aTitle, const wxString& aFolder, const wxString& aName,
+                                          bool aAllFiles );
+
+    NEW_PROJECT_QUESTION m_askNewProject;
 
     ORVIL_MANAGER_FRAME* m_frame;         ///< the frame that holds the tool; null until the first reset
     bool                 m_openingPlayer; ///< an editor frame is being brought up

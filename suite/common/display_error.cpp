@@ -24,7 +24,7 @@ void DisplayError( wxWindow* aParent, const wxString& aText )
 
 void DisplayInfoMessage( wxWindow* aParent, const wxString& aText, const wxString& aExtraText )
 {
-    wxMessageDialog dlg( aParent, aText, _( "Info" ), wxOK | wxCENTRE | wxICON_INFORMATION );
+    wxMessageDialog dlg( aParent, aText, _( "Information" ), wxOK | wxCENTRE | wxICON_INFORMATION );
 
     if( !aExtraText.IsEmpty() )
         dlg.SetExtendedMessage( aExtraText );

@@ -69,6 +69,12 @@ std::string FILEEXT::ProjectFileWildcard()
 }
 
 
+std::string FILEEXT::JobsetFileWildcard()
+{
+    return "Jobset files (*." + OrvilJobsetFileExtension + ")|*." + OrvilJobsetFileExtension;
+}
+
+
 std::string FILEEXT::LegacyProjectFileWildcard()
 {
     return "Legacy project files (*." + LegacyProjectFileExtension + ")|*." + LegacyProjectFileExtension;

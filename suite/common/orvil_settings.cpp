@@ -13,7 +13,12 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
         m_PcmUpdateCheck( true ),
         m_UpdateCheck( true ),
         m_PcmLibAutoAdd( true ),
-        m_PcmLibAutoRemove( true )
+        m_PcmLibAutoRemove( true ),
+        m_TemplateFilterChoice( 0 ),
+        m_TemplateSelectorX( -1 ),
+        m_TemplateSelectorY( -1 ),
+        m_TemplateSelectorWidth( -1 ),
+        m_TemplateSelectorHeight( -1 )
 {
     addParam( "system.open_projects", &m_OpenProjects, std::vector<wxString>() );
     addParam( "appearance.left_frame_width", &m_LeftWinWidth, 250 );
@@ -23,4 +28,11 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "pcm.lib_auto_add", &m_PcmLibAutoAdd, true );
     addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
     addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
+    addParam( "template_selector.filter", &m_TemplateFilterChoice, 0 );
+    addParam( "template_selector.x", &m_TemplateSelectorX, -1 );
+    addParam( "template_selector.y", &m_TemplateSelectorY, -1 );
+    addParam( "template_selector.width", &m_TemplateSelectorWidth, -1 );
+    addParam( "template_selector.height", &m_TemplateSelectorHeight, -1 );
+    addParam( "template_selector.last_used", &m_LastUsedTemplate, wxString() );
+    addParam( "template_selector.recent", &m_RecentTemplates, std::vector<wxString>() );
 }

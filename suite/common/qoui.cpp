@@ -23,6 +23,14 @@ wxFont QOUI::GetControlFont( wxWindow* aWindow )
 }
 
 
+wxFont QOUI::GetInfoFont( wxWindow* aWindow )
+{
+    wxFont font = GetControlFont( aWindow );
+    font.SetFractionalPointSize( font.GetFractionalPointSize() * 0.9 );
+    return font;
+}
+
+
 wxFont QOUI::GetSmallInfoFont( wxWindow* aWindow )
 {
     wxFont font = GetControlFont( aWindow );

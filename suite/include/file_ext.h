@@ -66,6 +66,7 @@ struct FILEEXT
     static std::string AllProjectFilesWildcard();
     static std::string ProjectFileWildcard();
     static std::string LegacyProjectFileWildcard();
+    static std::string JobsetFileWildcard();
 
     /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", "ger",
     /// "pho", the top/bottom layer names ("gtl", "gbs", ...), "gko", "gm1".."gm99", "gp1".."gp99"

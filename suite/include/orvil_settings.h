@@ -36,6 +36,21 @@ public:
 
     /// Package repositories: name and address of each.
     std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
+
+    /// Filter of the project template selector: 0 all, 1 user, 2 stock templates.
+    int m_TemplateFilterChoice;
+
+    /// Where the project template selector was last; -1 for a default.
+    int m_TemplateSelectorX;
+    int m_TemplateSelectorY;
+    int m_TemplateSelectorWidth;
+    int m_TemplateSelectorHeight;
+
+    /// Folder of the template the last new project was made from.
+    wxString m_LastUsedTemplate;
+
+    /// Folders of the templates new projects were made from, most recent first.
+    std::vector<wxString> m_RecentTemplates;
 };
 
 #endif

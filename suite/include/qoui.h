@@ -17,6 +17,9 @@ wxFont GetControlFont( wxWindow* aWindow );
 /// The font of status bars and status panels.
 wxFont GetStatusFont( wxWindow* aWindow );
 
+/// The font of information texts (descriptions, list entries).
+wxFont GetInfoFont( wxWindow* aWindow );
+
 /// The smaller font of secondary information (paths under a title, hints).
 wxFont GetSmallInfoFont( wxWindow* aWindow );
 

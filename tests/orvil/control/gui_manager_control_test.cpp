@@ -371,6 +371,14 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         return fileDialogs.size() == 1 && fileDialogs[0] == wxS( "Open Existing Project" );
     };
 
+    auto fileDialogTitled = [&]( const wxString& aTitle )
+    {
+        return [&fileDialogs, aTitle]()
+        {
+            return fileDialogs.size() == 1 && fileDialogs[0] == aTitle;
+        };
+    };
+
     auto created = [&]( FRAME_T aType )
     {
         return [this, aType]()
@@ -388,7 +396,7 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {
-        { &A::newProject, plain( A::newProject ), status },
+        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "Create New Project" ) ) },
         { &A::newFromRepository, plain( A::newFromRepository ), status },
         { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
         { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },
@@ -400,11 +408,11 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
           lastMessage( wxS( "Failed to open the selected sub-board's PCB editor." ) ) },
         { &A::editMultiBoardSchematic, plain( A::editMultiBoardSchematic ), lastMessage( noContainer ) },
         { &A::openAssemblyViewer, plain( A::openAssemblyViewer ), lastMessage( noContainer ) },
-        { &A::newJobs, plain( A::newJobs ), status },
-        { &A::viewJobsets, plain( A::viewJobsets ), status },
+        { &A::newJobs, plain( A::newJobs ), fileDialogTitled( wxS( "Create New Jobset" ) ) },
+        { &A::viewJobsets, plain( A::viewJobsets ), lastMessage( wxS( "Open or create a project first." ) ) },
         { &A::openDemoProject, plain( A::openDemoProject ), fileDialog },
         { &A::openProject, plain( A::openProject ), fileDialog },
-        { &A::openJobset, plain( A::openJobset ), status },
+        { &A::openJobset, plain( A::openJobset ), fileDialogTitled( wxS( "Open Jobset" ) ) },
         { &A::saveAs, plain( A::saveAs ), status },
         { &A::archiveProject, plain( A::archiveProject ), status },
         { &A::unarchiveProject, plain( A::unarchiveProject ), status },

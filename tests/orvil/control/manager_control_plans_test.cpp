@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -117,4 +119,56 @@ TEST( ChosenProject, OnlyExistingFilesWithAProjectExtensionAsWritten )
     std::optional<wxString> relative = PlanChosenProject( wxS( "../board.orvil_pro" ) );
     wxSetWorkingDirectory( before );
     EXPECT_EQ( relative.value_or( wxString() ), dir.File( wxS( "board.orvil_pro" ) ) );
+}
+
+
+TEST( ManagerControlPlans, NewProjectFileFromTheChosenName )
+{
+    TEMP_DIR dir;
+
+    struct CASE
+    {
+        wxString chosen;
+        bool     newFolder;
+        wxString expected;
+    };
+
+    const CASE cases[] = {
+        { dir.File( wxS( "motor.rev2" ) ), false, dir.File( wxS( "motor.rev2.orvil_pro" ) ) },
+        { dir.File( wxS( "motor.rev2" ) ), true, dir.File( wxS( "motor.rev2/motor.rev2.orvil_pro" ) ) },
+        { dir.File( wxS( "motor" ) ), true, dir.File( wxS( "motor/motor.orvil_pro" ) ) },
+        { dir.File( wxS( "motor.orvil_pro" ) ), false, dir.File( wxS( "motor.orvil_pro" ) ) },
+        { dir.File( wxS( "sub/../amp.orvil_pro" ) ), true, dir.File( wxS( "amp/amp.orvil_pro" ) ) },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.chosen );
+        EXPECT_EQ( PlanNewProjectFile( c.chosen, c.newFolder ).GetFullPath(), c.expected );
+    }
+
+    wxString before = wxGetCwd();
+    ASSERT_TRUE( wxSetWorkingDirectory( dir.Path() ) );
+    wxFileName relative = PlanNewProjectFile( wxS( "rel" ), false );
+    wxSetWorkingDirectory( before );
+    EXPECT_EQ( relative.GetFullPath(), dir.File( wxS( "rel.orvil_pro" ) ) );
+}
+
+
+TEST( ManagerControlPlans, RecentTemplatesKeepFiveWithoutDuplicates )
+{
+    std::vector<wxString> recent = { wxS( "/t/a" ), wxS( "/t/b" ), wxS( "/t/c" ), wxS( "/t/d" ), wxS( "/t/e" ) };
+
+    RememberRecentTemplate( recent, wxS( "/t/c" ) );
+    EXPECT_EQ( recent, ( std::vector<wxString>{ wxS( "/t/c" ), wxS( "/t/a" ), wxS( "/t/b" ), wxS( "/t/d" ),
+                                                wxS( "/t/e" ) } ) );
+
+    RememberRecentTemplate( recent, wxS( "/t/new" ) );
+    EXPECT_EQ( recent, ( std::vector<wxString>{ wxS( "/t/new" ), wxS( "/t/c" ), wxS( "/t/a" ), wxS( "/t/b" ),
+                                                wxS( "/t/d" ) } ) );
+
+    // Folders differing only in case are different templates.
+    RememberRecentTemplate( recent, wxS( "/t/A" ) );
+    EXPECT_EQ( recent.front(), wxS( "/t/A" ) );
+    EXPECT_EQ( std::count( recent.begin(), recent.end(), wxS( "/t/a" ) ), 1 );
 }

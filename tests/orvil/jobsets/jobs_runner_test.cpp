@@ -49,7 +49,7 @@ public:
 
 
 /// Keeps every message with its severity.
-class RECORDING_REPORTER : public REPORTER
+class JOBS_RUNNER_REPORTER : public REPORTER
 {
 public:
     REPORTER& Report( const wxString& aText, SEVERITY aSeverity ) override
@@ -175,7 +175,7 @@ TEST_F( JobsRunner, ReportsThePlanEachJobAndTheSummary )
     RECORDING_HANDLER*  handler;
     JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
     dest->m_id = wxS( "dest-1" );
-    RECORDING_REPORTER reporter;
+    JOBS_RUNNER_REPORTER reporter;
 
     EXPECT_FALSE( run( dest, &reporter ) );
 
@@ -247,7 +247,7 @@ TEST_F( JobsRunner, OutcomesDecideDeliveryAndResults )
 
         RECORDING_HANDLER*  handler;
         JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
-        RECORDING_REPORTER  reporter;
+        JOBS_RUNNER_REPORTER  reporter;
 
         EXPECT_EQ( run( dest, &reporter ), c.result );
         EXPECT_EQ( handler->m_deliveries, c.delivered ? 1 : 0 );
@@ -295,7 +295,7 @@ TEST_F( JobsRunner, BailEndsTheDestinationAtTheFirstFailure )
     addJob( "sch_test", wxS( "Schematic" ), 0 );
     RECORDING_HANDLER*  handler;
     JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
-    RECORDING_REPORTER  reporter;
+    JOBS_RUNNER_REPORTER  reporter;
 
     JOBS_RUNNER runner( &m_qoway, &m_jobset, &m_project, &reporter, nullptr );
     EXPECT_FALSE( runner.RunJobsForDestination( dest, true ) );
@@ -315,7 +315,7 @@ TEST_F( JobsRunner, BadStartsStopBeforeAnyJob )
     JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
     dest->m_id = wxS( "d7" );
     dest->m_jobResults[wxS( "old" )] = true;
-    RECORDING_REPORTER reporter;
+    JOBS_RUNNER_REPORTER reporter;
 
     {
         // A folder in which not even root may make folders.

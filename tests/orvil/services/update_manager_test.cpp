@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 
 #include <update/update_manager.h>
@@ -82,6 +83,9 @@ TEST( GuiUpdateManager, TheResultRunsOnTheGuiThreadWithTheParent )
         // Done: the next request runs.
         updates.CheckForUpdate( parent, false );
     }
+
+    // Its result may already be queued on the parent: it runs now, while what it writes lives.
+    wxTheApp->ProcessPendingEvents();
 
     EXPECT_EQ( seen, parent );
     EXPECT_EQ( thread, std::this_thread::get_id() );

@@ -1,6 +1,8 @@
 #include "git_http_server.h"
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
@@ -124,8 +126,12 @@ void GIT_HTTP_SERVER::serve()
 
         if( client >= 0 )
         {
+            if( m_delayMs > 0 )
+                std::this_thread::sleep_for( std::chrono::milliseconds( m_delayMs.load() ) );
+
             handle( client );
             close( client );
+            ++m_answered;
         }
     }
 }

@@ -26,6 +26,12 @@ public:
 
     int Refused() const { return m_refused; }
 
+    /// Every request waits aMs before it is answered (a slow server).
+    void SetDelay( int aMs ) { m_delayMs = aMs; }
+
+    /// Requests answered so far.
+    int Answered() const { return m_answered; }
+
 private:
     void serve();
     void handle( int aSocket );
@@ -36,6 +42,8 @@ private:
     int              m_port = 0;
     std::atomic<bool> m_stop{ false };
     std::atomic<int> m_refused{ 0 };
+    std::atomic<int> m_delayMs{ 0 };
+    std::atomic<int> m_answered{ 0 };
     std::thread      m_thread;
 };
 

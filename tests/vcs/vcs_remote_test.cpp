@@ -191,6 +191,49 @@ TEST_F( VcsRemote, ClosingDuringAPushDropsTheReply )
 }
 
 
+TEST_F( VcsRemote, ClosingDuringASlowPushOverHttpDropsTheReply )
+{
+    TEST_REPO origin( true );
+    wxFileName bare = wxFileName::DirName( origin.Path() );
+    std::string name = bare.GetDirs().Last().utf8_string();
+    bare.RemoveLastDir();
+    GIT_HTTP_SERVER server( bare.GetPath().utf8_string(), "pusher", "s3cret" );
+    ASSERT_TRUE( server.Ok() );
+    server.SetDelay( 400 );
+
+    TEMP_DIR   home;
+    SCOPED_ENV homeEnv( wxS( "HOME" ), home.Path() );
+    ASSERT_TRUE( WriteTextFile( home.File( wxS( ".git-credentials" ) ),
+                                "http://pusher:s3cret@127.0.0.1:" + std::to_string( server.Port() ) + "\n" ) );
+
+    TEST_REPO work;
+    work.Write( "a.txt", "a" );
+    std::string tip = work.CommitAll( "one" );
+    addRemote( work, "origin", server.Url( "/" + name ) );
+    m_host.m_projectPath = work.Path();
+
+    std::shared_ptr<GIT_VCS_BRIDGE> bridge;
+    {
+        VCS_IPC_HANDLER handler( &m_host );
+        bridge = handler.SharedBridge();
+        handler.OnMessage( wxS( R"({"action":"push","requestId":"p"})" ) );
+
+        // The window goes while the server still holds the first request.
+        EXPECT_EQ( server.Answered(), 0 );
+    }
+
+    EXPECT_TRUE( PumpConsoleEventsUntil(
+            [&]()
+            {
+                std::lock_guard<std::recursive_mutex> lock( bridge->m_repoMutex );
+                return origin.BranchTip( "main" ) == tip;
+            },
+            30000 ) );
+    PumpConsoleEventsUntil( []() { return false; }, 300 );
+    EXPECT_TRUE( m_host.m_scripts.empty() );
+}
+
+
 TEST_F( VcsRemote, EachCredentialIsOfferedOncePerTransfer )
 {
     // Over SSH the agent is asked once with the address's user name, or "git".

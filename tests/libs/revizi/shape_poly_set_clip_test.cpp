@@ -455,6 +455,8 @@ TEST( PolySetNormalise, ExteriorWaist )
         { SEG( { 0, 0 }, { 100, 0 } ), SEG( { 74, 0 }, { 200, 0 } ), true },    // shared 26
         { SEG( { 0, 0 }, { 0, 100 } ), SEG( { 0, 200 }, { 0, 74 } ), true },
         { SEG( { 0, 0 }, { 100, 100 } ), SEG( { 82, 82 }, { 200, 200 } ), false },   // 25 along the diagonal
+        { SEG( { 0, 0 }, { 25, 7 } ), SEG( { 0, 0 }, { 25, 7 } ), true },     // 25.96 rounds up to 26
+        { SEG( { 0, 0 }, { 25, 4 } ), SEG( { 0, 0 }, { 25, 4 } ), false },    // 25.32 rounds down
     };
 
     for( const CASE& c : cases )

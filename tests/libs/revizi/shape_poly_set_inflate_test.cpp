@@ -293,3 +293,45 @@ TEST( PolySetInflate, InflateFracturedGivesOneFracturedOutline )
     EXPECT_FALSE( set.COutline( 0 ).PointInside( VECTOR2I( 50, 50 ) ) );
     EXPECT_TRUE( set.COutline( 0 ).PointInside( VECTOR2I( 40, 50 ) ) );
 }
+
+
+TEST( LineChainOffsetLine, SidesOfAnOpenChain )
+{
+    const struct
+    {
+        const char*           name;
+        std::vector<VECTOR2I> chain;
+        std::vector<VECTOR2I> left;
+        std::vector<VECTOR2I> right;
+    } cases[] = {
+        { "left to right", { { 0, 0 }, { 1000, 0 } }, { { 0, -100 }, { 1000, -100 } }, { { 0, 100 }, { 1000, 100 } } },
+        { "right to left", { { 1000, 0 }, { 0, 0 } }, { { 1000, 100 }, { 0, 100 } }, { { 1000, -100 }, { 0, -100 } } },
+        { "downwards", { { 0, 0 }, { 0, 1000 } }, { { 100, 0 }, { 100, 1000 } }, { { -100, 0 }, { -100, 1000 } } },
+    };
+
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const SHAPE_LINE_CHAIN line( c.chain, false );
+        SHAPE_LINE_CHAIN       left;
+        SHAPE_LINE_CHAIN       right;
+        ASSERT_TRUE( line.OffsetLine( 100, 3, 10, left, right ) );
+
+        std::vector<VECTOR2I> gotLeft;
+        std::vector<VECTOR2I> gotRight;
+
+        for( int i = 0; i < left.PointCount(); ++i )
+            gotLeft.push_back( left.CPoint( i ) );
+
+        for( int i = 0; i < right.PointCount(); ++i )
+            gotRight.push_back( right.CPoint( i ) );
+
+        EXPECT_EQ( gotLeft, c.left );
+        EXPECT_EQ( gotRight, c.right );
+    }
+
+    SHAPE_LINE_CHAIN left;
+    SHAPE_LINE_CHAIN right;
+    EXPECT_FALSE( SHAPE_LINE_CHAIN( std::vector<VECTOR2I>{ { 5, 5 } }, false ).OffsetLine( 100, 3, 10, left, right ) );
+    EXPECT_FALSE( SHAPE_LINE_CHAIN().OffsetLine( 100, 3, 10, left, right ) );
+}

@@ -20,6 +20,10 @@ bool collideShapes( const SHAPE* aA, const SHAPE* aB, int aClearance, int* aActu
 bool collideSingleShapes( const SHAPE* aA, const SHAPE* aB, int aClearance, int* aActual,
                           VECTOR2I* aLocation, VECTOR2I* aMTV );
 
+/// A point on each shape, as close as any pair found; compounds by their members, polygon sets
+/// by every contour edge. False when nothing was found (outputs untouched).
+bool NearestPoints( const SHAPE* aA, const SHAPE* aB, VECTOR2I& aPtA, VECTOR2I& aPtB );
+
 /// How far the circle's centre must move to be out of aReach of the segment; (0, 0) when it is.
 VECTOR2I circleEscapeVector( const SHAPE_CIRCLE& aCircle, const SEG& aSeg, int aReach );
 

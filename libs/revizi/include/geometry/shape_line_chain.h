@@ -160,6 +160,12 @@ public:
     /// segment within 1 unit of it (on an arc the point is shared by both halves); -1 when too far.
     int Split( const VECTOR2I& aP, bool aExact = false );
 
+    /// The two sides of the open chain offset by aAmount (the offset outline cut at the chain's
+    /// ends), both starting at the start's side; aLeft runs on the side of negative cross product
+    /// with the first segment. False when either side cannot be built.
+    bool OffsetLine( int aAmount, int aCornerStrategy, int aMaxError, SHAPE_LINE_CHAIN& aLeft,
+                     SHAPE_LINE_CHAIN& aRight, bool aSimplify = false ) const;
+
     /// Appends aOther's points and arcs; a first point equal to this chain's last one is shared.
     void Append( const SHAPE_LINE_CHAIN& aOther );
 

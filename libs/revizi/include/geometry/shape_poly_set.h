@@ -554,9 +554,56 @@ public:
     /// has are kept), then simplifies.
     void Unfracture();
 
+    // Distances and collisions. Distances are squared, 0 inside the filled area (holes excluded);
+    // the largest int64 for a set without polygons.
+
+    /// aPolygonIndex must name a polygon; aNearest receives the nearest point of its area.
+    int64_t SquaredDistanceToPolygon( const VECTOR2I& aPoint, int aPolygonIndex, VECTOR2I* aNearest = nullptr ) const;
+    int64_t SquaredDistanceToPolygon( const SEG& aSegment, int aPolygonIndex, VECTOR2I* aNearest = nullptr ) const;
+
+    /// aOutlineOnly is not supported: it asserts and is ignored.
+    int64_t SquaredDistance( const VECTOR2I& aPoint, bool aOutlineOnly, VECTOR2I* aNearest ) const;
+    int64_t SquaredDistance( const SEG& aSegment, VECTOR2I* aNearest = nullptr ) const;
+    int64_t SquaredDistance( const VECTOR2I& aPoint, bool aOutlineOnly = false ) const override;
+
+    /// Touching counts at clearance 0; otherwise the distance must be below the clearance. aActual
+    /// is the truncated root of the squared distance.
     using SHAPE::Collide;
+    bool Collide( const VECTOR2I& aP, int aClearance = 0, int* aActual = nullptr,
+                  VECTOR2I* aLocation = nullptr ) const override;
     bool Collide( const SEG& aSeg, int aClearance = 0, int* aActual = nullptr,
                   VECTOR2I* aLocation = nullptr ) const override;
+
+    /// Segments and circles by their distances; any other shape against the unpartitioned
+    /// triangles, the smallest distance winning.
+    bool Collide( const SHAPE* aShape, int aClearance = 0, int* aActual = nullptr,
+                  VECTOR2I* aLocation = nullptr ) const override;
+
+    // Corners. Reads only: null segments are dropped from the copy, not from the set. Every
+    // contour is taken as closed; a vertex midway between its neighbours is dropped.
+
+    /// A copy of polygon aIndex with every corner cut aDistance along its edges (at most half an
+    /// edge); an index outside the set asserts and gives an empty polygon.
+    POLYGON ChamferPolygon( unsigned int aDistance, int aIndex ) const;
+
+    /// As ChamferPolygon, with arcs of aRadius (held to half an edge) within aMaxError.
+    POLYGON FilletPolygon( unsigned int aRadius, int aMaxError, int aIndex ) const;
+
+    SHAPE_POLY_SET Chamfer( int aDistance ) const;
+    SHAPE_POLY_SET Fillet( int aRadius, int aMaxError ) const;
+
+    /// Lines y = slope * x + a for each slope, a stepping by aSpacing, cut to the filled area;
+    /// aLineLength -1 keeps whole pieces, otherwise long pieces become two stubs of that x extent.
+    /// A spacing below 1 or a length of 0 or below -1 asserts and gives nothing.
+    std::vector<SEG> GenerateHatchLines( const std::vector<double>& aSlopes, int aSpacing, int aLineLength ) const;
+
+    /// A debugging dump as source text; Parse does not read it.
+    const std::string Format( bool aCplusPlus = true ) const override;
+
+    /// Reads "polyset N" and N records "poly M" of M contours, each a point count and its x y
+    /// pairs; polygons read are appended. False at a wrong keyword, a negative or zero contour
+    /// count, or the end of input; polygons completed before stay.
+    bool Parse( std::stringstream& aStream ) override;
 
     /// Appends copies of the polygons.
     void TransformToPolygon( SHAPE_POLY_SET& aBuffer, int aError, ERROR_LOC aErrorLoc ) const override;
@@ -615,6 +662,7 @@ private:
     void splitAtExteriorWaists();
     bool isExteriorWaist( const SEG& aA, const SEG& aB ) const;
     bool containsPolygon( const VECTOR2I& aP, int aSubpolyIndex, int aAccuracy, bool aUseBBoxCaches ) const;
+    POLYGON modifyPolygonCorners( int aMode, unsigned int aDistance, int aIndex, int aMaxError ) const;
     void copyTriangulationFrom( const SHAPE_POLY_SET& aOther );
 
     int polygonIndex( int aOutline ) const { return aOutline < 0 ? aOutline + OutlineCount() : aOutline; }

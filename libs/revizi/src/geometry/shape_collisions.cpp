@@ -801,36 +801,6 @@ bool Collide( const SHAPE_ARC& aA, const SHAPE_ARC& aB, int aClearance, int* aAc
 }
 
 
-/// A polygon set against another shape, contour by contour.
-bool collidePolySet( const SHAPE_POLY_SET& aSet, const SHAPE* aOther, int aClearance, int* aActual,
-                     VECTOR2I* aLocation )
-{
-    bool     hit = false;
-    int      best = COLLIDE_NO_ACTUAL;
-    VECTOR2I where;
-
-    for( int i = 0; i < aSet.OutlineCount(); ++i )
-    {
-        for( const SHAPE_LINE_CHAIN& contour : aSet.CPolygon( i ) )
-        {
-            int      actual = 0;
-            VECTOR2I location;
-
-            if( collideShapes( &contour, aOther, aClearance, &actual, &location, nullptr ) && actual < best )
-            {
-                hit = true;
-                best = actual;
-                where = location;
-            }
-        }
-    }
-
-    if( hit )
-        collideWrite( aActual, aLocation, best, where );
-
-    return hit;
-}
-
 VECTOR2I* collideReversed( bool aHit, VECTOR2I* aMTV )
 {
     if( aHit && aMTV )
@@ -847,13 +817,13 @@ bool collideSingleShapes( const SHAPE* aA, const SHAPE* aB, int aClearance, int*
     if( aA->Type() == SH_POLY_SET )
     {
         wxASSERT( !aMTV );
-        return collidePolySet( *static_cast<const SHAPE_POLY_SET*>( aA ), aB, aClearance, aActual, aLocation );
+        return static_cast<const SHAPE_POLY_SET*>( aA )->Collide( aB, aClearance, aActual, aLocation );
     }
 
     if( aB->Type() == SH_POLY_SET )
     {
         wxASSERT( !aMTV );
-        return collidePolySet( *static_cast<const SHAPE_POLY_SET*>( aB ), aA, aClearance, aActual, aLocation );
+        return static_cast<const SHAPE_POLY_SET*>( aB )->Collide( aA, aClearance, aActual, aLocation );
     }
 
     const int typeA = aA->Type();

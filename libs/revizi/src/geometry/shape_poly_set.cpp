@@ -1,65 +1,280 @@
 #include <geometry/shape_poly_set.h>
 
-#include <limits>
-
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <wx/debug.h>
 
+#include <geometry/shape_circle.h>
+#include <geometry/shape_segment.h>
+#include <math/util.h>
+
+
+namespace
+{
+/// Segment aIndex of the polygon: the outline's first, then each hole's, in order.
+template <typename FN>
+void forEachPolygonSegment( const SHAPE_POLY_SET::POLYGON& aPolygon, FN&& aFn )
+{
+    for( const SHAPE_LINE_CHAIN& contour : aPolygon )
+    {
+        const int count = contour.SegmentCount();
+
+        for( int i = 0; i < count; ++i )
+        {
+            if( !aFn( contour.Segment( i ) ) )
+                return;
+        }
+    }
+}
+
+bool polySetCollideWrite( int64_t aDistSq, int aClearance, const VECTOR2I& aNearest, int* aActual,
+                          VECTOR2I* aLocation )
+{
+    const int64_t clearanceSq = int64_t( aClearance ) * aClearance;
+
+    if( aDistSq != 0 && aDistSq >= clearanceSq )
+        return false;
+
+    if( aLocation )
+        *aLocation = aNearest;
+
+    if( aActual )
+        *aActual = int( std::sqrt( double( aDistSq ) ) );
+
+    return true;
+}
+} // namespace
+
+
+int64_t SHAPE_POLY_SET::SquaredDistanceToPolygon( const VECTOR2I& aPoint, int aPolygonIndex,
+                                                  VECTOR2I* aNearest ) const
+{
+    if( containsPolygon( aPoint, aPolygonIndex, 1, false ) )
+    {
+        if( aNearest )
+            *aNearest = aPoint;
+
+        return 0;
+    }
+
+    bool     first = true;
+    int64_t  best = 0;
+    VECTOR2I nearest;
+
+    forEachPolygonSegment( m_polygons[aPolygonIndex],
+                           [&]( const SEG& aSeg )
+                           {
+                               const int64_t d = aSeg.SquaredDistance( aPoint );
+
+                               if( first || d < best )
+                               {
+                                   best = d;
+                                   nearest = aSeg.NearestPoint( aPoint );
+                                   first = false;
+                               }
+
+                               return best > 0;
+                           } );
+
+    if( aNearest && !first )
+        *aNearest = nearest;
+
+    return first ? std::numeric_limits<int64_t>::max() : best;
+}
+
+
+int64_t SHAPE_POLY_SET::SquaredDistanceToPolygon( const SEG& aSegment, int aPolygonIndex, VECTOR2I* aNearest ) const
+{
+    if( containsPolygon( aSegment.A, aPolygonIndex, 1, false )
+        && containsPolygon( aSegment.B, aPolygonIndex, 1, false ) )
+    {
+        if( aNearest )
+        {
+            *aNearest = VECTOR2I( QoROUND( ( double( aSegment.A.x ) + aSegment.B.x ) * 0.5 ),
+                                  QoROUND( ( double( aSegment.A.y ) + aSegment.B.y ) * 0.5 ) );
+        }
+
+        return 0;
+    }
+
+    bool     first = true;
+    int64_t  best = 0;
+    VECTOR2I nearest;
+
+    forEachPolygonSegment( m_polygons[aPolygonIndex],
+                           [&]( const SEG& aSeg )
+                           {
+                               const int64_t d = aSeg.SquaredDistance( aSegment );
+
+                               if( first || d < best )
+                               {
+                                   best = d;
+                                   nearest = aSeg.NearestPoint( aSegment );
+                                   first = false;
+                               }
+
+                               return best > 0;
+                           } );
+
+    if( aNearest && !first )
+        *aNearest = nearest;
+
+    if( first )
+        return std::numeric_limits<int64_t>::max();
+
+    return std::max<int64_t>( best, 0 );
+}
+
+
+int64_t SHAPE_POLY_SET::SquaredDistance( const VECTOR2I& aPoint, bool aOutlineOnly, VECTOR2I* aNearest ) const
+{
+    wxASSERT_MSG( !aOutlineOnly, wxS( "Warning: SHAPE_POLY_SET::SquaredDistance does not yet support "
+                                      "aOutlineOnly==true" ) );
+
+    int64_t best = std::numeric_limits<int64_t>::max();
+
+    for( int i = 0; i < OutlineCount(); ++i )
+    {
+        VECTOR2I      nearest;
+        const int64_t d = SquaredDistanceToPolygon( aPoint, i, aNearest ? &nearest : nullptr );
+
+        if( d < best )
+        {
+            best = d;
+
+            if( aNearest )
+                *aNearest = nearest;
+        }
+    }
+
+    return best;
+}
+
+
+int64_t SHAPE_POLY_SET::SquaredDistance( const SEG& aSegment, VECTOR2I* aNearest ) const
+{
+    int64_t best = std::numeric_limits<int64_t>::max();
+
+    for( int i = 0; i < OutlineCount(); ++i )
+    {
+        VECTOR2I      nearest;
+        const int64_t d = SquaredDistanceToPolygon( aSegment, i, aNearest ? &nearest : nullptr );
+
+        if( d < best )
+        {
+            best = d;
+
+            if( aNearest )
+                *aNearest = nearest;
+        }
+    }
+
+    return best;
+}
+
+
+int64_t SHAPE_POLY_SET::SquaredDistance( const VECTOR2I& aPoint, bool aOutlineOnly ) const
+{
+    return SquaredDistance( aPoint, aOutlineOnly, nullptr );
+}
+
+
+bool SHAPE_POLY_SET::Collide( const VECTOR2I& aP, int aClearance, int* aActual, VECTOR2I* aLocation ) const
+{
+    if( m_polygons.empty() || m_polygons.back().empty() || m_polygons.back()[0].PointCount() == 0 )
+        return false;
+
+    VECTOR2I      nearest;
+    const int64_t d = SquaredDistance( aP, false, aLocation ? &nearest : nullptr );
+    return polySetCollideWrite( d, aClearance, nearest, aActual, aLocation );
+}
 
 
 bool SHAPE_POLY_SET::Collide( const SEG& aSeg, int aClearance, int* aActual, VECTOR2I* aLocation ) const
 {
-    int      best = std::numeric_limits<int>::max();
-    VECTOR2I where;
-    bool     hit = false;
+    VECTOR2I      nearest;
+    const int64_t d = SquaredDistance( aSeg, aLocation ? &nearest : nullptr );
 
-    for( const POLYGON& polygon : m_polygons )
+    if( d == std::numeric_limits<int64_t>::max() )
+        return false;
+
+    return polySetCollideWrite( d, aClearance, nearest, aActual, aLocation );
+}
+
+
+bool SHAPE_POLY_SET::Collide( const SHAPE* aShape, int aClearance, int* aActual, VECTOR2I* aLocation ) const
+{
+    if( aShape->Type() == SH_SEGMENT )
     {
-        // A segment starting inside the filled area touches it.
-        if( polygon[0].PointInside( aSeg.A ) )
-        {
-            bool inHole = false;
+        const SHAPE_SEGMENT* segment = static_cast<const SHAPE_SEGMENT*>( aShape );
+        const int            half = segment->GetWidth() / 2;
 
-            for( size_t h = 1; h < polygon.size(); ++h )
-                inHole = inHole || polygon[h].PointInside( aSeg.A );
+        if( !Collide( segment->GetSeg(), aClearance + half, aActual, aLocation ) )
+            return false;
 
-            if( !inHole )
-            {
-                if( aActual )
-                    *aActual = 0;
+        if( aActual )
+            *aActual = std::max( 0, *aActual - half );
 
-                if( aLocation )
-                    *aLocation = aSeg.A;
+        return true;
+    }
 
-                return true;
-            }
-        }
+    if( aShape->Type() == SH_CIRCLE )
+    {
+        const SHAPE_CIRCLE* circle = static_cast<const SHAPE_CIRCLE*>( aShape );
+        const int           radius = circle->GetRadius();
 
-        for( const SHAPE_LINE_CHAIN& contour : polygon )
+        if( !Collide( circle->GetCenter(), aClearance + radius, aActual, aLocation ) )
+            return false;
+
+        if( aActual )
+            *aActual = std::max( 0, *aActual - radius );
+
+        return true;
+    }
+
+    const_cast<SHAPE_POLY_SET*>( this )->CacheTriangulation( false, false );
+
+    if( m_triangulatedPolygons.empty() )
+        return false;
+
+    const bool wantDetails = aActual || aLocation;
+    int        best = std::numeric_limits<int>::max();
+    VECTOR2I   where;
+
+    for( const std::unique_ptr<TRIANGULATED_POLYGON>& polygon : m_triangulatedPolygons )
+    {
+        for( const TRIANGULATED_POLYGON::TRI& tri : polygon->Triangles() )
         {
             int      actual = 0;
             VECTOR2I location;
 
-            if( contour.Collide( aSeg, aClearance, &actual, &location ) && actual < best )
+            if( !aShape->Collide( &tri, aClearance, wantDetails ? &actual : nullptr,
+                                  wantDetails ? &location : nullptr ) )
             {
-                hit = true;
+                continue;
+            }
+
+            if( !wantDetails )
+                return true;
+
+            if( actual < best )
+            {
                 best = actual;
                 where = location;
             }
         }
     }
 
-    if( !hit )
+    if( best == std::numeric_limits<int>::max() )
         return false;
 
     if( aActual )
-        *aActual = best;
+        *aActual = std::max( 0, best );
 
     if( aLocation )
         *aLocation = where;
 
     return true;
 }
-

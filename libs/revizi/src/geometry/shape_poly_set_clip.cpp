@@ -268,20 +268,20 @@ bool SHAPE_POLY_SET::isExteriorWaist( const SEG& aA, const SEG& aB ) const
 
     const VECTOR2I& p = pts[1];
     const VECTOR2I& q = pts[2];
-    const VECTOR2I  mid( QoROUND<int>( int( p.x + q.x ) * 0.5 ), QoROUND<int>( int( p.y + q.y ) * 0.5 ) );
+    const VECTOR2I  mid( QoROUND( int( p.x + q.x ) * 0.5 ), QoROUND( int( p.y + q.y ) * 0.5 ) );
 
     const int64_t dx = int64_t( q.x ) - p.x;
     const int64_t dy = int64_t( q.y ) - p.y;
     int64_t       length;
 
     if( std::abs( dx ) == std::abs( dy ) )
-        length = QoROUND<int>( double( std::abs( dx ) ) * 1.4142135623730951 );
+        length = QoROUND( double( std::abs( dx ) ) * 1.4142135623730951 );
     else if( dx == 0 )
         length = std::abs( dy );
     else if( dy == 0 )
         length = std::abs( dx );
     else
-        length = QoROUND<int>( std::hypot( double( dx ), double( dy ) ) );
+        length = QoROUND( std::hypot( double( dx ), double( dy ) ) );
 
     if( length <= 25 )
         return false;
@@ -291,13 +291,13 @@ bool SHAPE_POLY_SET::isExteriorWaist( const SEG& aA, const SEG& aB ) const
 
     if( std::abs( dx ) == std::abs( dy ) )
     {
-        offX = offY = QoROUND<int>( 7.0710678118654755 );
+        offX = offY = QoROUND( 7.0710678118654755 );
     }
     else
     {
         const int64_t sum = dx * dx + dy * dy;
-        offX = QoROUND<int>( std::sqrt( double( rescale( int64_t( 100 ), dy * dy, sum ) ) ) );
-        offY = QoROUND<int>( std::sqrt( double( rescale( int64_t( 100 ), dx * dx, sum ) ) ) );
+        offX = QoROUND( std::sqrt( double( rescale( int64_t( 100 ), dy * dy, sum ) ) ) );
+        offY = QoROUND( std::sqrt( double( rescale( int64_t( 100 ), dx * dx, sum ) ) ) );
     }
 
     offY = dx < 0 ? -offY : offY;

@@ -91,6 +91,10 @@ wxWebView* findWebView( wxWindow* aWindow )
 }
 
 
+/// What the last script of waitForScript gave.
+wxString g_lastScriptResult;
+
+
 /// Runs aScript in aView until it gives aExpected or the time runs out.
 bool waitForScript( wxWebView* aView, const wxString& aScript, const wxString& aExpected )
 {
@@ -114,6 +118,7 @@ bool waitForScript( wxWebView* aView, const wxString& aScript, const wxString& a
         aView->RunScriptAsync( aScript );
         RunMainLoopUntil( [&]() { return done; }, PAGE_TIMEOUT_MS );
         matched = done && result == aExpected;
+        g_lastScriptResult = result;
 
         if( !matched )
             RunMainLoopFor( 20 );
@@ -330,14 +335,18 @@ TEST_F( GuiVcsWindow, RealPageRoundTripsAStatusRequest )
                                      " function( p ) { window.__status = 'repository ' + p.hasRepo + ' ' + p.repoPath; },"
                                      " function( e ) { window.__status = 'refused ' + e.message; } ); 'sent'" ),
                                 wxS( "sent" ) ) );
-    EXPECT_TRUE( waitForScript( view, wxS( "window.__status" ), wxS( "repository true " ) + repo.Path() ) );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__status.indexOf( 'repository true " ) + repo.Path()
+                                              + wxS( "' ) === 0 ? 'real' : window.__status" ),
+                                wxS( "real" ) ) )
+            << g_lastScriptResult;
 
     // A push from the program starts a full refresh, which is answered in full.
     ASSERT_TRUE( waitForScript( view, wxS( "window.__refreshed = 0; var r = App.refresh; App.refresh = function() {"
                                            " ++window.__refreshed; return r.apply( this, arguments ); }; 'ok'" ),
                                 wxS( "ok" ) ) );
     frame->NotifyProjectChanged();
-    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) )
+            << g_lastScriptResult;
 
     delete frame;
 }

@@ -52,6 +52,17 @@ public:
     /// {"name", "email"} from the repository's configuration, or the user's without a repository.
     nlohmann::json GetUserConfig();
 
+    /// The unified diff of aPath between two sides, each a revision, "INDEX" for the staging area
+    /// or "" for the working copy: {"filePath", "patch", "oldContent", "newContent"}, or
+    /// {"filePath", "isBinary": true} when a side holds a zero byte. newCommit "INDEX" compares
+    /// the old commit (HEAD when empty) with the index; an empty newCommit compares the index
+    /// (oldCommit "INDEX") or the old commit's tree, untracked files included, with the working copy.
+    nlohmann::json GetTextDiff( const std::string& aOldCommit, const std::string& aNewCommit,
+                                const std::string& aPath );
+
+    /// The bytes of aPath at the commit with the full id aCommit; throws per failed step.
+    std::string GetFileAtCommit( const std::string& aCommit, const std::string& aPath );
+
     /// The full id of the object that aRevision names, or aRevision itself.
     std::string ResolveRef( const std::string& aRevision );
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <wx/log.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/webview.h>
 
@@ -100,6 +101,25 @@ void VCS_FRAME::RunPageScript( const wxString& aScript )
 {
     if( m_webPanel )
         m_webPanel->RunScript( aScript );
+}
+
+
+int VCS_FRAME::PopupMenuAtPointer( const std::vector<MENU_ITEM>& aItems )
+{
+    wxMenu menu;
+    int    chosen = -1;
+
+    for( const MENU_ITEM& item : aItems )
+    {
+        if( item.id == 0 )
+            menu.AppendSeparator();
+        else
+            menu.Append( item.id, item.label );
+    }
+
+    menu.Bind( wxEVT_MENU, [&chosen]( wxCommandEvent& aEvent ) { chosen = aEvent.GetId(); } );
+    PopupMenu( &menu );
+    return chosen;
 }
 
 

@@ -37,6 +37,10 @@ public:
     wxEvtHandler* AuthCallbackTarget() override { return this; }
     void          BringToFront() override;
 
+    QOWAY*            PageQoway() override { return HasQoway() ? &Qoway() : nullptr; }
+    wxTopLevelWindow* PageWindow() override { return this; }
+    int               PopupMenuAtPointer( const std::vector<MENU_ITEM>& aItems ) override;
+
     WEBVIEW_PANEL*   WebPanel() const { return m_webPanel; }
     VCS_IPC_HANDLER* IpcHandler() const { return m_ipcHandler.get(); }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -79,7 +80,22 @@ struct ACTION
 };
 
 // In the order of comparison.
-const ACTION ACTIONS[] = {
+const ACTION VCS_ACTIONS[] = {
+    { "get_status", &VCS_IPC_HANDLER::HandleGetStatus },
+    { "get_commit_files", &VCS_IPC_HANDLER::HandleGetCommitFiles },
+    { "get_text_diff", &VCS_IPC_HANDLER::HandleGetTextDiff },
+    { "get_remotes", &VCS_IPC_HANDLER::HandleGetRemotes },
+    { "stage", &VCS_IPC_HANDLER::HandleStage },
+    { "unstage", &VCS_IPC_HANDLER::HandleUnstage },
+    { "discard_changes", &VCS_IPC_HANDLER::HandleDiscardChanges },
+    { "commit", &VCS_IPC_HANDLER::HandleCommit },
+    { "create_branch", &VCS_IPC_HANDLER::HandleCreateBranch },
+    { "switch_branch", &VCS_IPC_HANDLER::HandleSwitchBranch },
+    { "init_repo", &VCS_IPC_HANDLER::HandleInitRepo },
+    { "add_remote", &VCS_IPC_HANDLER::HandleAddRemote },
+    { "get_visual_diff", &VCS_IPC_HANDLER::HandleGetVisualDiff },
+    { "open_in_editor", &VCS_IPC_HANDLER::HandleOpenInEditor },
+    { "show_context_menu", &VCS_IPC_HANDLER::HandleShowContextMenu },
     { "get_history", &VCS_IPC_HANDLER::HandleGetHistory },
     { "get_branches", &VCS_IPC_HANDLER::HandleGetBranches },
     { "get_user_config", &VCS_IPC_HANDLER::HandleGetUserConfig },
@@ -124,6 +140,12 @@ VCS_IPC_HANDLER::~VCS_IPC_HANDLER()
 {
     // Pending deferred replies find the handler gone; workers keep their own bridge reference.
     m_alive.reset();
+
+    if( !m_diffTempDir.empty() )
+    {
+        std::error_code error;
+        std::filesystem::remove_all( m_diffTempDir, error );
+    }
 }
 
 
@@ -180,7 +202,7 @@ void VCS_IPC_HANDLER::OnMessage( const wxString& aMessage )
             return;
         }
 
-        for( const ACTION& entry : ACTIONS )
+        for( const ACTION& entry : VCS_ACTIONS )
         {
             if( action == entry.name )
             {

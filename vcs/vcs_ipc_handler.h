@@ -59,6 +59,40 @@ public:
     void HandleGetBranches( const nlohmann::json& aRequest );
     void HandleGetUserConfig( const nlohmann::json& aRequest );
 
+    // The local repository: each answers once before it returns.
+    void HandleGetStatus( const nlohmann::json& aRequest );
+    void HandleGetCommitFiles( const nlohmann::json& aRequest );
+    void HandleGetTextDiff( const nlohmann::json& aRequest );
+    void HandleGetRemotes( const nlohmann::json& aRequest );
+    void HandleStage( const nlohmann::json& aRequest );
+    void HandleUnstage( const nlohmann::json& aRequest );
+    void HandleDiscardChanges( const nlohmann::json& aRequest );
+    void HandleCommit( const nlohmann::json& aRequest );
+    void HandleCreateBranch( const nlohmann::json& aRequest );
+    void HandleSwitchBranch( const nlohmann::json& aRequest );
+    void HandleInitRepo( const nlohmann::json& aRequest );
+    void HandleAddRemote( const nlohmann::json& aRequest );
+
+    // Diff views.
+    /// Reads both sides here and draws them on a worker, which answers later.
+    void HandleGetVisualDiff( const nlohmann::json& aRequest );
+    /// Opens a schematic in the diff viewer or a board in its editor; answers before returning.
+    void HandleOpenInEditor( const nlohmann::json& aRequest );
+    /// Shows the file's menu and runs the chosen item's page script; no reply.
+    void HandleShowContextMenu( const nlohmann::json& aRequest );
+
+    /// Makes the visual-diff renderer of each request; tests give canned results.
+    using RENDER_DIFF = std::function<nlohmann::json( const std::string& aOld, const std::string& aNew,
+                                                      const std::string& aPath )>;
+    void SetDiffRenderer( RENDER_DIFF aRenderer ) { m_renderDiff = std::move( aRenderer ); }
+
+    /// Private folder (0700) of the before and after files handed to the diff viewer; made on
+    /// first use, removed with the handler. Empty until then.
+    const std::string& DiffTempDir() const { return m_diffTempDir; }
+
+    /// Author e-mail of commits when neither request nor configuration gives one.
+    static const char* const PlaceholderAuthorEmail;
+
     // Transfers: each starts one worker and returns.
     void HandlePush( const nlohmann::json& aRequest );
     void HandlePull( const nlohmann::json& aRequest );
@@ -87,10 +121,18 @@ private:
     /// Sends a deferred reply on the GUI thread; an unsendable payload becomes an error reply.
     void sendDeferred( const wxString& aRequestId, bool aSuccess, const nlohmann::json& aPayload );
 
+    /// True when the bridge has a repository open.
+    bool hasRepo() const;
+
+    /// Writes aBytes to aName in the private diff folder; the full path, or "" when not written.
+    std::string writeDiffTemp( const std::string& aName, const std::string& aBytes );
+
     VCS_PAGE_HOST*                   m_host;    ///< the window; not owned
     std::shared_ptr<GIT_VCS_BRIDGE>  m_bridge;
     std::shared_ptr<VCS_IPC_HANDLER*> m_alive;  ///< deferred replies hold it weakly
     std::unique_ptr<AUTH_CALLBACK_SERVER> m_authServer;
+    RENDER_DIFF                      m_renderDiff;
+    std::string                      m_diffTempDir;
 };
 
 #endif

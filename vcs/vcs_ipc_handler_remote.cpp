@@ -13,25 +13,12 @@
 #include <vcs_credentials.h>
 #include <vcs_page_host.h>
 
+#include "vcs_ipc_fields.h"
+
 using json = nlohmann::json;
 
 namespace
 {
-/// A present member must be text; an absent one is aDefault.
-std::string vcsTextField( const json& aRequest, const char* aName, const std::string& aDefault = "" )
-{
-    auto it = aRequest.find( aName );
-    return it == aRequest.end() ? aDefault : it->get<std::string>();
-}
-
-
-wxString vcsRequestId( const json& aRequest )
-{
-    auto it = aRequest.find( "requestId" );
-    return it != aRequest.end() && it->is_string() ? wxString::FromUTF8( it->get<std::string>() ) : wxString();
-}
-
-
 std::string vcsSignInState()
 {
     std::random_device device;
@@ -94,30 +81,30 @@ void startTransfer( std::shared_ptr<GIT_VCS_BRIDGE> aBridge, VCS_IPC_HANDLER::DE
 
 void VCS_IPC_HANDLER::HandlePush( const json& aRequest )
 {
-    std::string remote = vcsTextField( aRequest, "remote", "origin" );
-    startTransfer( m_bridge, DeferredReplier(), vcsRequestId( aRequest ), TRANSFER::PUSH, remote );
+    std::string remote = VcsTextField( aRequest, "remote", "origin" );
+    startTransfer( m_bridge, DeferredReplier(), VcsRequestId( aRequest ), TRANSFER::PUSH, remote );
 }
 
 
 void VCS_IPC_HANDLER::HandlePull( const json& aRequest )
 {
-    startTransfer( m_bridge, DeferredReplier(), vcsRequestId( aRequest ), TRANSFER::PULL, std::string() );
+    startTransfer( m_bridge, DeferredReplier(), VcsRequestId( aRequest ), TRANSFER::PULL, std::string() );
 }
 
 
 void VCS_IPC_HANDLER::HandleFetch( const json& aRequest )
 {
-    std::string remote = vcsTextField( aRequest, "remote" );
-    startTransfer( m_bridge, DeferredReplier(), vcsRequestId( aRequest ), TRANSFER::FETCH, remote );
+    std::string remote = VcsTextField( aRequest, "remote" );
+    startTransfer( m_bridge, DeferredReplier(), VcsRequestId( aRequest ), TRANSFER::FETCH, remote );
 }
 
 
 void VCS_IPC_HANDLER::HandleStoreCredential( const json& aRequest )
 {
-    wxString    requestId = vcsRequestId( aRequest );
-    std::string host = vcsTextField( aRequest, "host" );
-    std::string user = vcsTextField( aRequest, "username" );
-    std::string token = vcsTextField( aRequest, "token" );
+    wxString    requestId = VcsRequestId( aRequest );
+    std::string host = VcsTextField( aRequest, "host" );
+    std::string user = VcsTextField( aRequest, "username" );
+    std::string token = VcsTextField( aRequest, "token" );
 
     if( host.empty() || user.empty() || token.empty() )
     {
@@ -132,8 +119,8 @@ void VCS_IPC_HANDLER::HandleStoreCredential( const json& aRequest )
 
 void VCS_IPC_HANDLER::HandleOpenUrl( const json& aRequest )
 {
-    wxString    requestId = vcsRequestId( aRequest );
-    std::string url = vcsTextField( aRequest, "url" );
+    wxString    requestId = VcsRequestId( aRequest );
+    std::string url = VcsTextField( aRequest, "url" );
 
     if( url.empty() )
     {
@@ -158,7 +145,7 @@ void VCS_IPC_HANDLER::HandleOpenUrl( const json& aRequest )
 
 void VCS_IPC_HANDLER::connectAccount( const json& aRequest, const std::string& aPath )
 {
-    wxString    requestId = vcsRequestId( aRequest );
+    wxString    requestId = VcsRequestId( aRequest );
     std::string signIn = COMMON_SETTINGS::SiteBaseUrl() + aPath;
 
     // The pending sign-in of an earlier listener is abandoned.
@@ -197,25 +184,25 @@ void VCS_IPC_HANDLER::HandleConnectGitLab( const json& aRequest )
 
 void VCS_IPC_HANDLER::HandleGetGitHubToken( const json& aRequest )
 {
-    SendResponse( vcsRequestId( aRequest ), true, { { "token", GIT_VCS_BRIDGE::GetGitHubToken() } } );
+    SendResponse( VcsRequestId( aRequest ), true, { { "token", GIT_VCS_BRIDGE::GetGitHubToken() } } );
 }
 
 
 void VCS_IPC_HANDLER::HandleGetGitLabToken( const json& aRequest )
 {
-    SendResponse( vcsRequestId( aRequest ), true, { { "token", GIT_VCS_BRIDGE::GetGitLabToken() } } );
+    SendResponse( VcsRequestId( aRequest ), true, { { "token", GIT_VCS_BRIDGE::GetGitLabToken() } } );
 }
 
 
 void VCS_IPC_HANDLER::HandleDisconnectGitHub( const json& aRequest )
 {
     DisconnectHostAccount( VcsGitHubHost, true );
-    SendResponse( vcsRequestId( aRequest ), true, json::object() );
+    SendResponse( VcsRequestId( aRequest ), true, json::object() );
 }
 
 
 void VCS_IPC_HANDLER::HandleDisconnectGitLab( const json& aRequest )
 {
     DisconnectHostAccount( VcsGitLabHost, false );
-    SendResponse( vcsRequestId( aRequest ), true, json::object() );
+    SendResponse( VcsRequestId( aRequest ), true, json::object() );
 }

@@ -2,12 +2,15 @@
 #define VCS_PAGE_HOST_H
 
 #include <string>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 #include <wx/string.h>
 
+class QOWAY;
 class VCS_IPC_HANDLER;
 class wxEvtHandler;
+class wxTopLevelWindow;
 
 /// Public host names of the two hosted-git services the page can connect to.
 extern const char* const VcsGitHubHost;
@@ -36,6 +39,23 @@ public:
 
     /// Brings the window forward after a finished sign-in.
     virtual void BringToFront() {}
+
+    /// The switchboard that opens the diff viewer and the board editor; null without one.
+    virtual QOWAY* PageQoway() { return nullptr; }
+
+    /// The window itself, parent of the board editor; null without one.
+    virtual wxTopLevelWindow* PageWindow() { return nullptr; }
+
+    /// One entry of a pop-up menu; id 0 is a separator.
+    struct MENU_ITEM
+    {
+        int      id;
+        wxString label;
+    };
+
+    /// Shows aItems as a pop-up menu at the pointer until it closes; the chosen id, or -1 when
+    /// it closed without a choice.
+    virtual int PopupMenuAtPointer( const std::vector<MENU_ITEM>& aItems ) { return -1; }
 
     /// Completes a hosted-git sign-in from the listener's callback address: connects the
     /// account, tells the page and brings the window forward. A callback without token or user

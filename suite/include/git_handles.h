@@ -21,6 +21,8 @@ struct GIT_FREE
     void operator()( git_diff* aHandle ) const { git_diff_free( aHandle ); }
     void operator()( git_remote* aHandle ) const { git_remote_free( aHandle ); }
     void operator()( git_config* aHandle ) const { git_config_free( aHandle ); }
+    void operator()( git_blob* aHandle ) const { git_blob_free( aHandle ); }
+    void operator()( git_tree_entry* aHandle ) const { git_tree_entry_free( aHandle ); }
 };
 
 /// An owned libgit2 handle, for example GIT_PTR<git_commit>.

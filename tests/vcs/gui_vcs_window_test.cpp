@@ -16,6 +16,7 @@
 #include <qoface.h>
 #include <qoway.h>
 #include <vcs_frame.h>
+#include <vcs_ipc_handler.h>
 #include <widgets/webview_panel.h>
 
 #include "git_test_repo.h"
@@ -90,6 +91,10 @@ wxWebView* findWebView( wxWindow* aWindow )
 }
 
 
+/// What the last script of waitForScript gave.
+wxString g_lastScriptResult;
+
+
 /// Runs aScript in aView until it gives aExpected or the time runs out.
 bool waitForScript( wxWebView* aView, const wxString& aScript, const wxString& aExpected )
 {
@@ -113,6 +118,7 @@ bool waitForScript( wxWebView* aView, const wxString& aScript, const wxString& a
         aView->RunScriptAsync( aScript );
         RunMainLoopUntil( [&]() { return done; }, PAGE_TIMEOUT_MS );
         matched = done && result == aExpected;
+        g_lastScriptResult = result;
 
         if( !matched )
             RunMainLoopFor( 20 );
@@ -323,24 +329,69 @@ TEST_F( GuiVcsWindow, RealPageRoundTripsAStatusRequest )
     // Branches come back from the handler and show in the bar.
     EXPECT_TRUE( waitForScript( view, wxS( "document.getElementById( 'branch-name' ).textContent" ), wxS( "main" ) ) );
 
-    // A status request goes to the handler and its one answer settles it: the status itself, or
-    // the handler's refusal while it does not answer status requests.
+    // A status request goes to the handler and its one answer is the repository's status.
     ASSERT_TRUE( waitForScript( view,
                                 wxS( "window.__status = ''; Bridge.send( 'get_status' ).then("
-                                     " function( p ) { window.__status = 'repository ' + p.hasRepo; },"
+                                     " function( p ) { window.__status = 'repository ' + p.hasRepo + ' ' + p.repoPath; },"
                                      " function( e ) { window.__status = 'refused ' + e.message; } ); 'sent'" ),
                                 wxS( "sent" ) ) );
-    EXPECT_TRUE( waitForScript( view,
-                                wxS( "window.__status === 'repository true'"
-                                     " || window.__status === 'refused Unknown action: get_status' ? 'answered' : ''" ),
-                                wxS( "answered" ) ) );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__status.indexOf( 'repository true " ) + repo.Path()
+                                              + wxS( "' ) === 0 ? 'real' : window.__status" ),
+                                wxS( "real" ) ) )
+            << g_lastScriptResult;
 
     // A push from the program starts a full refresh, which is answered in full.
     ASSERT_TRUE( waitForScript( view, wxS( "window.__refreshed = 0; var r = App.refresh; App.refresh = function() {"
                                            " ++window.__refreshed; return r.apply( this, arguments ); }; 'ok'" ),
                                 wxS( "ok" ) ) );
     frame->NotifyProjectChanged();
-    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) )
+            << g_lastScriptResult;
 
     delete frame;
+}
+
+
+namespace
+{
+/// Runs the handler's page scripts in a web view and picks aChoice from every menu.
+class WEBVIEW_HOST : public VCS_PAGE_HOST
+{
+public:
+    WEBVIEW_HOST( wxWebView* aView, int aChoice ) : m_view( aView ), m_choice( aChoice ) {}
+
+    wxString CurrentProjectPath() const override { return m_path; }
+    void     RunPageScript( const wxString& aScript ) override { m_view->RunScriptAsync( aScript ); }
+    int      PopupMenuAtPointer( const std::vector<MENU_ITEM>& ) override { return m_choice; }
+
+    wxWebView* m_view;
+    int        m_choice;
+    wxString   m_path;
+};
+} // namespace
+
+
+TEST_F( GuiVcsWindow, ContextMenuPathReachesThePageUnchanged )
+{
+    wxFrame*   frame = new wxFrame( nullptr, wxID_ANY, wxS( "stub" ) );
+    wxWebView* view = wxWebView::New( frame, wxID_ANY );
+    frame->Show();
+    view->SetPage( wxS( "<html><body><script>var State = { multiSelected: new Set() }; window.__calls = [];"
+                        " var Actions = { stage: function( p ) { window.__calls.push( [ 'stage', p ] ); } };"
+                        "</script></body></html>" ),
+                   wxS( "about:blank" ) );
+    ASSERT_TRUE( waitForScript( view, wxS( "typeof Actions" ), wxS( "object" ) ) );
+
+    TEST_REPO repo;
+    WEBVIEW_HOST host( view, 6000 );
+    host.m_path = repo.Path();
+    VCS_IPC_HANDLER handler( &host );
+
+    const std::string path = "we\"ird\\name'</script>\n\xE2\x80\xA8 \xC3\xA9.txt";
+    handler.OnMessage( wxString::FromUTF8( json( { { "action", "show_context_menu" }, { "path", path } } ).dump() ) );
+
+    json expected = json::array( { json::array( { "stage", json::array( { path } ) } ) } );
+    EXPECT_TRUE( waitForScript( view, wxS( "JSON.stringify( window.__calls )" ), wxString::FromUTF8( expected.dump() ) ) );
+
+    frame->Destroy();
 }

@@ -3,8 +3,7 @@
 //   vcs_page_fixture record <file>         the request handler's answers on a real repository
 //
 // The recording is {"<scene>": {"<name>": reply}} with each reply {"success", "payload"} or
-// {"success": false, "error"}, as the handler hands it to the page. Requests the handler does not
-// answer yet are answered from the same git bridge the handler holds, in the shape the page reads.
+// {"success": false, "error"}, as the handler hands it to the page.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -72,7 +71,7 @@ void setConfig( git_repository* aRepo, const char* aKey, const char* aValue )
 }
 
 
-/// Asks the handler; what it does not answer yet comes from its bridge.
+/// The handler's one reply to aAction, without its request id.
 json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
 {
     json request = aFields.is_object() ? aFields : json::object();
@@ -91,59 +90,7 @@ json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAc
     json        reply = json::parse( text.substr( 0, text.size() - 2 ) );
     reply.erase( "requestId" );
 
-    if( reply.value( "success", false ) || reply.value( "error", std::string() ) != "Unknown action: " + aAction )
-        return reply;
-
-    std::shared_ptr<GIT_VCS_BRIDGE> bridge = aHandler.SharedBridge();
-    json                            payload;
-
-    try
-    {
-        if( aAction == "get_status" && !bridge->m_repo )
-        {
-            payload = { { "hasRepo", false }, { "staged", json::array() }, { "unstaged", json::array() },
-                        { "untracked", json::array() } };
-            payload.update( { { "hasGitHubAuth", false }, { "githubUsername", "" },
-                              { "hasGitLabAuth", false }, { "gitlabUsername", "" } } );
-        }
-        else if( aAction == "get_status" )
-        {
-            payload = bridge->GetStatus();
-            payload["hasRepo"] = true;
-            payload.update( bridge->GetAheadBehind() );
-            payload["remotes"] = bridge->GetRemotes();
-            payload["hasRemote"] = !payload["remotes"].empty();
-            payload["repoPath"] = bridge->m_repoPath.utf8_string();
-            payload.update( { { "hasGitHubAuth", false }, { "githubUsername", "" },
-                              { "hasGitLabAuth", false }, { "gitlabUsername", "" } } );
-        }
-        else if( aAction == "commit" )
-        {
-            json identity = bridge->GetUserConfig();
-            payload = bridge->Commit( request["message"].get<std::string>(), identity["name"], identity["email"] );
-        }
-        else if( aAction == "stage" || aAction == "unstage" )
-        {
-            std::vector<std::string> paths = request["paths"].get<std::vector<std::string>>();
-            aAction == "stage" ? bridge->Stage( paths ) : bridge->Unstage( paths );
-            payload = { { aAction == "stage" ? "staged" : "unstaged", paths } };
-        }
-        else if( aAction == "init_repo" )
-        {
-            bridge->InitRepo( aHost.m_path );
-            payload = { { "path", aHost.m_path.utf8_string() } };
-        }
-        else
-        {
-            return reply;
-        }
-    }
-    catch( const std::exception& e )
-    {
-        return { { "success", false }, { "error", e.what() } };
-    }
-
-    return { { "success", true }, { "payload", payload } };
+    return reply;
 }
 
 

@@ -28,7 +28,7 @@ const char SCREENSHOT_TEST_SVG[] =
         "<rect x=\"100\" y=\"50\" width=\"100\" height=\"50\" fill=\"black\"/></svg>";
 
 
-wxImage decodeResult( const std::string& aResult )
+wxImage screenshotDecodeResult( const std::string& aResult )
 {
     json           result = json::parse( aResult );
     wxMemoryBuffer bytes = wxBase64Decode( wxString::FromUTF8( result["image"]["base64"].get<std::string>() ) );
@@ -208,7 +208,7 @@ TEST_F( ScreenshotHandler, EditorsAndExporterInTurn )
             ASSERT_TRUE( parsed.is_object() ) << c.what << ": " << result;
             EXPECT_EQ( parsed["text"], "Screenshot of " + c.result ) << c.what;
             EXPECT_EQ( parsed["image"]["media_type"], "image/png" ) << c.what;
-            wxImage image = decodeResult( result );
+            wxImage image = screenshotDecodeResult( result );
             ASSERT_TRUE( image.IsOk() ) << c.what;
             EXPECT_FALSE( image.HasAlpha() ) << c.what;
         }

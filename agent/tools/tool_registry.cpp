@@ -14,8 +14,10 @@
 #include <tools/handlers/check_status_handler.h>
 #include <tools/handlers/create_project_handler.h>
 #include <tools/handlers/file_io_handler.h>
+#include <tools/handlers/pcb_autoroute_handler.h>
 #include <tools/handlers/pending_tool_handlers.h>
 #include <tools/handlers/python_tool_handler.h>
+#include <tools/handlers/screenshot_handler.h>
 #include <tools/util/gui_thread_call.h>
 
 

@@ -22,6 +22,13 @@ wxString& executableOverride()
 }
 
 
+std::string& runtimeOverride()
+{
+    static std::string path;
+    return path;
+}
+
+
 wxString executablePath()
 {
     {
@@ -34,6 +41,48 @@ wxString executablePath()
     return wxStandardPaths::Get().GetExecutablePath();
 }
 } // namespace
+
+
+std::string GetFreeroutingJarPath()
+{
+    wxFileName candidate( executablePath() );
+    candidate.SetFullName( wxEmptyString );
+
+    if( candidate.GetDirCount() > 0 )
+        candidate.RemoveLastDir();
+
+    candidate.AppendDir( wxS( "SharedSupport" ) );
+    candidate.AppendDir( wxS( "freerouting" ) );
+    candidate.SetFullName( wxS( "freerouting.jar" ) );
+
+    wxLogInfo( wxS( "Freerouting: Looking for JAR at: %s" ), candidate.GetFullPath() );
+
+    if( candidate.FileExists() )
+        return std::string( candidate.GetFullPath().utf8_str() );
+
+    wxLogWarning( wxS( "Freerouting: JAR not found at %s" ), candidate.GetFullPath() );
+    return std::string();
+}
+
+
+std::string OrvilCliUtil::GetJavaRuntime()
+{
+    {
+        std::lock_guard<std::mutex> lock( overrideMutex() );
+
+        if( !runtimeOverride().empty() )
+            return runtimeOverride();
+    }
+
+    return wxFileName::FileExists( wxS( "/usr/bin/java" ) ) ? std::string( "/usr/bin/java" ) : std::string( "java" );
+}
+
+
+void OrvilCliUtil::SetJavaRuntimeOverride( const std::string& aPath )
+{
+    std::lock_guard<std::mutex> lock( overrideMutex() );
+    runtimeOverride() = aPath;
+}
 
 
 std::string OrvilCliUtil::GetOrvilCliPath()

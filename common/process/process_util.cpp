@@ -4,6 +4,8 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <thread>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -38,12 +40,36 @@ int reap( pid_t aPid )
 
     return status;
 }
-} // namespace
 
 
-int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std::string>& aArgs,
-                             std::string& aOut, std::string& aErr, int aTimeoutSeconds,
-                             std::atomic<int>* aPidOut )
+/// Kills aPid's group, reaps it and reports the time-out.
+int processTimedOut( pid_t aPid, int aTimeoutSeconds )
+{
+    kill( -aPid, SIGKILL );
+    kill( aPid, SIGKILL );
+    reap( aPid );
+    wxLogError( wxS( "ProcessUtil: Command timed out after %d seconds" ), aTimeoutSeconds );
+    return -1;
+}
+
+
+/// Sends what another thread asked for through aSlot; aPid is still unreaped here.
+void processSendRequested( ProcessUtil::PROCESS_SLOT* aSlot, pid_t aPid )
+{
+    if( !aSlot )
+        return;
+
+    if( int signal = aSlot->TakeRequest( aPid ) )
+    {
+        kill( -aPid, signal );
+        kill( aPid, signal );
+    }
+}
+
+
+int runProcess( const std::string& aProgram, const std::vector<std::string>& aArgs, std::string& aOut,
+                std::string& aErr, int aTimeoutSeconds, std::atomic<int>* aPidOut,
+                ProcessUtil::PROCESS_SLOT* aSlot )
 {
     aOut.clear();
     aErr.clear();
@@ -98,6 +124,19 @@ int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std:
     if( aPidOut )
         aPidOut->exchange( pid );
 
+    if( aSlot )
+        aSlot->Publish( pid );
+
+    // Clears the published id once the child is reaped.
+    auto unpublish = [&]()
+    {
+        if( aPidOut )
+            aPidOut->exchange( 0 );
+
+        if( aSlot )
+            aSlot->Publish( 0 );
+    };
+
     closeFd( outPipe[1] );
     closeFd( errPipe[1] );
 
@@ -117,18 +156,18 @@ int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std:
             for( pollfd& entry : fds )
                 closeFd( entry.fd );
 
-            kill( -pid, SIGKILL );
-            kill( pid, SIGKILL );
-            reap( pid );
-
-            if( aPidOut )
-                aPidOut->exchange( 0 );
-
-            wxLogError( wxS( "ProcessUtil: Command timed out after %d seconds" ), aTimeoutSeconds );
-            return -1;
+            int result = processTimedOut( pid, aTimeoutSeconds );
+            unpublish();
+            return result;
         }
 
+        processSendRequested( aSlot, pid );
+
         int waitMs = static_cast<int>( std::chrono::duration_cast<std::chrono::milliseconds>( left ).count() );
+
+        // With a slot, wake up now and then to serve its requests.
+        if( aSlot )
+            waitMs = std::min( waitMs, 20 );
 
         if( poll( fds, 2, waitMs ) < 0 )
         {
@@ -170,10 +209,35 @@ int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std:
     for( pollfd& entry : fds )
         closeFd( entry.fd );
 
-    int status = reap( pid );
+    // Output has ended; the child may still run (it closed its outputs, or the wait failed). The
+    // limit and the slot's requests still hold while it does.
+    int status = 0;
 
-    if( aPidOut )
-        aPidOut->exchange( 0 );
+    while( true )
+    {
+        pid_t done = waitpid( pid, &status, WNOHANG );
+
+        if( done == pid )
+            break;
+
+        if( done < 0 && errno != EINTR )
+        {
+            status = -1;
+            break;
+        }
+
+        if( deadline - std::chrono::steady_clock::now() < std::chrono::milliseconds( 1 ) )
+        {
+            int result = processTimedOut( pid, aTimeoutSeconds );
+            unpublish();
+            return result;
+        }
+
+        processSendRequested( aSlot, pid );
+        std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+    }
+
+    unpublish();
 
     if( status < 0 )
         return -1;
@@ -185,6 +249,59 @@ int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std:
         wxLogError( wxS( "ProcessUtil: Process killed by signal %d" ), WTERMSIG( status ) );
 
     return -1;
+}
+} // namespace
+
+
+bool ProcessUtil::PROCESS_SLOT::Signal( int aPid, int aSignal )
+{
+    if( aPid <= 0 || aSignal <= 0 || aSignal > 255 || m_pid.load() != aPid )
+        return false;
+
+    m_request.store( static_cast<long long>( aPid ) * 256 + aSignal );
+    return true;
+}
+
+
+void ProcessUtil::PROCESS_SLOT::Clear( int aPid )
+{
+    m_pid.compare_exchange_strong( aPid, 0 );
+}
+
+
+void ProcessUtil::PROCESS_SLOT::Publish( int aPid )
+{
+    m_request.store( 0 );
+    m_pid.exchange( aPid );
+}
+
+
+int ProcessUtil::PROCESS_SLOT::TakeRequest( int aPid )
+{
+    long long request = m_request.load();
+
+    if( request == 0 || request / 256 != aPid )
+        return 0;
+
+    if( !m_request.compare_exchange_strong( request, 0 ) )
+        return 0;
+
+    return static_cast<int>( request % 256 );
+}
+
+
+int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std::string>& aArgs,
+                             std::string& aOut, std::string& aErr, int aTimeoutSeconds,
+                             std::atomic<int>* aPidOut )
+{
+    return runProcess( aProgram, aArgs, aOut, aErr, aTimeoutSeconds, aPidOut, nullptr );
+}
+
+
+int ProcessUtil::RunCommand( const std::string& aProgram, const std::vector<std::string>& aArgs,
+                             std::string& aOut, std::string& aErr, int aTimeoutSeconds, PROCESS_SLOT& aSlot )
+{
+    return runProcess( aProgram, aArgs, aOut, aErr, aTimeoutSeconds, nullptr, &aSlot );
 }
 
 

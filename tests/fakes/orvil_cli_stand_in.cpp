@@ -6,6 +6,7 @@
 //   ORVIL_CLI_STAND_IN_PIDS    file that gets the ids of this process and of that helper
 //   ORVIL_CLI_STAND_IN_OUTPUT  "svg" (default), "empty", "none" or "two" (two pictures)
 //   ORVIL_CLI_STAND_IN_EXIT    exit status (default 0)
+//   ORVIL_CLI_STAND_IN_SVG     the picture's text, in place of the description below
 // The picture goes to the path after "-o": into that folder for "sch", to that file otherwise.
 // It names the input's size and a hash of its bytes.
 #include <cstdint>
@@ -87,6 +88,9 @@ int main( int argc, char** argv )
         const std::string& input = args.back();
         const std::string  kind = args.front();
         std::string        content = mode == "empty" ? std::string() : picture( kind, input );
+
+        if( std::string svg = env( "ORVIL_CLI_STAND_IN_SVG" ); !svg.empty() && mode != "empty" )
+            content = svg;
 
         if( kind == "sch" )
         {

@@ -29,22 +29,6 @@ void PENDING_TOOL_HANDLER::ExecuteAsync( const std::string& aName, const nlohman
 }
 
 
-PCB_AUTOROUTE_HANDLER::PCB_AUTOROUTE_HANDLER() :
-        PENDING_TOOL_HANDLER( { "pcb_autoroute" }, { "pcb_autoroute" } )
-{
-}
-
-
-SCREENSHOT_HANDLER::SCREENSHOT_HANDLER() :
-        PENDING_TOOL_HANDLER( { "screenshot" }, {} )
-{
-}
-
-
-
-
-
-
 SYMBOL_GENERATOR::SYMBOL_GENERATOR() :
         PENDING_TOOL_HANDLER( { "generate_symbol" }, { "generate_symbol" } )
 {

@@ -30,20 +30,6 @@ private:
     std::set<std::string>    m_asyncNames;
 };
 
-/// "pcb_autoroute", asynchronous.
-class PCB_AUTOROUTE_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    PCB_AUTOROUTE_HANDLER();
-};
-
-/// "screenshot".
-class SCREENSHOT_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    SCREENSHOT_HANDLER();
-};
-
 /// "generate_symbol", asynchronous.
 class SYMBOL_GENERATOR : public PENDING_TOOL_HANDLER
 {

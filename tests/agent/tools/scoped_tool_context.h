@@ -19,6 +19,8 @@ public:
             m_editors( m_registry.GetOpenEditorsJson() ),
             m_container( m_registry.GetContainerJson() ),
             m_send( m_registry.GetSendRequest() ),
+            m_notify( m_registry.GetSendNotification() ),
+            m_model( m_registry.m_model ),
             m_schematic( m_registry.m_schematicEditorOpen ),
             m_pcb( m_registry.m_pcbEditorOpen )
     {
@@ -34,6 +36,8 @@ public:
         m_registry.SetOpenEditorsJson( m_editors );
         m_registry.SetContainerJson( m_container );
         m_registry.SetSendRequest( m_send );
+        m_registry.SetSendNotification( m_notify );
+        m_registry.m_model = m_model;
         m_registry.m_schematicEditorOpen = m_schematic;
         m_registry.m_pcbEditorOpen = m_pcb;
     }
@@ -47,6 +51,8 @@ public:
         m_registry.SetOpenEditorsJson( std::string() );
         m_registry.SetContainerJson( std::string() );
         m_registry.SetSendRequest( nullptr );
+        m_registry.SetSendNotification( nullptr );
+        m_registry.m_model.clear();
         m_registry.m_schematicEditorOpen = false;
         m_registry.m_pcbEditorOpen = false;
     }
@@ -62,6 +68,8 @@ private:
     std::string                    m_editors;
     std::string                    m_container;
     TOOL_REGISTRY::SEND_REQUEST    m_send;
+    TOOL_REGISTRY::SEND_NOTIFICATION m_notify;
+    std::string                    m_model;
     bool                           m_schematic;
     bool                           m_pcb;
 };

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <process/orvil_cli_util.h>
 #include <process/process_util.h>
 #include <test_env.h>
 #include "../widgets/widget_test_utils.h"
@@ -211,4 +212,83 @@ TEST( ProcessUtil, RemoveTempDir )
     ProcessUtil::RemoveTempDir( wxString::FromUTF8( dir ) );
     EXPECT_FALSE( fs::exists( dir ) );
     ProcessUtil::RemoveTempDir( wxString::FromUTF8( dir ) );
+}
+
+
+TEST( ProcessUtil, ASlotSignalsOnlyItsUnreapedChildAndItsGroup )
+{
+    TEMP_DIR                  dir;
+    LOG_RECORDER              log;
+    ProcessUtil::PROCESS_SLOT slot;
+    std::string               out;
+    std::string               err;
+    int                       status = 0;
+
+    EXPECT_FALSE( slot.Signal( 12345, SIGTERM ) );
+
+    std::thread runner(
+            [&]
+            {
+                status = ProcessUtil::RunCommand( "/bin/sh",
+                                                  { "-c", "sleep 30 & echo $! > \"$0\"; wait", dir.PathUtf8() + "/pid" },
+                                                  out, err, 20, slot );
+            } );
+
+    for( int i = 0; i < 500 && ( slot.Pid() == 0 || ReadTextFile( dir.File( wxS( "pid" ) ) ).empty() ); ++i )
+        std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+
+    int pid = slot.Pid();
+    ASSERT_GT( pid, 0 );
+    EXPECT_FALSE( slot.Signal( pid + 1, SIGTERM ) );
+    EXPECT_TRUE( slot.Signal( pid, SIGTERM ) );
+    runner.join();
+    wxLog::FlushActive();
+
+    EXPECT_EQ( status, -1 );
+    EXPECT_EQ( slot.Pid(), 0 );
+    EXPECT_EQ( log.Count( wxLOG_Error, wxS( "ProcessUtil: Process killed by signal 15" ) ), 1 ) << log.Describe();
+
+    // The group went with it; the reaped id is never signalled again.
+    pid_t background = std::stoi( ReadTextFile( dir.File( wxS( "pid" ) ) ) );
+    bool  gone = false;
+
+    for( int i = 0; i < 200 && !gone; ++i )
+    {
+        gone = processGone( background );
+
+        if( !gone )
+            std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
+    }
+
+    EXPECT_TRUE( gone );
+    EXPECT_FALSE( slot.Signal( pid, SIGKILL ) );
+}
+
+
+TEST( OrvilCliUtil, LooksOnlyBesideTheProgram )
+{
+    TEMP_DIR     root;
+    LOG_RECORDER log;
+    wxString     jar = root.File( wxS( "SharedSupport/freerouting/freerouting.jar" ) );
+    wxString     cli = root.File( wxS( "bin/orvil-cli" ) );
+
+    OrvilCliUtil::SetExecutablePathOverride( root.File( wxS( "bin/prog" ) ) );
+    EXPECT_EQ( GetFreeroutingJarPath(), "" );
+    EXPECT_EQ( OrvilCliUtil::GetOrvilCliPath(), "" );
+    EXPECT_EQ( log.Count( wxLOG_Info, wxS( "Freerouting: Looking for JAR at: " ) + jar ), 1 ) << log.Describe();
+    EXPECT_EQ( log.Count( wxLOG_Warning, wxS( "Freerouting: JAR not found at " ) + jar ), 1 ) << log.Describe();
+    EXPECT_EQ( log.Count( wxLOG_Warning, wxS( "OrvilCLI: orvil-cli not found at " ) + cli ), 1 ) << log.Describe();
+
+    fs::create_directories( root.PathUtf8() + "/SharedSupport/freerouting" );
+    fs::create_directories( root.PathUtf8() + "/bin" );
+    WriteTextFile( jar, "jar" );
+    WriteTextFile( cli, "cli" );
+    EXPECT_EQ( GetFreeroutingJarPath(), jar.utf8_string() );
+    EXPECT_EQ( OrvilCliUtil::GetOrvilCliPath(), cli.utf8_string() );
+    OrvilCliUtil::SetExecutablePathOverride( wxEmptyString );
+
+    OrvilCliUtil::SetJavaRuntimeOverride( "/opt/runtime/bin/java" );
+    EXPECT_EQ( OrvilCliUtil::GetJavaRuntime(), "/opt/runtime/bin/java" );
+    OrvilCliUtil::SetJavaRuntimeOverride( std::string() );
+    EXPECT_EQ( OrvilCliUtil::GetJavaRuntime(), fs::exists( "/usr/bin/java" ) ? "/usr/bin/java" : "java" );
 }

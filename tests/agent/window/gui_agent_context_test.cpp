@@ -500,7 +500,8 @@ TEST_F( GuiAgentContext, RulesCheckOutcome )
 TEST_F( GuiAgentContext, AModelAnswerCannotApprove )
 {
     wxString html = MarkdownToHtml( wxS( "Click [here](agent:approve_erc) or <a href=\"agent:approve_erc\">x</a>" ) );
-    EXPECT_FALSE( html.Contains( wxS( "href=\"agent:approve_erc\"" ) ) ) << html;
+    EXPECT_FALSE( html.Contains( wxS( "<a " ) ) ) << html;
+    EXPECT_TRUE( html.Contains( wxS( "[here](agent:approve_erc)" ) ) ) << html;
 
     pending( "t1", "sch_run_erc" );
     m_frame->OnFrameToolStarted( "sch_run_erc", "t1", nlohmann::json::object() );

@@ -178,6 +178,7 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
 
     InstallRequestCallbacks();
     bindSendHandlers();
+    installContextSeams();
 
     // The start-up work of the chat follows later; for now only the terminal is preloaded.
     CallAfter( [this]() { CallAfter( &AGENT_FRAME::PreloadTerminal ); } );

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
+#include <agent_project_context.h>
 #include <agent_state.h>
 #include <bridge/chat_page_actions.h>
 #include <core/chat_history_store.h>
@@ -148,13 +149,13 @@ public:
     void DoSelectionPillClick() override;
     void DoPlanToggle() override;
     void DoPlanApprove() override;
-    void DoAutoApproveToggle() override {}
-    void DoPendingChangesToggle() override {}
-    void DoPendingChangesAcceptAll() override {}
-    void DoPendingChangesRejectAll() override {}
-    void DoPendingChangesView( const wxString& aSheetPath, bool aIsPcb ) override {}
-    void DoPendingChangesAcceptSheet( const wxString& aSheetPath, bool aIsPcb ) override {}
-    void DoPendingChangesRejectSheet( const wxString& aSheetPath, bool aIsPcb ) override {}
+    void DoAutoApproveToggle() override;
+    void DoPendingChangesToggle() override;
+    void DoPendingChangesAcceptAll() override;
+    void DoPendingChangesRejectAll() override;
+    void DoPendingChangesView( const wxString& aSheetPath, bool aIsPcb ) override;
+    void DoPendingChangesAcceptSheet( const wxString& aSheetPath, bool aIsPcb ) override;
+    void DoPendingChangesRejectSheet( const wxString& aSheetPath, bool aIsPcb ) override;
     void DoSignIn() override;
     void DoCcPromoAccept() override {}
     void DoCcPromoDismiss() override {}
@@ -330,6 +331,57 @@ public:
     std::string                     m_pendingErcToolId;
     nlohmann::json                  m_pendingErcInput;
     std::string                     m_currentModel;
+
+    // Project context, approvals and editor opening, pending changes --------------------------
+
+    /// The shown schematic, multi-board schematic and board editors, in that order.
+    std::vector<OPEN_EDITOR_INFO> GetOpenEditors();
+
+    /// The document's folder joined with the frame's project name and ".orvil_pro"; empty when
+    /// the frame has no document or project name.
+    static wxString GetProjectFileForFrame( wxWindow* aFrame );
+
+    /// Rescans the editors and rewrites the tool registry's context.
+    void BuildProjectContext();
+
+    std::vector<wxString> GetOpenEditorFiles();
+
+    /// The folders from which "open_editor" may open files.
+    std::vector<wxString> GetAllowedPaths();
+
+    /// The status document for the first message of a chat; empty without a project.
+    std::string ProvideProjectContext();
+
+    /// Brings the registry's project, editors and request callbacks up to date.
+    void RefreshToolContext();
+
+    void LoadAndSetSystemPrompt();
+
+    /// An "open_editor" or "sch_run_erc" call handed over by the chat engine.
+    void OnFrameToolStarted( const std::string& aName, const std::string& aToolUseId, const nlohmann::json& aInput );
+
+    void ShowOpenEditorApproval( const wxString& aEditorLabel );
+    void ShowERCApproval();
+    void OnApproveOpenEditor();
+    void OnRejectOpenEditor();
+    void OnApproveRunERC();
+    void OnRejectRunERC();
+    void OnOpenSimulator();
+
+    /// Opens or focuses an editor of aType for m_pendingOpenEditorPath; true when one shows it.
+    bool DoOpenEditor( int aType );
+
+    /// Asks the editors for the agent's pending changes and updates the bar.
+    void QueryPendingChanges();
+
+    std::set<wxString> m_pendingSheets;
+    bool               m_pendingPcb = false;
+
+private:
+    /// Fills the context, approval and pending-changes seams.
+    void installContextSeams();
+    void sendPendingDecision( int aMail, bool aAll, const wxString& aSheetPath, bool aIsPcb );
+    void showApprovalCard( const wxString& aTitle, const wxString& aButton, const wxString& aHref );
 
 private:
     // Sending, history and attachments: their own helpers.

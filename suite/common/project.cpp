@@ -222,6 +222,35 @@ public:
 private:
     std::vector<CROSS_BOARD_NET>* m_ptr;
 };
+
+
+/// The multi-board schematic's file name; written only when set, so plain projects keep their form.
+class PARAM_MBS_FILE : public PARAM_BASE
+{
+public:
+    PARAM_MBS_FILE( const std::string& aPath, wxString* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        const nlohmann::json* name = findMultiBoard( aDocument, "mbs_file" );
+        *m_ptr = name && name->is_string() ? wxString::FromUTF8( name->get<std::string>() ) : wxString();
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        if( !m_ptr->IsEmpty() )
+            aDocument["multi_board"]["mbs_file"] = m_ptr->utf8_string();
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    wxString* m_ptr;
+};
 } // namespace
 
 
@@ -346,6 +375,7 @@ PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
     addParam( std::make_unique<PARAM_SUB_PROJECTS>( "multi_board.sub_projects", &m_subProjects ) );
     addParam( std::make_unique<PARAM_CROSS_BOARD_NETS>( "multi_board.cross_board_nets", &m_crossBoardNets ) );
     addParam( "multi_board.container_ref", &m_containerRef, wxString() );
+    addParam( std::make_unique<PARAM_MBS_FILE>( "multi_board.mbs_file", &m_mbsFileName ) );
 }
 
 
@@ -460,6 +490,22 @@ bool MultiBoardWriteContainerBackRef( const wxString& aSubProjectFile, const wxS
     container.MakeRelativeTo( sub.GetPath() );
     file.SetContainerRef( container.GetFullPath( wxPATH_UNIX ) );
     return file.SaveToFile( sub.GetPath(), true );
+}
+
+
+wxString MultiBoardMainSchematic( const wxString& aProjectFile )
+{
+    wxFileName name( aProjectFile );
+    name.SetExt( wxS( "orvil_sch" ) );
+    return name.GetFullPath();
+}
+
+
+wxString MultiBoardMainPcb( const wxString& aProjectFile )
+{
+    wxFileName name( aProjectFile );
+    name.SetExt( wxS( "orvil_pcb" ) );
+    return name.GetFullPath();
 }
 
 

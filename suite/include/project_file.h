@@ -57,6 +57,10 @@ public:
     /// The nets between sub-boards, as last extracted from the multi-board schematic.
     std::vector<CROSS_BOARD_NET>& CrossBoardNets() { return m_crossBoardNets; }
 
+    /// File name of a container's multi-board schematic, relative to its folder; empty when unset.
+    const wxString& GetMbsFileName() const { return m_mbsFileName; }
+    void            SetMbsFileName( const wxString& aName ) { m_mbsFileName = aName; }
+
     bool ShouldWrite() const { return m_write; }
     void SetWrite( bool aWrite ) { m_write = aWrite; }
 
@@ -76,6 +80,7 @@ private:
     std::vector<SUB_PROJECT_INFO> m_subProjects;
     std::vector<CROSS_BOARD_NET>  m_crossBoardNets;
     wxString                      m_containerRef;
+    wxString                      m_mbsFileName;
 };
 
 /// Per-user, per-project state (".orvil_prl"): open documents and job sets.
@@ -118,6 +123,10 @@ private:
     PROJECT* m_project;
     bool     m_saveHeld = false;
 };
+
+/// The main schematic and board files of a sub-board: its project file with the editors' extensions.
+wxString MultiBoardMainSchematic( const wxString& aProjectFile );
+wxString MultiBoardMainPcb( const wxString& aProjectFile );
 
 /**
  * Makes sure the multi-board schematic of a container exists beside its project file: an empty

@@ -22,6 +22,11 @@ protected:
     {
         m_frame->m_browserOpener = [this]( const wxString& aUrl ) { m_opened.push_back( aUrl ); };
         m_frame->m_cardLinkAction = [this]( const std::string& aAction ) { m_cardActions.push_back( aAction ); };
+
+        // The start-up step the constructor queued, and the preloading it queues in turn.
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessPendingEvents();
+        m_scripts.clear();
     }
 
     void PlaceFakeProgram()

@@ -11,6 +11,7 @@
 #include <wx/webview.h>
 
 #include <agent_llm_client.h>
+#include <chat_events.h>
 #include <agent_sign_in.h>
 #include <bridge/webview_bridge.h>
 #include <cc_controller.h>
@@ -149,6 +150,11 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     m_chatController->m_hasQueuedMessage = [this]() { return !m_queuedMessages.empty(); };
 
     bindStreamingEvents();
+    Bind( wxEventTypeTag<wxThreadEvent>( EVT_CHAT_ERROR ), &AGENT_FRAME::OnChatError, this );
+    m_renderChatHistory = [this]() { RenderChatHistory(); };
+
+    m_currentModel = LoadModelPreference();
+    m_chatController->SetModel( m_currentModel );
 
     m_signIn = std::make_unique<AGENT_SIGN_IN>( this );
     m_signIn->m_wire = [this]( AGENT_AUTH* aAuth )
@@ -164,7 +170,13 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         TOOL_REGISTRY::Instance().SetSupabaseUrl( aUrl );
         TOOL_REGISTRY::Instance().SetSupabaseKey( aKey );
     };
-    m_signIn->m_showAuthState = [this]( bool aSignedIn ) { m_bridge->SetAuthState( aSignedIn ); };
+    m_signIn->m_showAuthState = [this]( bool aSignedIn )
+    {
+        m_bridge->SetAuthState( aSignedIn );
+
+        if( aSignedIn )
+            MaybeShowCcPromo();
+    };
     m_signIn->m_showError = [this]( const wxString& aMessage )
     {
         wxMessageBox( aMessage, wxS( "Agent" ), wxOK | wxICON_ERROR, this );
@@ -180,8 +192,7 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     bindSendHandlers();
     installContextSeams();
 
-    // The start-up work of the chat follows later; for now only the terminal is preloaded.
-    CallAfter( [this]() { CallAfter( &AGENT_FRAME::PreloadTerminal ); } );
+    CallAfter( &AGENT_FRAME::RunDeferredStartup );
 }
 
 

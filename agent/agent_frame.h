@@ -133,7 +133,7 @@ public:
     void OnBridgeSubmit( const nlohmann::json& aMessage ) override;
     void DoAttachClick() override;
     void OnBridgeEditQueued() override;
-    void OnBridgeLinkClick( const nlohmann::json& aMessage ) override {}
+    void OnBridgeLinkClick( const nlohmann::json& aMessage ) override;
     void OnBridgeCopy( const nlohmann::json& aMessage ) override;
     void OnBridgeCopyImage( const nlohmann::json& aMessage ) override;
     void OnBridgePreviewImage( const nlohmann::json& aMessage ) override;
@@ -143,7 +143,7 @@ public:
     void DoHistorySearch( const wxString& aQuery ) override;
     void LoadConversation( const std::string& aChatId ) override;
     void DoHistoryDelete( const std::string& aChatId ) override;
-    void DoModelChange( const std::string& aModel ) override {}
+    void DoModelChange( const std::string& aModel ) override;
     void DoSendClick() override;
     void DoStopClick() override;
     void DoSelectionPillClick() override;
@@ -157,8 +157,8 @@ public:
     void DoPendingChangesAcceptSheet( const wxString& aSheetPath, bool aIsPcb ) override;
     void DoPendingChangesRejectSheet( const wxString& aSheetPath, bool aIsPcb ) override;
     void DoSignIn() override;
-    void DoCcPromoAccept() override {}
-    void DoCcPromoDismiss() override {}
+    void DoCcPromoAccept() override;
+    void DoCcPromoDismiss() override;
 
     /// Active backend: 0 the language-model proxy, 1 Claude Code.
     int                              m_backend = 0;
@@ -320,8 +320,7 @@ public:
     /// Shows the copy-image menu; PopupMenu unless replaced (tests).
     std::function<void( wxMenu& )> m_copyMenuShower;
 
-    // The welcome card (a least form until the onboarding is built) and the approval and model
-    // state that sending reads.
+    // The welcome card and the approval and model state that sending reads.
     wxString                        ShowOnboarding();
     bool                            m_autoApprove = false;
     bool                            m_pendingOpenEditorIsSch = false;
@@ -376,6 +375,40 @@ public:
 
     std::set<wxString> m_pendingSheets;
     bool               m_pendingPcb = false;
+
+    // Chat rebuild, errors, links, models and preferences ---------------------------------------
+
+    /// Rebuilds the chat document from m_chatMessages and sends it to the page.
+    void RenderChatHistory();
+
+    /// A failed turn: the error box, the turn ended, the error kept in the chat.
+    void OnChatError( wxThreadEvent& aEvent );
+
+    /// Sends the last message again.
+    void ResendLastMessage();
+
+    /// The agent preferences file and its two keys; the writes return false when nothing was written.
+    wxString    GetPreferencesPath();
+    std::string LoadModelPreference();
+    bool        SaveModelPreference( const std::string& aModel );
+    bool        IsCcPromoDismissed();
+    bool        SetCcPromoDismissed();
+
+    /// Offers the Claude Code backend to a signed-in user who has the program and has not answered.
+    void MaybeShowCcPromo();
+
+    /// The first turn of the event loop: the page filled, a stored Claude Code choice started.
+    void RunDeferredStartup();
+
+    bool                                   m_ccAvailable = false;
+    std::map<std::string, std::string>     m_toolNames;
+
+    /// The card links of approvals and the simulator ("approve_open", "reject_open", "approve_erc",
+    /// "reject_erc", "open_simulator"), for the approval part of the window.
+    std::function<void( const std::string& )> m_cardLinkAction;
+
+    /// Opens a web link; the default browser unless replaced (tests).
+    std::function<void( const wxString& )> m_browserOpener;
 
 private:
     /// Fills the context, approval and pending-changes seams.

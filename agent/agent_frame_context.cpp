@@ -50,6 +50,21 @@ void AGENT_FRAME::installContextSeams()
         OnFrameToolStarted( aName, aId, aInput );
     };
 
+    // The links of the approval cards and the simulator card.
+    m_cardLinkAction = [this]( const std::string& aAction )
+    {
+        if( aAction == "approve_open" )
+            OnApproveOpenEditor();
+        else if( aAction == "reject_open" )
+            OnRejectOpenEditor();
+        else if( aAction == "approve_erc" )
+            OnApproveRunERC();
+        else if( aAction == "reject_erc" )
+            OnRejectRunERC();
+        else if( aAction == "open_simulator" )
+            OnOpenSimulator();
+    };
+
     if( m_chatController )
     {
         m_chatController->m_getProjectContext = [this]() { return ProvideProjectContext(); };

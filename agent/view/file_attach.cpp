@@ -23,6 +23,7 @@
 #include <wx/utils.h>
 
 #include <tools/tool_registry.h>
+#include <view/chat_html.h>
 
 using nlohmann::json;
 
@@ -420,10 +421,13 @@ std::string RenderStoredUserMessage( const json& aContent )
             const json& source = aBlock["source"];
             std::string data = source.value( "data", std::string() );
 
-            if( data.empty() || data == "__stripped__" )
+            wxString mediaType = ToolImageMediaType( source.value( "media_type", std::string( "image/png" ) ) );
+
+            // Stored and synced chats are outside input: only known image types and Base64 data.
+            if( data == "__stripped__" || mediaType.IsEmpty() || !IsBase64Text( data ) )
                 media += "<i style=\"color:#808080;\">(Image from previous session)</i><br>";
             else
-                media += ImageTag( source.value( "media_type", std::string( "image/png" ) ), data );
+                media += ImageTag( mediaType.utf8_string(), data );
         }
         else if( type == "document" && aBlock.contains( "source" ) )
         {

@@ -226,8 +226,18 @@ TEST_F( GuiAgentFrame, AcceleratorsRunTheirPageScripts )
 
 TEST_F( GuiAgentFrame, UserCloseHidesAndKeepsTheChatSessionEndDestroys )
 {
+    // The start-up step fills the page on the first turns of the event loop.
     m_frame->Show();
+
+    for( int turn = 0; turn < 3; ++turn )
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+
     m_frame->AppendChatHtml( wxS( "<div>hello</div>" ) );
+    const wxString chat = m_frame->m_fullHtmlContent;
+    EXPECT_TRUE( chat.EndsWith( wxS( "<div>hello</div>" ) ) );
 
     for( int round = 0; round < 2; ++round )
     {
@@ -236,7 +246,7 @@ TEST_F( GuiAgentFrame, UserCloseHidesAndKeepsTheChatSessionEndDestroys )
         wxTheApp->ProcessIdle();
         ASSERT_TRUE( m_frame ) << "round " << round;
         EXPECT_FALSE( m_frame->IsShown() );
-        EXPECT_EQ( m_frame->m_fullHtmlContent, wxS( "<div>hello</div>" ) );
+        EXPECT_EQ( m_frame->m_fullHtmlContent, chat );
         EXPECT_EQ( m_log.Count( wxLOG_Trace, wxS( "Agent window hidden (close vetoed to preserve auth state)" ) ),
                    round + 1 );
         m_frame->Show();

@@ -6,6 +6,7 @@
 //   ROUTER_STAND_IN_STDERR       text written to the error output
 //   ROUTER_STAND_IN_DELAY_MS     milliseconds to wait before ending
 //   ROUTER_STAND_IN_IGNORE_TERM  "1": ignore SIGTERM
+//   ROUTER_STAND_IN_READY        file created once the signal handling is in place
 //   ROUTER_STAND_IN_SESSION      "none": write no session file
 //   ROUTER_STAND_IN_EXIT         exit status (default 0)
 // The session file after "-do" names the design file after "-de" and its size; a missing design
@@ -53,6 +54,9 @@ int main( int argc, char** argv )
 
     if( routerEnv( "ROUTER_STAND_IN_IGNORE_TERM" ) == "1" )
         std::signal( SIGTERM, SIG_IGN );
+
+    if( std::string ready = routerEnv( "ROUTER_STAND_IN_READY" ); !ready.empty() )
+        std::ofstream( ready ) << "ready\n";
 
     std::string   design = optionValue( args, "-de" );
     std::ifstream in( design, std::ios::binary );

@@ -408,12 +408,16 @@ TEST_F( AutorouteHandler, CancelEndsTheRunningRouter )
     for( bool ignoresTerm : { false, true } )
     {
         SCOPED_ENV        ignore( wxS( "ROUTER_STAND_IN_IGNORE_TERM" ), ignoresTerm ? wxS( "1" ) : wxS( "0" ) );
+        TEMP_DIR          readyDir;
+        const wxString    readyFile = readyDir.File( wxS( "ready" ) );
+        SCOPED_ENV        ready( wxS( "ROUTER_STAND_IN_READY" ), readyFile );
         AGENT_LOG_CAPTURE log;
         COMPLETION_SINK   sink;
 
         m_handler.ExecuteAsync( "pcb_autoroute", json::object(), "id", &sink );
 
-        for( int i = 0; i < 1000 && m_handler.GetFreeroutingPid() == 0; ++i )
+        // Cancel only once the router has set up its signal handling.
+        for( int i = 0; i < 1000 && ( m_handler.GetFreeroutingPid() == 0 || !wxFileExists( readyFile ) ); ++i )
             std::this_thread::sleep_for( std::chrono::milliseconds( 10 ) );
 
         int pid = m_handler.GetFreeroutingPid();

@@ -289,8 +289,9 @@ TEST( EdaText, FontChoices )
     EXPECT_EQ( schChoices.GetCount(), boardChoices.GetCount() + 2 );
     EXPECT_EQ( none.GetCount(), boardChoices.GetCount() );
 
+    // Entries are added without a value of their own, so the list numbers them by position.
     for( unsigned i = 0; i < schChoices.GetCount(); ++i )
-        EXPECT_EQ( schChoices.GetValue( i ), 2147483647 );
+        EXPECT_EQ( schChoices.GetValue( i ), int( i ) );
 }
 
 

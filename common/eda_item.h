@@ -127,6 +127,9 @@ public:
     /// The icon shown beside the item in menus.
     virtual BITMAPS GetMenuBitmapId() const;
 
+    /// The item's own embedded font files, or null when it has none.
+    virtual const std::vector<wxString>* GetEmbeddedFontFiles() const { return nullptr; }
+
     /// Whether `MatchesText` may match the item in replace mode.
     virtual bool SupportsTextReplace() const { return false; }
 

@@ -1,4 +1,5 @@
 #include <string_utils.h>
+#include <utility>
 
 wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext )
 {
@@ -24,4 +25,42 @@ wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext )
     }
 
     return escaped;
+}
+
+
+wxString UnescapeString( const wxString& aSource )
+{
+    static const std::pair<const char*, wxUniChar> sequences[] = {
+        { "{brace}", '{' },     { "{colon}", ':' },     { "{slash}", '/' },
+        { "{backslash}", '\\' }, { "{dblquote}", '"' }, { "{return}", '\n' },
+    };
+
+    wxString result;
+    result.reserve( aSource.length() );
+
+    for( size_t i = 0; i < aSource.length(); )
+    {
+        bool replaced = false;
+
+        if( aSource[i] == '{' )
+        {
+            for( const auto& [name, ch] : sequences )
+            {
+                wxString seq = wxString::FromAscii( name );
+
+                if( aSource.compare( i, seq.length(), seq ) == 0 )
+                {
+                    result += ch;
+                    i += seq.length();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+
+        if( !replaced )
+            result += aSource[i++];
+    }
+
+    return result;
 }

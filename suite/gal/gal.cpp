@@ -47,3 +47,31 @@ void GAL_DISPLAY_OPTIONS::RemoveObserver( GAL_DISPLAY_OPTIONS_OBSERVER* aObserve
     m_observers.erase( std::remove( m_observers.begin(), m_observers.end(), aObserver ), m_observers.end() );
 }
 } // namespace QOGFX
+
+
+namespace QOGFX
+{
+void GAL::DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs, int aFlagged )
+{
+    const int     total = static_cast<int>( aGlyphs.size() );
+    const COLOR4D fill = m_fillColor;
+    const COLOR4D stroke = m_strokeColor;
+
+    for( int i = 0; i < total; ++i )
+    {
+        if( i == aFlagged )
+        {
+            m_fillColor = m_extraColor;
+            m_strokeColor = m_extraColor;
+        }
+
+        DrawGlyph( *aGlyphs[i], i, total );
+
+        if( i == aFlagged )
+        {
+            m_fillColor = fill;
+            m_strokeColor = stroke;
+        }
+    }
+}
+} // namespace QOGFX

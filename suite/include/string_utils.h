@@ -13,4 +13,8 @@ enum ESCAPE_CONTEXT
 /// ("{brace}" for '{' keeps the escaping reversible).
 wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext );
 
+/// aSource with every "{name}" sequence that `EscapeString` writes turned back into its character;
+/// other braces stay as they are.
+wxString UnescapeString( const wxString& aSource );
+
 #endif

@@ -1,7 +1,16 @@
 #ifndef QOGFX_GRAPHICS_ABSTRACTION_LAYER_H
 #define QOGFX_GRAPHICS_ABSTRACTION_LAYER_H
 
+#include <memory>
+#include <vector>
+
+#include <color4d.h>
 #include <math/vector2d.h>
+
+namespace QOFONT
+{
+class GLYPH;
+}
 
 namespace QOGFX
 {
@@ -40,7 +49,34 @@ public:
     /// The grid point nearest to aPoint; aPoint itself on an axis whose step is not positive.
     VECTOR2D GetGridPoint( const VECTOR2D& aPoint ) const;
 
+    // ---- Drawing ----
+
+    const COLOR4D& GetFillColor() const { return m_fillColor; }
+    void           SetFillColor( const COLOR4D& aColor ) { m_fillColor = aColor; }
+    const COLOR4D& GetStrokeColor() const { return m_strokeColor; }
+    void           SetStrokeColor( const COLOR4D& aColor ) { m_strokeColor = aColor; }
+
+    /// Colour of a glyph that `DrawGlyphs` is asked to flag.
+    const COLOR4D& GetExtraColor() const { return m_extraColor; }
+    void           SetExtraColor( const COLOR4D& aColor ) { m_extraColor = aColor; }
+
+    double GetLineWidth() const { return m_lineWidth; }
+    void   SetLineWidth( double aWidth ) { m_lineWidth = aWidth; }
+
+    /// Back ends draw; the base draws nothing.
+    virtual void DrawLine( const VECTOR2D& aStart, const VECTOR2D& aEnd ) {}
+
+    /// One glyph: the aNth of aTotal.
+    virtual void DrawGlyph( const QOFONT::GLYPH& aGlyph, int aNth = 0, int aTotal = 1 ) {}
+
+    /// Every glyph in order; the glyph at aFlagged (when not negative) in the extra colour.
+    void DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs, int aFlagged = -1 );
+
 private:
+    COLOR4D  m_fillColor;
+    COLOR4D  m_strokeColor;
+    COLOR4D  m_extraColor;
+    double   m_lineWidth = 1.0;
     double   m_zoomFactor;
     VECTOR2D m_gridSize;
     VECTOR2D m_gridOrigin;

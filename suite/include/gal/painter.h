@@ -1,6 +1,8 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+#include <wx/string.h>
+
 class wxDC;
 
 namespace QOGFX
@@ -27,7 +29,12 @@ public:
     int  GetDefaultPenWidth() const { return m_defaultPenWidth; }
     void SetDefaultPenWidth( int aWidth ) { m_defaultPenWidth = aWidth; }
 
+    /// Face that texts without a font of their own are drawn with; empty for the built-in one.
+    const wxString& GetDefaultFont() const { return m_defaultFont; }
+    void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
+
 protected:
+    wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;
     bool m_drawBoundingBoxes = false; ///< items are drawn with their bounding boxes

@@ -243,6 +243,10 @@ public:
     /// Rebuilds m_thinkingHtml from the current thinking block.
     void BuildThinkingHtml();
 
+    /// The "index" and "expanded" of a page toggle message; each left as it was when missing
+    /// or of another type.
+    static void ReadToggleMessage( const nlohmann::json& aMessage, int& aIndex, bool& aExpanded );
+
     /// Library reloads asked for by the library-writing tools: mails to the open editors.
     void ReloadSymbolLibrary( const std::string& aNickname );
     void ReloadFootprintLibrary( const std::string& aNickname );

@@ -202,22 +202,27 @@ void AGENT_FRAME::OnBridgeScrollActivity( const nlohmann::json& aMessage )
 }
 
 
+void AGENT_FRAME::ReadToggleMessage( const nlohmann::json& aMessage, int& aIndex, bool& aExpanded )
+{
+    if( !aMessage.is_object() )
+        return;
+
+    auto i = aMessage.find( "index" );
+    auto e = aMessage.find( "expanded" );
+
+    if( i != aMessage.end() && i->is_number_integer() )
+        aIndex = i->get<int>();
+
+    if( e != aMessage.end() && e->is_boolean() )
+        aExpanded = e->get<bool>();
+}
+
+
 void AGENT_FRAME::OnBridgeThinkingToggled( const nlohmann::json& aMessage )
 {
     int  index = -1;
     bool expanded = false;
-
-    if( aMessage.is_object() )
-    {
-        auto i = aMessage.find( "index" );
-        auto e = aMessage.find( "expanded" );
-
-        if( i != aMessage.end() && i->is_number_integer() )
-            index = i->get<int>();
-
-        if( e != aMessage.end() && e->is_boolean() )
-            expanded = e->get<bool>();
-    }
+    ReadToggleMessage( aMessage, index, expanded );
 
     // The block still being streamed; once filed (a tool started below it) it counts as finished.
     if( index >= 0 && index == m_thinkingIndex && index == static_cast<int>( m_thinkingTexts.size() ) )

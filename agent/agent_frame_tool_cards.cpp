@@ -238,18 +238,7 @@ void AGENT_FRAME::OnBridgeToolResultToggled( const nlohmann::json& aMessage )
 {
     int  index = -1;
     bool expanded = false;
-
-    if( aMessage.is_object() )
-    {
-        auto i = aMessage.find( "index" );
-        auto e = aMessage.find( "expanded" );
-
-        if( i != aMessage.end() && i->is_number_integer() )
-            index = i->get<int>();
-
-        if( e != aMessage.end() && e->is_boolean() )
-            expanded = e->get<bool>();
-    }
+    ReadToggleMessage( aMessage, index, expanded );
 
     if( index < 0 )
         return;

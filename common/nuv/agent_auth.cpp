@@ -1,5 +1,7 @@
 #include <nuv/agent_auth.h>
 
+#include <launch_external.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -10,7 +12,6 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <gio/gio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,37 +69,6 @@ std::string randomState()
         snprintf( text + 8 * i, 9, "%08x", static_cast<unsigned>( device() ) );
 
     return std::string( text, 32 );
-}
-
-/// Asks the desktop portal to open aUrl; the address travels as one call argument.
-bool openThroughPortal( const std::string& aUrl )
-{
-    GError*          error = nullptr;
-    GDBusConnection* bus = g_bus_get_sync( G_BUS_TYPE_SESSION, nullptr, &error );
-
-    if( !bus )
-    {
-        g_clear_error( &error );
-        return false;
-    }
-
-    GVariantBuilder options;
-    g_variant_builder_init( &options, G_VARIANT_TYPE_VARDICT );
-
-    GVariant* reply = g_dbus_connection_call_sync(
-            bus, "org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop",
-            "org.freedesktop.portal.OpenURI", "OpenURI",
-            g_variant_new( "(ssa{sv})", "", aUrl.c_str(), &options ), nullptr,
-            G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error );
-
-    g_object_unref( bus );
-    g_clear_error( &error );
-
-    if( !reply )
-        return false;
-
-    g_variant_unref( reply );
-    return true;
 }
 
 const wxString SECRET_SERVICE = wxS( "nuv-agent-session" );
@@ -266,7 +236,7 @@ bool AGENT_AUTH::StartSignIn( const std::string& aSuffix, std::string* aUrl )
 
 bool AGENT_AUTH::openInBrowser( const std::string& aUrl, bool aPortalFirst )
 {
-    if( aPortalFirst && openThroughPortal( aUrl ) )
+    if( aPortalFirst && OpenThroughDesktopPortal( aUrl ) )
         return true;
 
     return wxLaunchDefaultBrowser( wxString::FromUTF8( aUrl ) );

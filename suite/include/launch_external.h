@@ -2,6 +2,7 @@
 #define LAUNCH_EXTERNAL_H
 
 #include <functional>
+#include <string>
 
 #include <wx/string.h>
 
@@ -17,6 +18,10 @@ typedef std::function<bool( const wxString& aPath )> EXTERNAL_LAUNCHER;
 /// Makes LaunchExternal use aLauncher (tests); an empty one brings back the desktop's handler.
 /// Returns the launcher used before. GUI thread only.
 EXTERNAL_LAUNCHER SetExternalLauncher( EXTERNAL_LAUNCHER aLauncher );
+
+/// Asks the freedesktop desktop portal on the session bus to open aUrl (one call argument, no
+/// shell); false when the call failed.
+bool OpenThroughDesktopPortal( const std::string& aUrl );
 
 /// Opens aUrl in the desktop's default web browser; false when no browser could be started.
 bool LaunchBrowser( const wxString& aUrl );

@@ -2,6 +2,7 @@
 // state, and prints how long that takes against "git status --porcelain" on the same repository.
 // Usage: tree_git_status_bench [files]
 #include <chrono>
+#include <future>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +20,10 @@
 
 #include <qogit_common.h>
 #include <qogit_utils.h>
+#include <qoplatform/io.h>
 
 #include <tree/tree_file_type.h>
+#include <tree/tree_folder_listing.h>
 
 namespace
 {
@@ -38,24 +41,24 @@ int run( const std::string& aCommand )
 }
 
 
-/// The tree's listing: every shown file below aDir with its kind; folders and files are read in
-/// two passes, so that no entry needs a test of its own.
-void listFolder( const wxString& aDir, std::map<wxString, TREE_FILE_TYPE>& aOut )
+/// The tree's listing: every entry below aDir with its kind, as the pane reads each folder.
+void listFolder( const wxString& aDir, std::vector<std::pair<wxString, TREE_FILE_TYPE>>& aOut )
 {
-    wxDir    dir( aDir );
-    wxString name;
-
-    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_DIRS ); more; more = dir.GetNext( &name ) )
+    for( TREE_FOLDER_ENTRY& entry : ListTreeFolder( aDir ) )
     {
-        wxString path = aDir + wxS( "/" ) + name;
-        aOut[path] = TREE_FILE_TYPE::DIRECTORY;
-        listFolder( path, aOut );
-    }
+        if( QOPLATFORM::IO::IsDotFile( entry.m_path ) )
+            continue;
 
-    for( bool more = dir.GetFirst( &name, wxEmptyString, wxDIR_FILES ); more; more = dir.GetNext( &name ) )
-    {
-        wxString path = aDir + wxS( "/" ) + name;
-        aOut.emplace_hint( aOut.end(), path, TreeFileTypeOf( path ) );
+        if( entry.m_isDir )
+        {
+            aOut.emplace_back( entry.m_path, TREE_FILE_TYPE::DIRECTORY );
+            listFolder( entry.m_path, aOut );
+        }
+        else
+        {
+            TREE_FILE_TYPE type = TreeFileTypeOf( entry.m_path );
+            aOut.emplace_back( std::move( entry.m_path ), type );
+        }
     }
 }
 } // namespace
@@ -102,30 +105,40 @@ int main( int argc, char** argv )
     run( "git -C " + root + " status --porcelain > /dev/null" );
     double gitTime = since( gitStart );
 
-    auto            listStart = CLOCK::now();
-    std::map<wxString, TREE_FILE_TYPE> warm;
+    auto                                          listStart = CLOCK::now();
+    std::vector<std::pair<wxString, TREE_FILE_TYPE>> warm;
     listFolder( wxString::FromUTF8( root ), warm );
     std::printf( "listing alone (first pass): %.3f s\n", since( listStart ) );
 
+    // As in the pane: the listing on the window's thread, the status as a background task.
     auto            treeStart = CLOCK::now();
     git_repository* repo = QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( root.c_str() );
     QOGIT_COMMON    common( repo );
 
-    std::map<wxString, TREE_FILE_TYPE> listed;
-    listFolder( wxString::FromUTF8( root ), listed );
+    auto statusTask = std::async( std::launch::async,
+                                  [&common]()
+                                  {
+                                      auto               start = CLOCK::now();
+                                      GIT_STATUS_HANDLER handler( &common );
+                                      auto               states = handler.GetFileStatus();
+                                      std::printf( "git status of the tree: %.3f s\n", since( start ) );
+                                      return states;
+                                  } );
 
-    GIT_STATUS_HANDLER             handler( &common );
-    auto                           statusStart = CLOCK::now();
-    std::map<wxString, FileStatus> states = handler.GetFileStatus();
-    std::printf( "git status of the tree: %.3f s\n", since( statusStart ) );
+    std::vector<std::pair<wxString, TREE_FILE_TYPE>> listed;
+    listFolder( wxString::FromUTF8( root ), listed );
+    double listTime = since( treeStart );
+
+    std::map<wxString, FileStatus> states = statusTask.get();
     std::map<wxString, int>        model;
 
     for( const auto& [path, type] : listed )
     {
         auto it = states.find( path );
-        model[path] = it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT;
+        model.emplace_hint( model.end(), path, it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT );
     }
 
+    std::printf( "listing in the tree run: %.3f s\n", listTime );
     double treeTime = since( treeStart );
 
     int changed = 0;

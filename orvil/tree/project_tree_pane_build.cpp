@@ -23,6 +23,7 @@
 #include <frame/orvil_manager_frame.h>
 #include <tree/project_tree.h>
 #include <tree/project_tree_item.h>
+#include <tree/tree_folder_listing.h>
 
 namespace
 {
@@ -37,13 +38,9 @@ bool gitEnabled()
 std::vector<wxString> entriesOf( wxDir& aDir )
 {
     std::vector<wxString> entries;
-    wxString              name;
 
-    for( bool more = aDir.GetFirst( &name, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN ); more;
-         more = aDir.GetNext( &name ) )
-    {
-        entries.push_back( aDir.GetNameWithSep() + name );
-    }
+    for( TREE_FOLDER_ENTRY& entry : ListTreeFolder( aDir.GetName() ) )
+        entries.push_back( std::move( entry.m_path ) );
 
     return entries;
 }

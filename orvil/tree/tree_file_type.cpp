@@ -77,6 +77,34 @@ bool isGerberExtension( const wxString& aExt, const wxRegEx& aPattern )
 } // namespace
 
 
+namespace
+{
+/// Each kind's "." + lower-case extension, made once (the Gerber pattern is left empty).
+const std::vector<std::pair<TREE_FILE_TYPE, wxString>>& lowerExtensionTable()
+{
+    static const std::vector<std::pair<TREE_FILE_TYPE, wxString>> table = []()
+    {
+        std::vector<std::pair<TREE_FILE_TYPE, wxString>> kinds;
+
+        for( int kind = 1; kind <= static_cast<int>( TREE_FILE_TYPE::MULTI_BOARD_SCHEMATIC ); ++kind )
+        {
+            TREE_FILE_TYPE type = static_cast<TREE_FILE_TYPE>( kind );
+            wxString       ext = TreeFileTypeExtension( type );
+
+            if( type == TREE_FILE_TYPE::GERBER )
+                kinds.emplace_back( type, wxString() );
+            else if( !ext.IsEmpty() )
+                kinds.emplace_back( type, wxS( "." ) + ext.Lower() );
+        }
+
+        return kinds;
+    }();
+
+    return table;
+}
+} // namespace
+
+
 TREE_FILE_TYPE TreeFileTypeOf( const wxString& aPath )
 {
     // The extensions are plain text but for the Gerber pattern, which holds no dot: comparing the
@@ -85,25 +113,27 @@ TREE_FILE_TYPE TreeFileTypeOf( const wxString& aPath )
     static const wxRegEx gerber( wxS( "^(" ) + TreeFileTypeExtension( TREE_FILE_TYPE::GERBER ) + wxS( ")$" ),
                                  wxRE_EXTENDED | wxRE_ICASE );
 
-    wxString lower = aPath.Lower();
-    wxString lastExt = aPath.AfterLast( '.' );
-    bool     hasDot = aPath.Find( '.' ) != wxNOT_FOUND;
+    size_t dot = aPath.rfind( '.' );
 
-    for( int kind = 1; kind <= static_cast<int>( TREE_FILE_TYPE::MULTI_BOARD_SCHEMATIC ); ++kind )
+    if( dot == wxString::npos )
+        return TREE_FILE_TYPE::OTHER;
+
+    // Every extension is shorter than this; only the path's end is compared.
+    constexpr size_t tailLength = 40;
+    size_t           from = aPath.length() > tailLength ? aPath.length() - tailLength : 0;
+    wxString         lower = aPath.Mid( from ).Lower();
+
+    for( const auto& [type, ext] : lowerExtensionTable() )
     {
-        TREE_FILE_TYPE type = static_cast<TREE_FILE_TYPE>( kind );
-
         if( type == TREE_FILE_TYPE::GERBER )
         {
-            if( hasDot && isGerberExtension( lastExt.Lower(), gerber ) )
+            if( isGerberExtension( aPath.Mid( dot + 1 ).Lower(), gerber ) )
                 return type;
 
             continue;
         }
 
-        wxString ext = TreeFileTypeExtension( type );
-
-        if( !ext.IsEmpty() && lower.EndsWith( wxS( "." ) + ext.Lower() ) )
+        if( lower.EndsWith( ext ) )
             return type;
     }
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include <api_handler.h>
+#include <api/api_handler.h>
 #include <qoapi/common/commands/project_commands.pb.h>
 
 class ORVIL_MANAGER_FRAME;

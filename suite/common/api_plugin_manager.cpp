@@ -200,3 +200,34 @@ void API_PLUGIN_MANAGER::ReloadPlugins( std::optional<wxString> aDirectory, std:
         readActions( *doc, m_plugins.back(), m_actions );
     }
 }
+
+
+bool API_PLUGIN::IsValidIdentifier( const wxString& aIdentifier )
+{
+    if( aIdentifier.IsEmpty() )
+        return false;
+
+    bool wordStarted = false;
+
+    for( wxUniChar c : aIdentifier )
+    {
+        if( c == '.' )
+        {
+            if( !wordStarted )
+                return false;
+
+            wordStarted = false;
+            continue;
+        }
+
+        bool plain = ( c >= 'a' && c <= 'z' ) || ( c >= 'A' && c <= 'Z' ) || ( c >= '0' && c <= '9' ) || c == '-'
+                     || c == '_';
+
+        if( !plain )
+            return false;
+
+        wordStarted = true;
+    }
+
+    return wordStarted;
+}

@@ -19,7 +19,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include <api_handler.h>
+#include <api/api_handler.h>
 
 namespace
 {
@@ -427,14 +427,14 @@ qoapi::common::ApiResponse ORVIL_API_SERVER::Dispatch( const qoapi::common::ApiR
 
         API_HANDLER::API_RESULT result = handler->Handle( aRequest );
 
-        if( std::holds_alternative<qoapi::common::ApiResponseStatus>( result ) )
+        if( !result )
         {
             qoapi::common::ApiResponse response;
-            *response.mutable_status() = std::get<qoapi::common::ApiResponseStatus>( result );
+            *response.mutable_status() = result.error();
             return response;
         }
 
-        return std::get<qoapi::common::ApiResponse>( result );
+        return *result;
     }
 
     return apiStatusResponse( qoapi::common::AS_UNHANDLED, "no handler available for request of type " + typeName );

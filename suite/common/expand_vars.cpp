@@ -46,11 +46,35 @@ bool LookupTextVar( const wxString& aName, const PROJECT* aProject, wxString* aV
 
 wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags )
 {
-    wxString result = aText;
+    if( !aProject || aProject->IsNullProject() )
+        return aText;
 
-    if( aProject && !aProject->IsNullProject() )
-        result.Replace( wxS( "${PROJECTNAME}" ), aProject->GetProjectName() );
+    const std::map<wxString, wxString>* vars = aProject->HasProjectFile() ? &aProject->GetTextVars() : nullptr;
+    wxString                            result;
+    size_t                              i = 0;
 
+    while( i < aText.length() )
+    {
+        size_t start = aText.find( wxS( "${" ), i );
+        size_t end = start == wxString::npos ? wxString::npos : aText.find( '}', start + 2 );
+
+        if( end == wxString::npos )
+            break;
+
+        wxString name = aText.Mid( start + 2, end - start - 2 );
+        result << aText.Mid( i, start - i );
+
+        if( name == wxS( "PROJECTNAME" ) )
+            result << aProject->GetProjectName();
+        else if( vars && vars->contains( name ) )
+            result << vars->at( name );
+        else
+            result << aText.Mid( start, end - start + 1 );
+
+        i = end + 1;
+    }
+
+    result << aText.Mid( i );
     return result;
 }
 

@@ -1,4 +1,7 @@
 #include <paths.h>
+#include <find_orvil_file.h>
+
+#include <wx/filefn.h>
 
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
@@ -103,4 +106,27 @@ bool PATHS::EnsurePathExists( const wxString& aPath )
         return true;
 
     return wxFileName::Mkdir( aPath, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+}
+
+
+wxString FindOrvilFile( const wxString& aShortName )
+{
+    wxFileName beside( PATHS::GetExecutablePath(), aShortName );
+
+    if( beside.FileExists() )
+        return beside.GetFullPath();
+
+    wxString onPath;
+
+    if( wxGetEnv( wxS( "PATH" ), &onPath ) )
+    {
+        wxPathList list;
+        list.AddEnvList( wxS( "PATH" ) );
+        wxString found = list.FindAbsoluteValidPath( aShortName );
+
+        if( !found.IsEmpty() )
+            return found;
+    }
+
+    return beside.GetFullPath();
 }

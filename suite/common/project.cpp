@@ -2,6 +2,10 @@
 #include <project_file.h>
 
 #include <nlohmann/json.hpp>
+
+#include <net_settings.h>
+
+#include "net_settings_param.h"
 #include <wx/debug.h>
 
 #include <app_settings.h>
@@ -251,6 +255,47 @@ public:
 private:
     wxString* m_ptr;
 };
+
+/// The text variables, an object of texts by name; entries that are not texts are left out.
+class PARAM_TEXT_VARS : public PARAM_BASE
+{
+public:
+    PARAM_TEXT_VARS( const std::string& aPath, std::map<wxString, wxString>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        m_ptr->clear();
+        auto vars = aDocument.find( m_path );
+
+        if( vars == aDocument.end() || !vars->is_object() )
+            return;
+
+        for( const auto& [name, value] : vars->items() )
+        {
+            if( value.is_string() )
+                ( *m_ptr )[wxString::FromUTF8( name )] = wxString::FromUTF8( value.get<std::string>() );
+        }
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json vars = nlohmann::json::object();
+
+        for( const auto& [name, value] : *m_ptr )
+            vars[name.utf8_string()] = value.utf8_string();
+
+        aDocument[m_path] = vars;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    std::map<wxString, wxString>* m_ptr;
+};
 } // namespace
 
 
@@ -315,6 +360,12 @@ PROJECT_FILE& PROJECT::GetProjectFile() const
 }
 
 
+std::map<wxString, wxString>& PROJECT::GetTextVars() const
+{
+    return GetProjectFile().m_TextVars;
+}
+
+
 PROJECT_LOCAL_SETTINGS& PROJECT::GetLocalSettings() const
 {
     wxASSERT( m_localSettings );
@@ -376,6 +427,10 @@ PROJECT_FILE::PROJECT_FILE( const wxString& aFullPath ) :
     addParam( std::make_unique<PARAM_CROSS_BOARD_NETS>( "multi_board.cross_board_nets", &m_crossBoardNets ) );
     addParam( "multi_board.container_ref", &m_containerRef, wxString() );
     addParam( std::make_unique<PARAM_MBS_FILE>( "multi_board.mbs_file", &m_mbsFileName ) );
+    addParam( std::make_unique<PARAM_TEXT_VARS>( "text_variables", &m_TextVars ) );
+
+    m_NetSettings = std::make_shared<NET_SETTINGS>();
+    addParam( MakeNetSettingsParam( &m_NetSettings ) );
 }
 
 

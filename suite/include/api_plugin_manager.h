@@ -35,6 +35,16 @@ struct PLUGIN_ACTION
 };
 
 
+/// Rules for plug-ins of the API.
+class API_PLUGIN
+{
+public:
+    /// True for dot-separated words of letters, digits, "-" and "_" ("com.example.tool"): such an
+    /// identifier can name a folder of its own and nothing else.
+    static bool IsValidIdentifier( const wxString& aIdentifier );
+};
+
+
 /// Knows the plug-ins that talk to the suite through its API.
 class API_PLUGIN_MANAGER
 {

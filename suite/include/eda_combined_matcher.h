@@ -7,6 +7,7 @@
 /// Where a combined matcher is used; the value selects which kinds of term it accepts.
 enum COMBINED_MATCHER_CONTEXT : int
 {
+    CTX_NETCLASS = 1,
     CTX_SEARCH = 4
 };
 

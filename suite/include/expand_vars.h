@@ -14,8 +14,8 @@ class PROJECT;
 /// variables, else the process environment. False when none knows it.
 bool LookupTextVar( const wxString& aName, const PROJECT* aProject, wxString* aValue );
 
-/// Replaces the project's text variables ("${PROJECTNAME}") in aText; other text, other
-/// variables included, stays as it is. aFlags is reserved.
+/// Replaces the project's text variables ("${PROJECTNAME}" and those of its project file) in
+/// aText, in one pass; other text, other variables included, stays as it is. aFlags is reserved.
 wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags = 0 );
 
 /// Replaces every "${NAME}" and "$(NAME)" whose variable is known; other text stays as it is.

@@ -30,7 +30,11 @@ public:
     /// Folder of the project file, ending with the separator.
     wxString GetProjectPath() const;
     wxString GetProjectName() const;
-    bool     IsNullProject() const { return m_fullName.IsEmpty(); }
+    /// True when this is no valid loaded project.
+    virtual bool IsNullProject() const { return m_fullName.IsEmpty(); }
+
+    /// The project's text variables, by name (kept in its project file).
+    virtual std::map<wxString, wxString>& GetTextVars() const;
 
     bool IsReadOnly() const { return m_readOnly || IsNullProject(); }
     void SetReadOnly( bool aReadOnly = true ) { m_readOnly = aReadOnly; }
@@ -39,6 +43,7 @@ public:
     bool GetLockOverride() const { return m_lockOverride; }
 
     PROJECT_FILE& GetProjectFile() const;
+    bool          HasProjectFile() const { return m_projectFile != nullptr; }
 
     /// The local settings; asserts when there are none.
     PROJECT_LOCAL_SETTINGS& GetLocalSettings() const;

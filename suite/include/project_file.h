@@ -1,12 +1,15 @@
 #ifndef PROJECT_FILE_H
 #define PROJECT_FILE_H
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include <app_settings.h>
 #include <json_settings.h>
 #include <qoid.h>
 
+class NET_SETTINGS;
 class PROJECT;
 struct WINDOW_SETTINGS;
 
@@ -72,7 +75,15 @@ public:
     /// becomes this file's name; false when it cannot be written.
     bool SaveAs( const wxString& aDirectory, const wxString& aFile );
 
+    /// The project's net classes and their pattern assignments; null in a file that has none.
+    std::shared_ptr<NET_SETTINGS>& NetSettings() { return m_NetSettings; }
+
+    /// The project's text variables, by name.
+    std::map<wxString, wxString> m_TextVars;
+
 private:
+    std::shared_ptr<NET_SETTINGS> m_NetSettings;
+
     PROJECT*                 m_project;
     bool                     m_isContainer;
     bool                     m_write;

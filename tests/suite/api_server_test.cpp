@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <api_handler.h>
+#include <api/api_handler.h>
 #include <api_server.h>
 #include <qoapi/common/commands/project_commands.pb.h>
 
@@ -180,16 +180,16 @@ TEST_F( ApiServer, DuplicateHandlerRegistrationAssertsAndReplaces )
     {
         ASSERT_RECORDER recorder;
         echo.RegisterAgain();
-        EXPECT_TRUE( recorder.Has( wxEmptyString, wxS( "!m_handlers.count( typeName )" ),
+        EXPECT_TRUE( recorder.Has( wxEmptyString, wxS( "!m_handlers.contains( typeName )" ),
                                    wxS( "Duplicate API handler for type qoapi.common.commands.GetInstructions" ) ) );
     }
 
     ApiRequest request;
     request.mutable_message()->PackFrom( GetInstructions() );
     API_HANDLER::API_RESULT result = echo.Handle( request );
-    ASSERT_TRUE( std::holds_alternative<ApiResponseStatus>( result ) );
-    EXPECT_EQ( std::get<ApiResponseStatus>( result ).status(), AS_BAD_REQUEST );
-    EXPECT_EQ( std::get<ApiResponseStatus>( result ).error_message(), "refused" );
+    ASSERT_FALSE( result.has_value() );
+    EXPECT_EQ( result.error().status(), AS_BAD_REQUEST );
+    EXPECT_EQ( result.error().error_message(), "refused" );
 }
 
 

@@ -17,7 +17,7 @@
 #include <wx/weakref.h>
 
 #include <agent_frame.h>
-#include <api_handler.h>
+#include <api/api_handler.h>
 #include <api_server.h>
 #include <api_test_client.h>
 #include <pgm_base.h>

@@ -122,7 +122,7 @@ protected:
         HANDLER_CONTEXT<ExecuteTool> context;
         context.Request.set_tool_name( aName );
         context.Request.set_tool_args_json( aArgs );
-        return std::get<ExecuteToolResponse>( m_handler.handleExecuteTool( context ) );
+        return m_handler.handleExecuteTool( context ).value();
     }
 
     int logged( const wxString& aText ) const
@@ -138,10 +138,10 @@ protected:
     template <typename RESPONSE>
     static std::string refusal( const HANDLER_RESULT<RESPONSE>& aResult )
     {
-        if( !std::holds_alternative<ApiResponseStatus>( aResult ) )
+        if( aResult.has_value() )
             return "answered";
 
-        const ApiResponseStatus& status = std::get<ApiResponseStatus>( aResult );
+        const ApiResponseStatus& status = aResult.error();
         return std::to_string( int( status.status() ) ) + " " + status.error_message();
     }
 
@@ -467,15 +467,15 @@ TEST_F( GuiApiHandlerProject, InstructionsAndToolSchemasAreReadOnceFromTheAgentF
     auto instructions = [this]()
     {
         HANDLER_RESULT<GetInstructionsResponse> result = m_handler.handleGetInstructions( {} );
-        return std::holds_alternative<GetInstructionsResponse>( result )
-                       ? std::get<GetInstructionsResponse>( result ).instructions()
+        return result.has_value()
+                       ? result->instructions()
                        : refusal( result );
     };
     auto schemas = [this]()
     {
         HANDLER_RESULT<GetToolSchemasResponse> result = m_handler.handleGetToolSchemas( {} );
-        return std::holds_alternative<GetToolSchemasResponse>( result )
-                       ? std::get<GetToolSchemasResponse>( result ).schemas_json()
+        return result.has_value()
+                       ? result->schemas_json()
                        : refusal( result );
     };
 
@@ -539,9 +539,9 @@ TEST_F( GuiApiHandlerProject, ARequestOfAnotherTypeIsRefused )
     request.mutable_message()->set_value( "\x0a\xff\xff" );
 
     API_HANDLER::API_RESULT result = m_handler.Handle( request );
-    ASSERT_TRUE( std::holds_alternative<ApiResponse>( result ) );
-    EXPECT_EQ( std::get<ApiResponse>( result ).status().status(), AS_BAD_REQUEST );
-    EXPECT_EQ( std::get<ApiResponse>( result ).status().error_message(),
+    ASSERT_TRUE( result.has_value() );
+    EXPECT_EQ( result->status().status(), AS_BAD_REQUEST );
+    EXPECT_EQ( result->status().error_message(),
                "could not unpack message of type qoapi.common.commands.ExecuteTool from request" );
 }
 

@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include <serializable.h>
+#include <api/serializable.h>
 
 /// The name of the class every net belongs to unless a pattern or a rule says otherwise.
 #define NETCLASS_DEFAULT_NAME wxS( "Default" )

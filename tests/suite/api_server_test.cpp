@@ -50,37 +50,6 @@ public:
 };
 
 
-/// The reply to one request sent from a thread of its own while this thread serves the queue.
-std::optional<ApiResponse> roundTrip( ORVIL_API_SERVER& aServer, const std::function<bool( API_TEST_CLIENT& )>& aSend )
-{
-    std::promise<std::optional<ApiResponse>> promise;
-    std::future<std::optional<ApiResponse>>  future = promise.get_future();
-    std::string                              path = aServer.SocketPath().utf8_string();
-
-    std::thread client(
-            [&]()
-            {
-                API_TEST_CLIENT connection;
-
-                if( !connection.Connect( path ) || !aSend( connection ) )
-                    promise.set_value( std::nullopt );
-                else
-                    promise.set_value( connection.Receive() );
-            } );
-
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
-
-    while( future.wait_for( std::chrono::milliseconds( 2 ) ) != std::future_status::ready
-           && std::chrono::steady_clock::now() < deadline )
-    {
-        aServer.ProcessPendingRequests();
-    }
-
-    client.join();
-    return future.get();
-}
-
-
 /// A runtime folder of the test's own for the socket.
 class ApiServer : public ::testing::Test
 {
@@ -118,27 +87,27 @@ TEST_F( ApiServer, ServesRequestsOnTheCallingThreadThroughAPrivateSocket )
     };
 
     // Before start-up has finished nothing is served.
-    std::optional<ApiResponse> early = roundTrip( server, send( GetInstructions() ) );
+    std::optional<ApiResponse> early = ApiRoundTrip( server, send( GetInstructions() ) );
     ASSERT_TRUE( early );
     EXPECT_EQ( early->status().status(), AS_NOT_READY );
 
     server.SetReadyToReply();
 
-    std::optional<ApiResponse> answered = roundTrip( server, send( GetInstructions() ) );
+    std::optional<ApiResponse> answered = ApiRoundTrip( server, send( GetInstructions() ) );
     ASSERT_TRUE( answered );
     EXPECT_EQ( answered->status().status(), AS_OK );
     GetInstructionsResponse instructions;
     ASSERT_TRUE( answered->message().UnpackTo( &instructions ) );
     EXPECT_EQ( instructions.instructions(), "instructions for ada" );
 
-    std::optional<ApiResponse> unhandled = roundTrip( server, send( GetToolSchemas() ) );
+    std::optional<ApiResponse> unhandled = ApiRoundTrip( server, send( GetToolSchemas() ) );
     ASSERT_TRUE( unhandled );
     EXPECT_EQ( unhandled->status().status(), AS_UNHANDLED );
     EXPECT_EQ( unhandled->status().error_message(),
                "no handler available for request of type qoapi.common.commands.GetToolSchemas" );
 
     // A message that names the right type but does not unpack is refused by the handler.
-    std::optional<ApiResponse> wrong = roundTrip( server,
+    std::optional<ApiResponse> wrong = ApiRoundTrip( server,
                                                   []( API_TEST_CLIENT& aClient )
                                                   {
                                                       ApiRequest request;
@@ -153,14 +122,14 @@ TEST_F( ApiServer, ServesRequestsOnTheCallingThreadThroughAPrivateSocket )
                "could not unpack message of type qoapi.common.commands.GetInstructions from request" );
 
     std::optional<ApiResponse> garbage =
-            roundTrip( server, []( API_TEST_CLIENT& aClient ) { return aClient.SendRaw( "\xff\x01garbage" ); } );
+            ApiRoundTrip( server, []( API_TEST_CLIENT& aClient ) { return aClient.SendRaw( "\xff\x01garbage" ); } );
     ASSERT_TRUE( garbage );
     EXPECT_EQ( garbage->status().status(), AS_BAD_REQUEST );
 
     // The first handler that serves a type answers it.
     ECHO_HANDLER second( "second" );
     server.RegisterHandler( &second );
-    std::optional<ApiResponse> first = roundTrip( server, send( GetInstructions() ) );
+    std::optional<ApiResponse> first = ApiRoundTrip( server, send( GetInstructions() ) );
     ASSERT_TRUE( first );
     ASSERT_TRUE( first->message().UnpackTo( &instructions ) );
     EXPECT_EQ( instructions.instructions(), "instructions for ada" );
@@ -288,7 +257,7 @@ TEST_F( ApiServer, AnotherUsersConnectionIsClosedUnanswered )
 
     // The owner is still served.
     ::chmod( folder.c_str(), 0700 );
-    std::optional<ApiResponse> own = roundTrip( server,
+    std::optional<ApiResponse> own = ApiRoundTrip( server,
                                                 []( API_TEST_CLIENT& aClient ) { return aClient.Send( GetInstructions() ); } );
     ASSERT_TRUE( own );
     EXPECT_EQ( own->status().status(), AS_OK );

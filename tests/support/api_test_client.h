@@ -1,7 +1,11 @@
 #ifndef TEST_API_TEST_CLIENT_H
 #define TEST_API_TEST_CLIENT_H
 
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
+#include <thread>
 #include <optional>
 #include <string>
 
@@ -9,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <api_server.h>
 #include <qoapi/common/envelope.pb.h>
 
 /// A client of the local API socket as outside programs talk to it: length-prefixed messages.
@@ -112,5 +117,38 @@ private:
 
     int m_fd = -1;
 };
+
+
+/// The reply to one request that aSend sends from a thread of its own while this thread serves
+/// the server's queue; nothing when the connection failed or 20 s passed.
+inline std::optional<qoapi::common::ApiResponse>
+ApiRoundTrip( ORVIL_API_SERVER& aServer, const std::function<bool( API_TEST_CLIENT& )>& aSend )
+{
+    std::promise<std::optional<qoapi::common::ApiResponse>> promise;
+    std::future<std::optional<qoapi::common::ApiResponse>>  future = promise.get_future();
+    std::string                                             path = aServer.SocketPath().utf8_string();
+
+    std::thread client(
+            [&]()
+            {
+                API_TEST_CLIENT connection;
+
+                if( !connection.Connect( path ) || !aSend( connection ) )
+                    promise.set_value( std::nullopt );
+                else
+                    promise.set_value( connection.Receive() );
+            } );
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
+
+    while( future.wait_for( std::chrono::milliseconds( 2 ) ) != std::future_status::ready
+           && std::chrono::steady_clock::now() < deadline )
+    {
+        aServer.ProcessPendingRequests();
+    }
+
+    client.join();
+    return future.get();
+}
 
 #endif

@@ -238,31 +238,8 @@ TEST_F( ApiHandlerCommon, VersionAndOneRoundTripOverTheSocket )
     ASSERT_TRUE( server.Start() );
     server.SetReadyToReply();
 
-    std::promise<std::optional<ApiResponse>> promise;
-    std::future<std::optional<ApiResponse>>  future = promise.get_future();
-    std::string                              path = server.SocketPath().utf8_string();
-
-    std::thread client(
-            [&]()
-            {
-                API_TEST_CLIENT connection;
-
-                if( !connection.Connect( path ) || !connection.Send( GetVersion() ) )
-                    promise.set_value( std::nullopt );
-                else
-                    promise.set_value( connection.Receive() );
-            } );
-
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 20 );
-
-    while( future.wait_for( std::chrono::milliseconds( 2 ) ) != std::future_status::ready
-           && std::chrono::steady_clock::now() < deadline )
-    {
-        server.ProcessPendingRequests();
-    }
-
-    client.join();
-    std::optional<ApiResponse> reply = future.get();
+    std::optional<ApiResponse> reply =
+            ApiRoundTrip( server, []( API_TEST_CLIENT& aClient ) { return aClient.Send( GetVersion() ); } );
     ASSERT_TRUE( reply );
     EXPECT_EQ( reply->status().status(), AS_OK );
 

@@ -99,6 +99,12 @@ ADVANCED_CFG::ADVANCED_CFG() :
                                           m_TriangulationMinimumArea, 0, 1000000 ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "EnableCacheFriendlyFracture" ), PARAM_CFG_BOOL,
                                           &m_EnableCacheFriendlyFracture, m_EnableCacheFriendlyFracture ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "ZoomCorrectionBasePpi" ), PARAM_CFG_DOUBLE, &m_ZoomCorrectionBasePpi,
+                                          m_ZoomCorrectionBasePpi ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "ShowFileManagerSetting" ), PARAM_CFG_BOOL, &m_ShowFileManagerSetting,
+                                          m_ShowFileManagerSetting ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "ShowCanvasScaleSetting" ), PARAM_CFG_BOOL, &m_ShowCanvasScaleSetting,
+                                          m_ShowCanvasScaleSetting ) );
     Load();
 
     // The geometry library reads its tuning values through this seam, each time it uses one.

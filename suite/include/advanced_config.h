@@ -103,6 +103,17 @@ public:
     /// Polygons with holes are fractured with the flat edge array rather than one object per edge.
     bool m_EnableCacheFriendlyFracture = true;
 
+    /// The display resolution, in pixels per inch, that a zoom correction of 1.0 stands for.
+    double m_ZoomCorrectionBasePpi = DEFAULT_ZOOM_CORRECTION_BASE_PPI;
+
+    static constexpr double DEFAULT_ZOOM_CORRECTION_BASE_PPI = 96.0;
+
+    /// The Common preferences page offers the file manager command.
+    bool m_ShowFileManagerSetting = false;
+
+    /// The Common preferences page offers the canvas scale.
+    bool m_ShowCanvasScaleSetting = true;
+
     /// Every parameter, in a fixed order.
     std::vector<PARAM_CFG>&       GetEntries() { return m_entries; }
     const std::vector<PARAM_CFG>& GetEntries() const { return m_entries; }

@@ -27,6 +27,7 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "system.check_for_updates", &m_UpdateCheck, true );
     addParam( "pcm.lib_auto_add", &m_PcmLibAutoAdd, true );
     addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
+    addParam( "pcm.lib_prefix", &m_LibraryNicknamePrefix, wxString( wxS( "PCM_" ) ) );
     addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
     addParam( "template_selector.filter", &m_TemplateFilterChoice, 0 );
     addParam( "template_selector.x", &m_TemplateSelectorX, -1 );

@@ -28,6 +28,9 @@ public:
     /// Check for program updates at start-up.
     bool m_UpdateCheck;
 
+    /// Put before the nicknames of the libraries that packages add to the library tables.
+    wxString m_LibraryNicknamePrefix;
+
     /// Libraries of installed packages join the global library tables.
     bool m_PcmLibAutoAdd;
 

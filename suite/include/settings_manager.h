@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/debug.h>
 #include <wx/string.h>
 
 class COLOR_SETTINGS;
@@ -40,6 +41,16 @@ public:
         }
 
         return nullptr;
+    }
+
+    /// The registered settings object of type T, which the program registers as aName; null, with
+    /// a debug assertion, when it was never registered.
+    template <typename T>
+    T* GetAppSettings( const char* aName ) const
+    {
+        T* settings = GetAppSettings<T>();
+        wxASSERT_MSG( settings, wxString::Format( wxS( "Tried to GetAppSettings before registering: %s" ), aName ) );
+        return settings;
     }
 
     void Load();

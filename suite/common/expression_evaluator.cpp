@@ -58,9 +58,25 @@ private:
         return false;
     }
 
+    /// Counts the nesting of the reader's calls; a text nested deeper is refused rather than
+    /// allowed to exhaust the stack.
+    struct NESTING
+    {
+        explicit NESTING( EXPR_READER& aReader ) : m_reader( aReader )
+        {
+            if( ++m_reader.m_depth > 200 )
+                m_reader.fail( wxS( "expression nested too deeply" ) );
+        }
+
+        ~NESTING() { --m_reader.m_depth; }
+
+        EXPR_READER& m_reader;
+    };
+
     double additive()
     {
-        double value = multiplicative();
+        NESTING nesting( *this );
+        double  value = multiplicative();
 
         for( ;; )
         {
@@ -110,7 +126,8 @@ private:
 
     double power()
     {
-        double base = unary();
+        NESTING nesting( *this );
+        double  base = unary();
 
         if( take( '^' ) )
             return std::pow( base, power() );
@@ -120,6 +137,8 @@ private:
 
     double unary()
     {
+        NESTING nesting( *this );
+
         if( take( '-' ) )
             return -unary();
 
@@ -246,7 +265,8 @@ private:
     }
 
     std::string m_text;
-    size_t             m_pos = 0;
+    size_t      m_pos = 0;
+    int         m_depth = 0;
 };
 
 

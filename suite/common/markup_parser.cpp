@@ -24,6 +24,7 @@ std::unique_ptr<NODE> MARKUP_PARSER::Parse()
 {
     auto root = std::make_unique<NODE>();
     m_pos = 0;
+    m_depth = 0;
     parseRun( *root, false );
     root->m_end = m_source.size();
     return root;
@@ -109,13 +110,17 @@ void MARKUP_PARSER::parseRun( NODE& aParent, bool aInGroup )
     {
         const char c = m_source[m_pos];
 
-        if( ( c == '~' || c == '_' || c == '^' ) && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == '{' )
+        // Groups nest up to a depth that keeps the stack safe; deeper openers are plain text.
+        if( ( c == '~' || c == '_' || c == '^' ) && m_pos + 1 < m_source.size() && m_source[m_pos + 1] == '{'
+            && m_depth < MAX_GROUP_DEPTH )
         {
             NODE_KIND kind = c == '~' ? NODE_KIND::OVERBAR : c == '_' ? NODE_KIND::SUBSCRIPT : NODE_KIND::SUPERSCRIPT;
             NODE*     group = addNode( kind, m_pos );
             text = nullptr;
             m_pos += 2;
+            ++m_depth;
             parseRun( *group, true );
+            --m_depth;
             group->m_end = m_pos;
             continue;
         }

@@ -43,12 +43,14 @@ struct NODE
  * A group that is never closed runs to the end of the text; a "}" that closes nothing is plain.
  * An address starts at a word boundary with a scheme and "://" ("https://example.org"), or with
  * "mailto:", and runs to a blank; a "." "," ";" ":" "!" "?" or an unpaired ")" at its end is left
- * to the text.
+ * to the text. Groups nest at most `MAX_GROUP_DEPTH` deep; an opener below that is plain text.
  */
 class MARKUP_PARSER
 {
 public:
     explicit MARKUP_PARSER( std::string aSource ) : m_source( std::move( aSource ) ) {}
+
+    static constexpr int MAX_GROUP_DEPTH = 64;
 
     std::unique_ptr<NODE> Parse();
 
@@ -58,6 +60,7 @@ private:
 
     std::string m_source;
     size_t      m_pos = 0;
+    int         m_depth = 0;
 };
 } // namespace MARKUP
 

@@ -74,3 +74,21 @@ TEST( ExpressionEvaluator, FailedExpressionsStayAsWrittenAndReportWhy )
     EXPECT_EQ( evaluator.Evaluate( wxS( "@{1}" ) ), wxS( "1" ) );
     EXPECT_FALSE( evaluator.HasErrors() );
 }
+
+
+TEST( ExpressionEvaluator, DeepNestingIsRefusedNotFollowed )
+{
+    const wxString parens = wxS( "@{" ) + wxString( '(', 100000 ) + wxS( "1" ) + wxString( ')', 100000 ) + wxS( "}" );
+    const wxString signs = wxS( "@{" ) + wxString( '-', 100000 ) + wxS( "1}" );
+    const wxString shallow = wxS( "@{" ) + wxString( '(', 50 ) + wxS( "2" ) + wxString( ')', 50 ) + wxS( "}" );
+
+    for( const wxString& text : { parens, signs } )
+    {
+        EXPRESSION_EVALUATOR evaluator( false );
+        EXPECT_EQ( evaluator.Evaluate( text ), text );
+        ASSERT_EQ( evaluator.GetErrors().size(), 1u );
+        EXPECT_EQ( evaluator.GetErrors()[0], wxS( "expression nested too deeply" ) );
+    }
+
+    EXPECT_EQ( EXPRESSION_EVALUATOR( false ).Evaluate( shallow ), wxS( "2" ) );
+}

@@ -79,3 +79,28 @@ TEST( MarkupParser, ShownTextAndSourceOffsets )
     EXPECT_EQ( text.substr( url.m_begin, url.m_end - url.m_begin ), url.m_text );
     EXPECT_EQ( url.m_end, text.size() );
 }
+
+
+TEST( MarkupParser, DeepGroupsStopNestingAtTheLimit )
+{
+    std::string text;
+
+    for( int i = 0; i < 100000; ++i )
+        text += "~{";
+
+    text += "x";
+    std::unique_ptr<NODE> root = MARKUP::MARKUP_PARSER( text ).Parse();
+
+    int         depth = 0;
+    const NODE* node = root.get();
+
+    while( !node->m_children.empty() && node->m_children[0]->isOverbar() )
+    {
+        node = node->m_children[0].get();
+        ++depth;
+    }
+
+    EXPECT_EQ( depth, MARKUP::MARKUP_PARSER::MAX_GROUP_DEPTH );
+    ASSERT_EQ( node->m_children.size(), 1u );
+    EXPECT_EQ( node->m_children[0]->m_text.size(), ( 100000 - 64 ) * 2 + 1 );
+}

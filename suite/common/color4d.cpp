@@ -4,7 +4,10 @@
 #include <cmath>
 #include <iterator>
 
+namespace QOGFX
+{
 const COLOR4D COLOR4D::UNSPECIFIED( 0.0, 0.0, 0.0, 0.0 );
+const COLOR4D COLOR4D::BLACK( 0.0, 0.0, 0.0, 1.0 );
 
 
 COLOR4D::COLOR4D( const wxColour& aColour ) :
@@ -39,3 +42,4 @@ wxColour COLOR4D::ToColour() const
 
     return wxColour( channel( r ), channel( g ), channel( b ), channel( a ) );
 }
+} // namespace QOGFX

@@ -1,6 +1,7 @@
 #include <dsnlexer.h>
 
 #include <cctype>
+#include <charconv>
 #include <clocale>
 #include <cstdlib>
 #include <sstream>
@@ -83,7 +84,14 @@ int DSNLEXER::NextTok()
             if( m_line[m_pos] == '\\' && m_pos + 1 < m_line.size() )
             {
                 char e = m_line[++m_pos];
-                text += e == 'n' ? '\n' : e;
+
+                switch( e )
+                {
+                case 'n': text += '\n'; break;
+                case 'r': text += '\r'; break;
+                case 't': text += '\t'; break;
+                default: text += e; break;
+                }
             }
             else
             {
@@ -115,11 +123,14 @@ int DSNLEXER::NextTok()
 
     m_curText = m_line.substr( start, m_pos - start );
 
-    char*       end = nullptr;
+    // A number whatever the locale's decimal point: the whole token must read as one.
     const char* text = m_curText.c_str();
-    std::strtod( text, &end );
+    const char* textEnd = text + m_curText.size();
+    const char* first = text[0] == '+' ? text + 1 : text;
+    double      number = 0.0;
+    auto [end, error] = std::from_chars( first, textEnd, number );
 
-    if( end && *end == '\0' && end != text
+    if( error != std::errc::invalid_argument && end == textEnd && !( first != text && *first == '-' )
         && ( std::isdigit( static_cast<unsigned char>( text[0] ) ) || text[0] == '-' || text[0] == '+'
              || text[0] == '.' ) )
     {

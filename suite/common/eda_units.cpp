@@ -1,4 +1,5 @@
 #include <eda_units.h>
+#include <string_utils.h>
 
 #include <charconv>
 #include <cmath>
@@ -72,6 +73,12 @@ bool unitFromSuffix( wxString aSuffix, EDA_UNITS& aUnits )
     return true;
 }
 } // namespace
+
+
+std::string EDA_UNIT_UTILS::FormatInternalUnits( const EDA_IU_SCALE& aScale, int aValue, EDA_DATA_TYPE aType )
+{
+    return FormatDouble2Str( double( aValue ) / typeFactor( aScale, EDA_UNITS::MM, aType ) );
+}
 
 
 wxString EDA_UNIT_UTILS::GetLabel( EDA_UNITS aUnits, EDA_DATA_TYPE aType )

@@ -1,4 +1,6 @@
 #include <string_utils.h>
+#include <charconv>
+#include <system_error>
 #include <utility>
 
 wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext )
@@ -63,4 +65,22 @@ wxString UnescapeString( const wxString& aSource )
     }
 
     return result;
+}
+
+
+std::string FormatDouble2Str( double aValue )
+{
+    // Fixed notation never needs more than a few hundred characters for a double.
+    char buffer[400];
+    auto [end, error] = std::to_chars( buffer, buffer + sizeof( buffer ), aValue, std::chars_format::fixed );
+
+    if( error != std::errc() )
+        return "0";
+
+    std::string text( buffer, end );
+
+    if( text == "-0" )
+        text = "0";
+
+    return text;
 }

@@ -10,6 +10,7 @@
 #include <wx/tokenzr.h>
 
 #include <gal/graphics_abstraction_layer.h>
+#include <markup_parser.h>
 #include <math/util.h>
 #include <trigo.h>
 
@@ -163,6 +164,82 @@ void FONT::GetTextAsGlyphs( GLYPH_LIST& aGlyphs, const wxString& aText, const VE
 }
 
 
+BOX2I STROKE_GLYPH::BoundingBox() const
+{
+    BOX2I box;
+
+    for( const std::vector<VECTOR2D>& stroke : *this )
+    {
+        for( const VECTOR2D& p : stroke )
+            box.Merge( VECTOR2I( QoROUND( p.x ), QoROUND( p.y ) ) );
+    }
+
+    return box;
+}
+
+
+namespace
+{
+/// Flags for the glyphs of the address in aText whose glyphs hold aPointer, and that address in
+/// aUrl. The layout gives a glyph to every character but blanks, tabs and line feeds; a layout
+/// that does not flags nothing.
+std::vector<bool> hoveredLinkGlyphs( const GLYPH_LIST& aGlyphs, const wxString& aText, const VECTOR2I& aPointer,
+                                     wxString* aUrl )
+{
+    std::vector<size_t> charOfGlyph;
+
+    for( size_t i = 0; i < aText.length(); ++i )
+    {
+        if( aText[i] != ' ' && aText[i] != '\t' && aText[i] != '\n' )
+            charOfGlyph.push_back( i );
+    }
+
+    if( charOfGlyph.size() != aGlyphs.size() )
+        return {};
+
+    const std::string            utf8 = aText.utf8_string();
+    std::unique_ptr<MARKUP::NODE> root = MARKUP::MARKUP_PARSER( utf8 ).Parse();
+    std::vector<const MARKUP::NODE*> pending{ root.get() };
+
+    while( !pending.empty() )
+    {
+        const MARKUP::NODE* node = pending.back();
+        pending.pop_back();
+
+        for( const std::unique_ptr<MARKUP::NODE>& child : node->m_children )
+            pending.push_back( child.get() );
+
+        if( !node->isURL() )
+            continue;
+
+        const size_t first = wxString::FromUTF8( utf8.substr( 0, node->m_begin ) ).length();
+        const size_t last = wxString::FromUTF8( utf8.substr( 0, node->m_end ) ).length();
+        std::vector<bool> flags( aGlyphs.size(), false );
+        BOX2I             box;
+
+        for( size_t g = 0; g < aGlyphs.size(); ++g )
+        {
+            if( charOfGlyph[g] >= first && charOfGlyph[g] < last )
+            {
+                flags[g] = true;
+                box.Merge( aGlyphs[g]->BoundingBox() );
+            }
+        }
+
+        if( box.IsValid() && box.Normalize().Contains( aPointer ) )
+        {
+            if( aUrl )
+                *aUrl = wxString::FromUTF8( node->m_text );
+
+            return flags;
+        }
+    }
+
+    return {};
+}
+} // namespace
+
+
 void FONT::Draw( QOGFX::GAL* aGal, const wxString& aText, const VECTOR2I& aPosition, const VECTOR2I& aCursor,
                  const TEXT_ATTRIBUTES& aAttributes, const METRICS& aMetrics, std::optional<VECTOR2I> aMousePos,
                  wxString* aActiveUrl ) const
@@ -170,9 +247,14 @@ void FONT::Draw( QOGFX::GAL* aGal, const wxString& aText, const VECTOR2I& aPosit
     if( !aGal || aText.IsEmpty() )
         return;
 
-    GLYPH_LIST glyphs;
+    GLYPH_LIST        glyphs;
+    std::vector<bool> flagged;
     GetTextAsGlyphs( glyphs, aText, aPosition + aCursor, aAttributes, aMetrics );
-    aGal->DrawGlyphs( glyphs );
+
+    if( aMousePos )
+        flagged = hoveredLinkGlyphs( glyphs, aText, *aMousePos, aActiveUrl );
+
+    aGal->DrawGlyphs( glyphs, flagged );
 }
 
 

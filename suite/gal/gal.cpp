@@ -51,7 +51,7 @@ void GAL_DISPLAY_OPTIONS::RemoveObserver( GAL_DISPLAY_OPTIONS_OBSERVER* aObserve
 
 namespace QOGFX
 {
-void GAL::DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs, int aFlagged )
+void GAL::DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs, const std::vector<bool>& aFlagged )
 {
     const int     total = static_cast<int>( aGlyphs.size() );
     const COLOR4D fill = m_fillColor;
@@ -59,7 +59,9 @@ void GAL::DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs
 
     for( int i = 0; i < total; ++i )
     {
-        if( i == aFlagged )
+        const bool flagged = size_t( i ) < aFlagged.size() && aFlagged[i];
+
+        if( flagged )
         {
             m_fillColor = m_extraColor;
             m_strokeColor = m_extraColor;
@@ -67,7 +69,7 @@ void GAL::DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs
 
         DrawGlyph( *aGlyphs[i], i, total );
 
-        if( i == aFlagged )
+        if( flagged )
         {
             m_fillColor = fill;
             m_strokeColor = stroke;

@@ -13,6 +13,8 @@ enum EDA_COLOR_T
     WHITE = 4
 };
 
+namespace QOGFX
+{
 /// A colour with red, green, blue and alpha channels from 0.0 to 1.0.
 class COLOR4D
 {
@@ -30,6 +32,7 @@ public:
 
     wxColour ToColour() const;
 
+    /// Channel by channel; `!=` follows from it.
     bool operator==( const COLOR4D& aOther ) const = default;
 
     double r = 0.0;
@@ -39,6 +42,12 @@ public:
 
     /// Marks a colour that was never chosen; users substitute a default of their own.
     static const COLOR4D UNSPECIFIED;
+
+    /// Opaque black.
+    static const COLOR4D BLACK;
 };
+} // namespace QOGFX
+
+using QOGFX::COLOR4D;
 
 #endif

@@ -1,6 +1,8 @@
 #ifndef EDA_UNITS_H
 #define EDA_UNITS_H
 
+#include <string>
+
 #include <wx/string.h>
 
 /// Units a value is shown in. Codes 2 to 4 are not lengths.
@@ -62,6 +64,11 @@ inline bool IsMetricUnit( EDA_UNITS aUnit )
 /// Label of a unit for a kind of quantity ("mm", "in", "mils", "°", "%"; "mm²" for an area).
 /// Unscaled values and unitless quantities have no label.
 wxString GetLabel( EDA_UNITS aUnits, EDA_DATA_TYPE aType = EDA_DATA_TYPE::DISTANCE );
+
+/// An internal value as a file number: millimetres (square or cubic ones for areas and volumes;
+/// unitless values as they are), "." as decimal point, no exponent, no trailing zeros.
+std::string FormatInternalUnits( const EDA_IU_SCALE& aScale, int aValue,
+                                 EDA_DATA_TYPE aType = EDA_DATA_TYPE::DISTANCE );
 
 namespace UI
 {

@@ -1,6 +1,8 @@
 #ifndef STRING_UTILS_H
 #define STRING_UTILS_H
 
+#include <string>
+
 #include <wx/string.h>
 
 /// Where an escaped text is used; each context escapes its own characters.
@@ -16,5 +18,9 @@ wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext );
 /// aSource with every "{name}" sequence that `EscapeString` writes turned back into its character;
 /// other braces stay as they are.
 wxString UnescapeString( const wxString& aSource );
+
+/// aValue as a file number: the shortest text that reads back as the same double, with "." as
+/// decimal point and no exponent ("0.5", "1", "-2.25").
+std::string FormatDouble2Str( double aValue );
 
 #endif

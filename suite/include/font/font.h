@@ -48,7 +48,9 @@ public:
     virtual VECTOR2I StringBoundaryLimits( const wxString& aText, const VECTOR2I& aSize, int aThickness,
                                            bool aBold, bool aItalic, const METRICS& aMetrics ) const;
 
-    /// Lays aText out at aPosition by the attributes and draws its glyphs through aGal.
+    /// Lays aText out at aPosition by the attributes and draws its glyphs through aGal. With
+    /// aMousePos inside the glyphs of an address in the text, those glyphs are drawn flagged (the
+    /// layer's extra colour) and the address is written to aActiveUrl, which is left alone otherwise.
     void Draw( QOGFX::GAL* aGal, const wxString& aText, const VECTOR2I& aPosition, const VECTOR2I& aCursor,
                const TEXT_ATTRIBUTES& aAttributes, const METRICS& aMetrics,
                std::optional<VECTOR2I> aMousePos = std::nullopt, wxString* aActiveUrl = nullptr ) const;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <geometry/eda_angle.h>
+#include <math/box2.h>
 #include <geometry/shape_poly_set.h>
 #include <math/vector2d.h>
 
@@ -18,6 +19,9 @@ public:
 
     virtual bool IsOutline() const { return false; }
     virtual bool IsStroke() const { return false; }
+
+    /// The box around the glyph's points; unset for a glyph without any.
+    virtual BOX2I BoundingBox() const { return BOX2I(); }
 };
 
 
@@ -29,6 +33,8 @@ public:
     explicit OUTLINE_GLYPH( const SHAPE_POLY_SET& aPoly ) : SHAPE_POLY_SET( aPoly ) {}
 
     bool IsOutline() const override { return true; }
+
+    BOX2I BoundingBox() const override { return BBox(); }
 };
 
 
@@ -37,6 +43,8 @@ class STROKE_GLYPH : public GLYPH, public std::vector<std::vector<VECTOR2D>>
 {
 public:
     bool IsStroke() const override { return true; }
+
+    BOX2I BoundingBox() const override;
 
     /// A copy scaled by aGlyphSize, slanted by aTilt, mirrored, turned by aAngle about aOrigin and
     /// moved by aOffset.

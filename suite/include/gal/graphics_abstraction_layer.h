@@ -69,8 +69,10 @@ public:
     /// One glyph: the aNth of aTotal.
     virtual void DrawGlyph( const QOFONT::GLYPH& aGlyph, int aNth = 0, int aTotal = 1 ) {}
 
-    /// Every glyph in order; the glyph at aFlagged (when not negative) in the extra colour.
-    void DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs, int aFlagged = -1 );
+    /// Every glyph in order; a glyph whose entry in aFlagged is set in the extra colour (glyphs
+    /// past the end of aFlagged are not flagged).
+    void DrawGlyphs( const std::vector<std::unique_ptr<QOFONT::GLYPH>>& aGlyphs,
+                     const std::vector<bool>& aFlagged = {} );
 
 private:
     COLOR4D  m_fillColor;

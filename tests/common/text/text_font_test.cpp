@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <font/font.h>
 #include <gal/callback_gal.h>
 #include <gal/gal_display_options.h>
@@ -54,6 +56,73 @@ TEST( TextFontStandIn, CallbackLayerHandsOverStrokesTrianglesOrOutlines )
     face->Draw( &outlineGal, wxS( "AB" ), VECTOR2I( 0, 0 ), VECTOR2I( 0, 0 ), attrs, QOFONT::METRICS::Default() );
     EXPECT_EQ( triangles, 4 );
     EXPECT_EQ( outlines, 2 );
+}
+
+
+namespace
+{
+/// Notes for every glyph whether it was drawn in the extra colour.
+class FLAG_RECORDING_GAL : public QOGFX::GAL
+{
+public:
+    FLAG_RECORDING_GAL()
+    {
+        SetStrokeColor( COLOR4D::BLACK );
+        SetExtraColor( COLOR4D( 1.0, 0.0, 0.0, 1.0 ) );
+    }
+
+    void DrawGlyph( const QOFONT::GLYPH& aGlyph, int aNth, int aTotal ) override
+    {
+        m_flags.push_back( GetStrokeColor() == GetExtraColor() );
+    }
+
+    std::vector<bool> m_flags;
+};
+} // namespace
+
+
+TEST( TextFontStandIn, LinkUnderThePointerIsFlagged )
+{
+    TEXT_ATTRIBUTES attrs;
+    attrs.m_Size = VECTOR2I( 1000, 1000 );
+
+    // Centred cells of 1000 from x = -9500; the address is characters 3 to 14, glyphs 2 to 13.
+    const wxString text = wxS( "go https://a.io now" );
+    const auto     cellCentre = []( int aChar ) { return VECTOR2I( -9500 + aChar * 1000 + 400, 0 ); };
+
+    struct CASE
+    {
+        const char*             name;
+        std::optional<VECTOR2I> pointer;
+        int                     firstFlag; // -1: none
+        const char*             url;
+    };
+
+    const CASE cases[] = {
+        { "no pointer", std::nullopt, -1, "before" },
+        { "on the address", cellCentre( 5 ), 2, "https://a.io" },
+        { "on its last character", cellCentre( 14 ), 2, "https://a.io" },
+        { "on other words", cellCentre( 0 ), -1, "before" },
+        { "beside the line", VECTOR2I( -4100, 2000 ), -1, "before" },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        FLAG_RECORDING_GAL gal;
+        wxString           url = wxS( "before" );
+
+        QOFONT::FONT::GetFont()->Draw( &gal, text, VECTOR2I( 0, 0 ), VECTOR2I( 0, 0 ), attrs,
+                                       QOFONT::METRICS::Default(), c.pointer, &url );
+
+        ASSERT_EQ( gal.m_flags.size(), 17u );
+
+        for( int g = 0; g < 17; ++g )
+            EXPECT_EQ( gal.m_flags[g], c.firstFlag >= 0 && g >= 2 && g <= 13 ) << "glyph " << g;
+
+        EXPECT_EQ( url, wxString::FromUTF8( c.url ) );
+        EXPECT_EQ( gal.GetStrokeColor(), COLOR4D::BLACK );
+    }
 }
 
 

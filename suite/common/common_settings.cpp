@@ -86,6 +86,20 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "input.center_on_zoom", &m_Input.center_on_zoom, true );
     addParam( "input.focus_follow_sch_pcb", &m_Input.focus_follow_sch_pcb, false );
     addParam( "input.hotkey_feedback", &m_Input.hotkey_feedback, true );
+    addParam( "input.auto_pan", &m_Input.auto_pan, false );
+    addParam( "input.auto_pan_acceleration", &m_Input.auto_pan_acceleration, 5 );
+    addParam( "input.zoom_acceleration", &m_Input.zoom_acceleration, false );
+    addParam( "input.zoom_speed", &m_Input.zoom_speed, 5 );
+    addParam( "input.zoom_speed_auto", &m_Input.zoom_speed_auto, true );
+    addParam( "input.scroll_modifier_zoom", &m_Input.scroll_modifier_zoom, 0 );
+    addParam( "input.scroll_modifier_pan_h", &m_Input.scroll_modifier_pan_h, 308 );
+    addParam( "input.scroll_modifier_pan_v", &m_Input.scroll_modifier_pan_v, 306 );
+    addParam( "input.motion_pan_modifier", &m_Input.motion_pan_modifier, 0 );
+    addParam( "input.mouse_middle", &m_Input.drag_middle, 2 );
+    addParam( "input.mouse_right", &m_Input.drag_right, 2 );
+    addParam( "input.reverse_scroll_zoom", &m_Input.reverse_scroll_zoom, false );
+    addParam( "input.reverse_scroll_pan_h", &m_Input.reverse_scroll_pan_h, false );
+    addParam( "graphics.aa_mode", &m_Graphics.aa_mode, 0 );
 
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
 
@@ -154,6 +168,11 @@ void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std:
     addParam( aPrefix + ".grid.overrides_enabled", &aWindow->grid.overrides_enabled, true );
     addParam( aPrefix + ".cursor.always_show_cursor", &aWindow->cursor.always_show_cursor, false );
     addParam( aPrefix + ".cursor.cross_hair_mode", &aWindow->cursor.cross_hair_mode, 0 );
+    addParam( aPrefix + ".cursor.warp_cursor", &aWindow->cursor.warp_cursor, false );
+    addParam( aPrefix + ".grid.line_width", &aWindow->grid.line_width, 1.0 );
+    addParam( aPrefix + ".grid.min_spacing", &aWindow->grid.min_spacing, 10.0 );
+    addParam( aPrefix + ".grid.style", &aWindow->grid.style, 0 );
+    addParam( aPrefix + ".grid.snap", &aWindow->grid.snap, 0 );
 }
 
 

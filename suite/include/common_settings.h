@@ -48,7 +48,27 @@ public:
         bool center_on_zoom = true;
         bool focus_follow_sch_pcb = false;
         bool hotkey_feedback = true;
+
+        // Canvas panning and zooming.
+        bool auto_pan = false;
+        int  auto_pan_acceleration = 5;
+        bool zoom_acceleration = false;
+        int  zoom_speed = 5;
+        bool zoom_speed_auto = true;
+        int  scroll_modifier_zoom = 0;      ///< key code; 0 none, 306 shift, 307 alt, 308 control
+        int  scroll_modifier_pan_h = 308;
+        int  scroll_modifier_pan_v = 306;
+        int  motion_pan_modifier = 0;       ///< key held to pan with the pointer; 0 none
+        int  drag_middle = 2;               ///< 1 zoom, 2 pan, other values nothing
+        int  drag_right = 2;
+        bool reverse_scroll_zoom = false;
+        bool reverse_scroll_pan_h = false;
     } m_Input;
+
+    struct GRAPHICS
+    {
+        int aa_mode = 0; ///< 0 none, 1 fast, 2 high quality
+    } m_Graphics;
 
     struct SESSION
     {

@@ -1,7 +1,11 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+#include <set>
+
 #include <wx/string.h>
+
+#include <color4d.h>
 
 class wxDC;
 
@@ -33,7 +37,24 @@ public:
     const wxString& GetDefaultFont() const { return m_defaultFont; }
     void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
 
+    // ---- Canvas colours and high-contrast layers ----
+
+    const COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
+    void           SetBackgroundColor( const COLOR4D& aColor ) { m_backgroundColor = aColor; }
+    const COLOR4D& GetGridColor() const { return m_gridColor; }
+    void           SetGridColor( const COLOR4D& aColor ) { m_gridColor = aColor; }
+    const COLOR4D& GetCursorColor() const { return m_cursorColor; }
+    void           SetCursorColor( const COLOR4D& aColor ) { m_cursorColor = aColor; }
+
+    const std::set<int>& GetHighContrastLayers() const { return m_highContrastLayers; }
+    void                 SetHighContrastLayer( int aLayer ) { m_highContrastLayers = { aLayer }; }
+
 protected:
+    COLOR4D       m_backgroundColor;
+    COLOR4D       m_gridColor;
+    COLOR4D       m_cursorColor;
+    std::set<int> m_highContrastLayers;
+
     wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;
@@ -55,6 +76,7 @@ public:
     virtual RENDER_SETTINGS* GetSettings() { return &m_defaultSettings; }
 
     GAL* GetGAL() const { return m_gal; }
+    void SetGAL( GAL* aGal ) { m_gal = aGal; }
 
 protected:
     GAL*            m_gal;

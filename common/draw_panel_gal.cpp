@@ -67,7 +67,7 @@ public:
         }
     }
 
-    std::string Text()
+    wxString Text()
     {
         auto end = m_running ? ( m_last = std::chrono::system_clock::now() ) : m_stop;
         double x = static_cast<double>( std::chrono::duration_cast<std::chrono::nanoseconds>( end - m_start ).count() );
@@ -86,7 +86,7 @@ public:
         else
             out << x / 1e9 << "s";
 
-        return out.str();
+        return wxString::FromUTF8( out.str() );
     }
 
 private:

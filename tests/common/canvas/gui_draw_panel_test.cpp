@@ -9,6 +9,8 @@
 #include <gal/cairo/cairo_gal.h>
 #include <gal/opengl/opengl_gal.h>
 #include <gal_display_options_common.h>
+#include <gal/painter.h>
+#include <view/view_overlay.h>
 #include <view/view.h>
 #include <view/wx_view_controls.h>
 
@@ -277,4 +279,22 @@ TEST_F( GuiDrawPanel, ProfilingTraceAndTheDrawingGuard )
     panel->m_drawing = true;
     delete panel;
     EXPECT_TRUE( recorder.Has( wxEmptyString, wxS( "!m_drawing" ) ) );
+}
+
+
+TEST_F( GuiDrawPanel, LayersAndDebugOverlay )
+{
+    TEST_DRAW_PANEL* panel = makePanel( EDA_DRAW_PANEL_GAL::GAL_TYPE_NONE );
+
+    panel->SetTopLayer( 3 );
+    panel->SetHighContrastLayer( 5 );
+    EXPECT_EQ( panel->GetView()->GetTopLayers(), std::set<int>{ 5 } );
+    EXPECT_EQ( panel->GetPainter()->GetSettings()->GetHighContrastLayers(), std::set<int>{ 5 } );
+    EXPECT_EQ( panel->GetView()->GetLayerColorUpdates(), 1 );
+
+    std::shared_ptr<QOGFX::VIEW_OVERLAY> overlay = panel->GetDebugOverlay();
+    EXPECT_EQ( panel->GetDebugOverlay(), overlay );
+    EXPECT_TRUE( panel->GetView()->Contains( overlay.get() ) );
+    panel->ClearDebugOverlay();
+    EXPECT_FALSE( panel->GetView()->Contains( overlay.get() ) );
 }

@@ -316,3 +316,23 @@ TEST_F( GuiViewControls, WheelGesturesAndScrollBars )
     EXPECT_EQ( m_panel->GetScrollRange( wxHORIZONTAL ), range );
     EXPECT_EQ( m_panel->GetScrollPos( wxHORIZONTAL ), 5 );
 }
+
+
+TEST_F( GuiViewControls, MagnifyAndPanGesture )
+{
+    // Magnifying by 0.5 about the screen centre scales by 1.5 and keeps the centre.
+    wxMouseEvent magnify( wxEVT_MAGNIFY );
+    magnify.m_magnification = 0.5f;
+    magnify.SetPosition( wxPoint( 300, 200 ) );
+    m_controls->onMagnify( magnify );
+    EXPECT_DOUBLE_EQ( m_view->GetScale(), 1.5 );
+    EXPECT_TRUE( magnify.GetSkipped() );
+
+    // The content follows the fingers.
+    m_view->SetScale( 2.0 );
+    m_view->SetCenter( VECTOR2D( 0, 0 ) );
+    wxPanGestureEvent pan;
+    pan.SetDelta( wxPoint( 20, -10 ) );
+    m_controls->onPanGesture( pan );
+    EXPECT_EQ( m_view->GetCenter(), VECTOR2D( -10, 5 ) );
+}

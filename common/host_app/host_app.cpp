@@ -47,6 +47,19 @@ void UpdateModalDialogList( std::vector<void*>& aList, void* aDialog, bool aShow
 }
 
 
+void TrackModalDialog( wxEvent& aEvent )
+{
+    if( aEvent.GetEventType() != wxEVT_SHOW )
+        return;
+
+    if( wxDialog* dialog = dynamic_cast<wxDialog*>( aEvent.GetEventObject() ) )
+    {
+        UpdateModalDialogList( Pgm().m_ModalDialogs, dialog, static_cast<wxShowEvent&>( aEvent ).IsShown(),
+                               dialog->IsModal() );
+    }
+}
+
+
 bool HostTraceRequested()
 {
     wxString value;
@@ -111,15 +124,7 @@ int HOST_APP::OnRun()
 
 int HOST_APP::FilterEvent( wxEvent& aEvent )
 {
-    if( aEvent.GetEventType() == wxEVT_SHOW )
-    {
-        if( wxDialog* dialog = dynamic_cast<wxDialog*>( aEvent.GetEventObject() ) )
-        {
-            UpdateModalDialogList( Pgm().m_ModalDialogs, dialog, static_cast<wxShowEvent&>( aEvent ).IsShown(),
-                                   dialog->IsModal() );
-        }
-    }
-
+    TrackModalDialog( aEvent );
     return -1;
 }
 

@@ -40,6 +40,10 @@ void HostAssertHandler( const wxString& aFile, int aLine, const wxString& aFunc,
 /// hidden. A dialog hidden below others takes those others out with it.
 void UpdateModalDialogList( std::vector<void*>& aList, void* aDialog, bool aShown, bool aModal );
 
+/// The host application's event filter at work: a dialog's show event updates the program
+/// object's stack of shown modal dialogs. Other events are left alone.
+void TrackModalDialog( wxEvent& aEvent );
+
 /// True when ORVIL_ENABLE_WXTRACE is set, to any value, the empty one included.
 bool HostTraceRequested();
 

@@ -162,27 +162,25 @@ bool PGM_SINGLE_TOP::OnPgmInit( const wxArrayString& aArgs )
                      aEvent.Skip();
                  } );
 
+    STARTWIZARD wizard;
+    wizard.CheckAndRun( frame );
+
+    LIBRARY_MANAGER::LoadGlobalTables( {} );
+    preloadModules();
+
+    wxString title = frame->GetApplicationTitle();
+
+    if( !title.IsEmpty() )
+        title = wxGetTranslation( title );
+
+    if( wxTheApp )
     {
-        STARTWIZARD wizard;
-        wizard.CheckAndRun( frame );
-
-        LIBRARY_MANAGER::LoadGlobalTables( {} );
-        preloadModules();
-
-        wxString title = frame->GetApplicationTitle();
-
-        if( !title.IsEmpty() )
-            title = wxGetTranslation( title );
-
-        if( wxTheApp )
-        {
-            wxTheApp->SetTopWindow( frame );
-            wxTheApp->SetAppDisplayName( title );
-        }
-
-        QOPLATFORM::APP::RegisterRestartCommand( frame, PATHS::GetExecutablePath(),
-                                                 title + wxS( " " ) + GetMajorMinorVersion() );
+        wxTheApp->SetTopWindow( frame );
+        wxTheApp->SetAppDisplayName( title );
     }
+
+    QOPLATFORM::APP::RegisterRestartCommand( frame, PATHS::GetExecutablePath(),
+                                             title + wxS( " " ) + GetMajorMinorVersion() );
 
     // The yields run queued events, the window's close among them.
     wxWeakRef<QOWAY_PLAYER> alive( frame );

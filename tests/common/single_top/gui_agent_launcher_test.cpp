@@ -24,7 +24,7 @@ std::string siteUtf8( const wxString& aText )
 
 
 /// aFrom at aTo: a hard link when the file system allows one, a copy otherwise.
-bool placeFile( const wxString& aFrom, const wxString& aTo )
+bool placeLauncherFile( const wxString& aFrom, const wxString& aTo )
 {
     if( ::link( aFrom.fn_str(), aTo.fn_str() ) == 0 )
         return true;
@@ -52,10 +52,10 @@ public:
         }
 
         m_program = m_root.File( wxS( "bin/agent_launcher" ) );
-        m_ok = placeFile( wxS( LAUNCHER_PROGRAM ), m_program );
+        m_ok = placeLauncherFile( wxS( LAUNCHER_PROGRAM ), m_program );
 
         if( !aAgentModule.IsEmpty() )
-            m_ok = m_ok && placeFile( aAgentModule, m_root.File( wxS( "bin/_agent.qoface" ) ) );
+            m_ok = m_ok && placeLauncherFile( aAgentModule, m_root.File( wxS( "bin/_agent.qoface" ) ) );
     }
 
     bool Ok() const { return m_ok; }

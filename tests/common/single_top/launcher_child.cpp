@@ -117,7 +117,7 @@ bool PollFor( const std::function<bool()>& aDone, int aSeconds )
 
 namespace
 {
-std::string windowTitle( Display* aDisplay, Window aWindow )
+std::string launcherWindowTitle( Display* aDisplay, Window aWindow )
 {
     std::string   title;
     XTextProperty property;
@@ -154,7 +154,7 @@ unsigned long FindMappedWindow( const std::string& aTitle )
             XWindowAttributes attributes;
 
             if( XGetWindowAttributes( display, children[i], &attributes ) && attributes.map_state == IsViewable
-                && windowTitle( display, children[i] ) == aTitle )
+                && launcherWindowTitle( display, children[i] ) == aTitle )
             {
                 found = children[i];
             }

@@ -216,7 +216,7 @@ TEST( GuiAgentLauncher, RealAgentWindowClosedByTheUserEndsTheProgram )
     EXPECT_TRUE( PollFor(
             [&]()
             {
-                window = FindMappedWindow( "Agent" );
+                window = FindMappedWindow( "Agent", child.Pid() );
                 return window != 0 || child.HasEnded();
             },
             LAUNCHER_TIME_LIMIT ) );

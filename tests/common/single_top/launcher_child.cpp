@@ -130,10 +130,34 @@ std::string launcherWindowTitle( Display* aDisplay, Window aWindow )
 
     return title;
 }
+
+
+long launcherWindowPid( Display* aDisplay, Window aWindow )
+{
+    Atom           type = 0;
+    int            format = 0;
+    unsigned long  count = 0;
+    unsigned long  after = 0;
+    unsigned char* data = nullptr;
+    long           pid = -1;
+
+    if( XGetWindowProperty( aDisplay, aWindow, XInternAtom( aDisplay, "_NET_WM_PID", False ), 0, 1, False,
+                            XA_CARDINAL, &type, &format, &count, &after, &data )
+                == Success
+        && data )
+    {
+        if( type == XA_CARDINAL && format == 32 && count == 1 )
+            pid = *reinterpret_cast<long*>( data );
+
+        XFree( data );
+    }
+
+    return pid;
+}
 } // namespace
 
 
-unsigned long FindMappedWindow( const std::string& aTitle )
+unsigned long FindMappedWindow( const std::string& aTitle, pid_t aPid )
 {
     Display* display = XOpenDisplay( nullptr );
 
@@ -154,7 +178,8 @@ unsigned long FindMappedWindow( const std::string& aTitle )
             XWindowAttributes attributes;
 
             if( XGetWindowAttributes( display, children[i], &attributes ) && attributes.map_state == IsViewable
-                && launcherWindowTitle( display, children[i] ) == aTitle )
+                && launcherWindowTitle( display, children[i] ) == aTitle
+                && launcherWindowPid( display, children[i] ) == aPid )
             {
                 found = children[i];
             }

@@ -21,6 +21,8 @@ public:
 
     bool Started() const { return m_pid > 0; }
 
+    pid_t Pid() const { return m_pid; }
+
     /// Waits up to aSeconds for the end; its exit status, or -1 when it did not end (or died of a
     /// signal).
     int Wait( int aSeconds );
@@ -37,8 +39,8 @@ private:
 /// Polls aDone every few milliseconds, up to aSeconds; its last answer.
 bool PollFor( const std::function<bool()>& aDone, int aSeconds );
 
-/// The X server's top-level window titled aTitle and mapped, or 0.
-unsigned long FindMappedWindow( const std::string& aTitle );
+/// The X server's top-level window of process aPid titled aTitle and mapped, or 0.
+unsigned long FindMappedWindow( const std::string& aTitle, pid_t aPid );
 
 /// Asks window aWindow to close as the window manager's close button does.
 bool RequestWindowClose( unsigned long aWindow );

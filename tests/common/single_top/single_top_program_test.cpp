@@ -1,5 +1,6 @@
 // The launcher's program object run in this process, with a switchboard of the test's that hands
 // out a recording window.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

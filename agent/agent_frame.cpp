@@ -372,6 +372,11 @@ bool AGENT_FRAME::AllowClose( wxCloseEvent& aEvent )
     if( IsSessionEnding() || !aEvent.CanVeto() )
         return true;
 
+    // As the switchboard's top frame (the stand-alone agent program), hiding would leave an
+    // invisible program running: the close ends the program.
+    if( HasQoway() && Qoway().GetTop() == this )
+        return true;
+
     wxLogTrace( AGENT_FRAME_TRACE, wxS( "Agent window hidden (close vetoed to preserve auth state)" ) );
     Show( false );
     return false;

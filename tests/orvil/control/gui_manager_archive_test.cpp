@@ -345,6 +345,16 @@ TEST_F( GuiManagerArchive, SaveAsCopiesIntoANewFolderOnly )
     EXPECT_EQ( m_askedPaths[0].title, wxS( "Save Project To" ) );
     EXPECT_EQ( m_askedPaths[0].folder, m_dir.Path() );
 
+    // Missing parents are not made.
+    dialogs.m_messages.clear();
+    m_answers = { file( wxS( "no/such/demo" ) ) };
+    EXPECT_EQ( control()->SaveProjectAs( ACTIONS::saveAs.MakeEvent() ), -1 );
+    EXPECT_EQ( dialogs.m_messages,
+               std::vector<wxString>{ wxString::Format( wxS( "Folder '%s' could not be created.\n\nPlease make sure you "
+                                                             "have sufficient permissions." ),
+                                                        file( wxS( "no/such/demo" ) ) ) } );
+    EXPECT_FALSE( wxFileName::Exists( file( wxS( "no" ) ) ) );
+
     dialogs.m_messages.clear();
     m_answers = { file( wxS( "demo" ) ) };
     EXPECT_EQ( control()->SaveProjectAs( ACTIONS::saveAs.MakeEvent() ), 0 );

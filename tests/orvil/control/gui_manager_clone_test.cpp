@@ -1,3 +1,4 @@
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,10 +39,13 @@ protected:
         m_common->m_System.git_integration = true;
 
         m_project = singleProject( wxS( "motor" ), {} );
+        // Its remote is a local path: nothing may reach the network.
+        m_ownUrl = wxS( "file://" ) + file( wxS( "motor-remote.git" ) );
         git_repository* own = nullptr;
+        git_remote*     origin = nullptr;
         ASSERT_EQ( git_repository_init( &own, file( wxS( "motor" ) ).utf8_string().c_str(), 0 ), 0 );
-        ASSERT_EQ( git_remote_create( &m_ownRemote, own, "origin", "https://git.example.org/motor.git" ), 0 );
-        git_remote_free( m_ownRemote );
+        ASSERT_EQ( git_remote_create( &origin, own, "origin", m_ownUrl.utf8_string().c_str() ), 0 );
+        git_remote_free( origin );
         git_repository_free( own );
 
         ASSERT_TRUE( m_frame->LoadProject( wxFileName( m_project ) ) );
@@ -131,7 +135,7 @@ protected:
 
     COMMON_SETTINGS*                          m_common = nullptr;
     bool                                      m_oldGit = false;
-    git_remote*                               m_ownRemote = nullptr;
+    wxString                                  m_ownUrl;
     wxString                                  m_project;
     ORVIL_MANAGER_CONTROL::NEW_PROJECT_ANSWER m_newFolder;
     ORVIL_MANAGER_CONTROL::CLONE_ANSWER       m_clone;
@@ -220,7 +224,7 @@ TEST_F( GuiManagerClone, FailuresExplainThemselvesAndLeaveTheOpenProjectAlone )
     // The open project's git connection is the one it had.
     EXPECT_EQ( tree->GetGitCommon(), own );
     EXPECT_EQ( own->GetRepo(), ownRepo );
-    EXPECT_EQ( own->GetRemoteURL(), wxS( "https://git.example.org/motor.git" ) );
+    EXPECT_EQ( own->GetRemoteURL(), m_ownUrl );
     EXPECT_TRUE( own->IsCancelled() );
 }
 
@@ -250,6 +254,11 @@ TEST_F( GuiManagerClone, PasswordGoesToTheSecretStoreOrIsReported )
         ASSERT_TRUE( m_frame->Prj().GetLocalSettings().SaveToFile( file( wxS( "work/stored" ) ), true ) );
         EXPECT_EQ( ReadTextFile( file( wxS( "work/stored/p.orvil_prl" ) ) ).find( password.utf8_string() ),
                    std::string::npos );
+    }
+
+    else
+    {
+        std::cout << "no secret service, the stored password is not checked: " << error << std::endl;
     }
 
     service.Stop();

@@ -131,7 +131,8 @@ long ORVIL_CURL_EASY::GetResponseStatusCode()
 {
     long status = 0;
 
-    if( m_lastResult != CURLE_OK && m_lastResult != CURLE_HTTP_RETURNED_ERROR )
+    // A transfer ended by this wrapper's own limits has no answer to report.
+    if( !m_failure.empty() )
         return 0;
 
     if( !m_CURL || curl_easy_getinfo( m_CURL, CURLINFO_RESPONSE_CODE, &status ) != CURLE_OK )
@@ -173,11 +174,10 @@ int ORVIL_CURL_EASY::Perform()
             result = CURLE_ABORTED_BY_CALLBACK;
     }
 
-    // A transfer that broke off leaves nothing that could pass for a whole answer.
-    if( result != CURLE_OK && result != CURLE_HTTP_RETURNED_ERROR )
+    // A transfer ended by a limit leaves nothing that could pass for a whole answer.
+    if( !m_failure.empty() )
         m_body.clear();
 
-    m_lastResult = result;
     return result;
 }
 

@@ -61,12 +61,12 @@ public:
     /// Runs the request; 0 on success, else a libcurl result code.
     int Perform();
 
-    /// The HTTP status of the last response; 0 when none arrived, or when the transfer broke
-    /// off after it (time-out, lost connection, a limit), so a cut body never counts as success.
+    /// The HTTP status of the last response; 0 when none arrived, or when the transfer was ended
+    /// by a limit below (size, redirect), so a cut body never counts as success.
     long GetResponseStatusCode();
 
-    /// The response body of the last Perform, when no output stream was set; empty when the
-    /// transfer broke off.
+    /// The response body of the last Perform, when no output stream was set; empty when a limit
+    /// below ended the transfer.
     const std::string& GetResponseBody() const { return m_body; }
 
     /// A readable text for the result code aCode of Perform.
@@ -114,7 +114,6 @@ private:
     std::string                           m_body;
     char                                  m_errorBuffer[256];
 
-    int         m_lastResult = 0;
     bool        m_followRedirects = false;
     bool        m_sameOrigin = false;
     size_t      m_maxBody = 0;

@@ -149,9 +149,9 @@ TEST( OrvilCurlEasy, RedirectsAndFailedTransfers )
         { "/big", []( ORVIL_CURL_EASY& c ) { c.SetMaxResponseSize( 1000 ); }, 0, "", "larger than 1000 bytes" },
         { "/big", []( ORVIL_CURL_EASY& c ) { c.SetMaxResponseSize( 1200 ); }, 200,
           std::string( 600, 'a' ) + std::string( 600, 'b' ), "" },
-        // The status came, the body did not finish in time: no status, no half body.
-        { "/slow", []( ORVIL_CURL_EASY& c ) { curl_easy_setopt( c.GetCurl(), CURLOPT_TIMEOUT_MS, 300L ); }, 0, "",
-          "" },
+        // The status came, the body did not finish in time: Perform fails.
+        { "/slow", []( ORVIL_CURL_EASY& c ) { curl_easy_setopt( c.GetCurl(), CURLOPT_TIMEOUT_MS, 300L ); }, 200, "",
+          "Timeout was reached" },
         { "/error", []( ORVIL_CURL_EASY& c ) { c.SetKeepErrorBody( true ); }, 500, "{\"why\":\"down\"}", "" },
         { "/error", []( ORVIL_CURL_EASY& c ) {}, 500, "", "" },
     };

@@ -23,8 +23,12 @@ long PerformHostedRequest( ORVIL_CURL_EASY& aCurl )
     int  code = aCurl.Perform();
     long status = aCurl.GetResponseStatusCode();
 
+    // A transfer cut short after its status (time-out, lost connection) is no answer either.
+    if( code != CURLE_OK && code != CURLE_HTTP_RETURNED_ERROR )
+        throw std::runtime_error( aCurl.GetErrorText( code ) );
+
     if( status == 0 )
-        throw std::runtime_error( code != 0 ? aCurl.GetErrorText( code ) : std::string( "no response" ) );
+        throw std::runtime_error( "no response" );
 
     return status;
 }

@@ -250,7 +250,7 @@ const cases = [
             github.createStatus = 201;
             await session.page.locator(`${picker('github')} .picker-name`).fill('pcb');
             await create('github');
-            await session.waitForPosts((posts) => posts.some((p) => p.message.action === 'add_remote'), 'the GitHub remote');
+            await session.waitForPosts((posts) => posts.filter((p) => p.message.action === 'add_remote').length === 2, 'the GitHub remote');
             const asked = github.requests.slice(-1)[0];
             same([asked.path, asked.headers.authorization, asked.headers.accept, asked.headers['content-type'], JSON.parse(asked.body)],
                 ['/user/repos', `token ${GITHUB_TOKEN}`, 'application/vnd.github+json', 'application/json',

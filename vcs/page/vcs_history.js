@@ -3,21 +3,33 @@
 'use strict';
 
 var HistoryList = window.HistoryList = {
+    // Each first-page load starts a new generation; pages of an older one are dropped.
+    generation: 0,
+    moreLoading: false,
+
     // The first page again; commits loaded by "Load more…" are dropped.
     reload: function () {
         State.history = [];
         State.historyOffset = 0;
         State.historyHasMore = false;
-        return HistoryList.load(true);
+        return HistoryList.load(true, ++HistoryList.generation);
     },
 
+    // The next page; a press while one loads is ignored, so no page comes twice.
     loadMore: function () {
-        return HistoryList.load(false);
+        if (HistoryList.moreLoading)
+            return Promise.resolve();
+        HistoryList.moreLoading = true;
+        return HistoryList.load(false, HistoryList.generation).then(function () {
+            HistoryList.moreLoading = false;
+        });
     },
 
     // One page plus one more commit, which only tells whether another page exists.
-    load: function (first) {
+    load: function (first, generation) {
         return Bridge.send('get_history', { count: State.historyCount + 1, offset: State.historyOffset }).then(function (reply) {
+            if (generation !== HistoryList.generation)
+                return;
             var commits = Array.isArray(reply.commits) ? reply.commits : [];
             State.historyHasMore = commits.length > State.historyCount;
             if (State.historyHasMore)

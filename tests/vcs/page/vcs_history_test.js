@@ -68,6 +68,19 @@ runPageTests('VcsHistory', [
             const loaded = await rows(session);
             same([loaded.length, loaded[40][1], await moreShown(session)], [41, 'Root commit', false], 'after the second page');
 
+            // A second press while a page loads asks nothing; a refresh meanwhile drops the late page.
+            await session.page.evaluate(() => VcsApp.onMessage({ action: 'project_changed', data: {} }));
+            await answer(session, 'get_history', ok({ commits: all }));
+            await session.page.locator('#history-more').click();
+            await session.page.locator('#history-more').click();
+            same((await sent(session, 'get_history')).slice(-2).map((m) => m.offset), [0, 40], 'one request for the next page');
+            const late = (await sent(session, 'get_history')).slice(-1)[0].requestId;
+            await session.page.evaluate(() => VcsApp.onMessage({ action: 'project_changed', data: {} }));
+            await answer(session, 'get_history', ok({ commits: all }));
+            await session.page.evaluate(([id, reply]) => VcsApp.onResponse(Object.assign({ requestId: id }, reply)),
+                [late, history().history_page_2]);
+            same([(await rows(session)).length, await moreShown(session)], [40, true], 'the late page dropped');
+
             // A refresh keeps the first page only; a failure keeps nothing more.
             await session.page.evaluate(() => VcsApp.onMessage({ action: 'project_changed', data: {} }));
             await answer(session, 'get_history', ok({ commits: all }));

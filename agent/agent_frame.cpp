@@ -186,7 +186,7 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     };
     m_signIn->m_showError = [this]( const wxString& aMessage )
     {
-        wxMessageBox( aMessage, wxS( "Agent" ), wxOK | wxICON_ERROR, this );
+        wxMessageBox( aMessage, _( "Error" ), wxOK | wxICON_ERROR, nullptr );
     };
     m_signIn->m_bringForward = [this]()
     {

@@ -10,6 +10,7 @@
 #include <wx/stattext.h>
 
 #include <agent_sign_in_dialog.h>
+#include <modal_capture.h>
 #include <nuv/auth_callback_server.h>
 #include <app_monitor.h>
 #include <cloud/agent_cloud_sync.h>
@@ -48,7 +49,7 @@ protected:
         DIALOG_SIGN_IN_LINK* dialog = dynamic_cast<DIALOG_SIGN_IN_LINK*>( aDialog );
 
         if( !dialog )
-            return wxID_CANCEL;
+            return wxID_NONE;
 
         SEEN seen;
         seen.title = dialog->GetTitle();
@@ -222,4 +223,23 @@ TEST_F( GuiAgentSignIn, WithoutAKeyOrAnAddressNothingIsSetUp )
     EXPECT_EQ( APP_MONITOR::SENTRY::Instance()->GetUser(), wxEmptyString );
     EXPECT_EQ( USAGE_SYNC::Instance().GetUser(), "" );
     EXPECT_EQ( ListRequests(), 0u );
+}
+
+
+TEST_F( GuiAgentSignIn, AFailedRedirectIsShownInAnErrorBox )
+{
+    MODAL_CAPTURE    boxes;
+    LINK_DIALOG_HOOK hook;
+    m_frame->DoSignIn();
+    ASSERT_EQ( hook.m_seen.size(), 1u );
+
+    wxCommandEvent event( EVT_AUTH_CALLBACK );
+    event.SetString( wxS( "http://127.0.0.1:1/callback/agent?error=access_denied&error_description=User+said+no" ) );
+    m_frame->ProcessWindowEvent( event );
+
+    ASSERT_EQ( boxes.Messages().size(), 1u );
+    EXPECT_EQ( boxes.Messages()[0].message, wxS( "Sign in failed: User said no" ) );
+    EXPECT_EQ( boxes.Messages()[0].caption, wxS( "Error" ) );
+    EXPECT_EQ( boxes.Messages()[0].parent, nullptr );
+    EXPECT_TRUE( boxes.Messages()[0].style & wxICON_ERROR );
 }

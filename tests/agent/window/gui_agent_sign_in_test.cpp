@@ -1,4 +1,6 @@
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -121,14 +123,35 @@ protected:
         };
     }
 
-    size_t ListRequests() const
+    size_t ListRequests() const { return RequestsFor( "/storage/v1/object/list/user-data" ).size(); }
+
+    std::vector<FAKE_WEB_SERVICE::REQUEST> RequestsFor( const std::string& aPath ) const
     {
-        size_t count = 0;
+        std::vector<FAKE_WEB_SERVICE::REQUEST> found;
 
         for( const FAKE_WEB_SERVICE::REQUEST& request : m_service.Requests() )
-            count += request.path == "/storage/v1/object/list/user-data";
+        {
+            if( request.path == aPath )
+                found.push_back( request );
+        }
 
-        return count;
+        return found;
+    }
+
+    /// Waits (on the service's worker threads, not the event loop) for a request for aPath.
+    bool WaitForRequestFor( const std::string& aPath ) const
+    {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds( 10 );
+
+        while( RequestsFor( aPath ).empty() )
+        {
+            if( std::chrono::steady_clock::now() > until )
+                return false;
+
+            std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+        }
+
+        return true;
     }
 };
 } // namespace
@@ -171,19 +194,17 @@ TEST_F( GuiAgentSignIn, TheHandOverConfiguresCloudSyncAndTheIdentities )
     EXPECT_EQ( USAGE_SYNC::Instance().GetUser(), "u@x.org" );
 
     // The full sync asks the service for the user's chats with the session's token.
-    ASSERT_TRUE( m_service.WaitForRequests( 1 ) );
-    std::vector<FAKE_WEB_SERVICE::REQUEST> requests = m_service.Requests();
-    auto list = std::find_if( requests.begin(), requests.end(), []( const FAKE_WEB_SERVICE::REQUEST& r )
-                              { return r.path == "/storage/v1/object/list/user-data"; } );
-    ASSERT_NE( list, requests.end() );
-    EXPECT_EQ( list->headers.at( "authorization" ), "Bearer shared-token" );
-    EXPECT_EQ( list->headers.at( "apikey" ), "pk-window" );
+    const std::string listPath = "/storage/v1/object/list/user-data";
+    ASSERT_TRUE( WaitForRequestFor( listPath ) );
+    FAKE_WEB_SERVICE::REQUEST list = RequestsFor( listPath ).front();
+    EXPECT_EQ( list.headers.at( "authorization" ), "Bearer shared-token" );
+    EXPECT_EQ( list.headers.at( "apikey" ), "pk-window" );
+    EXPECT_EQ( list.body, "{\"limit\":1000,\"prefix\":\"u@x.org/chats/\"}" );
 
     // A saved chat goes up under the user's folder.
     m_frame->m_historyStore.m_chatId = "chat-1";
     m_frame->UploadChatToCloud();
-    ASSERT_TRUE( m_service.WaitForRequests( requests.size() + 1 ) );
-    EXPECT_EQ( m_service.Requests().back().path, "/storage/v1/object/user-data/u%40x.org/chats/chat-1.json" );
+    EXPECT_TRUE( WaitForRequestFor( "/storage/v1/object/user-data/u%40x.org/chats/chat-1.json" ) );
 
     // The window goes first; the sync object lets go of the session with it.
     delete m_frame.get();

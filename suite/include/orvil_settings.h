@@ -28,6 +28,12 @@ public:
     /// Check for program updates at start-up.
     bool m_UpdateCheck;
 
+    /// Local time of the last program update check ("YYYY-MM-DDTHH:MM:SS"); empty before the first.
+    wxString m_LastUpdateCheckTime;
+
+    /// The offered program version the user chose to skip.
+    wxString m_lastReceivedUpdate;
+
     /// Libraries of installed packages join the global library tables.
     bool m_PcmLibAutoAdd;
 

@@ -24,6 +24,7 @@
 #include <tool/action_menu.h>
 #include <qostatusbar.h>
 #include <tools/orvil_manager_actions.h>
+#include <update/update_manager.h>
 
 #include "../../common/draw_frame/test_draw_frame.h"
 #include "control_fixture.h"
@@ -437,7 +438,15 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         { &A::viewDroppedGerbers, [&]() { manager->RunAction( A::viewDroppedGerbers, &viewer ); }, anyMessage },
         { &A::pluginContentManager, plain( A::pluginContentManager ),
           lastTitle( wxS( "Plugin and Content Manager" ) ) },
-        { &A::checkForUpdate, plain( A::checkForUpdate ), [&]() { return m_frame->GetUpdateManager() != nullptr; } },
+        { &A::checkForUpdate, plain( A::checkForUpdate ),
+          [&]()
+          {
+              // The manual check ends with a message box, answered here rather than after the test.
+              UPDATE_MANAGER* updates = m_frame->GetUpdateManager();
+              bool ran = updates && PumpEventsUntil( [&]() { return !updates->IsWorking(); } );
+              wxTheApp->ProcessPendingEvents();
+              return ran;
+          } },
         { &A::loadProject, [&]() { manager->RunAction( A::loadProject, &projectFile ); },
           [&]() { return m_frame->GetProjectFileName() == projectFile; } },
         { &A::closeProject, plain( A::closeProject ), [&]() { return !m_frame->IsProjectActive(); } },

@@ -35,12 +35,7 @@ const char* const UPDATE_OFFER_REPLY = R"({"version":"99.1.0","release_date":"20
 
 ORVIL_SETTINGS& updateCheckSettings()
 {
-    SETTINGS_MANAGER& manager = Pgm().GetSettingsManager();
-
-    if( !manager.GetAppSettings<ORVIL_SETTINGS>() )
-        manager.RegisterSettings( new ORVIL_SETTINGS, false );
-
-    return *manager.GetAppSettings<ORVIL_SETTINGS>();
+    return *Pgm().GetSettingsManager().GetAppSettings<ORVIL_SETTINGS>();
 }
 
 
@@ -206,7 +201,16 @@ protected:
         Pgm().GetCommonSettings()->m_WebPages.site_base_url = wxString::FromUTF8( m_service.BaseUrl() );
         m_parent = new wxFrame( nullptr, wxID_ANY, wxS( "manager" ) );
 
+        // The program's manager settings, made for this test when there are none yet; others' are
+        // given back as they were.
+        SETTINGS_MANAGER& manager = Pgm().GetSettingsManager();
+
+        if( !manager.GetAppSettings<ORVIL_SETTINGS>() )
+            m_ownSettings = manager.RegisterSettings( new ORVIL_SETTINGS, false );
+
         ORVIL_SETTINGS& settings = updateCheckSettings();
+        m_savedLastCheck = settings.m_LastUpdateCheckTime;
+        m_savedSkipped = settings.m_lastReceivedUpdate;
         settings.m_LastUpdateCheckTime.clear();
         settings.m_lastReceivedUpdate.clear();
     }
@@ -217,6 +221,12 @@ protected:
         wxTheApp->ProcessPendingEvents();
         wxLog::FlushActive();
         m_parent->Destroy();
+
+        updateCheckSettings().m_LastUpdateCheckTime = m_savedLastCheck;
+        updateCheckSettings().m_lastReceivedUpdate = m_savedSkipped;
+
+        if( m_ownSettings )
+            Pgm().GetSettingsManager().FlushAndRelease( m_ownSettings, false );
         Pgm().GetCommonSettings()->m_WebPages.site_base_url = m_site;
         Pgm().m_Quitting = false;
     }
@@ -242,6 +252,9 @@ protected:
     wxFrame*                        m_parent = nullptr;
     std::unique_ptr<UPDATE_MANAGER> m_updates;
     wxString                        m_site;
+    ORVIL_SETTINGS*                 m_ownSettings = nullptr;
+    wxString                        m_savedLastCheck;
+    wxString                        m_savedSkipped;
 };
 
 

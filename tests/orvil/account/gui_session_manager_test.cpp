@@ -1,4 +1,6 @@
+#include <atomic>
 #include <map>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/hyperlink.h>
 #include <wx/mstream.h>
@@ -25,6 +28,7 @@
 #include <mail_type.h>
 #include <nuv/agent_auth.h>
 #include <nuv/auth_callback_server.h>
+#include <orvil_curl_easy.h>
 #include <pgm_base.h>
 #include <qostatusbar.h>
 #include <qoway.h>
@@ -633,6 +637,61 @@ TEST_F( GuiSessionManager, HostedGitCallbacksStoreTheAccountAndTellTheVersionCon
     EXPECT_TRUE( logged );
 
     vcsWindow->Destroy();
+    unlink( HostedGitCredentialsPath().fn_str() );
+    unlink( HostedGitRecordPath().fn_str() );
+}
+
+
+TEST_F( GuiSessionManager, AHostedGitCallbackGetsInOnlyThroughTheSignInListener )
+{
+    unlink( HostedGitCredentialsPath().fn_str() );
+    unlink( HostedGitRecordPath().fn_str() );
+
+    {
+        MODAL_CAPTURE dialogs;
+        m_session->StartOAuthFlow();
+    }
+
+    ASSERT_EQ( m_auth->m_opened.size(), 1u );
+    AUTH_CALLBACK_SERVER* listener = m_auth->GetCallbackServer();
+    ASSERT_NE( listener, nullptr );
+
+    const std::string& page = m_auth->m_opened[0];
+    std::string        state = page.substr( page.find( "&state=" ) + 7 );
+    std::string        base = "http://127.0.0.1:" + std::to_string( listener->GetPort() );
+
+    // The browser's request, made beside the GUI thread that serves the listener.
+    auto browse = [&]( const std::string& aTarget )
+    {
+        long             status = -1;
+        std::atomic<bool> done{ false };
+        std::thread      browser(
+                [&]()
+                {
+                    ORVIL_CURL_EASY curl;
+                    curl.SetURL( base + aTarget );
+                    curl.Perform();
+                    status = curl.GetResponseStatusCode();
+                    done = true;
+                } );
+
+        PumpEventsUntil( [&]() { return done.load(); } );
+        browser.join();
+        wxTheApp->ProcessPendingEvents();
+        return status;
+    };
+
+    // Another state, or a path the listener does not serve, is turned away and changes nothing.
+    EXPECT_NE( browse( "/callback/vcs-callback?provider_token=t&username=octo&state=forged" ), 200 );
+    EXPECT_NE( browse( "/elsewhere?provider_token=t&username=octo&state=" + state ), 200 );
+    EXPECT_FALSE( wxFileName::Exists( HostedGitCredentialsPath() ) );
+    EXPECT_TRUE( mails( MAIL_VCS_AUTH_COMPLETE ).empty() );
+
+    EXPECT_EQ( browse( "/callback/vcs-callback?provider_token=t&username=octo&state=" + state ), 200 );
+    EXPECT_EQ( ReadTextFile( HostedGitCredentialsPath() ), "https://octo:t@github.com\n" );
+    ASSERT_EQ( mails( MAIL_VCS_AUTH_COMPLETE ).size(), 1u );
+    EXPECT_FALSE( m_auth->IsAuthenticated() );
+
     unlink( HostedGitCredentialsPath().fn_str() );
     unlink( HostedGitRecordPath().fn_str() );
 }

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include <common_settings.h>
+#include <fake_web_service.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -27,6 +28,7 @@
 #include <update/update_manager.h>
 
 #include "../../common/draw_frame/test_draw_frame.h"
+#include "../../agent/scoped_site.h"
 #include "control_fixture.h"
 #include <tools/manager_control_plans.h>
 #include "event_pump.h"
@@ -307,6 +309,9 @@ TEST_F( GuiManagerControl, AgentKeepsItsPlaceWhenTheOnlyEditorIsIconized )
 
 TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 {
+    // The update check asks a loopback port on which nothing listens.
+    SCOPED_SITE site( "http://127.0.0.1:" + std::to_string( FAKE_WEB_SERVICE::ClosedPort() ) );
+
     const wxString notAvailable = wxS( "This command is not available in this installation." );
     const wxString noContainer = wxS( "The current session is not a multi-board project." );
     const QOID     unknown( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33,

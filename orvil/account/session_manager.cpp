@@ -131,6 +131,7 @@ void SESSION_MANAGER::UpdateAccountDisplay()
 
     if( !m_auth || !m_auth->IsAuthenticated() )
     {
+        m_shownAvatarUrl.clear();
         statusBar->SetLabelButtonText( _( "Sign In" ) );
         statusBar->ShowAccountControls( true, false );
         statusBar->Layout();
@@ -143,11 +144,19 @@ void SESSION_MANAGER::UpdateAccountDisplay()
     if( name.empty() )
         name = m_auth->GetUserEmail();
 
-    statusBar->SetLabelButtonText( wxString::FromUTF8( name ) );
-    statusBar->ShowAccountControls( true, false );
-    statusBar->Layout();
-
     std::string avatarUrl = m_auth->GetAvatarUrl();
+    bool        keepPicture = !avatarUrl.empty() && avatarUrl == m_shownAvatarUrl
+                              && statusBar->GetProfileButton() && statusBar->GetProfileButton()->IsShown();
+
+    statusBar->SetLabelButtonText( wxString::FromUTF8( name ) );
+
+    // A picture already shown for the same address stays while it is fetched again.
+    if( !keepPicture )
+    {
+        m_shownAvatarUrl.clear();
+        statusBar->ShowAccountControls( true, false );
+        statusBar->Layout();
+    }
 
     if( !avatarUrl.empty() )
         fetchAvatar( avatarUrl );
@@ -214,7 +223,7 @@ void SESSION_MANAGER::applyAvatar( uint64_t aRequest, const std::string& aUrl, l
 {
     ++m_avatarAnswered;
 
-    if( aRequest != m_avatarRequest || aStatus != 200 || !m_auth || m_auth->GetAvatarUrl() != aUrl )
+    if( aRequest != m_avatarRequest || !m_auth || m_auth->GetAvatarUrl() != aUrl )
         return;
 
     QOSTATUSBAR* statusBar = m_frame ? dynamic_cast<QOSTATUSBAR*>( m_frame->GetStatusBar() ) : nullptr;
@@ -223,18 +232,27 @@ void SESSION_MANAGER::applyAvatar( uint64_t aRequest, const std::string& aUrl, l
         return;
 
     wxImage image;
+    bool    decoded = false;
 
+    if( aStatus == 200 && !aBody.empty() )
     {
-        wxLogNull             quiet; // a picture that does not decode leaves the name shown
-        wxMemoryInputStream   stream( aBody.data(), aBody.size() );
+        wxLogNull           quiet; // a picture that does not decode leaves the name shown
+        wxMemoryInputStream stream( aBody.data(), aBody.size() );
+        decoded = image.LoadFile( stream, wxBITMAP_TYPE_ANY ) && image.IsOk();
+    }
 
-        if( aBody.empty() || !image.LoadFile( stream, wxBITMAP_TYPE_ANY ) || !image.IsOk() )
-            return;
+    if( !decoded )
+    {
+        m_shownAvatarUrl.clear();
+        statusBar->ShowAccountControls( true, false );
+        statusBar->Layout();
+        return;
     }
 
     statusBar->SetProfileBitmap( MakeAvatarBundle( MakeRoundAvatar( image ) ) );
     statusBar->ShowAccountControls( false, true );
     statusBar->Layout();
+    m_shownAvatarUrl = aUrl;
 }
 
 

@@ -87,6 +87,7 @@ private:
     uint64_t                     m_avatarRequest;
     uint64_t                     m_avatarStarted;
     uint64_t                     m_avatarAnswered;
+    std::string                  m_shownAvatarUrl; ///< the picture on the bar came from here
 };
 
 #endif

@@ -375,6 +375,13 @@ TEST_F( GuiSessionManager, TheAccountButtonShowsSignInTheNameOrThePicture )
     EXPECT_EQ( shown.GetAlpha( 0, 0 ), 0 );
     EXPECT_EQ( shown.GetAlpha( 18, 18 ), 255 );
 
+    // A refresh keeps the picture in place while it is fetched again.
+    m_session->UpdateAccountDisplay();
+    EXPECT_TRUE( bar->GetProfileButton()->IsShown() );
+    settleAvatar();
+    EXPECT_TRUE( bar->GetProfileButton()->IsShown() );
+    EXPECT_FALSE( bar->GetAccountLabelButton()->IsShown() );
+
     // A session change refreshes the bar through a queued call.
     m_auth->SignOut();
     ASSERT_TRUE( PumpEventsUntil( [&]() { return bar->GetLabelButtonText() == wxS( "Sign In" ); } ) );

@@ -71,7 +71,8 @@ public:
     bool      HoldsMessage() const override { return false; }
 };
 
-constexpr long STATUS_BAR_QO_STYLE = QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS;
+constexpr long STATUS_BAR_QO_STYLE =
+        QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS | QOSTATUSBAR_ACCOUNT;
 } // namespace
 
 
@@ -332,6 +333,16 @@ wxStatusBar* ORVIL_MANAGER_FRAME::OnCreateStatusBar( int aNumber, long aStyle, w
     QOSTATUSBAR* statusBar = new QOSTATUSBAR( aNumber, this, aId, STATUS_BAR_QO_STYLE );
     int          widths[] = { -32 };
     statusBar->SetStatusWidths( 1, widths );
+
+    if( m_sessionManager )
+    {
+        for( wxWindow* control : { statusBar->GetAccountLabelButton(), statusBar->GetProfileButton() } )
+        {
+            if( control )
+                control->Bind( wxEVT_LEFT_UP, &SESSION_MANAGER::OnAccountButtonClick, m_sessionManager.get() );
+        }
+    }
+
     return statusBar;
 }
 

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/statusbr.h>
@@ -200,6 +201,26 @@ void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
 void PGM_BASE::SetApiServer( std::unique_ptr<ORVIL_API_SERVER> aServer )
 {
     m_apiServer = std::move( aServer );
+}
+
+
+wxString PGM_BASE::GetLanguageTag() const
+{
+    int language = m_languageId;
+
+    if( language == wxLANGUAGE_DEFAULT )
+        language = wxLocale::GetSystemLanguage();
+
+    wxString tag;
+
+    if( language != wxLANGUAGE_UNKNOWN && language != wxLANGUAGE_DEFAULT )
+        tag = wxLocale::GetLanguageCanonicalName( language );
+
+    if( tag.IsEmpty() )
+        tag = wxS( "en" );
+
+    tag.Replace( wxS( "_" ), wxS( "-" ) );
+    return tag;
 }
 
 

@@ -53,6 +53,9 @@ public:
     /// Toolkit id of the user-interface language.
     virtual int GetSelectedLanguageIdentifier() const { return m_languageId; }
 
+    /// The user-interface language as a tag such as "en-US" (the system's for the default).
+    wxString GetLanguageTag() const;
+
     virtual bool IsGUI() const { return m_isGui; }
     void         SetGUI( bool aGui ) { m_isGui = aGui; }
 

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include <common_settings.h>
+#include <fake_web_service.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -24,8 +25,10 @@
 #include <tool/action_menu.h>
 #include <qostatusbar.h>
 #include <tools/orvil_manager_actions.h>
+#include <update/update_manager.h>
 
 #include "../../common/draw_frame/test_draw_frame.h"
+#include "../../agent/scoped_site.h"
 #include "control_fixture.h"
 #include <tools/manager_control_plans.h>
 #include "event_pump.h"
@@ -306,6 +309,8 @@ TEST_F( GuiManagerControl, AgentKeepsItsPlaceWhenTheOnlyEditorIsIconized )
 
 TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 {
+    // The update check asks a loopback port on which nothing listens.
+    SCOPED_SITE site( "http://127.0.0.1:" + std::to_string( FAKE_WEB_SERVICE::ClosedPort() ) );
     const wxString noContainer = wxS( "The current session is not a multi-board project." );
     const QOID     unknown( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33,
                                          0x33, 0x33, 0x33 } );
@@ -457,7 +462,15 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         { &A::viewDroppedGerbers, [&]() { manager->RunAction( A::viewDroppedGerbers, &viewer ); }, anyMessage },
         { &A::pluginContentManager, plain( A::pluginContentManager ),
           lastTitle( wxS( "Plugin and Content Manager" ) ) },
-        { &A::checkForUpdate, plain( A::checkForUpdate ), [&]() { return m_frame->GetUpdateManager() != nullptr; } },
+        { &A::checkForUpdate, plain( A::checkForUpdate ),
+          [&]()
+          {
+              // The manual check ends with a message box, answered here rather than after the test.
+              UPDATE_MANAGER* updates = m_frame->GetUpdateManager();
+              bool ran = updates && PumpEventsUntil( [&]() { return !updates->IsWorking(); } );
+              wxTheApp->ProcessPendingEvents();
+              return ran;
+          } },
         { &A::loadProject, [&]() { manager->RunAction( A::loadProject, &projectFile ); },
           [&]() { return m_frame->GetProjectFileName() == projectFile; } },
         { &A::closeProject, plain( A::closeProject ), [&]() { return !m_frame->IsProjectActive(); } },

@@ -316,7 +316,14 @@ TEST_F( GuiManagerFrame, StatusBarAndDroppedFileKinds )
     EXPECT_EQ( statusBar->GetFieldsCount(), 1 );
     EXPECT_EQ( statusBar->GetFullFieldText( 0 ), expected ) << "no project: the text starts with the separator";
     EXPECT_EQ( statusBar->GetToolTipText(), expected );
-    EXPECT_EQ( statusBar->GetQoStyle(), 11 );
+    EXPECT_EQ( statusBar->GetQoStyle(), 27 );
+
+    // Signed out, the account control asks to sign in.
+    ASSERT_NE( statusBar->GetAccountLabelButton(), nullptr );
+    ASSERT_NE( statusBar->GetProfileButton(), nullptr );
+    EXPECT_EQ( statusBar->GetLabelButtonText(), wxS( "Sign In" ) );
+    EXPECT_TRUE( statusBar->GetAccountLabelButton()->IsShown() );
+    EXPECT_FALSE( statusBar->GetProfileButton()->IsShown() );
 
     auto listed = []( const std::vector<QOSTATUSBAR*>& aBars, QOSTATUSBAR* aBar )
     {

@@ -112,6 +112,8 @@ private:
     std::deque<RING_VERTEX>                m_ringVertices;
     int64_t                                m_simplificationLevelSq;
     size_t                                 m_initialVertexCount = 0;
+    double                                 m_sourceArea = 0.0;   ///< of the outline as given
+    size_t                                 m_skippedPoints = 0;  ///< by the last buildRing
     SHAPE_POLY_SET::TRIANGULATED_POLYGON&  m_result;
     std::optional<bool>                    m_outlineCrosses;
     size_t                                 m_splitWork = 0;   ///< edge visits spent searching splits

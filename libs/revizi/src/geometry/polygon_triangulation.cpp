@@ -60,6 +60,23 @@ bool POLYGON_TRIANGULATION::TesselatePolygon( const SHAPE_LINE_CHAIN& aPoly,
 
     RING_VERTEX* first = buildRing( aPoly );
 
+    // Points skipped as near their predecessor may add up to a whole small feature, such as a
+    // hole with its cut: where the ring lost more than slivers, every point is taken.
+    const auto keptArea = [&]() { return first->next && first->next != first ? std::abs( ringArea( first ) ) : 0.0; };
+
+    if( first && m_skippedPoints > 0
+        && std::abs( keptArea() - m_sourceArea )
+                   > double( m_skippedPoints ) * std::max( 1, GetReviziTuning().m_TriangulationMinimumArea ) )
+    {
+        wxLogTrace( TRIANGULATE_TRACE, wxS( "Simplified ring lost area, taking every point" ) );
+        m_ringVertices.clear();
+
+        const int64_t level = m_simplificationLevelSq;
+        m_simplificationLevelSq = 0;
+        first = buildRing( aPoly );
+        m_simplificationLevelSq = level;
+    }
+
     for( const VECTOR2I& p : aPoly.CPoints() )
         m_result.m_vertices.push_back( p );
 
@@ -117,6 +134,9 @@ POLYGON_TRIANGULATION::RING_VERTEX* POLYGON_TRIANGULATION::buildRing( const SHAP
         sum += ( double( a.y ) + double( b.y ) ) * ( double( b.x ) - double( a.x ) );
     }
 
+    m_sourceArea = std::abs( sum ) * 0.5;
+    m_skippedPoints = 0;
+
     RING_VERTEX* tail = nullptr;
 
     auto visit = [&]( int k )
@@ -129,7 +149,10 @@ POLYGON_TRIANGULATION::RING_VERTEX* POLYGON_TRIANGULATION::buildRing( const SHAP
             const int64_t dy = int64_t( p.y ) - int64_t( tail->y );
 
             if( dx * dx + dy * dy <= m_simplificationLevelSq )
+            {
+                ++m_skippedPoints;
                 return;
+            }
         }
 
         tail = addRingVertex( k, p, tail );

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <wx/log.h>
 
@@ -56,40 +57,101 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
 }
 
 
-/// Edge indices by horizontal band, each edge in every band its y range reaches, so that a cut
-/// is tried against the few edges at its height instead of all of them.
-class FRACTURE_BANDS
+/// Edge indices by grid cell, each edge in the cells of every row it passes through, so that a
+/// cut to the left tests only the edges of the cells it crosses, nearest first. The cell lists
+/// share one pool: no allocation per edge.
+class FRACTURE_GRID
 {
 public:
-    FRACTURE_BANDS( int64_t aMinY, int64_t aMaxY, size_t aEdgeCount )
+    FRACTURE_GRID( const VECTOR2I& aMin, const VECTOR2I& aMax, size_t aEdgeCount )
     {
-        const int64_t count = std::max<int64_t>( 1, int64_t( std::sqrt( double( aEdgeCount ) ) ) );
-        m_minY = aMinY;
-        m_height = std::max<int64_t>( 1, ( aMaxY - aMinY ) / count + 1 );
-        m_bands.resize( size_t( ( aMaxY - aMinY ) / m_height + 1 ) );
+        const double w = double( int64_t( aMax.x ) - aMin.x ) + 1.0;
+        const double h = double( int64_t( aMax.y ) - aMin.y ) + 1.0;
+
+        // About two edges per cell, the cells about square.
+        const double cells = std::max( 1.0, double( aEdgeCount ) / 2.0 );
+        const double side = std::sqrt( w * h / cells );
+
+        m_columns = int( std::clamp( std::ceil( w / side ), 1.0, 4096.0 ) );
+        m_rows = int( std::clamp( std::ceil( h / side ), 1.0, 4096.0 ) );
+        m_x0 = aMin.x;
+        m_y0 = aMin.y;
+        m_scaleX = m_columns / w;
+        m_scaleY = m_rows / h;
+        m_heads.assign( size_t( m_columns ) * size_t( m_rows ), -1 );
+        m_pool.reserve( aEdgeCount * 3 );
     }
+
+    int Column( double aX ) const { return std::clamp( int( ( aX - m_x0 ) * m_scaleX ), 0, m_columns - 1 ); }
+    int Row( double aY ) const { return std::clamp( int( ( aY - m_y0 ) * m_scaleY ), 0, m_rows - 1 ); }
 
     void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
     {
-        const size_t first = band( std::min( aP1.y, aP2.y ) );
-        const size_t last = band( std::max( aP1.y, aP2.y ) );
+        const int rowA = Row( aP1.y );
+        const int rowB = Row( aP2.y );
 
-        for( size_t b = first; b <= last; ++b )
-            m_bands[b].push_back( aEdge );
+        if( rowA == rowB )
+        {
+            addSpan( aEdge, rowA, std::min( aP1.x, aP2.x ), std::max( aP1.x, aP2.x ) );
+            return;
+        }
+
+        // Row by row, the x range the edge covers within the row, a cell wider either side.
+        const double dxdy = ( double( aP2.x ) - aP1.x ) / ( double( aP2.y ) - aP1.y );
+        const int    first = std::min( rowA, rowB );
+        const int    last = std::max( rowA, rowB );
+        const double lowY = std::min( aP1.y, aP2.y );
+        const double highY = std::max( aP1.y, aP2.y );
+
+        for( int r = first; r <= last; ++r )
+        {
+            const double y0 = std::max( lowY, m_y0 + r / m_scaleY );
+            const double y1 = std::min( highY, m_y0 + ( r + 1 ) / m_scaleY );
+            const double xa = aP1.x + ( y0 - aP1.y ) * dxdy;
+            const double xb = aP1.x + ( y1 - aP1.y ) * dxdy;
+            addCells( aEdge, r, Column( std::min( xa, xb ) ) - 1, Column( std::max( xa, xb ) ) + 1 );
+        }
     }
 
-    const std::vector<int>& At( int aY ) const { return m_bands[band( aY )]; }
+    /// The first entry of a cell, -1 for none.
+    int Head( int aRow, int aColumn ) const { return m_heads[size_t( aRow ) * m_columns + aColumn]; }
+
+    int Edge( int aEntry ) const { return m_pool[aEntry].m_edge; }
+    int Next( int aEntry ) const { return m_pool[aEntry].m_next; }
 
 private:
-    size_t band( int aY ) const
+    void addSpan( int aEdge, int aRow, int aMinX, int aMaxX )
     {
-        return size_t( std::clamp<int64_t>( ( int64_t( aY ) - m_minY ) / m_height, 0,
-                                            int64_t( m_bands.size() ) - 1 ) );
+        addCells( aEdge, aRow, Column( aMinX ), Column( aMaxX ) );
     }
 
-    int64_t                       m_minY = 0;
-    int64_t                       m_height = 1;
-    std::vector<std::vector<int>> m_bands;
+    void addCells( int aEdge, int aRow, int aFirst, int aLast )
+    {
+        aFirst = std::max( aFirst, 0 );
+        aLast = std::min( aLast, m_columns - 1 );
+
+        for( int c = aFirst; c <= aLast; ++c )
+        {
+            int& head = m_heads[size_t( aRow ) * m_columns + c];
+            m_pool.push_back( { aEdge, head } );
+            head = int( m_pool.size() ) - 1;
+        }
+    }
+
+    struct ENTRY
+    {
+        int m_edge;
+        int m_next;
+    };
+
+    int                m_columns = 1;
+    int                m_rows = 1;
+    double             m_x0 = 0.0;
+    double             m_y0 = 0.0;
+    double             m_scaleX = 1.0;
+    double             m_scaleY = 1.0;
+    std::vector<int>   m_heads;
+    std::vector<ENTRY> m_pool;
 };
 } // namespace
 
@@ -271,50 +333,68 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         return;
     }
 
+    if( total == 0 )
+        return;
+
     std::vector<FRACTURE_CONTOUR> records;
     records.reserve( aPolygon.size() );
 
+    VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
+    VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
+
     for( size_t c = 0; c < aPolygon.size(); ++c )
     {
-        const SHAPE_LINE_CHAIN& contour = aPolygon[c];
-        FRACTURE_CONTOUR        record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+        const std::vector<VECTOR2I>& points = aPolygon[c].CPoints();
+        FRACTURE_CONTOUR record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
 
-        for( int i = 0; i < contour.PointCount(); ++i )
+        for( size_t i = 0; i < points.size(); ++i )
         {
-            const VECTOR2I& p = contour.CPoint( i );
+            const VECTOR2I& p = points[i];
 
             if( p.x < record.m_minX )
             {
                 record.m_minX = p.x;
-                record.m_leftmost = i;
+                record.m_leftmost = int( i );
             }
 
             record.m_minY = std::min( record.m_minY, p.y );
+            highest.x = std::max( highest.x, p.x );
+            highest.y = std::max( highest.y, p.y );
         }
 
+        lowest.x = std::min( lowest.x, record.m_minX );
+        lowest.y = std::min( lowest.y, record.m_minY );
         records.push_back( record );
     }
 
-    std::stable_sort( records.begin() + 1, records.end(),
-                      []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
-                      {
-                          return aA.m_minX < aB.m_minX || ( aA.m_minX == aB.m_minX && aA.m_minY < aB.m_minY );
-                      } );
+    // Holes from left to right; the contour's own order between equals.
+    std::sort( records.begin() + 1, records.end(),
+               []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
+               {
+                   if( aA.m_minX != aB.m_minX )
+                       return aA.m_minX < aB.m_minX;
 
+                   if( aA.m_minY != aB.m_minY )
+                       return aA.m_minY < aB.m_minY;
+
+                   return aA.m_index < aB.m_index;
+               } );
+
+    // Every contour's edges in that order, each hole's followed by three slots for its bridge.
     std::vector<FRACTURE_EDGE_INDEXED> edges;
     edges.reserve( total + 3 * aPolygon.size() );
 
     for( size_t r = 0; r < records.size(); ++r )
     {
-        const SHAPE_LINE_CHAIN& contour = aPolygon[records[r].m_index];
-        const int               n = contour.PointCount();
-        const int               first = int( edges.size() );
+        const std::vector<VECTOR2I>& points = aPolygon[records[r].m_index].CPoints();
+        const int                    n = int( points.size() );
+        const int                    first = int( edges.size() );
 
-        for( int k = 0; k < n; ++k )
-        {
-            const bool last = k == n - 1;
-            edges.push_back( { contour.CPoint( k ), contour.CPoint( last ? 0 : k + 1 ), last ? first : first + k + 1 } );
-        }
+        for( int k = 0; k + 1 < n; ++k )
+            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
+
+        if( n > 0 )
+            edges.push_back( { points[n - 1], points[0], first } );
 
         records[r].m_index = first;
 
@@ -325,23 +405,12 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         }
     }
 
-    if( edges.empty() )
-        return;
-
-    int64_t minY = edges[0].m_p1.y;
-    int64_t maxY = minY;
-
-    for( const FRACTURE_EDGE_INDEXED& edge : edges )
-    {
-        minY = std::min<int64_t>( minY, edge.m_p1.y );
-        maxY = std::max<int64_t>( maxY, edge.m_p1.y );
-    }
-
     // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
-    FRACTURE_BANDS bands( minY, maxY, edges.size() );
+    FRACTURE_GRID grid( lowest, highest, edges.size() );
+    const int     outlineCount = aPolygon[0].PointCount();
 
-    for( int i = 0; i < aPolygon[0].PointCount(); ++i )
-        bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
+    for( int i = 0; i < outlineCount; ++i )
+        grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
 
     for( size_t r = 1; r < records.size(); ++r )
     {
@@ -353,31 +422,40 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         const int entry = hole.m_index + hole.m_leftmost;
         const int x = edges[entry].m_p1.x;
         const int y = edges[entry].m_p1.y;
+        const int row = grid.Row( y );
         int       winner = -1;
         int       winnerX = 0;
         int64_t   best = std::numeric_limits<int64_t>::max();
 
-        // The nearest crossing; between equally near ones, the edge that comes first.
-        for( int i : bands.At( y ) )
+        // The nearest crossing; between equally near ones, the edge that comes first. Cells from
+        // the cut's start leftwards, until the nearest crossing so far lies in the cell just done.
+        for( int column = grid.Column( x ); column >= 0; --column )
         {
-            const FRACTURE_EDGE_INDEXED& edge = edges[i];
-            int                          crossX;
-            int64_t                      dist;
-
-            // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
-            if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
-                || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
+            for( int k = grid.Head( row, column ); k >= 0; k = grid.Next( k ) )
             {
-                continue;
+                const int                    i = grid.Edge( k );
+                const FRACTURE_EDGE_INDEXED& edge = edges[i];
+
+                if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
+                    || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
+                {
+                    continue;
+                }
+
+                int     crossX;
+                int64_t dist;
+
+                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
+                    && ( dist < best || ( dist == best && i < winner ) ) )
+                {
+                    best = dist;
+                    winner = i;
+                    winnerX = crossX;
+                }
             }
 
-            if( fractureCutHits( edges[i].m_p1, edges[i].m_p2, x, y, crossX, dist )
-                && ( dist < best || ( dist == best && i < winner ) ) )
-            {
-                best = dist;
-                winner = i;
-                winnerX = crossX;
-            }
+            if( winner >= 0 && grid.Column( winnerX ) >= column )
+                break;
         }
 
         if( winner < 0 )
@@ -386,12 +464,9 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
             return;
         }
 
-        // The hole edge that led into the entry edge.
-        int prev = entry;
-
-        while( edges[prev].m_next != entry )
-            prev = edges[prev].m_next;
-
+        // The hole is untouched until joined: the edge before its entry is its neighbour in place.
+        const int      n = hole.m_minY - hole.m_index;
+        const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
         const int      s = hole.m_minY;
         const VECTOR2I cut( winnerX, y );
         const VECTOR2I joined( x, y );
@@ -403,31 +478,30 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
         edges[winner].m_next = s;
         edges[prev].m_next = s + 1;
 
-        for( int i = hole.m_index; i < s; ++i )
-            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
-
-        for( int i = s; i < s + 3; ++i )
-            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
+        for( int i = hole.m_index; i < s + 3; ++i )
+            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
     }
 
-    if( edges.empty() || aPolygon[0].PointCount() == 0 )
+    if( outlineCount == 0 )
         return;
 
-    aPolygon.resize( 1 );
-    SHAPE_LINE_CHAIN& outline = aPolygon[0];
-    const int         width = outline.Width();
-    outline.Clear();
-    outline.SetWidth( width );
-
+    // The ring from the outline's first edge, repeated points once.
+    std::vector<VECTOR2I> points;
+    points.reserve( edges.size() );
     int e = 0;
 
     do
     {
-        outline.Append( edges[e].m_p1 );
+        if( points.empty() || points.back() != edges[e].m_p1 )
+            points.push_back( edges[e].m_p1 );
+
         e = edges[e].m_next;
     } while( e != 0 );
 
-    outline.SetClosed( true );
+    const int width = aPolygon[0].Width();
+    aPolygon.resize( 1 );
+    aPolygon[0] = SHAPE_LINE_CHAIN( points, true );
+    aPolygon[0].SetWidth( width );
 }
 
 

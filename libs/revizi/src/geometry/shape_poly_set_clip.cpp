@@ -112,7 +112,8 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aOtherSha
 }
 
 
-void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape )
+void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape,
+                                bool aFractured )
 {
     if( ( aShape.OutlineCount() > 1 || aOtherShape.OutlineCount() > 0 )
         && ( aShape.ArcCount() > 0 || aOtherShape.ArcCount() > 0 ) )
@@ -128,6 +129,8 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
 
     auto convert = [&]( const SHAPE_POLY_SET& aSet, CLIPPER_PATHS& aPaths )
     {
+        aPaths.reserve( aPaths.size() + aSet.m_polygons.size() );
+
         for( const POLYGON& polygon : aSet.m_polygons )
         {
             for( size_t i = 0; i < polygon.size(); ++i )
@@ -144,7 +147,10 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
     CLIPPER_ADAPTER::Execute( aType, subject, clip, false, arcs.empty() ? nullptr : &zValues, tree );
 
     // Only now: either operand may be this set.
-    importTree( tree, zValues, arcs );
+    if( aFractured )
+        importTreeFractured( tree, zValues, arcs );
+    else
+        importTree( tree, zValues, arcs );
 }
 
 

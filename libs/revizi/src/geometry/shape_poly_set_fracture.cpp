@@ -14,6 +14,8 @@
 #include <math/util.h>
 #include <revizi_tuning.h>
 
+#include "clamped_coord.h"
+
 
 namespace
 {
@@ -59,11 +61,11 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
 
 /// Edge indices by grid cell, each edge in the cells of every row it passes through, so that a
 /// cut to the left tests only the edges of the cells it crosses, nearest first. The cell lists
-/// share one pool: no allocation per edge.
+/// share one pool, kept between uses: no allocation per edge or per hole.
 class FRACTURE_GRID
 {
 public:
-    FRACTURE_GRID( const VECTOR2I& aMin, const VECTOR2I& aMax, size_t aEdgeCount )
+    void Reset( const VECTOR2I& aMin, const VECTOR2I& aMax, size_t aEdgeCount )
     {
         const double w = double( int64_t( aMax.x ) - aMin.x ) + 1.0;
         const double h = double( int64_t( aMax.y ) - aMin.y ) + 1.0;
@@ -79,7 +81,8 @@ public:
         m_scaleX = m_columns / w;
         m_scaleY = m_rows / h;
         m_heads.assign( size_t( m_columns ) * size_t( m_rows ), -1 );
-        m_pool.reserve( aEdgeCount * 3 );
+        m_pool.clear();
+        m_pool.reserve( aEdgeCount * 2 );
     }
 
     int Column( double aX ) const { return std::clamp( int( ( aX - m_x0 ) * m_scaleX ), 0, m_columns - 1 ); }
@@ -92,7 +95,7 @@ public:
 
         if( rowA == rowB )
         {
-            addSpan( aEdge, rowA, std::min( aP1.x, aP2.x ), std::max( aP1.x, aP2.x ) );
+            addCells( aEdge, rowA, Column( std::min( aP1.x, aP2.x ) ), Column( std::max( aP1.x, aP2.x ) ) );
             return;
         }
 
@@ -120,21 +123,16 @@ public:
     int Next( int aEntry ) const { return m_pool[aEntry].m_next; }
 
 private:
-    void addSpan( int aEdge, int aRow, int aMinX, int aMaxX )
-    {
-        addCells( aEdge, aRow, Column( aMinX ), Column( aMaxX ) );
-    }
-
     void addCells( int aEdge, int aRow, int aFirst, int aLast )
     {
         aFirst = std::max( aFirst, 0 );
         aLast = std::min( aLast, m_columns - 1 );
+        int* heads = m_heads.data() + size_t( aRow ) * m_columns;
 
         for( int c = aFirst; c <= aLast; ++c )
         {
-            int& head = m_heads[size_t( aRow ) * m_columns + c];
-            m_pool.push_back( { aEdge, head } );
-            head = int( m_pool.size() ) - 1;
+            m_pool.push_back( { aEdge, heads[c] } );
+            heads[c] = int( m_pool.size() ) - 1;
         }
     }
 
@@ -153,11 +151,241 @@ private:
     std::vector<int>   m_heads;
     std::vector<ENTRY> m_pool;
 };
+
+
+/// One contour's points, outline first.
+struct FRACTURE_SPAN
+{
+    const VECTOR2I* m_points;
+    int             m_count;
+};
+
+enum class FRACTURE_RESULT
+{
+    NOTHING,   ///< no outline: left as it is
+    BROKEN,    ///< a hole with nothing left of it: left as it is
+    JOINED
+};
+
+/// Working storage of the cache-friendly fracture, kept per thread between calls.
+struct FRACTURE_SCRATCH
+{
+    std::vector<FRACTURE_SPAN>         m_spans;
+    std::vector<FRACTURE_CONTOUR>      m_records;
+    std::vector<FRACTURE_EDGE_INDEXED> m_edges;
+    std::vector<VECTOR2I>              m_points;    ///< contours taken from clipping paths
+    std::vector<int>                   m_starts;    ///< each such contour's first point
+    std::vector<VECTOR2I>              m_ring;
+    FRACTURE_GRID                      m_grid;
+};
+
+FRACTURE_SCRATCH& fractureScratch()
+{
+    thread_local FRACTURE_SCRATCH scratch;
+    return scratch;
+}
+
+/// Joins every hole of aContours (the outline first) to what lies left of it by a horizontal
+/// cut from its leftmost point, holes taken from left to right; the joined ring in aRing, its
+/// repeated points once.
+FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<FRACTURE_SPAN>& aContours,
+                                  std::vector<VECTOR2I>& aRing )
+{
+    size_t total = 0;
+
+    for( const FRACTURE_SPAN& contour : aContours )
+        total += size_t( contour.m_count );
+
+    if( total > size_t( std::numeric_limits<int>::max() ) )
+    {
+        wxLogWarning( wxS( "Polygon has more points than int limit" ) );
+        return FRACTURE_RESULT::NOTHING;
+    }
+
+    if( total == 0 )
+        return FRACTURE_RESULT::NOTHING;
+
+    std::vector<FRACTURE_CONTOUR>& records = aScratch.m_records;
+    records.clear();
+    records.reserve( aContours.size() );
+
+    VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
+    VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
+
+    for( size_t c = 0; c < aContours.size(); ++c )
+    {
+        const FRACTURE_SPAN& contour = aContours[c];
+        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+
+        for( int i = 0; i < contour.m_count; ++i )
+        {
+            const VECTOR2I& p = contour.m_points[i];
+
+            if( p.x < record.m_minX )
+            {
+                record.m_minX = p.x;
+                record.m_leftmost = i;
+            }
+
+            record.m_minY = std::min( record.m_minY, p.y );
+            highest.x = std::max( highest.x, p.x );
+            highest.y = std::max( highest.y, p.y );
+        }
+
+        lowest.x = std::min( lowest.x, record.m_minX );
+        lowest.y = std::min( lowest.y, record.m_minY );
+        records.push_back( record );
+    }
+
+    // Holes from left to right; the contour's own order between equals.
+    std::sort( records.begin() + 1, records.end(),
+               []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
+               {
+                   if( aA.m_minX != aB.m_minX )
+                       return aA.m_minX < aB.m_minX;
+
+                   if( aA.m_minY != aB.m_minY )
+                       return aA.m_minY < aB.m_minY;
+
+                   return aA.m_index < aB.m_index;
+               } );
+
+    // Every contour's edges in that order, each hole's followed by three slots for its bridge.
+    std::vector<FRACTURE_EDGE_INDEXED>& edges = aScratch.m_edges;
+    edges.clear();
+    edges.reserve( total + 3 * aContours.size() );
+
+    for( size_t r = 0; r < records.size(); ++r )
+    {
+        const FRACTURE_SPAN& contour = aContours[records[r].m_index];
+        const VECTOR2I*      points = contour.m_points;
+        const int            n = contour.m_count;
+        const int            first = int( edges.size() );
+
+        for( int k = 0; k + 1 < n; ++k )
+            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
+
+        if( n > 0 )
+            edges.push_back( { points[n - 1], points[0], first } );
+
+        records[r].m_index = first;
+
+        if( r > 0 && n > 0 )
+        {
+            records[r].m_minY = int( edges.size() );
+            edges.resize( edges.size() + 3 );
+        }
+    }
+
+    // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
+    FRACTURE_GRID& grid = aScratch.m_grid;
+    const int      outlineCount = aContours[0].m_count;
+    grid.Reset( lowest, highest, edges.size() );
+
+    for( int i = 0; i < outlineCount; ++i )
+        grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
+    for( size_t r = 1; r < records.size(); ++r )
+    {
+        const FRACTURE_CONTOUR& hole = records[r];
+
+        if( hole.m_leftmost < 0 )
+            continue;   // no points: takes no part
+
+        const int entry = hole.m_index + hole.m_leftmost;
+        const int x = edges[entry].m_p1.x;
+        const int y = edges[entry].m_p1.y;
+        const int row = grid.Row( y );
+        int       winner = -1;
+        int       winnerX = 0;
+        int64_t   best = std::numeric_limits<int64_t>::max();
+
+        // The nearest crossing; between equally near ones, the edge that comes first. Cells from
+        // the cut's start leftwards, until the nearest crossing so far lies in the cell just done.
+        for( int column = grid.Column( x ); column >= 0; --column )
+        {
+            for( int k = grid.Head( row, column ); k >= 0; k = grid.Next( k ) )
+            {
+                const int                    i = grid.Edge( k );
+                const FRACTURE_EDGE_INDEXED& edge = edges[i];
+
+                if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
+                    || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
+                {
+                    continue;
+                }
+
+                int     crossX;
+                int64_t dist;
+
+                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
+                    && ( dist < best || ( dist == best && i < winner ) ) )
+                {
+                    best = dist;
+                    winner = i;
+                    winnerX = crossX;
+                }
+            }
+
+            if( winner >= 0 && grid.Column( winnerX ) >= column )
+                break;
+        }
+
+        if( winner < 0 )
+        {
+            wxLogWarning( wxS( "Broken polygon, dropping path" ) );
+            return FRACTURE_RESULT::BROKEN;
+        }
+
+        // The hole is untouched until joined: the edge before its entry is its neighbour in place.
+        const int      n = hole.m_minY - hole.m_index;
+        const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
+        const int      s = hole.m_minY;
+        const VECTOR2I cut( winnerX, y );
+        const VECTOR2I joined( x, y );
+
+        edges[s] = { cut, joined, entry };
+        edges[s + 1] = { joined, cut, s + 2 };
+        edges[s + 2] = { cut, edges[winner].m_p2, edges[winner].m_next };
+        edges[winner].m_p2 = cut;
+        edges[winner].m_next = s;
+        edges[prev].m_next = s + 1;
+
+        for( int i = hole.m_index; i < s + 3; ++i )
+            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+    }
+
+    if( outlineCount == 0 )
+        return FRACTURE_RESULT::NOTHING;
+
+    aRing.clear();
+    aRing.reserve( edges.size() );
+    int e = 0;
+
+    do
+    {
+        if( aRing.empty() || aRing.back() != edges[e].m_p1 )
+            aRing.push_back( edges[e].m_p1 );
+
+        e = edges[e].m_next;
+    } while( e != 0 );
+
+    return FRACTURE_RESULT::JOINED;
+}
 } // namespace
 
 
 void SHAPE_POLY_SET::Fracture( bool aSimplify )
 {
+    // Simplified and fractured in one go, straight from the clipping result: no chain is made
+    // for a hole only to be joined.
+    if( aSimplify && GetReviziTuning().m_EnableCacheFriendlyFracture )
+    {
+        splitAtExteriorWaists();
+        booleanOp( CLIP_TYPE::UNION, *this, SHAPE_POLY_SET(), true );
+        return;
+    }
+
     if( aSimplify )
         Simplify();
 
@@ -322,186 +550,101 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
     if( aPolygon.size() <= 1 )
         return;
 
-    size_t total = 0;
+    FRACTURE_SCRATCH&           scratch = fractureScratch();
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    spans.clear();
 
     for( const SHAPE_LINE_CHAIN& contour : aPolygon )
-        total += size_t( contour.PointCount() );
+        spans.push_back( { contour.CPoints().data(), contour.PointCount() } );
 
-    if( total > size_t( std::numeric_limits<int>::max() ) )
-    {
-        wxLogWarning( wxS( "Polygon has more points than int limit" ) );
+    std::vector<VECTOR2I>& ring = scratch.m_ring;
+
+    if( fractureContours( scratch, spans, ring ) != FRACTURE_RESULT::JOINED )
         return;
-    }
-
-    if( total == 0 )
-        return;
-
-    std::vector<FRACTURE_CONTOUR> records;
-    records.reserve( aPolygon.size() );
-
-    VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
-    VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
-
-    for( size_t c = 0; c < aPolygon.size(); ++c )
-    {
-        const std::vector<VECTOR2I>& points = aPolygon[c].CPoints();
-        FRACTURE_CONTOUR record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
-
-        for( size_t i = 0; i < points.size(); ++i )
-        {
-            const VECTOR2I& p = points[i];
-
-            if( p.x < record.m_minX )
-            {
-                record.m_minX = p.x;
-                record.m_leftmost = int( i );
-            }
-
-            record.m_minY = std::min( record.m_minY, p.y );
-            highest.x = std::max( highest.x, p.x );
-            highest.y = std::max( highest.y, p.y );
-        }
-
-        lowest.x = std::min( lowest.x, record.m_minX );
-        lowest.y = std::min( lowest.y, record.m_minY );
-        records.push_back( record );
-    }
-
-    // Holes from left to right; the contour's own order between equals.
-    std::sort( records.begin() + 1, records.end(),
-               []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
-               {
-                   if( aA.m_minX != aB.m_minX )
-                       return aA.m_minX < aB.m_minX;
-
-                   if( aA.m_minY != aB.m_minY )
-                       return aA.m_minY < aB.m_minY;
-
-                   return aA.m_index < aB.m_index;
-               } );
-
-    // Every contour's edges in that order, each hole's followed by three slots for its bridge.
-    std::vector<FRACTURE_EDGE_INDEXED> edges;
-    edges.reserve( total + 3 * aPolygon.size() );
-
-    for( size_t r = 0; r < records.size(); ++r )
-    {
-        const std::vector<VECTOR2I>& points = aPolygon[records[r].m_index].CPoints();
-        const int                    n = int( points.size() );
-        const int                    first = int( edges.size() );
-
-        for( int k = 0; k + 1 < n; ++k )
-            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
-
-        if( n > 0 )
-            edges.push_back( { points[n - 1], points[0], first } );
-
-        records[r].m_index = first;
-
-        if( r > 0 && n > 0 )
-        {
-            records[r].m_minY = int( edges.size() );
-            edges.resize( edges.size() + 3 );
-        }
-    }
-
-    // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
-    FRACTURE_GRID grid( lowest, highest, edges.size() );
-    const int     outlineCount = aPolygon[0].PointCount();
-
-    for( int i = 0; i < outlineCount; ++i )
-        grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
-
-    for( size_t r = 1; r < records.size(); ++r )
-    {
-        const FRACTURE_CONTOUR& hole = records[r];
-
-        if( hole.m_leftmost < 0 )
-            continue;   // no points: takes no part
-
-        const int entry = hole.m_index + hole.m_leftmost;
-        const int x = edges[entry].m_p1.x;
-        const int y = edges[entry].m_p1.y;
-        const int row = grid.Row( y );
-        int       winner = -1;
-        int       winnerX = 0;
-        int64_t   best = std::numeric_limits<int64_t>::max();
-
-        // The nearest crossing; between equally near ones, the edge that comes first. Cells from
-        // the cut's start leftwards, until the nearest crossing so far lies in the cell just done.
-        for( int column = grid.Column( x ); column >= 0; --column )
-        {
-            for( int k = grid.Head( row, column ); k >= 0; k = grid.Next( k ) )
-            {
-                const int                    i = grid.Edge( k );
-                const FRACTURE_EDGE_INDEXED& edge = edges[i];
-
-                if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
-                    || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
-                {
-                    continue;
-                }
-
-                int     crossX;
-                int64_t dist;
-
-                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
-                    && ( dist < best || ( dist == best && i < winner ) ) )
-                {
-                    best = dist;
-                    winner = i;
-                    winnerX = crossX;
-                }
-            }
-
-            if( winner >= 0 && grid.Column( winnerX ) >= column )
-                break;
-        }
-
-        if( winner < 0 )
-        {
-            wxLogWarning( wxS( "Broken polygon, dropping path" ) );
-            return;
-        }
-
-        // The hole is untouched until joined: the edge before its entry is its neighbour in place.
-        const int      n = hole.m_minY - hole.m_index;
-        const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
-        const int      s = hole.m_minY;
-        const VECTOR2I cut( winnerX, y );
-        const VECTOR2I joined( x, y );
-
-        edges[s] = { cut, joined, entry };
-        edges[s + 1] = { joined, cut, s + 2 };
-        edges[s + 2] = { cut, edges[winner].m_p2, edges[winner].m_next };
-        edges[winner].m_p2 = cut;
-        edges[winner].m_next = s;
-        edges[prev].m_next = s + 1;
-
-        for( int i = hole.m_index; i < s + 3; ++i )
-            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
-    }
-
-    if( outlineCount == 0 )
-        return;
-
-    // The ring from the outline's first edge, repeated points once.
-    std::vector<VECTOR2I> points;
-    points.reserve( edges.size() );
-    int e = 0;
-
-    do
-    {
-        if( points.empty() || points.back() != edges[e].m_p1 )
-            points.push_back( edges[e].m_p1 );
-
-        e = edges[e].m_next;
-    } while( e != 0 );
 
     const int width = aPolygon[0].Width();
     aPolygon.resize( 1 );
-    aPolygon[0] = SHAPE_LINE_CHAIN( points, true );
+    aPolygon[0] = SHAPE_LINE_CHAIN( ring, true );
     aPolygon[0].SetWidth( width );
+}
+
+
+void SHAPE_POLY_SET::importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                          const std::vector<SHAPE_ARC>& aArcBuffer )
+{
+    m_polygons.clear();
+
+    for( const CLIPPER_TREE_NODE& node : aTree.m_children )
+        importTreeNodeFractured( node, aZValueBuffer, aArcBuffer );
+}
+
+
+void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNode,
+                                              const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                              const std::vector<SHAPE_ARC>&   aArcBuffer )
+{
+    if( aNode.m_children.empty() )
+    {
+        m_polygons.emplace_back().emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+        return;
+    }
+
+    // Islands come before the polygon they lie in, as importTreeNode places them.
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+    {
+        for( const CLIPPER_TREE_NODE& island : hole.m_children )
+            importTreeNodeFractured( island, aZValueBuffer, aArcBuffer );
+    }
+
+    // The contours' points as a chain made from the path would hold them: clamped, without
+    // repeats. The thread's scratch is in use below, so this lives apart from it.
+    FRACTURE_SCRATCH&      scratch = fractureScratch();
+    std::vector<VECTOR2I>& points = scratch.m_points;
+    std::vector<int>&      starts = scratch.m_starts;
+    points.clear();
+    starts.clear();
+
+    auto take = [&]( const CLIPPER_PATH& aPath )
+    {
+        const size_t first = points.size();
+        starts.push_back( int( first ) );
+
+        for( const CLIPPER_POINT& p : aPath )
+        {
+            const VECTOR2I q( clipperCoordToInt( p.x ), clipperCoordToInt( p.y ) );
+
+            if( points.size() == first || points.back() != q )
+                points.push_back( q );
+        }
+    };
+
+    take( aNode.m_polygon );
+
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+        take( hole.m_polygon );
+
+    starts.push_back( int( points.size() ) );
+
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    spans.clear();
+
+    for( size_t c = 0; c + 1 < starts.size(); ++c )
+        spans.push_back( { points.data() + starts[c], starts[c + 1] - starts[c] } );
+
+    std::vector<VECTOR2I>& ring = scratch.m_ring;
+
+    if( fractureContours( scratch, spans, ring ) == FRACTURE_RESULT::JOINED )
+    {
+        m_polygons.emplace_back().emplace_back( ring, true );
+        return;
+    }
+
+    POLYGON& polygon = m_polygons.emplace_back();
+    polygon.reserve( aNode.m_children.size() + 1 );
+    polygon.emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+        polygon.emplace_back( hole.m_polygon, aZValueBuffer, aArcBuffer );
 }
 
 

@@ -67,52 +67,63 @@ class FRACTURE_GRID
 public:
     void Reset( const VECTOR2I& aMin, const VECTOR2I& aMax, size_t aEdgeCount )
     {
-        const double w = double( int64_t( aMax.x ) - aMin.x ) + 1.0;
-        const double h = double( int64_t( aMax.y ) - aMin.y ) + 1.0;
+        const int64_t w = int64_t( aMax.x ) - aMin.x + 1;
+        const int64_t h = int64_t( aMax.y ) - aMin.y + 1;
 
-        // About two edges per cell, the cells about square.
+        // One to two edges per cell; cells square, their side a power of two, at most 4096 a side.
         const double cells = std::max( 1.0, double( aEdgeCount ) / 2.0 );
-        const double side = std::sqrt( w * h / cells );
+        const double side = std::sqrt( double( w ) * double( h ) / cells );
+        m_shift = 0;
 
-        m_columns = int( std::clamp( std::ceil( w / side ), 1.0, 4096.0 ) );
-        m_rows = int( std::clamp( std::ceil( h / side ), 1.0, 4096.0 ) );
+        while( m_shift < 32 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
+                                 || ( ( h - 1 ) >> m_shift ) >= 4096 ) )
+        {
+            ++m_shift;
+        }
+
+        m_columns = int( ( ( w - 1 ) >> m_shift ) + 1 );
+        m_rows = int( ( ( h - 1 ) >> m_shift ) + 1 );
         m_x0 = aMin.x;
         m_y0 = aMin.y;
-        m_scaleX = m_columns / w;
-        m_scaleY = m_rows / h;
         m_heads.assign( size_t( m_columns ) * size_t( m_rows ), -1 );
         m_pool.clear();
         m_pool.reserve( aEdgeCount * 2 );
     }
 
-    int Column( double aX ) const { return std::clamp( int( ( aX - m_x0 ) * m_scaleX ), 0, m_columns - 1 ); }
-    int Row( double aY ) const { return std::clamp( int( ( aY - m_y0 ) * m_scaleY ), 0, m_rows - 1 ); }
+    int Column( int64_t aX ) const { return int( std::clamp<int64_t>( ( aX - m_x0 ) >> m_shift, 0, m_columns - 1 ) ); }
+    int Row( int64_t aY ) const { return int( std::clamp<int64_t>( ( aY - m_y0 ) >> m_shift, 0, m_rows - 1 ) ); }
 
     void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
     {
         const int rowA = Row( aP1.y );
         const int rowB = Row( aP2.y );
 
-        if( rowA == rowB )
+        if( rowA == rowB || aP1.x == aP2.x )
         {
-            addCells( aEdge, rowA, Column( std::min( aP1.x, aP2.x ) ), Column( std::max( aP1.x, aP2.x ) ) );
+            const int column = Column( std::min( aP1.x, aP2.x ) );
+            const int last = Column( std::max( aP1.x, aP2.x ) );
+
+            for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
+                addCells( aEdge, r, column, last );
+
             return;
         }
 
         // Row by row, the x range the edge covers within the row, a cell wider either side.
-        const double dxdy = ( double( aP2.x ) - aP1.x ) / ( double( aP2.y ) - aP1.y );
-        const int    first = std::min( rowA, rowB );
-        const int    last = std::max( rowA, rowB );
-        const double lowY = std::min( aP1.y, aP2.y );
-        const double highY = std::max( aP1.y, aP2.y );
+        const double  dxdy = ( double( aP2.x ) - aP1.x ) / ( double( aP2.y ) - aP1.y );
+        const int     first = std::min( rowA, rowB );
+        const int     last = std::max( rowA, rowB );
+        const int64_t lowY = std::min( aP1.y, aP2.y );
+        const int64_t highY = std::max( aP1.y, aP2.y );
 
         for( int r = first; r <= last; ++r )
         {
-            const double y0 = std::max( lowY, m_y0 + r / m_scaleY );
-            const double y1 = std::min( highY, m_y0 + ( r + 1 ) / m_scaleY );
-            const double xa = aP1.x + ( y0 - aP1.y ) * dxdy;
-            const double xb = aP1.x + ( y1 - aP1.y ) * dxdy;
-            addCells( aEdge, r, Column( std::min( xa, xb ) ) - 1, Column( std::max( xa, xb ) ) + 1 );
+            const int64_t y0 = std::max( lowY, m_y0 + ( int64_t( r ) << m_shift ) );
+            const int64_t y1 = std::min( highY, m_y0 + ( int64_t( r + 1 ) << m_shift ) );
+            const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
+            const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
+            addCells( aEdge, r, Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1,
+                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1 );
         }
     }
 
@@ -144,10 +155,9 @@ private:
 
     int                m_columns = 1;
     int                m_rows = 1;
-    double             m_x0 = 0.0;
-    double             m_y0 = 0.0;
-    double             m_scaleX = 1.0;
-    double             m_scaleY = 1.0;
+    int                m_shift = 0;
+    int64_t            m_x0 = 0;
+    int64_t            m_y0 = 0;
     std::vector<int>   m_heads;
     std::vector<ENTRY> m_pool;
 };
@@ -172,6 +182,8 @@ struct FRACTURE_SCRATCH
 {
     std::vector<FRACTURE_SPAN>         m_spans;
     std::vector<FRACTURE_CONTOUR>      m_records;
+    std::vector<FRACTURE_CONTOUR>      m_sorted;
+    std::vector<std::pair<uint64_t, uint32_t>> m_order;
     std::vector<FRACTURE_EDGE_INDEXED> m_edges;
     std::vector<VECTOR2I>              m_points;    ///< contours taken from clipping paths
     std::vector<int>                   m_starts;    ///< each such contour's first point
@@ -237,18 +249,26 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         records.push_back( record );
     }
 
-    // Holes from left to right; the contour's own order between equals.
-    std::sort( records.begin() + 1, records.end(),
-               []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
-               {
-                   if( aA.m_minX != aB.m_minX )
-                       return aA.m_minX < aB.m_minX;
+    // Holes from left to right; the contour's own order between equals. Sorted as one key each.
+    std::vector<std::pair<uint64_t, uint32_t>>& order = aScratch.m_order;
+    order.clear();
 
-                   if( aA.m_minY != aB.m_minY )
-                       return aA.m_minY < aB.m_minY;
+    for( size_t r = 1; r < records.size(); ++r )
+    {
+        const uint64_t x = uint32_t( records[r].m_minX ) ^ 0x80000000u;
+        const uint64_t y = uint32_t( records[r].m_minY ) ^ 0x80000000u;
+        order.emplace_back( ( x << 32 ) | y, uint32_t( r ) );
+    }
 
-                   return aA.m_index < aB.m_index;
-               } );
+    std::sort( order.begin(), order.end() );
+    std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
+    sorted.clear();
+    sorted.push_back( records[0] );
+
+    for( const auto& [key, r] : order )
+        sorted.push_back( records[r] );
+
+    records.swap( sorted );
 
     // Every contour's edges in that order, each hole's followed by three slots for its bridge.
     std::vector<FRACTURE_EDGE_INDEXED>& edges = aScratch.m_edges;

@@ -97,14 +97,16 @@ public:
     {
         const int rowA = Row( aP1.y );
         const int rowB = Row( aP2.y );
+        const int minX = std::min( aP1.x, aP2.x );
+        const int maxX = std::max( aP1.x, aP2.x );
 
         if( rowA == rowB || aP1.x == aP2.x )
         {
-            const int column = Column( std::min( aP1.x, aP2.x ) );
-            const int last = Column( std::max( aP1.x, aP2.x ) );
+            const int column = Column( minX );
+            const int last = Column( maxX );
 
             for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
-                addCells( aEdge, r, column, last );
+                addCells( aEdge, r, column, last, minX, maxX );
 
             return;
         }
@@ -123,18 +125,25 @@ public:
             const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
             const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
             addCells( aEdge, r, Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1,
-                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1 );
+                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, minX, maxX );
         }
     }
 
     /// The first entry of a cell, -1 for none.
     int Head( int aRow, int aColumn ) const { return m_heads[size_t( aRow ) * m_columns + aColumn]; }
 
-    int Edge( int aEntry ) const { return m_pool[aEntry].m_edge; }
-    int Next( int aEntry ) const { return m_pool[aEntry].m_next; }
+    struct ENTRY
+    {
+        int m_edge;
+        int m_next;
+        int m_minX;   ///< of the edge as added: it may only shrink later
+        int m_maxX;
+    };
+
+    const ENTRY& Entry( int aEntry ) const { return m_pool[aEntry]; }
 
 private:
-    void addCells( int aEdge, int aRow, int aFirst, int aLast )
+    void addCells( int aEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
     {
         aFirst = std::max( aFirst, 0 );
         aLast = std::min( aLast, m_columns - 1 );
@@ -142,16 +151,10 @@ private:
 
         for( int c = aFirst; c <= aLast; ++c )
         {
-            m_pool.push_back( { aEdge, heads[c] } );
+            m_pool.push_back( { aEdge, heads[c], aMinX, aMaxX } );
             heads[c] = int( m_pool.size() ) - 1;
         }
     }
-
-    struct ENTRY
-    {
-        int m_edge;
-        int m_next;
-    };
 
     int                m_columns = 1;
     int                m_rows = 1;
@@ -324,19 +327,19 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         // the cut's start leftwards, until the nearest crossing so far lies in the cell just done.
         for( int column = grid.Column( x ); column >= 0; --column )
         {
-            for( int k = grid.Head( row, column ); k >= 0; k = grid.Next( k ) )
+            for( int k = grid.Head( row, column ); k >= 0; )
             {
-                const int                    i = grid.Edge( k );
-                const FRACTURE_EDGE_INDEXED& edge = edges[i];
+                const FRACTURE_GRID::ENTRY& cell = grid.Entry( k );
+                const int                   i = cell.m_edge;
+                k = cell.m_next;
 
-                if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
-                    || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
-                {
+                // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
+                if( cell.m_minX > x || int64_t( x ) - cell.m_maxX > best )
                     continue;
-                }
 
-                int     crossX;
-                int64_t dist;
+                const FRACTURE_EDGE_INDEXED& edge = edges[i];
+                int                          crossX;
+                int64_t                      dist;
 
                 if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
                     && ( dist < best || ( dist == best && i < winner ) ) )
@@ -371,8 +374,11 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         edges[winner].m_next = s;
         edges[prev].m_next = s + 1;
 
-        for( int i = hole.m_index; i < s + 3; ++i )
+        // s + 1 runs over s the other way: a cut meeting both always takes s, which comes first.
+        for( int i = hole.m_index; i <= s; ++i )
             grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
+        grid.Add( s + 2, edges[s + 2].m_p1, edges[s + 2].m_p2 );
     }
 
     if( outlineCount == 0 )
@@ -617,7 +623,7 @@ void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNo
     }
 
     // The contours' points as a chain made from the path would hold them: clamped, without
-    // repeats. The thread's scratch is in use below, so this lives apart from it.
+    // repeats. The islands above are done with the thread's scratch by now.
     FRACTURE_SCRATCH&      scratch = fractureScratch();
     std::vector<VECTOR2I>& points = scratch.m_points;
     std::vector<int>&      starts = scratch.m_starts;

@@ -1,6 +1,7 @@
 // The built launcher run as a child process under the test's X server, with its own home and XDG
 // folders: against a recording module put in the agent module's place, and against the real one.
 #include <algorithm>
+#include <chrono>
 #include <map>
 
 #include <sys/stat.h>
@@ -222,7 +223,27 @@ TEST( GuiAgentLauncher, RealAgentWindowClosedByTheUserEndsTheProgram )
             LAUNCHER_TIME_LIMIT ) );
     ASSERT_NE( window, 0u ) << site.SessionLog();
 
-    ASSERT_TRUE( RequestWindowClose( window ) );
+    auto lastRequest = std::chrono::steady_clock::time_point();
+
+    // A close that arrives while start-up yields with its windows disabled is dropped by the
+    // toolkit, as a click would be: ask again, as a user would, until the program ends.
+    EXPECT_TRUE( PollFor(
+            [&]()
+            {
+                if( child.HasEnded() )
+                    return true;
+
+                auto now = std::chrono::steady_clock::now();
+
+                if( now - lastRequest > std::chrono::milliseconds( 500 ) )
+                {
+                    RequestWindowClose( window );
+                    lastRequest = now;
+                }
+
+                return false;
+            },
+            LAUNCHER_TIME_LIMIT ) );
     EXPECT_EQ( child.Wait( LAUNCHER_TIME_LIMIT ), 0 ) << site.SessionLog();
     EXPECT_EQ( site.ShutDowns(), 1 ) << site.SessionLog();
 }

@@ -210,8 +210,11 @@ bool RequestWindowClose( unsigned long aWindow )
     event.xclient.data.l[0] = static_cast<long>( XInternAtom( display, "WM_DELETE_WINDOW", False ) );
     event.xclient.data.l[1] = CurrentTime;
 
-    Status sent = XSendEvent( display, aWindow, False, NoEventMask, &event );
-    XFlush( display );
+    // The window may be gone by now: its error must not end the test program.
+    XErrorHandler previous = XSetErrorHandler( []( Display*, XErrorEvent* ) { return 0; } );
+    Status        sent = XSendEvent( display, aWindow, False, NoEventMask, &event );
+    XSync( display, False );
+    XSetErrorHandler( previous );
     XCloseDisplay( display );
     return sent != 0;
 }

@@ -81,11 +81,32 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "system.language", &m_System.language, 0 );
 
     addParam( "input.warp_mouse_on_move", &m_Input.warp_mouse_on_move, true );
-    addParam( "input.mouse_left", &m_Input.drag_left, 0 );
     addParam( "input.immediate_actions", &m_Input.immediate_actions, true );
-    addParam( "input.center_on_zoom", &m_Input.center_on_zoom, true );
     addParam( "input.focus_follow_sch_pcb", &m_Input.focus_follow_sch_pcb, false );
     addParam( "input.hotkey_feedback", &m_Input.hotkey_feedback, true );
+
+    addParam( "input.center_on_zoom", &m_CenterOnZoom, true );
+    addParam( "input.auto_pan", &m_AutoPan, true );
+    addParam( "input.zoom_acceleration", &m_ZoomAcceleration, false );
+    addParam( "input.zoom_speed", &m_ZoomSpeed, 5 );
+    addParam( "input.zoom_speed_auto", &m_ZoomSpeedAuto, true );
+    addParam( "input.auto_pan_speed", &m_AutoPanSpeed, 5 );
+    addParam( "input.mouse_left", &m_DragLeft, 0 );
+    addParam( "input.mouse_middle", &m_DragMiddle, 2 );
+    addParam( "input.mouse_right", &m_DragRight, 2 );
+    addParam( "input.motion_pan_modifier", &m_MotionPanModifier, 0 );
+    addParam( "input.scroll_modifier_zoom", &m_ScrollModifierZoom, 0 );
+    addParam( "input.scroll_modifier_pan_h", &m_ScrollModifierPanH, 308 );
+    addParam( "input.scroll_modifier_pan_v", &m_ScrollModifierPanV, 306 );
+    addParam( "input.reverse_scroll_zoom", &m_ReverseScrollZoom, false );
+    addParam( "input.reverse_scroll_pan_h", &m_ReverseScrollPanH, false );
+    addParam( "input.horizontal_pan", &m_HorizontalPan, false );
+    addParam( "spacemouse.rotate_speed", &m_SpaceMouseRotateSpeed, 5 );
+    addParam( "spacemouse.pan_speed", &m_SpaceMousePanSpeed, 5 );
+    addParam( "spacemouse.reverse_rotate", &m_SpaceMouseReverseRotate, false );
+    addParam( "spacemouse.reverse_pan_y", &m_SpaceMouseReversePanY, false );
+    addParam( "spacemouse.reverse_pan_x", &m_SpaceMouseReversePanX, false );
+    addParam( "spacemouse.reverse_zoom", &m_SpaceMouseReverseZoom, false );
 
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
 

@@ -11,5 +11,5 @@ void QOGFX::WX_VIEW_CONTROLS::LoadSettings()
     COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr;
 
     if( common )
-        m_settings.m_centerOnZoom = common->m_Input.center_on_zoom;
+        m_settings.m_centerOnZoom = common->m_CenterOnZoom;
 }

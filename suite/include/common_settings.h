@@ -43,12 +43,34 @@ public:
     struct INPUT
     {
         bool warp_mouse_on_move = true;
-        int  drag_left = 0;
         bool immediate_actions = true;
-        bool center_on_zoom = true;
         bool focus_follow_sch_pcb = false;
         bool hotkey_feedback = true;
     } m_Input;
+
+    // Pointing devices: canvases' pan, zoom, drag and scroll gestures, and the 3D mouse.
+    bool m_CenterOnZoom = true;
+    bool m_AutoPan = true;
+    bool m_ZoomAcceleration = false;
+    int  m_ZoomSpeed = 5;       ///< 1 to 10
+    bool m_ZoomSpeedAuto = true;
+    int  m_AutoPanSpeed = 5;    ///< 1 to 10
+    int  m_DragLeft = 0;        ///< a DRAG_GESTURE_ACTION
+    int  m_DragMiddle = 2;
+    int  m_DragRight = 2;
+    int  m_MotionPanModifier = 0;    ///< key code, 0 for none
+    int  m_ScrollModifierZoom = 0;   ///< key code with which vertical scrolling zooms
+    int  m_ScrollModifierPanH = 308; ///< ... pans left/right
+    int  m_ScrollModifierPanV = 306; ///< ... pans up/down
+    bool m_ReverseScrollZoom = false;
+    bool m_ReverseScrollPanH = false;
+    bool m_HorizontalPan = false;
+    int  m_SpaceMouseRotateSpeed = 5; ///< 1 to 10
+    int  m_SpaceMousePanSpeed = 5;    ///< 1 to 10
+    bool m_SpaceMouseReverseRotate = false;
+    bool m_SpaceMouseReversePanY = false;
+    bool m_SpaceMouseReversePanX = false;
+    bool m_SpaceMouseReverseZoom = false;
 
     struct SESSION
     {

@@ -72,7 +72,7 @@ protected:
 
 TEST_F( GuiFrameCommonSettings, ReachTheToolsAndTheMenuBarOfAFrameWithoutToolbars )
 {
-    m_common->m_Input.drag_left = 2;
+    m_common->m_DragLeft = 2;
     m_common->m_Input.immediate_actions = false;
     m_frame->SetMenuBar( new wxMenuBar );
 

@@ -142,12 +142,12 @@ TEST_F( GuiFrameWindowState, LoadSettingsTakesTheWindowBlockAndTheRecentFiles )
     m_common->m_System.file_history_size = 0;
 
     // The input preferences are taken up too.
-    const int savedDrag = m_common->m_Input.drag_left;
-    m_common->m_Input.drag_left = 2;
+    const int savedDrag = m_common->m_DragLeft;
+    m_common->m_DragLeft = 2;
 
     m_frame->LoadSettings( &m_settings );
 
-    m_common->m_Input.drag_left = savedDrag;
+    m_common->m_DragLeft = savedDrag;
     EXPECT_EQ( m_frame->GetDragAction(), 2 );
 
     EXPECT_EQ( m_frame->GetSize(), wxSize( 700, 500 ) );

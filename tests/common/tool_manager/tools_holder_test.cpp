@@ -38,7 +38,7 @@ public:
             m_old( m_settings.m_Input )
     {
         m_settings.m_Input.warp_mouse_on_move = aWarp;
-        m_settings.m_Input.drag_left = aDrag;
+        m_settings.m_DragLeft = aDrag;
         m_settings.m_Input.immediate_actions = aImmediate;
     }
 

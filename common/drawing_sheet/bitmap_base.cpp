@@ -1,5 +1,6 @@
 #include <drawing_sheet/bitmap_base.h>
 
+#include <cctype>
 #include <cstring>
 
 #include <wx/bitmap.h>
@@ -189,12 +190,25 @@ bool BITMAP_BASE::ReadLegacyHexBlock( LINE_READER& aLine, wxString& aErrorMsg )
 
         while( pos < len )
         {
-            unsigned int value = 0;
+            const char* cell = line + pos;
 
-            if( sscanf( line + pos, "%X", &value ) != 1 )
+            while( isspace( static_cast<unsigned char>( *cell ) ) )
+                ++cell;
+
+            if( !isxdigit( static_cast<unsigned char>( *cell ) ) )
                 break;
 
-            stream.PutC( static_cast<char>( value & 0xFF ) );
+            // Every digit of the number counts; the byte is its low eight bits.
+            unsigned int value = 0;
+
+            for( ; isxdigit( static_cast<unsigned char>( *cell ) ); ++cell )
+            {
+                unsigned char digit = static_cast<unsigned char>( *cell );
+                unsigned int  nibble = isdigit( digit ) ? digit - '0' : ( tolower( digit ) - 'a' + 10 );
+                value = ( ( value << 4 ) | nibble ) & 0xFF;
+            }
+
+            stream.PutC( static_cast<char>( value ) );
             pos += 3;
 
             if( pos >= len )

@@ -1,7 +1,11 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+#include <map>
+
 #include <wx/string.h>
+
+#include <color4d.h>
 
 class wxDC;
 
@@ -33,7 +37,23 @@ public:
     const wxString& GetDefaultFont() const { return m_defaultFont; }
     void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
 
+    // ---- Layer colours ----
+
+    /// The colour of view layer aLayer; black when none was set.
+    QOGFX::COLOR4D GetLayerColor( int aLayer ) const
+    {
+        auto it = m_layerColors.find( aLayer );
+        return it == m_layerColors.end() ? QOGFX::COLOR4D::BLACK : it->second;
+    }
+
+    void SetLayerColor( int aLayer, const QOGFX::COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
+
+    const QOGFX::COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
+    void                  SetBackgroundColor( const QOGFX::COLOR4D& aColor ) { m_backgroundColor = aColor; }
+
 protected:
+    std::map<int, QOGFX::COLOR4D> m_layerColors;
+    QOGFX::COLOR4D                m_backgroundColor = QOGFX::COLOR4D::UNSPECIFIED;
     wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;

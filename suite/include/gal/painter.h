@@ -1,6 +1,8 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+#include <algorithm>
+
 #include <wx/string.h>
 
 class wxDC;
@@ -32,6 +34,24 @@ public:
     /// Face that texts without a font of their own are drawn with; empty for the built-in one.
     const wxString& GetDefaultFont() const { return m_defaultFont; }
     void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
+
+    // ---- Broken line styles ----
+
+    /// Dash, dot and gap lengths for a line of width aLineWidth.
+    double GetDashLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_dashLengthRatio - 1.0 ) * aLineWidth;
+    }
+
+    double GetDotLength( int aLineWidth ) const { return 0.2 * aLineWidth; }
+
+    double GetGapLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_gapLengthRatio + 1.0 ) * aLineWidth;
+    }
+
+    double m_dashLengthRatio = 12.0; ///< dash length over the line width, before correction
+    double m_gapLengthRatio = 3.0;   ///< gap length over the line width, before correction
 
 protected:
     wxString m_defaultFont;

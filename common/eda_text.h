@@ -170,6 +170,14 @@ public:
     double EditSimilarity( const EDA_TEXT& aOther ) const;
     double WeightedSimilarity( const EDA_TEXT& aOther ) const;
 
+    // ---- Printing ----
+
+    /// Prints the text, line by line when multi-line, on the settings' print device context.
+    void Print( const QOGFX::RENDER_SETTINGS* aSettings, const VECTOR2I& aOffset, const COLOR4D& aColor ) const;
+
+    /// aText computed by the expression evaluator.
+    wxString EvaluateExpressions( const wxString& aText ) const;
+
     // ---- File and API forms ----
 
     /// Writes the "(effects" expression; aControlBits 0x800 leaves out the colour, 0x1000 the link.
@@ -209,6 +217,9 @@ public:
 
 protected:
     virtual void RefreshShownText();
+
+    void PrintLine( const QOGFX::RENDER_SETTINGS* aSettings, const VECTOR2I& aOffset, const COLOR4D& aColor,
+                    const wxString& aText, const VECTOR2I& aPos ) const;
 
 private:
     struct RENDER_CACHE

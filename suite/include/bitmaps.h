@@ -209,6 +209,13 @@ enum class BITMAPS : unsigned int
     git_conflict,
     git_untracked,
     git_current,
+
+    // Line styles, at fixed numbers.
+    stroke_dash = 564,
+    stroke_dashdot,
+    stroke_dashdotdot,
+    stroke_dot,
+    stroke_solid,
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define QOGFX_PAINTER_H
 
 #include <map>
+#include <algorithm>
 
 #include <wx/string.h>
 
@@ -50,6 +51,23 @@ public:
 
     const QOGFX::COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
     void                  SetBackgroundColor( const QOGFX::COLOR4D& aColor ) { m_backgroundColor = aColor; }
+    // ---- Broken line styles ----
+
+    /// Dash, dot and gap lengths for a line of width aLineWidth.
+    double GetDashLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_dashLengthRatio - 1.0 ) * aLineWidth;
+    }
+
+    double GetDotLength( int aLineWidth ) const { return 0.2 * aLineWidth; }
+
+    double GetGapLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_gapLengthRatio + 1.0 ) * aLineWidth;
+    }
+
+    double m_dashLengthRatio = 12.0; ///< dash length over the line width, before correction
+    double m_gapLengthRatio = 3.0;   ///< gap length over the line width, before correction
 
 protected:
     std::map<int, QOGFX::COLOR4D> m_layerColors;

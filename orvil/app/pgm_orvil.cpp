@@ -176,10 +176,11 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     if( COMMON_SETTINGS* common = GetCommonSettings() )
     {
-        if( common->m_Appearance.app_theme == 1 )
-            QOPLATFORM::APP::ApplyAppearanceSetting( true );
-        else if( common->m_Appearance.app_theme == 2 )
+        // 0 light, 1 dark; automatic follows the desktop.
+        if( common->m_AppTheme == 0 )
             QOPLATFORM::APP::ApplyAppearanceSetting( false );
+        else if( common->m_AppTheme == 1 )
+            QOPLATFORM::APP::ApplyAppearanceSetting( true );
     }
 
     SEARCH_STACK systemDirs;

@@ -37,9 +37,9 @@ public:
             m_settings( *Pgm().GetCommonSettings() ),
             m_old( m_settings.m_Input )
     {
-        m_settings.m_Input.warp_mouse_on_move = aWarp;
+        m_settings.m_WarpToAnchorOnMove = aWarp;
         m_settings.m_Input.drag_left = aDrag;
-        m_settings.m_Input.immediate_actions = aImmediate;
+        m_settings.m_HotkeysActImmediately = aImmediate;
     }
 
     ~SCOPED_INPUT_SETTINGS() { m_settings.m_Input = m_old; }

@@ -241,12 +241,12 @@ TEST_F( GuiProjectOpen, CloseDropsProjectPagesAndHidesTheTabStrip )
 TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    bool             remember = common->m_System.remember_open_files;
+    bool             remember = common->m_ReopenFilesOnLaunch;
 
     for( bool on : { true, false } )
     {
         SCOPED_TRACE( on ? "remembering open files" : "not remembering" );
-        common->m_System.remember_open_files = on;
+        common->m_ReopenFilesOnLaunch = on;
 
         wxString file = project( on ? wxS( "on/amp.orvil_pro" ) : wxS( "off/amp.orvil_pro" ) );
         wxString local = wxFileName( file ).GetPath() + wxS( "/amp.orvil_prl" );
@@ -260,7 +260,7 @@ TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
         ASSERT_TRUE( m_frame->CloseProject( true ) );
     }
 
-    common->m_System.remember_open_files = remember;
+    common->m_ReopenFilesOnLaunch = remember;
 }
 
 

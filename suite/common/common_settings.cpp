@@ -73,18 +73,16 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "appearance.zoom_correction", &m_ZoomCorrection, 1.0 );
     addParam( "appearance.high_contrast_dimming", &m_HighContrastDimming, 0.8 );
 
-    addParam( "auto_backup.enabled", &m_AutoBackup, false );
     addParam( "auto_backup.interval", &m_Backup.auto_save_interval, 600 );
     addParam( "auto_backup.format", &m_BackupFormat, 0 );
     addParam( "auto_backup.location", &m_BackupLocation, 0 );
-    addParam( "auto_backup.size_limit", &m_BackupSizeLimit, 0LL );
 
     addParam( "system.file_history_size", &m_FileHistoryLength, 9 );
     addParam( "system.remember_open_files", &m_ReopenFilesOnLaunch, true );
     addParam( "system.restore_last_session", &m_System.restore_last_session, true );
     addParam( "system.api_enabled", &m_System.api_enabled, true );
-    addParam( "system.local_history_enabled", &m_System.local_history_enabled, true );
-    addParam( "system.local_history_size_limit", &m_System.local_history_size_limit, 0u );
+    addParam( "system.local_history_enabled", &m_AutoBackup, true );
+    addParam( "system.local_history_size_limit", &m_BackupSizeLimit, 0LL );
     addParam( "system.git_integration", &m_System.git_integration, true );
     addParam( "system.git_update_interval", &m_System.git_update_interval, 5 );
     addParam( "system.text_editor", &m_TextEditorPath, wxString() );

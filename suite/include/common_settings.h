@@ -24,8 +24,6 @@ public:
     {
         bool restore_last_session = true;
         bool api_enabled = true;
-        bool local_history_enabled = true;
-        unsigned local_history_size_limit = 0; ///< bytes, 0 = no limit
         bool git_integration = true;   ///< git tracking of the project tree
         int  git_update_interval = 5;  ///< minutes between remote fetches; 0 or less: none
         int  language = 0;
@@ -66,7 +64,7 @@ public:
     // Session and project backups.
     bool      m_ReopenFilesOnLaunch = true;
     int       m_FileHistoryLength = 9;
-    bool      m_AutoBackup = false;
+    bool      m_AutoBackup = true;      ///< project history kept on save
     int       m_BackupFormat = 0;       ///< 0 incremental, 1 zip archives
     int       m_BackupLocation = 0;     ///< 0 project folder, 1 user data folder
     long long m_BackupSizeLimit = 0;    ///< bytes, 0 = no limit

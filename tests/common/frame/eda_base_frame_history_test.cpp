@@ -190,7 +190,7 @@ TEST_F( GuiFrameHistory, CommonSettingsSizeTheList )
 {
     COMMON_SETTINGS*              common = Pgm().GetCommonSettings();
     const COMMON_SETTINGS::SYSTEM saved = common->m_System;
-    common->m_System.local_history_enabled = false;
+    common->m_AutoBackup = false;
 
     common->m_FileHistoryLength = 2;
     m_frame->CommonSettingsChanged( 0 );

@@ -267,14 +267,14 @@ TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
 TEST_F( GuiProjectOpen, CloseTrimsTheHistoryToItsSizeLimit )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    unsigned         limit = common->m_System.local_history_size_limit;
+    long long        limit = common->m_BackupSizeLimit;
 
     for( unsigned newLimit : { 0u, 1u } )
     {
         SCOPED_TRACE( newLimit );
         HISTORY_PROJECT folder;
         folder.AddCommit( "Earlier work", NowSeconds() );
-        common->m_System.local_history_size_limit = newLimit;
+        common->m_BackupSizeLimit = newLimit;
 
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( folder.Path() + wxS( "/demo.orvil_pro" ) ) ) );
         ASSERT_TRUE( m_frame->CloseProject( true ) );
@@ -291,5 +291,5 @@ TEST_F( GuiProjectOpen, CloseTrimsTheHistoryToItsSizeLimit )
         }
     }
 
-    common->m_System.local_history_size_limit = limit;
+    common->m_BackupSizeLimit = limit;
 }

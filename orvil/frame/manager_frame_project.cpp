@@ -90,11 +90,12 @@ void ORVIL_MANAGER_FRAME::enforceHistorySizeLimit( const wxString& aProjectPath 
 {
     COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
 
-    if( !common || !common->m_System.local_history_enabled || common->m_System.local_history_size_limit == 0 )
+    if( !common || !common->m_AutoBackup || common->m_BackupSizeLimit <= 0 )
         return;
 
     WX_PROGRESS_REPORTER reporter( this, _( "Local History" ), 3, 0, true );
-    Qoway().LocalHistory().EnforceSizeLimit( aProjectPath, common->m_System.local_history_size_limit, &reporter );
+    Qoway().LocalHistory().EnforceSizeLimit( aProjectPath, static_cast<unsigned long long>( common->m_BackupSizeLimit ),
+                                             &reporter );
 }
 
 

@@ -464,7 +464,7 @@ void ORVIL_MANAGER_FRAME::CommonSettingsChanged( int aFlags )
         m_pcm->Update3rdPartyPath();
 
     COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
-    int              iconSize = common ? common->m_Appearance.toolbar_icon_size : 0;
+    int              iconSize = common ? common->m_ToolbarIconSize : 0;
 
     if( m_lastToolbarIconSize == 0 || m_lastToolbarIconSize != iconSize )
     {

@@ -4,6 +4,8 @@
 
 #include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
@@ -80,7 +82,10 @@ bool PGM_BASE::InitPgm( bool aHeadless, bool aSkipPyInit, bool aIsUnitTest )
         m_apiServer = std::make_unique<ORVIL_API_SERVER>();
 
     if( COMMON_SETTINGS* common = GetCommonSettings() )
-        m_textEditor = common->m_System.text_editor;
+    {
+        m_textEditor = common->m_TextEditorPath;
+        ReadPdfBrowserInfos();
+    }
 
     for( const wxString& name : ENV_VAR::GetPredefinedEnvVars() )
     {
@@ -188,6 +193,52 @@ const wxString& PGM_BASE::GetTextEditor( bool aCanShowFileChooser )
     }
 
     return m_textEditor;
+}
+
+
+void PGM_BASE::SetTextEditor( const wxString& aEditor )
+{
+    m_textEditor = aEditor;
+
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+        common->m_TextEditorPath = aEditor;
+}
+
+
+wxString PGM_BASE::AskUserForPreferredEditor( const wxString& aDefaultEditor )
+{
+    if( m_editorChooser )
+        return m_editorChooser( aDefaultEditor );
+
+    wxFileName start( aDefaultEditor );
+    wxFileDialog dialog( nullptr, _( "Select Preferred Editor" ), start.GetPath(), start.GetFullName(),
+                         _( "Executable files (" ) + wxS( "*" ) + wxS( ")|" ) + wxS( "*" ),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST );
+
+    if( dialog.ShowModal() != wxID_OK )
+        return wxEmptyString;
+
+    return dialog.GetPath();
+}
+
+
+void PGM_BASE::ReadPdfBrowserInfos()
+{
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+    {
+        m_pdfViewerPath = common->m_PdfViewerPath;
+        m_useSystemPdfViewer = common->m_UseSystemPdfViewer;
+    }
+}
+
+
+void PGM_BASE::WritePdfBrowserInfos()
+{
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+    {
+        common->m_PdfViewerPath = m_pdfViewerPath;
+        common->m_UseSystemPdfViewer = m_useSystemPdfViewer;
+    }
 }
 
 

@@ -11,42 +11,57 @@ public:
 
     struct APPEARANCE
     {
-        int  app_theme = 0;          ///< 0 system, 1 light, 2 dark
-        int  toolbar_icon_size = 24; ///< pixels
         int  icon_scale = 0;         ///< quarters of the normal icon size; 0 follows the display
-        int  canvas_type = 0;
-        bool show_scrollbars = false;
         double canvas_scale = 0.0; ///< drawing canvases' scale factor; 0 or less follows the display
     } m_Appearance;
 
     struct AUTO_BACKUP
     {
         int  auto_save_interval = 600; ///< seconds; 0 or less turns auto-save off
-        int  backup_format = 0;        ///< 1 zip archives, 0 incremental
-        bool backup_in_user_data = false;
     } m_Backup;
 
     struct SYSTEM
     {
-        int  file_history_size = 9;
-        bool remember_open_files = true;
         bool restore_last_session = true;
         bool api_enabled = true;
-        bool local_history_enabled = true;
-        unsigned local_history_size_limit = 0; ///< bytes, 0 = no limit
         bool git_integration = true;   ///< git tracking of the project tree
         int  git_update_interval = 5;  ///< minutes between remote fetches; 0 or less: none
-        wxString text_editor;
         int  language = 0;
     } m_System;
 
-    struct INPUT
-    {
-        bool warp_mouse_on_move = true;
-        bool immediate_actions = true;
-        bool focus_follow_sch_pcb = false;
-        bool hotkey_feedback = true;
-    } m_Input;
+    // Rendering and look.
+    int    m_CanvasBackend = 1;         ///< 1 accelerated, 2 fallback; 0 counts as accelerated
+    int    m_Antialiasing = 0;          ///< 0 none, 1 fast, 2 high quality
+    int    m_IconTheme = 2;             ///< 0 light, 1 dark, 2 automatic
+    int    m_AppTheme = 2;              ///< 0 light, 1 dark, 2 automatic
+    int    m_ToolbarIconSize = 24;      ///< pixels: 16, 24 or 32
+    bool   m_ShowMenuIcons = true;
+    bool   m_ScaleFontsWithIcons = false;
+    bool   m_ShowEditorScrollbars = false;
+    bool   m_AlternateTableRows = true;
+    bool   m_CustomCursors = true;
+    double m_ZoomCorrection = 1.0;      ///< canvas zoom factor that makes 100 % true to size
+    double m_HighContrastDimming = 0.8; ///< 0..1, how far high-contrast mode dims other layers
+
+    // Helper programs.
+    wxString m_TextEditorPath;
+    wxString m_FileManagerCommand;      ///< command run to show a folder; "%F" stands for it
+    wxString m_PdfViewerPath;
+    bool     m_UseSystemPdfViewer = true;
+
+    // Editing and input.
+    bool m_WarpToAnchorOnMove = true;
+    bool m_HotkeysActImmediately = true;
+    bool m_RaiseEditorUnderMouse = false;
+    bool m_HotkeyTogglePopup = true;
+
+    // Session and project backups.
+    bool      m_ReopenFilesOnLaunch = true;
+    int       m_FileHistoryLength = 9;
+    bool      m_AutoBackup = true;      ///< project history kept on save
+    int       m_BackupFormat = 0;       ///< 0 incremental, 1 zip archives
+    int       m_BackupLocation = 0;     ///< 0 project folder, 1 user data folder
+    long long m_BackupSizeLimit = 0;    ///< bytes, 0 = no limit
 
     // Pointing devices: canvases' pan, zoom, drag and scroll gestures, and the 3D mouse.
     bool m_CenterOnZoom = true;

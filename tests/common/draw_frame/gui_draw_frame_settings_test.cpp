@@ -221,7 +221,7 @@ TEST_F( GuiDrawFrameSettings, CanvasTypeIsStoredAtDestructionByEditorFramesOnly 
 
     for( const CASE& c : cases )
     {
-        common->m_Appearance.canvas_type = 1;
+        common->m_CanvasBackend = 1;
         std::unique_ptr<SCOPED_ENV> env;
 
         if( c.env )
@@ -234,7 +234,7 @@ TEST_F( GuiDrawFrameSettings, CanvasTypeIsStoredAtDestructionByEditorFramesOnly 
             EXPECT_EQ( frame.GetCanvasType(), EDA_DRAW_FRAME::CANVAS_SOFTWARE );
         }
 
-        EXPECT_EQ( common->m_Appearance.canvas_type, c.stored ) << c.type << " " << ( c.env ? c.env : "" );
+        EXPECT_EQ( common->m_CanvasBackend, c.stored ) << c.type << " " << ( c.env ? c.env : "" );
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F( GuiDrawFrameSettings, FailedAcceleratedSwitchFallsBackForTheWholeProcess
             {
                 SCOPED_ENV       noVariable( wxS( "ORVIL_SOFTWARE_RENDERING" ) );
                 COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-                common->m_Appearance.canvas_type = 1;
+                common->m_CanvasBackend = 1;
                 EDA_DRAW_PANEL_GAL::SetAcceleratedAvailable( false );
 
                 auto* first = new TEST_DRAW_FRAME( &m_qoway );
@@ -264,9 +264,9 @@ TEST_F( GuiDrawFrameSettings, FailedAcceleratedSwitchFallsBackForTheWholeProcess
                 EXPECT_EQ( second.m_backendType, EDA_DRAW_FRAME::CANVAS_SOFTWARE );
 
                 // And no frame stores its canvas type any more.
-                common->m_Appearance.canvas_type = 0;
+                common->m_CanvasBackend = 0;
                 delete first;
-                EXPECT_EQ( common->m_Appearance.canvas_type, 0 );
+                EXPECT_EQ( common->m_CanvasBackend, 0 );
             } );
 
     EXPECT_EQ( status, 0 );
@@ -282,7 +282,7 @@ TEST_F( GuiDrawFrameSettings, CommonSettingsChangeRestartsAutoSaveAndReloadsInpu
 
     frame.SetAutoSaveSupported( true );
     frame.StartAutoSaveTimer( 50000 );
-    Pgm().GetCommonSettings()->m_Appearance.canvas_type = 2;
+    Pgm().GetCommonSettings()->m_CanvasBackend = 2;
     Pgm().GetCommonSettings()->m_Backup.auto_save_interval = 0;
 
     int loads = frame.GetDrawPanel()->GetViewControls()->GetSettingsLoads();

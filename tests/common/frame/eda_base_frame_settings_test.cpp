@@ -73,7 +73,7 @@ protected:
 TEST_F( GuiFrameCommonSettings, ReachTheToolsAndTheMenuBarOfAFrameWithoutToolbars )
 {
     m_common->m_DragLeft = 2;
-    m_common->m_Input.immediate_actions = false;
+    m_common->m_HotkeysActImmediately = false;
     m_frame->SetMenuBar( new wxMenuBar );
 
     // No toolbar settings: nothing to rebuild, and no complaint about it.

@@ -72,9 +72,9 @@ void ApplyAppearanceChoice( const COMMON_SETTINGS* aCommon, const std::function<
     if( !aCommon )
         return;
 
-    if( aCommon->m_Appearance.app_theme == 1 )
+    if( aCommon->m_AppTheme == 1 )
         aApply( true );
-    else if( aCommon->m_Appearance.app_theme == 2 )
+    else if( aCommon->m_AppTheme == 2 )
         aApply( false );
 }
 

@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         m_common = Pgm().GetCommonSettings();
-        m_savedInput = m_common->m_Input;
+        m_savedDrag = m_common->m_DragLeft;
+        m_savedImmediate = m_common->m_HotkeysActImmediately;
         m_frame = new TOOLBAR_TEST_FRAME( &m_qoway );
         m_frame->m_config = &m_settings;
     }
@@ -58,13 +59,15 @@ protected:
     void TearDown() override
     {
         delete m_frame;
-        m_common->m_Input = m_savedInput;
+        m_common->m_DragLeft = m_savedDrag;
+        m_common->m_HotkeysActImmediately = m_savedImmediate;
     }
 
     QOWAY                  m_qoway;
     STATE_TEST_SETTINGS    m_settings;
     COMMON_SETTINGS*       m_common = nullptr;
-    COMMON_SETTINGS::INPUT m_savedInput;
+    int                    m_savedDrag = 0;
+    bool                   m_savedImmediate = true;
     TOOLBAR_TEST_FRAME*    m_frame = nullptr;
 };
 } // namespace

@@ -93,7 +93,7 @@ TEST( HostApp, AppearanceChoiceReachesTheHookOnlyForOneAndTwo )
     for( const CASE& c : cases )
     {
         COMMON_SETTINGS common;
-        common.m_Appearance.app_theme = c.choice;
+        common.m_AppTheme = c.choice;
 
         std::vector<bool> calls;
         ApplyAppearanceChoice( &common, [&]( bool aValue ) { calls.push_back( aValue ); } );

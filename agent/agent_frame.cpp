@@ -13,6 +13,9 @@
 #include <agent_llm_client.h>
 #include <chat_events.h>
 #include <agent_sign_in.h>
+#include <agent_sign_in_dialog.h>
+#include <app_monitor.h>
+#include <usage_sync.h>
 #include <bridge/webview_bridge.h>
 #include <cc_controller.h>
 #include <cloud/agent_cloud_sync.h>
@@ -164,6 +167,10 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         m_llmClient->m_auth = aAuth;
         m_chatController->m_auth = aAuth;
         TOOL_REGISTRY::Instance().SetAuth( aAuth );
+
+        // A session about to be replaced may be deleted: cloud workers must not read it any more.
+        if( m_cloudSync )
+            m_cloudSync->SetAuth( aAuth );
     };
     m_signIn->m_registryService = []( const std::string& aUrl, const std::string& aKey )
     {
@@ -179,13 +186,26 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     };
     m_signIn->m_showError = [this]( const wxString& aMessage )
     {
-        wxMessageBox( aMessage, wxS( "Agent" ), wxOK | wxICON_ERROR, this );
+        wxMessageBox( aMessage, _( "Error" ), wxOK | wxICON_ERROR, nullptr );
     };
     m_signIn->m_bringForward = [this]()
     {
         Iconize( false );
         Show();
         Raise();
+    };
+    m_signIn->m_showLinkDialog = [this]( const std::string& aUrl ) { ShowSignInLinkDialog( this, aUrl ); };
+    m_signIn->m_hasCloudSync = [this]() { return m_cloudSync != nullptr; };
+    m_signIn->m_configureCloud = [this]( AGENT_AUTH* aAuth, const std::string& aUrl, const std::string& aKey )
+    {
+        m_cloudSync->SetAuth( aAuth );
+        m_cloudSync->Configure( aUrl, aKey );
+    };
+    m_signIn->m_syncAll = [this]() { m_cloudSync->SyncAll(); };
+    m_signIn->m_setIdentity = []( const std::string& aEmail )
+    {
+        APP_MONITOR::SENTRY::Instance()->SetUser( wxString::FromUTF8( aEmail ) );
+        USAGE_SYNC::Instance().SetUser( aEmail );
     };
 
     InstallRequestCallbacks();
@@ -233,6 +253,10 @@ AGENT_FRAME::~AGENT_FRAME()
     // Only a session of the window's own is freed; the manager's stays with the manager.
     if( TOOL_REGISTRY::Instance().GetAuth() == m_auth )
         TOOL_REGISTRY::Instance().SetAuth( nullptr );
+
+    // Cloud tasks may outlive the window; they must not read a session that goes with it.
+    if( m_cloudSync )
+        m_cloudSync->SetAuth( nullptr );
 
     m_signIn.reset();
     m_auth = nullptr;
@@ -370,6 +394,11 @@ void AGENT_FRAME::PreloadTerminal()
 bool AGENT_FRAME::AllowClose( wxCloseEvent& aEvent )
 {
     if( IsSessionEnding() || !aEvent.CanVeto() )
+        return true;
+
+    // As the switchboard's top frame (the stand-alone agent program), hiding would leave an
+    // invisible program running: the close ends the program.
+    if( HasQoway() && Qoway().GetTop() == this )
         return true;
 
     wxLogTrace( AGENT_FRAME_TRACE, wxS( "Agent window hidden (close vetoed to preserve auth state)" ) );

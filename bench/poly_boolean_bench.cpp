@@ -1,9 +1,15 @@
 // Polygon set union, subtraction, intersection and fracture against the raw clipping library on the
-// same points: prints each operation's time and its ratio to the raw call.
+// same points: prints each operation's time and its ratio to the raw call (medians of rounds run
+// in turn with the raw calls).
+//
+//   poly_boolean_bench [rounds]
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include <polyclipping/clipper.hpp>
 
@@ -53,14 +59,34 @@ ClipperLib::Paths benchRaw( const SHAPE_POLY_SET& aSet )
     return paths;
 }
 
-double benchSeconds( const std::function<void()>& aRun, int aRounds )
+/// The median seconds of aOurs and of aRaw over aRounds, the two run in turn so that a change
+/// of load on a shared machine hits both alike.
+std::pair<double, double> benchSeconds( const std::function<void()>& aOurs, const std::function<void()>& aRaw,
+                                        int aRounds )
 {
-    const auto start = std::chrono::steady_clock::now();
+    std::vector<double> ours;
+    std::vector<double> raw;
 
-    for( int i = 0; i < aRounds; ++i )
+    auto once = []( const std::function<void()>& aRun )
+    {
+        const auto start = std::chrono::steady_clock::now();
         aRun();
+        return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count();
+    };
 
-    return std::chrono::duration<double>( std::chrono::steady_clock::now() - start ).count() / aRounds;
+    for( int i = 0; i < std::max( 1, aRounds ); ++i )
+    {
+        ours.push_back( once( aOurs ) );
+        raw.push_back( once( aRaw ) );
+    }
+
+    auto median = []( std::vector<double>& aTimes )
+    {
+        std::nth_element( aTimes.begin(), aTimes.begin() + aTimes.size() / 2, aTimes.end() );
+        return aTimes[aTimes.size() / 2];
+    };
+
+    return { median( ours ), median( raw ) };
 }
 
 void benchRawClip( ClipperLib::ClipType aType, const ClipperLib::Paths& aSubject, const ClipperLib::Paths& aClip )
@@ -101,8 +127,8 @@ int main( int argc, char** argv )
 
     for( const auto& op : ops )
     {
-        const double ours = benchSeconds( [&]() { SHAPE_POLY_SET r; ( r.*op.op )( a, b ); }, rounds );
-        const double raw = benchSeconds( [&]() { benchRawClip( op.raw, rawA, rawB ); }, rounds );
+        const auto [ours, raw] = benchSeconds( [&]() { SHAPE_POLY_SET r; ( r.*op.op )( a, b ); },
+                                               [&]() { benchRawClip( op.raw, rawA, rawB ); }, rounds );
         benchReport( op.name, ours, raw );
     }
 
@@ -131,8 +157,8 @@ int main( int argc, char** argv )
         s_cacheFriendly = cacheFriendly;
         SetReviziTuningSource( []() { REVIZI_TUNING t; t.m_EnableCacheFriendlyFracture = s_cacheFriendly; return t; } );
 
-        const double ours = benchSeconds( [&]() { SHAPE_POLY_SET r = holed; r.Fracture( true ); }, rounds );
-        const double raw = benchSeconds( [&]() { benchRawClip( ClipperLib::ctUnion, rawHoled, {} ); }, rounds );
+        const auto [ours, raw] = benchSeconds( [&]() { SHAPE_POLY_SET r = holed; r.Fracture( true ); },
+                                               [&]() { benchRawClip( ClipperLib::ctUnion, rawHoled, {} ); }, rounds );
         benchReport( cacheFriendly ? "fracture (cache-friendly)" : "fracture (slow)", ours, raw );
     }
 

@@ -365,9 +365,9 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
     }
 
     if( common && m_fileHistory )
-        m_fileHistory->SetMaxFiles( static_cast<size_t>( std::max( 0, common->m_System.file_history_size ) ) );
+        m_fileHistory->SetMaxFiles( static_cast<size_t>( std::max( 0, common->m_FileHistoryLength ) ) );
 
-    if( common && common->m_System.local_history_enabled && HasQoway() )
+    if( common && common->m_AutoBackup && HasQoway() )
         Qoway().LocalHistory().Init( Prj().GetProjectPath() );
 
     GetBitmapStore()->ThemeChanged();

@@ -393,6 +393,9 @@ protected:
     std::unique_ptr<nlohmann::json> m_auiLayoutState;
     wxString                        m_lastFolder;
 
+    // The hotkeys page starts its file choosers in the frame's last folder and moves it.
+    friend class PANEL_HOTKEYS_EDITOR;
+
     // ---- Recent-files history ----
 
     std::unique_ptr<FILE_HISTORY> m_fileHistory;

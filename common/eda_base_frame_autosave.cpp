@@ -77,15 +77,15 @@ bool EDA_BASE_FRAME::RunAutoSave()
     m_autoSaveArmed = false;
     m_contentModified = false;
 
-    const COMMON_SETTINGS::AUTO_BACKUP& backup = Pgm().GetCommonSettings()->m_Backup;
+    const COMMON_SETTINGS* common = Pgm().GetCommonSettings();
 
-    if( !backup.backup_in_user_data && Prj().IsReadOnly() )
+    if( common->m_BackupLocation == 0 && Prj().IsReadOnly() )
         return true;
 
     wxString       projectPath = Prj().GetProjectPath();
     LOCAL_HISTORY& history = Qoway().LocalHistory();
 
-    if( backup.backup_format != 0 )
+    if( common->m_BackupFormat != 0 )
         history.RunRegisteredSaversAsAutosaveFiles( projectPath );
     else
         history.RunRegisteredSaversAndCommit( projectPath, wxS( "Autosave" ), wxEmptyString );
@@ -97,7 +97,7 @@ bool EDA_BASE_FRAME::RunAutoSave()
 void EDA_BASE_FRAME::CheckForAutosaveFiles( const wxString& aProjectPath, const std::vector<wxString>& aFiles )
 {
     // Only zip backups leave recovery files; incremental ones commit into the history.
-    if( Pgm().GetCommonSettings()->m_Backup.backup_format != 1 )
+    if( Pgm().GetCommonSettings()->m_BackupFormat != 1 )
         return;
 
     std::vector<AUTOSAVE_ENTRY> entries = Qoway().LocalHistory().FindStaleAutosaveFiles( aProjectPath, aFiles );

@@ -62,7 +62,7 @@ void EDA_BASE_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
 
     TOOLS_HOLDER::CommonSettingsChanged( 0 );
 
-    int historySize = Pgm().GetCommonSettings()->m_System.file_history_size;
+    int historySize = Pgm().GetCommonSettings()->m_FileHistoryLength;
 
     m_fileHistory = std::make_unique<FILE_HISTORY>( static_cast<size_t>( std::max( historySize, 1 ) ), FIRST_FILE_ID,
                                                     CLEAR_FILES_ID, _( "Clear Recent Files" ) );
@@ -207,7 +207,7 @@ void EDA_BASE_FRAME::LoadWindowStateForFile( const wxString& aFileName )
 {
     COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
 
-    if( !common || !common->m_System.remember_open_files )
+    if( !common || !common->m_ReopenFilesOnLaunch )
         return;
 
     const PROJECT_LOCAL_SETTINGS::FILE_STATE* state = Prj().GetLocalSettings().GetFileState( aFileName );

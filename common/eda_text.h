@@ -15,6 +15,7 @@
 
 class EDA_ITEM;
 class EDA_SEARCH_DATA;
+class OUTPUTFORMATTER;
 class SHAPE_COMPOUND;
 class SHAPE_POLY_SET;
 class wxPGChoices;
@@ -169,6 +170,32 @@ public:
     double EditSimilarity( const EDA_TEXT& aOther ) const;
     double WeightedSimilarity( const EDA_TEXT& aOther ) const;
 
+    // ---- Printing ----
+
+    /// Prints the text, line by line when multi-line, on the settings' print device context.
+    void Print( const QOGFX::RENDER_SETTINGS* aSettings, const VECTOR2I& aOffset, const COLOR4D& aColor ) const;
+
+    /// aText computed by the expression evaluator.
+    wxString EvaluateExpressions( const wxString& aText ) const;
+
+    // ---- File and API forms ----
+
+    /// Writes the "(effects" expression; aControlBits 0x800 leaves out the colour, 0x1000 the link.
+    virtual void Format( OUTPUTFORMATTER* aFormatter, int aControlBits ) const;
+
+    void Serialize( google::protobuf::Any& aContainer ) const override;
+    bool Deserialize( const google::protobuf::Any& aContainer ) override;
+
+    /// True for a link to a page ("#name"); the name goes into aDestination when given.
+    static bool     IsPageLink( const wxString& aHref, wxString* aDestination = nullptr );
+    static wxString MakePageLink( const wxString& aDestination );
+
+    /// Empty, a page link, or a URI with a scheme.
+    static bool IsAcceptableLink( const wxString& aLink );
+
+    /// True when the shown text holds an address.
+    bool TextContainsUrl() const;
+
     // ---- Caches ----
 
     virtual void ClearRenderCache();
@@ -190,6 +217,9 @@ public:
 
 protected:
     virtual void RefreshShownText();
+
+    void PrintLine( const QOGFX::RENDER_SETTINGS* aSettings, const VECTOR2I& aOffset, const COLOR4D& aColor,
+                    const wxString& aText, const VECTOR2I& aPos ) const;
 
 private:
     struct RENDER_CACHE

@@ -71,7 +71,7 @@ void GAL_DISPLAY_OPTIONS_IMPL::ReadCommonConfig( COMMON_SETTINGS& aSettings, wxW
 {
     wxLogTrace( traceGalDispOpts, wxS( "Reading common config" ) );
 
-    m_antialiasingMode = aSettings.m_Graphics.aa_mode;
+    m_antialiasingMode = aSettings.m_Antialiasing;
     m_dpi = DPI_SCALING_COMMON( &aSettings, aWindow );
     UpdateScaleFactor();
 

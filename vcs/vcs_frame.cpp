@@ -52,7 +52,8 @@ VCS_FRAME::VCS_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
                                            m_ipcHandler->OnMessage( aMessage );
                                    } );
 
-    m_pageText = VcsThemedPage( GetVcsHtmlTemplate(), QOPLATFORM::UI::UsesDarkTheme() );
+    m_pageText = VcsThemedPage( VcsConfiguredPage( GetVcsHtmlTemplate(), VcsPageSettingsFromConfig() ),
+                                QOPLATFORM::UI::UsesDarkTheme() );
     m_webPanel->SetPage( m_pageText );
 
     sizer->Add( m_webPanel, 1, wxEXPAND, 0 );

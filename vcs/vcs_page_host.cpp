@@ -6,6 +6,7 @@
 
 #include <wx/log.h>
 
+#include <advanced_config.h>
 #include <mail_type.h>
 #include <vcs_credentials.h>
 #include <vcs_ipc_handler.h>
@@ -40,6 +41,88 @@ wxString VcsThemedPage( const wxString& aHtml, bool aDarkDesktop )
         page.Replace( wxS( "<html lang=\"en\">" ), wxS( "<html lang=\"en\" class=\"light\">" ) );
 
     return page;
+}
+
+
+bool IsVcsHttpsOrigin( const wxString& aAddress )
+{
+    const wxString scheme = wxS( "https://" );
+
+    if( !aAddress.StartsWith( scheme ) || aAddress.length() == scheme.length() )
+        return false;
+
+    for( wxUniChar c : aAddress.Mid( scheme.length() ) )
+    {
+        bool allowed = ( c >= 'a' && c <= 'z' ) || ( c >= 'A' && c <= 'Z' ) || ( c >= '0' && c <= '9' ) || c == '.'
+                       || c == '-' || c == ':' || c == '[' || c == ']';
+
+        if( !allowed )
+            return false;
+    }
+
+    return true;
+}
+
+
+wxString VcsConfiguredPage( const wxString& aHtml, const VCS_PAGE_SETTINGS& aSettings )
+{
+    // The template's own block and policy, as written in vcs.html.
+    static const wxString templateSettings =
+            wxS( "<script id=\"vcs-settings\" type=\"application/json\">{\"debugLog\":false,"
+                 "\"githubApi\":\"https://api.github.com\",\"gitlabHost\":\"https://gitlab.com\"}</script>" );
+    static const wxString templatePolicy =
+            wxS( "<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src https://api.github.com "
+                 "https://gitlab.com\">" );
+
+    auto accepted = []( const wxString& aAddress, const char* aName )
+    {
+        if( IsVcsHttpsOrigin( aAddress ) )
+            return aAddress;
+
+        wxLogWarning( wxS( "VCS page: %s is not an https address; the service stays unreachable" ), aName );
+        return wxString();
+    };
+
+    wxString github = accepted( aSettings.githubApi, "the GitHub REST host" );
+    wxString gitlab = accepted( aSettings.gitlabHost, "the GitLab host" );
+
+    json values = { { "githubApi", github.utf8_string() },
+                    { "gitlabHost", gitlab.utf8_string() },
+                    { "debugLog", aSettings.debugLog } };
+
+    // Inside a script element "</" must not appear; the addresses hold no such text anyway.
+    wxString block = wxS( "<script id=\"vcs-settings\" type=\"application/json\">" )
+                     + wxString::FromUTF8( values.dump() ) + wxS( "</script>" );
+
+    wxString sources;
+
+    for( const wxString& origin : { github, gitlab } )
+    {
+        if( !origin.empty() && !sources.Contains( origin + wxS( " " ) ) )
+            sources += origin + wxS( " " );
+    }
+
+    sources.Trim();
+
+    wxString policy = wxS( "<meta http-equiv=\"Content-Security-Policy\" content=\"connect-src " )
+                      + ( sources.empty() ? wxString( wxS( "'none'" ) ) : sources ) + wxS( "\">" );
+
+    wxString page = aHtml;
+    page.Replace( templateSettings, block, false );
+    page.Replace( templatePolicy, policy, false );
+    return page;
+}
+
+
+VCS_PAGE_SETTINGS VcsPageSettingsFromConfig()
+{
+    const ADVANCED_CFG& cfg = ADVANCED_CFG::GetCfg();
+    VCS_PAGE_SETTINGS   settings;
+
+    settings.githubApi = cfg.m_VcsGitHubApiHost;
+    settings.gitlabHost = cfg.m_VcsGitLabHost;
+    settings.debugLog = cfg.m_VcsPageDebugLog;
+    return settings;
 }
 
 

@@ -86,6 +86,26 @@ wxString VcsPushScript( const wxString& aAction, const nlohmann::json& aData );
 /// on a dark one the page is left as it is.
 wxString VcsThemedPage( const wxString& aHtml, bool aDarkDesktop );
 
+/// What the page is told of its surroundings: the hosted services' REST addresses and whether
+/// its diff log may copy file contents.
+struct VCS_PAGE_SETTINGS
+{
+    wxString githubApi = wxS( "https://api.github.com" );
+    wxString gitlabHost = wxS( "https://gitlab.com" );
+    bool     debugLog = false;
+};
+
+/// True for "https://" followed by a host (and port) alone: no user part, path, query or blanks.
+bool IsVcsHttpsOrigin( const wxString& aAddress );
+
+/// aHtml with aSettings in its settings block and content policy. An address that is not an
+/// https origin is refused: logged, left out of the policy and given to the page empty, so no
+/// token goes there. The policy lets the page connect to the accepted addresses alone.
+wxString VcsConfiguredPage( const wxString& aHtml, const VCS_PAGE_SETTINGS& aSettings );
+
+/// The settings from the advanced configuration.
+VCS_PAGE_SETTINGS VcsPageSettingsFromConfig();
+
 /// The whole version-control page.
 wxString GetVcsHtmlTemplate();
 

@@ -2,7 +2,9 @@
 #define AGENT_CLOUD_SYNC_H
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,14 +14,34 @@
 
 #include <orvil_curl_easy.h>
 
+class AGENT_AUTH;
+
+/// The sign-in state a task works with, taken once when the task is made.
+struct CLOUD_CREDENTIALS
+{
+    std::string accessToken;
+    std::string userId; ///< the signed-in user's e-mail address
+    bool        valid = false;
+};
+
 /**
- * The hosted-storage sync of chats and logs. Its transfers run on task threads of its own; the
- * destructor stops the transfers under way and joins those threads.
+ * Keeps the user's agent chats and session logs in a per-user folder of the hosted storage
+ * ("user-data" bucket: <user>/chats/<id>.json, <user>/logs/<name>) and brings chats that exist
+ * only there, or are larger there, back into the chats folder. A state file keeps the length of
+ * each file's last upload, so unchanged files are not sent again.
+ *
+ * Every transfer runs on a task thread of its own; a task holds a shared reference to the object
+ * when the object is owned by a shared pointer. The destructor stops the transfers under way and
+ * joins the task threads. Nothing is reported back but trace lines ("Agent"), the state file and
+ * downloaded chat files.
  */
-class AGENT_CLOUD_SYNC
+class AGENT_CLOUD_SYNC : public std::enable_shared_from_this<AGENT_CLOUD_SYNC>
 {
 public:
-    AGENT_CLOUD_SYNC() = default;
+    /// The largest chat or log that is uploaded (50 MiB).
+    static constexpr size_t MAX_OBJECT_BYTES = 52428800;
+
+    AGENT_CLOUD_SYNC();
 
     /// Raises m_shuttingDown first, so that every transfer under way aborts, then joins the tasks.
     ~AGENT_CLOUD_SYNC();
@@ -27,13 +49,29 @@ public:
     AGENT_CLOUD_SYNC( const AGENT_CLOUD_SYNC& ) = delete;
     AGENT_CLOUD_SYNC& operator=( const AGENT_CLOUD_SYNC& ) = delete;
 
-    /// The signed-in user's id, the prefix of every stored path; empty when nobody is signed in.
-    std::string GetStoragePrefix() const;
-    void        SetStoragePrefix( const std::string& aUserId );
+    /// The sign-in session, not owned; the caller keeps it alive while this object may use it
+    /// (a full sync reads it on its worker) or sets null first.
+    void SetAuth( AGENT_AUTH* aAuth );
 
-    /// Uploads one chat's record in the background when the service is configured and a user is
-    /// signed in; nothing is reported back. No service is configured yet, so nothing goes out.
-    void UploadChat( const std::string& aChatId, const std::string& aJson );
+    /// The hosted project's address and publishable key; reads the state file again.
+    void Configure( const std::string& aProjectUrl, const std::string& aPublishableKey );
+
+    bool IsConfigured() const { return m_configured.load(); }
+
+    /// One full sync in the background: changed chats and logs up, remote-only chats down.
+    void SyncAll();
+
+    /// Uploads one chat in the background when configured, signed in and changed in length.
+    void UploadChat( const std::string& aChatId, const std::string& aContent );
+
+    /// Uploads one log file (UTF-8 path) in the background under the same conditions.
+    void UploadLog( const std::string& aPath );
+
+    /// The first component of every object path: the user id.
+    std::string GetStoragePrefix() const { return GetUserId(); }
+
+    /// The session's e-mail address, signed in or not; empty without a session.
+    std::string GetUserId() const;
 
     /// The name of the newest "agent-*.log" in the logs folder of the user data directory; empty
     /// when there is none or the folder cannot be read.
@@ -41,6 +79,9 @@ public:
 
     /// The same for aFolder.
     static std::string LatestLogFileIn( const std::string& aFolder );
+
+    /// Token and user of the session when it is signed in; may refresh the token on this thread.
+    CLOUD_CREDENTIALS GetCredentials();
 
     /// Stores aData as aObjectPath of the user-data bucket; false without a token or on failure.
     bool UploadToStorageWithToken( const std::string& aObjectPath, const std::string& aData,
@@ -52,13 +93,28 @@ public:
                                        const std::string& aAccessToken, const std::string& aProjectUrl,
                                        const std::string& aPublishableKey );
 
-    /// The stored chats below aPrefix as the service lists them; an empty array without a token
-    /// or a prefix, or on failure.
+    /// The stored chats of aUser as the service lists them; an empty array without a token or a
+    /// user, or on failure.
     nlohmann::json ListRemoteChatsWith( const std::string& aAccessToken, const std::string& aProjectUrl,
-                                        const std::string& aPublishableKey, const std::string& aPrefix );
+                                        const std::string& aPublishableKey, const std::string& aUser );
+
+    /// Downloads the listed chats that are missing locally or larger remotely.
+    void DownloadChatsWithToken( const std::string& aAccessToken, const std::string& aProjectUrl,
+                                 const std::string& aPublishableKey );
+
+    /// The forms above with the current credentials and the configured address and key.
+    bool           UploadToStorage( const std::string& aObjectPath, const std::string& aData );
+    bool           DownloadFromStorage( const std::string& aObjectPath, std::string& aData );
+    nlohmann::json ListRemoteChats();
+    void           DownloadChats();
 
     /// The callback a transfer installs: 1 (abort) once shutting down, else 0, whatever the counters.
     ORVIL_CURL_EASY::TRANSFER_CALLBACK TransferCallback();
+
+    /// The chats folder, the logs folder and the state file.
+    static std::string GetChatsDirectory();
+    static std::string GetLogsDirectory();
+    static std::string GetSyncStatePath();
 
     /// Set only by the destructor; read without a lock by the transfers and the tasks.
     std::atomic<bool> m_shuttingDown{ false };
@@ -68,13 +124,51 @@ protected:
     void StartWorker( std::function<void()> aTask );
 
 private:
+    /// What an upload task sends: chats and logs differ only in folder and trace words.
+    struct UPLOAD
+    {
+        std::string       what;   ///< "chat" or "log"
+        std::string       name;   ///< chat id or log file name
+        std::string       object; ///< object path
+        std::string       key;    ///< state key
+        std::string       content;
+        CLOUD_CREDENTIALS credentials;
+        std::string       projectUrl;
+        std::string       publishableKey;
+    };
+
+    void startUpload( UPLOAD aUpload );
+    void runUpload( const UPLOAD& aUpload );
+    void runFullSync( const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
+                      const std::string& aPublishableKey );
+
+    /// Uploads the files of aFolder matching aPattern under "<aKind>:" keys; false when stopped.
+    bool syncFolder( const std::string& aFolder, const char* aPattern, const std::string& aKind,
+                     const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
+                     const std::string& aPublishableKey );
+
     /// Runs the prepared request with the transfer callback installed. Returns the status; a
     /// transfer that did not complete throws with the wrapper's text, so an aborted answer whose
     /// status already arrived is not taken for a success.
-    long perform( ORVIL_CURL_EASY& aCurl );
+    long perform( ORVIL_CURL_EASY& aCurl, const std::string& aUrl );
 
-    mutable std::mutex m_mutex;
-    std::string        m_userId;
+    static bool ReadWholeFile( const std::string& aPath, std::string& aOut );
+
+    bool IsUnchanged( const std::string& aKey, size_t aLength );
+    void RecordSynced( const std::string& aKey, size_t aLength );
+    void LoadSyncState();
+    void SaveSyncState();
+
+    AGENT_AUTH*        m_auth = nullptr;
+    mutable std::mutex m_authMutex;
+
+    std::string m_projectUrl;
+    std::string m_publishableKey;
+
+    std::unique_ptr<nlohmann::json> m_syncState; ///< always an object
+    std::mutex                      m_stateMutex;
+
+    std::atomic<bool> m_configured{ false };
 
     std::mutex               m_threadsMutex;
     std::vector<std::thread> m_threads;

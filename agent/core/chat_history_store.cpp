@@ -1,4 +1,5 @@
 #include <core/chat_history_store.h>
+#include <core/replace_file.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -66,43 +67,6 @@ std::string stringMember( const json& aObject, const char* aKey )
 {
     auto it = aObject.find( aKey );
     return it != aObject.end() ? it->get<std::string>() : std::string();
-}
-
-
-/// Writes aText to aPath in one step: a hidden temporary file beside it, flushed to disk, then
-/// renamed over it. The file is readable by its owner only.
-bool replaceFile( const wxString& aPath, const std::string& aText )
-{
-    wxFileName  target( aPath );
-    std::string temporary = std::string( target.GetPath().fn_str() ) + "/." + std::string( target.GetName().fn_str() )
-                            + ".tmp-XXXXXX";
-    std::vector<char> pattern( temporary.begin(), temporary.end() );
-    pattern.push_back( '\0' );
-
-    int fd = mkstemp( pattern.data() );
-
-    if( fd < 0 )
-        return false;
-
-    fchmod( fd, 0600 );
-    size_t written = 0;
-    bool   ok = true;
-
-    while( ok && written < aText.size() )
-    {
-        ssize_t n = write( fd, aText.data() + written, aText.size() - written );
-        ok = n > 0;
-        written += ok ? static_cast<size_t>( n ) : 0;
-    }
-
-    ok = ok && fsync( fd ) == 0;
-    ok = close( fd ) == 0 && ok;
-
-    if( ok && std::rename( pattern.data(), aPath.fn_str() ) == 0 )
-        return true;
-
-    std::remove( pattern.data() );
-    return false;
 }
 } // namespace
 
@@ -191,7 +155,7 @@ bool CHAT_HISTORY_STORE::SaveChat( const nlohmann::json& aMessages )
     if( !wxFileName::DirExists( dir ) && !wxFileName::Mkdir( dir, 0700, wxPATH_MKDIR_FULL ) )
         return false;
 
-    return replaceFile( GetChatFilePath(), text );
+    return AgentReplaceFile( GetChatFilePath(), text );
 }
 
 

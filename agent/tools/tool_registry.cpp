@@ -14,6 +14,7 @@
 #include <tools/handlers/check_status_handler.h>
 #include <tools/handlers/create_project_handler.h>
 #include <tools/handlers/file_io_handler.h>
+#include <tools/handlers/netclass_generator.h>
 #include <tools/handlers/pcb_autoroute_handler.h>
 #include <tools/handlers/pending_tool_handlers.h>
 #include <tools/handlers/python_tool_handler.h>

@@ -24,7 +24,7 @@ int WX_AUI_TOOLBAR_ART::ToolbarIconSize()
     PGM_BASE* pgm = PgmOrNull();
 
     if( COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr )
-        return common->m_Appearance.toolbar_icon_size;
+        return common->m_ToolbarIconSize;
 
     return DEFAULT_ICON_SIZE;
 }

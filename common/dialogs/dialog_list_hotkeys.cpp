@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include <eda_base_frame.h>
-#include <hotkeys/widget_hotkey_list.h>
+#include <preferences/panel_hotkeys_editor.h>
 #include <hotkeys_basic.h>
 #include <qoface.h>
 #include <qoui.h>
@@ -16,8 +16,10 @@
 DIALOG_LIST_HOTKEYS::DIALOG_LIST_HOTKEYS( EDA_BASE_FRAME* aParent ) :
         DIALOG_SHIM( aParent, wxID_ANY, _( "Hotkey List" ), wxDefaultPosition, wxDefaultSize,
                      wxDEFAULT_FRAME_STYLE ),
-        m_hotkeyList( nullptr )
+        m_hotkeysPanel( new PANEL_HOTKEYS_EDITOR( aParent, this, true ) )
 {
+    std::vector<TOOL_ACTION*>& actions = m_hotkeysPanel->GetActionList();
+
     // The project manager's own actions, when it runs in this process.
     if( TOOLS_HOLDER* manager = dynamic_cast<TOOLS_HOLDER*>( wxWindow::FindWindowByName( wxS( "OrvilFrame" ) ) ) )
     {
@@ -26,7 +28,7 @@ DIALOG_LIST_HOTKEYS::DIALOG_LIST_HOTKEYS( EDA_BASE_FRAME* aParent ) :
         if( toolManager && toolManager->GetActionManager() )
         {
             for( const auto& [name, action] : toolManager->GetActionManager()->GetActions() )
-                m_actions.push_back( action );
+                actions.push_back( action );
         }
     }
 
@@ -36,28 +38,24 @@ DIALOG_LIST_HOTKEYS::DIALOG_LIST_HOTKEYS( EDA_BASE_FRAME* aParent ) :
         for( FACE_T face : { FACE_SCH, FACE_PCB, FACE_GERBER, FACE_DRAWING_SHEET } )
         {
             if( QOFACE* module = Qoway().QoFACE( face, true ) )
-                module->GetActions( m_actions );
+                module->GetActions( actions );
         }
     }
 
-    ApplyHotkeyFileToActions( wxEmptyString, m_actions );
-
-    m_hotkeyList = new WIDGET_HOTKEY_LIST( this, m_hotkeyStore, true );
+    ApplyHotkeyFileToActions( wxEmptyString, actions );
 
     int margin = QOUI::GetStdMargin();
 
     wxBoxSizer* mainSizer = new wxBoxSizer( wxVERTICAL );
-    mainSizer->Add( m_hotkeyList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin );
+    mainSizer->Add( m_hotkeysPanel, 1, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, margin );
 
+    // OK and Cancel close the page's own button row.
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton( new wxButton( this, wxID_OK ) );
-    buttons->AddButton( new wxButton( this, wxID_CANCEL ) );
+    buttons->AddButton( new wxButton( m_hotkeysPanel, wxID_OK ) );
+    buttons->AddButton( new wxButton( m_hotkeysPanel, wxID_CANCEL ) );
     buttons->Realize();
 
-    wxBoxSizer* buttonRow = new wxBoxSizer( wxHORIZONTAL );
-    buttonRow->AddStretchSpacer();
-    buttonRow->Add( buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, margin );
-    mainSizer->Add( buttonRow, 0, wxEXPAND );
+    m_hotkeysPanel->GetButtonRowSizer()->Add( buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, margin );
 
     SetSizer( mainSizer );
     mainSizer->SetMinSize( 600, 400 );
@@ -65,19 +63,21 @@ DIALOG_LIST_HOTKEYS::DIALOG_LIST_HOTKEYS( EDA_BASE_FRAME* aParent ) :
 }
 
 
+const std::vector<TOOL_ACTION*>& DIALOG_LIST_HOTKEYS::GetActionList() const
+{
+    return m_hotkeysPanel->GetActionList();
+}
+
+
 bool DIALOG_LIST_HOTKEYS::TransferDataToWindow()
 {
-    m_hotkeyStore.Init( m_actions, true );
-    return m_hotkeyList->LoadHotkeysIntoTree();
+    return m_hotkeysPanel->TransferDataToWindow();
 }
 
 
 bool DIALOG_LIST_HOTKEYS::TransferDataFromWindow()
 {
-    if( !m_hotkeyList->StoreEditedHotkeys() )
-        return false;
-
-    return WriteHotkeyFile( m_actions ) == 1;
+    return m_hotkeysPanel->TransferDataFromWindow();
 }
 
 

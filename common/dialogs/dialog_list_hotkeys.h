@@ -4,11 +4,10 @@
 #include <vector>
 
 #include <dialog_shim.h>
-#include <hotkeys/hotkey_store.h>
 
 class EDA_BASE_FRAME;
+class PANEL_HOTKEYS_EDITOR;
 class TOOL_ACTION;
-class WIDGET_HOTKEY_LIST;
 
 /**
  * The read-only "Hotkey List": the hot keys of the project manager (when it runs in this process)
@@ -21,20 +20,17 @@ class DIALOG_LIST_HOTKEYS : public DIALOG_SHIM
 public:
     explicit DIALOG_LIST_HOTKEYS( EDA_BASE_FRAME* aParent );
 
-    /// Fills the store from the collected actions, read-only rows included, and the tree from it.
+    /// Fills the page from the collected actions, read-only rows included.
     bool TransferDataToWindow() override;
 
     /// Writes the shown keys into the actions and then into the user's hotkey file.
     bool TransferDataFromWindow() override;
 
-    const std::vector<TOOL_ACTION*>& GetActionList() const { return m_actions; }
-    HOTKEY_STORE&                    GetHotkeyStore() { return m_hotkeyStore; }
-    WIDGET_HOTKEY_LIST*              GetHotkeyList() const { return m_hotkeyList; }
+    const std::vector<TOOL_ACTION*>& GetActionList() const;
+    PANEL_HOTKEYS_EDITOR*            GetHotkeysPanel() const { return m_hotkeysPanel; }
 
 private:
-    std::vector<TOOL_ACTION*> m_actions; ///< not owned
-    HOTKEY_STORE              m_hotkeyStore;
-    WIDGET_HOTKEY_LIST*       m_hotkeyList;
+    PANEL_HOTKEYS_EDITOR* m_hotkeysPanel;
 };
 
 

@@ -47,7 +47,7 @@ EDA_DRAW_FRAME::CANVAS_TYPE EDA_DRAW_FRAME::loadCanvasTypeSetting()
     int canvasType = CANVAS_ACCELERATED;
 
     if( COMMON_SETTINGS* common = commonSettings() )
-        canvasType = common->m_Appearance.canvas_type;
+        canvasType = common->m_CanvasBackend;
 
     if( static_cast<unsigned>( canvasType ) > CANVAS_SOFTWARE )
     {
@@ -112,7 +112,7 @@ bool EDA_DRAW_FRAME::saveCanvasTypeSetting( CANVAS_TYPE aCanvasType )
     if( !common )
         return false;
 
-    common->m_Appearance.canvas_type = aCanvasType;
+    common->m_CanvasBackend = aCanvasType;
     return true;
 }
 
@@ -147,10 +147,10 @@ void EDA_DRAW_FRAME::CommonSettingsChanged( int aFlags )
 
     UpdateGridSelectBox();
 
-    if( common && ( m_lastIconSize == 0 || m_lastIconSize != common->m_Appearance.toolbar_icon_size ) )
+    if( common && ( m_lastIconSize == 0 || m_lastIconSize != common->m_ToolbarIconSize ) )
     {
         UpdateToolbarPaneSizes();
-        m_lastIconSize = common->m_Appearance.toolbar_icon_size;
+        m_lastIconSize = common->m_ToolbarIconSize;
     }
 
     pickCanvasType();
@@ -204,7 +204,7 @@ void EDA_DRAW_FRAME::LoadSettings( APP_SETTINGS_BASE* aCfg )
         m_replaceHistory.Add( text );
 
     if( COMMON_SETTINGS* common = commonSettings() )
-        m_lastIconSize = common->m_Appearance.toolbar_icon_size;
+        m_lastIconSize = common->m_ToolbarIconSize;
 }
 
 

@@ -902,3 +902,10 @@ int64_t AGENT_AUTH::now() const
 {
     return static_cast<int64_t>( std::time( nullptr ) );
 }
+
+
+void AGENT_AUTH::setUserEmail( const std::string& aEmail )
+{
+    std::lock_guard<std::recursive_mutex> lock( m_mutex );
+    m_userEmail = aEmail;
+}

@@ -120,6 +120,9 @@ protected:
     bool WriteSessionFile( const std::string& aContent );
     bool ReadSessionFile( std::string& aContent );
 
+    /// Stores the signed-in user's e-mail address in memory; a seam for tests.
+    void setUserEmail( const std::string& aEmail );
+
 private:
     bool validWithMargin() const;
     bool notExpired() const;

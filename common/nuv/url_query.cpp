@@ -1,6 +1,7 @@
 #include <nuv/url_query.h>
 
 #include <sstream>
+#include <vector>
 
 
 namespace NUV
@@ -71,5 +72,47 @@ std::map<std::string, std::string> ParseQueryParams( const std::string& aUrl )
     }
 
     return params;
+}
+
+
+std::map<std::string, std::string> ParseAccountCallbackQuery( const std::string& aUrl )
+{
+    std::map<std::string, std::string> fields;
+    size_t                             question = aUrl.find( '?' );
+
+    if( question == std::string::npos )
+        return fields;
+
+    std::string              query = aUrl.substr( question + 1 );
+    std::vector<std::string> pieces( 1 );
+
+    for( size_t i = 0; i < query.size(); ++i )
+    {
+        if( query[i] == '\\' && i + 1 < query.size() && query[i + 1] == '&' )
+        {
+            pieces.back() += '&';
+            ++i;
+        }
+        else if( query[i] == '&' )
+        {
+            pieces.emplace_back();
+        }
+        else
+        {
+            pieces.back() += query[i];
+        }
+    }
+
+    for( const std::string& piece : pieces )
+    {
+        if( piece.empty() )
+            continue;
+
+        size_t equals = piece.find( '=' );
+        std::string name = piece.substr( 0, equals );
+        fields[name] = equals == std::string::npos ? std::string() : UrlDecode( piece.substr( equals + 1 ) );
+    }
+
+    return fields;
 }
 } // namespace NUV

@@ -15,6 +15,11 @@ std::string UrlDecode( const std::string& aText );
 /// The query of aUrl (after its first "?") split at "&": key before the first "=" (not decoded),
 /// value decoded; pieces without "=" are skipped, a repeated key keeps its last value.
 std::map<std::string, std::string> ParseQueryParams( const std::string& aUrl );
+
+/// The query of a hosted-git account callback (after its first "?") split at "&", where "\&"
+/// stands for a "&" inside a value: key before the first "=", value decoded; a piece without "="
+/// gives an empty value, a repeated key keeps its last value.
+std::map<std::string, std::string> ParseAccountCallbackQuery( const std::string& aUrl );
 } // namespace NUV
 
 #endif

@@ -45,7 +45,7 @@ int toolbarIconSize()
     PGM_BASE* pgm = PgmOrNull();
 
     if( COMMON_SETTINGS* common = pgm ? pgm->GetCommonSettings() : nullptr )
-        return common->m_Appearance.toolbar_icon_size;
+        return common->m_ToolbarIconSize;
 
     return DEFAULT_TOOLBAR_ICON_SIZE;
 }

@@ -128,9 +128,9 @@ void TOOLS_HOLDER::CommonSettingsChanged( int aFlags )
 
     if( COMMON_SETTINGS* settings = Pgm().GetCommonSettings() )
     {
-        m_moveWarpsCursor = settings->m_Input.warp_mouse_on_move;
-        m_dragAction = settings->m_Input.drag_left;
-        m_immediateActions = settings->m_Input.immediate_actions;
+        m_moveWarpsCursor = settings->m_WarpToAnchorOnMove;
+        m_dragAction = settings->m_DragLeft;
+        m_immediateActions = settings->m_HotkeysActImmediately;
     }
 }
 

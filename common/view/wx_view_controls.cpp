@@ -187,24 +187,23 @@ std::uint64_t WX_VIEW_CONTROLS::GetMotionEventCount() const
 
 void WX_VIEW_CONTROLS::CopyCommonSettings( const COMMON_SETTINGS& aCommon, VC_SETTINGS& aSettings )
 {
-    const auto& input = aCommon.m_Input;
-    aSettings.m_raiseOnHover = input.focus_follow_sch_pcb;
-    aSettings.m_autoPanAllowed = input.auto_pan;
-    aSettings.m_autoPanAcceleration = static_cast<float>( input.auto_pan_acceleration );
-    aSettings.m_centerOnZoom = input.center_on_zoom;
-    aSettings.m_warpCursor = input.warp_mouse_on_move;
-    aSettings.m_zoomAcceleration = input.zoom_acceleration;
-    aSettings.m_zoomSpeed = input.zoom_speed;
-    aSettings.m_zoomSpeedAuto = input.zoom_speed_auto;
-    aSettings.m_zoomModifier = input.scroll_modifier_zoom;
-    aSettings.m_panHModifier = input.scroll_modifier_pan_h;
-    aSettings.m_panVModifier = input.scroll_modifier_pan_v;
-    aSettings.m_panKey = input.motion_pan_modifier;
-    aSettings.m_dragLeft = input.drag_left;
-    aSettings.m_dragMiddle = input.drag_middle;
-    aSettings.m_dragRight = input.drag_right;
-    aSettings.m_reverseZoom = input.reverse_scroll_zoom;
-    aSettings.m_reversePanH = input.reverse_scroll_pan_h;
+    aSettings.m_raiseOnHover = aCommon.m_RaiseEditorUnderMouse;
+    aSettings.m_autoPanAllowed = aCommon.m_AutoPan;
+    aSettings.m_autoPanAcceleration = static_cast<float>( aCommon.m_AutoPanSpeed );
+    aSettings.m_centerOnZoom = aCommon.m_CenterOnZoom;
+    aSettings.m_warpCursor = aCommon.m_WarpToAnchorOnMove;
+    aSettings.m_zoomAcceleration = aCommon.m_ZoomAcceleration;
+    aSettings.m_zoomSpeed = aCommon.m_ZoomSpeed;
+    aSettings.m_zoomSpeedAuto = aCommon.m_ZoomSpeedAuto;
+    aSettings.m_zoomModifier = aCommon.m_ScrollModifierZoom;
+    aSettings.m_panHModifier = aCommon.m_ScrollModifierPanH;
+    aSettings.m_panVModifier = aCommon.m_ScrollModifierPanV;
+    aSettings.m_panKey = aCommon.m_MotionPanModifier;
+    aSettings.m_dragLeft = aCommon.m_DragLeft;
+    aSettings.m_dragMiddle = aCommon.m_DragMiddle;
+    aSettings.m_dragRight = aCommon.m_DragRight;
+    aSettings.m_reverseZoom = aCommon.m_ReverseScrollZoom;
+    aSettings.m_reversePanH = aCommon.m_ReverseScrollPanH;
 }
 
 

@@ -1,18 +1,15 @@
 #ifndef APP_ORVIL_H
 #define APP_ORVIL_H
 
-#include <wx/app.h>
+#include <host_app/host_app.h>
 
 /// The manager's toolkit application: runs the program's start-up and shut-down around the main
 /// loop and keeps the list of shown modal dialogs.
-class APP_ORVIL : public wxApp
+class APP_ORVIL : public HOST_APP
 {
 public:
     bool OnInit() override;
-    int  OnRun() override;
     int  OnExit() override;
-    int  FilterEvent( wxEvent& aEvent ) override;
-    void OnUnhandledException() override;
 };
 
 /// The application factory's work: a new APP_ORVIL, with the manager's program object made the

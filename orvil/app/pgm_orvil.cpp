@@ -15,6 +15,7 @@
 #include <display_error.h>
 #include <common_settings.h>
 #include <git_backend.h>
+#include <host_app/host_app.h>
 #include <qogit_common.h>
 #include <library_manager.h>
 #include <orvil_settings.h>
@@ -174,13 +175,7 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     GetSettingsManager().SetQoway( &m_qoway );
     m_module.SetupHelpName();
 
-    if( COMMON_SETTINGS* common = GetCommonSettings() )
-    {
-        if( common->m_Appearance.app_theme == 1 )
-            QOPLATFORM::APP::ApplyAppearanceSetting( true );
-        else if( common->m_Appearance.app_theme == 2 )
-            QOPLATFORM::APP::ApplyAppearanceSetting( false );
-    }
+    ApplyAppearanceChoice( GetCommonSettings(), QOPLATFORM::APP::ApplyAppearanceSetting );
 
     SEARCH_STACK systemDirs;
     SystemDirsAppend( &systemDirs );

@@ -4,6 +4,7 @@
 
 #include <env_vars.h>
 #include <file_ext.h>
+#include <host_app/host_app.h>
 #include <search_stack.h>
 
 namespace ORVIL_STARTUP
@@ -105,9 +106,7 @@ COMMAND_LINE ParseCommandLine( const wxArrayString& aArgs )
 
 wxString MakeAbsolute( const wxString& aPath )
 {
-    wxFileName fn( aPath );
-    fn.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_TILDE | wxPATH_NORM_ABSOLUTE );
-    return fn.GetFullPath();
+    return MakeAbsolutePath( aPath );
 }
 
 
@@ -180,31 +179,5 @@ std::optional<wxString> ChooseProjectToOpen( const std::vector<wxString>& aFiles
         return MakeAbsolute( *project );
 
     return std::nullopt;
-}
-
-
-void UpdateModalDialogList( std::vector<void*>& aList, void* aDialog, bool aShown, bool aModal )
-{
-    if( aShown )
-    {
-        if( aModal )
-            aList.push_back( aDialog );
-
-        return;
-    }
-
-    if( aList.empty() )
-        return;
-
-    if( aList.back() == aDialog )
-    {
-        aList.pop_back();
-        return;
-    }
-
-    auto it = std::find( aList.begin(), aList.end(), aDialog );
-
-    if( it != aList.end() )
-        aList.erase( it, aList.end() );
 }
 } // namespace ORVIL_STARTUP

@@ -73,10 +73,6 @@ std::optional<wxString> ChooseProjectToOpen( const std::vector<wxString>& aFiles
                                              bool aNewInstance,
                                              const std::function<void( const wxString& )>& aNotAProject,
                                              const std::function<void( const wxString& )>& aMissing = {} );
-
-/// Keeps aList, the shown modal dialogs innermost last, up to date when aDialog is shown or
-/// hidden. A dialog hidden below others takes those others out with it.
-void UpdateModalDialogList( std::vector<void*>& aList, void* aDialog, bool aShown, bool aModal );
 } // namespace ORVIL_STARTUP
 
 #endif

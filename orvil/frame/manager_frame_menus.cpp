@@ -136,7 +136,7 @@ void ORVIL_MANAGER_FRAME::doReCreateMenuBar()
             {
                 COMMON_SETTINGS* settings = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
 
-                return settings && settings->m_System.local_history_enabled && HasQoway()
+                return settings && settings->m_AutoBackup && HasQoway()
                        && LOCAL_HISTORY::HistoryExists( Prj().GetProjectPath() );
             };
     BindCommandConditions( restoreItem->GetId(), restoreConditions );

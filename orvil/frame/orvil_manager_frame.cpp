@@ -71,7 +71,8 @@ public:
     bool      HoldsMessage() const override { return false; }
 };
 
-constexpr long STATUS_BAR_QO_STYLE = QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS;
+constexpr long STATUS_BAR_QO_STYLE =
+        QOSTATUSBAR_NOTIFICATIONS | QOSTATUSBAR_BACKGROUND_JOBS | QOSTATUSBAR_WARNINGS | QOSTATUSBAR_ACCOUNT;
 } // namespace
 
 
@@ -83,6 +84,8 @@ wxBEGIN_EVENT_TABLE( ORVIL_MANAGER_FRAME, EDA_BASE_FRAME )
     EVT_MENU( MENU_EDIT_LOCAL_FILE, ORVIL_MANAGER_FRAME::OnEditLocalFile )
     EVT_MENU( MENU_EDIT_ADVANCED_CONFIG, ORVIL_MANAGER_FRAME::OnEditAdvancedConfig )
     EVT_MENU( ID_FILE_WATCHER_RESET, ORVIL_MANAGER_FRAME::onFileWatcherReset )
+    EVT_MENU_RANGE( ID_RECENT_PROJECT_FIRST, ID_RECENT_PROJECT_LAST, ORVIL_MANAGER_FRAME::OnFileHistory )
+    EVT_MENU( ID_RECENT_PROJECT_CLEAR, ORVIL_MANAGER_FRAME::OnClearFileHistory )
 wxEND_EVENT_TABLE()
 
 
@@ -330,6 +333,16 @@ wxStatusBar* ORVIL_MANAGER_FRAME::OnCreateStatusBar( int aNumber, long aStyle, w
     QOSTATUSBAR* statusBar = new QOSTATUSBAR( aNumber, this, aId, STATUS_BAR_QO_STYLE );
     int          widths[] = { -32 };
     statusBar->SetStatusWidths( 1, widths );
+
+    if( m_sessionManager )
+    {
+        for( wxWindow* control : { statusBar->GetAccountLabelButton(), statusBar->GetProfileButton() } )
+        {
+            if( control )
+                control->Bind( wxEVT_LEFT_UP, &SESSION_MANAGER::OnAccountButtonClick, m_sessionManager.get() );
+        }
+    }
+
     return statusBar;
 }
 
@@ -451,7 +464,7 @@ void ORVIL_MANAGER_FRAME::CommonSettingsChanged( int aFlags )
         m_pcm->Update3rdPartyPath();
 
     COMMON_SETTINGS* common = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
-    int              iconSize = common ? common->m_Appearance.toolbar_icon_size : 0;
+    int              iconSize = common ? common->m_ToolbarIconSize : 0;
 
     if( m_lastToolbarIconSize == 0 || m_lastToolbarIconSize != iconSize )
     {

@@ -231,6 +231,42 @@ public:
     /// The folder the frame last worked in: where "Open Existing Project" starts.
     const wxString& GetMruPath() const { return m_mruPath; }
 
+    // ---- Archives, the local-history restore and recent projects (manager_frame_project.cpp) ----
+
+    /// The dialogs that ask for a path.
+    enum class PATH_DIALOG
+    {
+        SAVE_ARCHIVE,    ///< a new zip file, asking before it replaces one
+        OPEN_ARCHIVE,    ///< an existing zip file
+        TARGET_FOLDER,   ///< an existing folder
+        SAVE_PROJECT_TO  ///< a new folder, typed as a file name
+    };
+
+    /// Answers a path dialog: kind, title, start folder, proposed name; empty when cancelled.
+    using PATH_QUESTION = std::function<wxString( PATH_DIALOG, const wxString&, const wxString&, const wxString& )>;
+
+    /// Replaces the path dialogs (tests); an empty function brings them back.
+    void SetPathQuestion( PATH_QUESTION aQuestion ) { m_askPath = std::move( aQuestion ); }
+
+    /// Shows the path dialog of aKind, or asks the test's question; empty when cancelled.
+    wxString AskPath( PATH_DIALOG aKind, const wxString& aTitle, const wxString& aFolder, const wxString& aName );
+
+    /// The open project's file name with the archive extension.
+    wxFileName ArchiveFileName() const;
+
+    /// Unpacks a chosen archive into a chosen folder and opens the one project file found at
+    /// its top; the open project's editors are closed first when the folder is its own.
+    void UnarchiveFiles();
+
+    /// The local-history restore dialog of the open project.
+    void RestoreLocalHistory();
+
+    /// Opens the project of a recent-project entry.
+    void OnFileHistory( wxCommandEvent& aEvent );
+
+    /// Empties the recent-project list.
+    void OnClearFileHistory( wxCommandEvent& aEvent );
+
 protected:
     bool AllowClose( wxCloseEvent& aEvent ) override { return canCloseWindow( aEvent ); }
     void PerformClose() override;
@@ -267,7 +303,6 @@ private:
     void setupTools();
     void fitToContent();
     void onExit( wxCommandEvent& aEvent );
-    void onClearFileHistory( wxCommandEvent& aEvent );
     void onFileWatcherReset( wxCommandEvent& aEvent );
     void addMainToolbarPane();
     wxString versionText() const;
@@ -304,6 +339,7 @@ private:
     ORIGIN_TRANSFORMS   m_originTransforms;
     PROJECT_QUESTIONS   m_questions;
     wxString            m_mruPath;
+    PATH_QUESTION       m_askPath;
 
     wxDECLARE_EVENT_TABLE();
 };

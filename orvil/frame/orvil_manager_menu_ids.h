@@ -15,4 +15,12 @@ enum ORVIL_MANAGER_MENU_ID
     MENU_IMPORT_GEDA = 6267,
 };
 
+/// Ids of the recent-project entries (first and last) and of the entry that clears the list.
+enum ORVIL_MANAGER_RECENT_ID
+{
+    ID_RECENT_PROJECT_FIRST = 6001,
+    ID_RECENT_PROJECT_LAST = 6099,
+    ID_RECENT_PROJECT_CLEAR = 6101,
+};
+
 #endif

@@ -92,43 +92,6 @@ void ORVIL_MANAGER_CONTROL::setTransitions()
 }
 
 
-int ORVIL_MANAGER_CONTROL::notAvailable( const TOOL_EVENT& aEvent )
-{
-    m_frame->ShowStatusText( _( "This command is not available in this installation." ) );
-    return -1;
-}
-
-
-int ORVIL_MANAGER_CONTROL::NewFromRepository( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::SaveProjectAs( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::ArchiveProject( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::UnarchiveProject( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
-int ORVIL_MANAGER_CONTROL::RestoreLocalHistory( const TOOL_EVENT& aEvent )
-{
-    return notAvailable( aEvent );
-}
-
-
 int ORVIL_MANAGER_CONTROL::OpenProject( const TOOL_EVENT& aEvent )
 {
     return openProjectWithDialog( m_frame->GetMruPath() );

@@ -84,6 +84,30 @@ public:
     /// Replaces the new-project file dialog (tests); an empty function brings the dialog back.
     void SetNewProjectQuestion( NEW_PROJECT_QUESTION aQuestion ) { m_askNewProject = std::move( aQuestion ); }
 
+    /// What the repository dialog of a clone gave after OK.
+    struct CLONE_ANSWER
+    {
+        wxString name;         ///< "Name:", the default name of the new project
+        wxString location;     ///< "Location:", the service the password is stored under
+        wxString url;          ///< the repository address the dialog kept
+        int      connType = 0; ///< 0 HTTPS, 1 SSH, 2 local
+        wxString sshKey;       ///< private key file
+        wxString username;
+        wxString password;
+    };
+
+    /// Asks for the repository to clone; false when the user cancelled.
+    using CLONE_QUESTION = std::function<bool( CLONE_ANSWER& )>;
+
+    /// Replaces the repository dialog of the clone (tests); an empty function brings it back.
+    void SetCloneQuestion( CLONE_QUESTION aQuestion ) { m_askClone = std::move( aQuestion ); }
+
+    /// Stores a secret under (service, key); true on success.
+    using SECRET_SAVER = std::function<bool( const wxString&, const wxString&, const wxString& )>;
+
+    /// Replaces the desktop secret store (tests); an empty function brings it back.
+    void SetSecretSaver( SECRET_SAVER aSaver ) { m_saveSecret = std::move( aSaver ); }
+
     /// Asks for the file of a new project in a folder of its own; an empty file name when the user
     /// cancelled or the folder cannot be used.
     wxFileName CheckNewProjectFolder( const wxString& aDefaultName = wxEmptyString, bool aAllFiles = false );
@@ -108,14 +132,16 @@ private:
     /// The container's project file name: the open project that owns it, else the current one.
     wxString containerProjectPath() const;
 
-    /// Tells that a command of the manager is not part of this installation; -1.
-    int notAvailable( const TOOL_EVENT& aEvent );
-
     /// The new-project file dialog, or the test's answer.
     NEW_PROJECT_ANSWER askNewProjectFile( const wxString& aTitle, const wxString& aFolder, const wxString& aName,
                                           bool aAllFiles );
 
+    /// The repository dialog of the clone, or the test's answer; false when cancelled.
+    bool askCloneRepository( CLONE_ANSWER& aAnswer );
+
     NEW_PROJECT_QUESTION m_askNewProject;
+    CLONE_QUESTION       m_askClone;
+    SECRET_SAVER         m_saveSecret;
 
     ORVIL_MANAGER_FRAME* m_frame;         ///< the frame that holds the tool; null until the first reset
     bool                 m_openingPlayer; ///< an editor frame is being brought up

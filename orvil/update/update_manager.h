@@ -2,44 +2,82 @@
 #define UPDATE_MANAGER_H
 
 #include <atomic>
-#include <functional>
 #include <future>
+#include <iosfwd>
+#include <memory>
+#include <mutex>
+#include <string>
 
+#include <wx/string.h>
+
+class PROGRESS_REPORTER;
 class wxWindow;
+struct BACKGROUND_JOB;
+
+/// What the update service offers.
+struct UPDATE_OFFER
+{
+    std::string version;
+    std::string releaseDate;
+    std::string detailsUrl;
+    std::string downloadsUrl;
+};
 
 /**
- * Checks for a newer version of the program. The check runs on the shared thread pool, one at a
- * time; what it finds goes back to the GUI thread as calls queued on the parent window.
+ * Asks the maker's service whether a newer release exists. One check runs at a time on the
+ * shared thread pool, shown as a background job; everything it shows and every setting it writes
+ * goes back to the GUI thread as calls queued on the parent (the manager frame). An automatic
+ * check stays silent unless a version is offered; a manual one reports every outcome.
  */
 class UPDATE_MANAGER
 {
 public:
-    /// The check itself, run on the pool: aManual tells a check the user asked for; it should
-    /// return soon once aCancel is set. It returns the work to run on the GUI thread afterwards
-    /// (empty for nothing), which gets the parent window.
-    using CHECK = std::function<std::function<void( wxWindow* aParent )>( bool aManual,
-                                                                         const std::atomic<bool>& aCancel )>;
+    /// The reply is refused above this size.
+    static constexpr size_t MAX_REPLY_BYTES = 20480;
 
-    /// Without a check function there is no update service to ask, and a check finds nothing.
-    explicit UPDATE_MANAGER( CHECK aCheck = CHECK() );
+    /// Limit of one request, in seconds.
+    static constexpr long REQUEST_TIMEOUT_S = 30;
 
-    /// Cancels a running check and waits for it.
+    UPDATE_MANAGER();
+
+    /// Cancels a running transfer and waits for the check.
     ~UPDATE_MANAGER();
 
     UPDATE_MANAGER( const UPDATE_MANAGER& ) = delete;
     UPDATE_MANAGER& operator=( const UPDATE_MANAGER& ) = delete;
 
-    /// Starts a check for aParent unless one runs; a request while one runs is logged and dropped.
-    /// aParent must outlive this checker (the frame that owns it).
+    /// Starts a check for aParent unless one runs (a manual request then says so). GUI thread;
+    /// aParent must outlive this manager.
     void CheckForUpdate( wxWindow* aParent, bool aManual );
 
     bool IsWorking() const { return m_working; }
 
+    /// One POST of aRequest to aUrl on the calling thread, the reply body to aOutput. The HTTP
+    /// status, or 0 when the transfer failed (the reason reported to aReporter); aMaxBytes 0 sets
+    /// no limit.
+    static int PostRequest( const wxString& aUrl, const std::string& aRequest, std::ostream* aOutput,
+                            PROGRESS_REPORTER* aReporter, size_t aMaxBytes );
+
+    /// The request body: compact, keys sorted, every "~" of the version a "-".
+    static std::string BuildRequest( const wxString& aVersion, const wxString& aLanguage, const wxString& aLastCheck );
+
+    /// Reads the first JSON value of aReply; false with aError when a member is missing or not
+    /// a string.
+    static bool ParseResponse( std::istream& aReply, UPDATE_OFFER& aOffer, std::string& aError );
+
+    /// The update endpoint.
+    static wxString UpdateUrl();
+
 private:
-    CHECK             m_check;
-    std::atomic<bool> m_working;
-    std::atomic<bool> m_cancel;
-    std::future<void> m_task;
+    struct REQUEST;
+
+    void work( const REQUEST& aRequest );
+
+    std::atomic<bool>               m_working;
+    std::atomic<bool>               m_closing;
+    std::mutex                      m_jobLock;
+    std::shared_ptr<BACKGROUND_JOB> m_job;
+    std::future<void>               m_task;
 };
 
 #endif

@@ -92,6 +92,12 @@ ADVANCED_CFG::ADVANCED_CFG() :
                                           m_MaxFilesystemWatchers, 0, 1000000 ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "HideVersionFromTitle" ), PARAM_CFG_BOOL, &m_HideVersionFromTitle,
                                           m_HideVersionFromTitle ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "VcsGitHubApiHost" ), PARAM_CFG_WXSTRING, &m_VcsGitHubApiHost,
+                                          m_VcsGitHubApiHost ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "VcsGitLabHost" ), PARAM_CFG_WXSTRING, &m_VcsGitLabHost,
+                                          m_VcsGitLabHost ) );
+    m_entries.push_back( PARAM_CFG::Make( wxS( "VcsPageDebugLog" ), PARAM_CFG_BOOL, &m_VcsPageDebugLog,
+                                          m_VcsPageDebugLog ) );
     m_entries.push_back( PARAM_CFG::Make( wxS( "TriangulationSimplificationDistance" ), PARAM_CFG_INT,
                                           &m_TriangulationSimplificationDistance,
                                           m_TriangulationSimplificationDistance, 0, 1000000 ) );

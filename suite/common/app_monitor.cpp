@@ -27,4 +27,25 @@ std::deque<BREADCRUMB> GetTransactionBreadcrumbs()
 {
     return breadcrumbs();
 }
+
+
+SENTRY* SENTRY::Instance()
+{
+    static SENTRY* instance = new SENTRY();
+    return instance;
+}
+
+
+void SENTRY::SetUser( const wxString& aUser )
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    m_user = aUser;
+}
+
+
+wxString SENTRY::GetUser() const
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    return m_user;
+}
 } // namespace APP_MONITOR

@@ -140,6 +140,7 @@ wxString BITMAP_STORE::ThemeIconName( BITMAPS aBitmap )
     case BITMAPS::zip:                       return wxS( "package-x-generic" );
     case BITMAPS::checked_ok:                return wxS( "emblem-default" );
     case BITMAPS::ercerror:                  return wxS( "dialog-error" );
+    case BITMAPS::small_warning:             return wxS( "dialog-warning" );
     case BITMAPS::icon_jobset_editor:        return wxS( "system-run" );
     case BITMAPS::small_up:                  return wxS( "go-up" );
     case BITMAPS::small_down:                return wxS( "go-down" );

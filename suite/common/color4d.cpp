@@ -6,7 +6,9 @@
 
 namespace QOGFX
 {
-const COLOR4D COLOR4D::UNSPECIFIED( 0.0, 0.0, 0.0, 0.0 );
+// Outside the channel range, so that no colour read or chosen (transparent black too) equals it;
+// as a toolkit colour it is transparent black.
+const COLOR4D COLOR4D::UNSPECIFIED( -1.0, -1.0, -1.0, -1.0 );
 const COLOR4D COLOR4D::BLACK( 0.0, 0.0, 0.0, 1.0 );
 
 

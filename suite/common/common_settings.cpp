@@ -58,48 +58,66 @@ private:
 COMMON_SETTINGS::COMMON_SETTINGS() :
         JSON_SETTINGS( wxS( "common" ), 1 )
 {
-    addParam( "appearance.app_theme", &m_Appearance.app_theme, 0 );
-    addParam( "appearance.toolbar_icon_size", &m_Appearance.toolbar_icon_size, 24 );
+    addParam( "appearance.app_theme", &m_AppTheme, 2 );
+    addParam( "appearance.icon_theme", &m_IconTheme, 2 );
+    addParam( "appearance.toolbar_icon_size", &m_ToolbarIconSize, 24 );
     addParam( "appearance.icon_scale", &m_Appearance.icon_scale, 0 );
-    addParam( "appearance.canvas_type", &m_Appearance.canvas_type, 0 );
-    addParam( "appearance.show_scrollbars", &m_Appearance.show_scrollbars, false );
+    addParam( "appearance.canvas_type", &m_CanvasBackend, 1 );
+    addParam( "appearance.antialiasing", &m_Antialiasing, 0 );
+    addParam( "appearance.show_scrollbars", &m_ShowEditorScrollbars, false );
     addParam( "appearance.canvas_scale", &m_Appearance.canvas_scale, 0.0 );
+    addParam( "appearance.show_menu_icons", &m_ShowMenuIcons, true );
+    addParam( "appearance.apply_icon_scale_to_fonts", &m_ScaleFontsWithIcons, false );
+    addParam( "appearance.alternate_table_rows", &m_AlternateTableRows, true );
+    addParam( "appearance.custom_cursors", &m_CustomCursors, true );
+    addParam( "appearance.zoom_correction", &m_ZoomCorrection, 1.0 );
+    addParam( "appearance.high_contrast_dimming", &m_HighContrastDimming, 0.8 );
 
     addParam( "auto_backup.interval", &m_Backup.auto_save_interval, 600 );
-    addParam( "auto_backup.format", &m_Backup.backup_format, 0 );
-    addParam( "auto_backup.in_user_data", &m_Backup.backup_in_user_data, false );
+    addParam( "auto_backup.format", &m_BackupFormat, 0 );
+    addParam( "auto_backup.location", &m_BackupLocation, 0 );
 
-    addParam( "system.file_history_size", &m_System.file_history_size, 9 );
-    addParam( "system.remember_open_files", &m_System.remember_open_files, true );
+    addParam( "system.file_history_size", &m_FileHistoryLength, 9 );
+    addParam( "system.remember_open_files", &m_ReopenFilesOnLaunch, true );
     addParam( "system.restore_last_session", &m_System.restore_last_session, true );
     addParam( "system.api_enabled", &m_System.api_enabled, true );
-    addParam( "system.local_history_enabled", &m_System.local_history_enabled, true );
-    addParam( "system.local_history_size_limit", &m_System.local_history_size_limit, 0u );
+    addParam( "system.local_history_enabled", &m_AutoBackup, true );
+    addParam( "system.local_history_size_limit", &m_BackupSizeLimit, 0LL );
     addParam( "system.git_integration", &m_System.git_integration, true );
     addParam( "system.git_update_interval", &m_System.git_update_interval, 5 );
-    addParam( "system.text_editor", &m_System.text_editor, wxString() );
+    addParam( "system.text_editor", &m_TextEditorPath, wxString() );
+    addParam( "system.file_explorer", &m_FileManagerCommand, wxString() );
+    addParam( "system.pdf_viewer_name", &m_PdfViewerPath, wxString() );
+    addParam( "system.use_system_pdf_viewer", &m_UseSystemPdfViewer, true );
     addParam( "system.language", &m_System.language, 0 );
 
-    addParam( "input.warp_mouse_on_move", &m_Input.warp_mouse_on_move, true );
-    addParam( "input.mouse_left", &m_Input.drag_left, 0 );
-    addParam( "input.immediate_actions", &m_Input.immediate_actions, true );
-    addParam( "input.center_on_zoom", &m_Input.center_on_zoom, true );
-    addParam( "input.focus_follow_sch_pcb", &m_Input.focus_follow_sch_pcb, false );
-    addParam( "input.hotkey_feedback", &m_Input.hotkey_feedback, true );
-    addParam( "input.auto_pan", &m_Input.auto_pan, false );
-    addParam( "input.auto_pan_acceleration", &m_Input.auto_pan_acceleration, 5 );
-    addParam( "input.zoom_acceleration", &m_Input.zoom_acceleration, false );
-    addParam( "input.zoom_speed", &m_Input.zoom_speed, 5 );
-    addParam( "input.zoom_speed_auto", &m_Input.zoom_speed_auto, true );
-    addParam( "input.scroll_modifier_zoom", &m_Input.scroll_modifier_zoom, 0 );
-    addParam( "input.scroll_modifier_pan_h", &m_Input.scroll_modifier_pan_h, 308 );
-    addParam( "input.scroll_modifier_pan_v", &m_Input.scroll_modifier_pan_v, 306 );
-    addParam( "input.motion_pan_modifier", &m_Input.motion_pan_modifier, 0 );
-    addParam( "input.mouse_middle", &m_Input.drag_middle, 2 );
-    addParam( "input.mouse_right", &m_Input.drag_right, 2 );
-    addParam( "input.reverse_scroll_zoom", &m_Input.reverse_scroll_zoom, false );
-    addParam( "input.reverse_scroll_pan_h", &m_Input.reverse_scroll_pan_h, false );
-    addParam( "graphics.aa_mode", &m_Graphics.aa_mode, 0 );
+    addParam( "input.warp_mouse_on_move", &m_WarpToAnchorOnMove, true );
+    addParam( "input.immediate_actions", &m_HotkeysActImmediately, true );
+    addParam( "input.focus_follow_sch_pcb", &m_RaiseEditorUnderMouse, false );
+    addParam( "input.hotkey_feedback", &m_HotkeyTogglePopup, true );
+
+    addParam( "input.center_on_zoom", &m_CenterOnZoom, true );
+    addParam( "input.auto_pan", &m_AutoPan, true );
+    addParam( "input.zoom_acceleration", &m_ZoomAcceleration, false );
+    addParam( "input.zoom_speed", &m_ZoomSpeed, 5 );
+    addParam( "input.zoom_speed_auto", &m_ZoomSpeedAuto, true );
+    addParam( "input.auto_pan_speed", &m_AutoPanSpeed, 5 );
+    addParam( "input.mouse_left", &m_DragLeft, 0 );
+    addParam( "input.mouse_middle", &m_DragMiddle, 2 );
+    addParam( "input.mouse_right", &m_DragRight, 2 );
+    addParam( "input.motion_pan_modifier", &m_MotionPanModifier, 0 );
+    addParam( "input.scroll_modifier_zoom", &m_ScrollModifierZoom, 0 );
+    addParam( "input.scroll_modifier_pan_h", &m_ScrollModifierPanH, 308 );
+    addParam( "input.scroll_modifier_pan_v", &m_ScrollModifierPanV, 306 );
+    addParam( "input.reverse_scroll_zoom", &m_ReverseScrollZoom, false );
+    addParam( "input.reverse_scroll_pan_h", &m_ReverseScrollPanH, false );
+    addParam( "input.horizontal_pan", &m_HorizontalPan, false );
+    addParam( "spacemouse.rotate_speed", &m_SpaceMouseRotateSpeed, 5 );
+    addParam( "spacemouse.pan_speed", &m_SpaceMousePanSpeed, 5 );
+    addParam( "spacemouse.reverse_rotate", &m_SpaceMouseReverseRotate, false );
+    addParam( "spacemouse.reverse_pan_y", &m_SpaceMouseReversePanY, false );
+    addParam( "spacemouse.reverse_pan_x", &m_SpaceMouseReversePanX, false );
+    addParam( "spacemouse.reverse_zoom", &m_SpaceMouseReverseZoom, false );
 
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
 
@@ -168,11 +186,6 @@ void APP_SETTINGS_BASE::addParamsForWindow( WINDOW_SETTINGS* aWindow, const std:
     addParam( aPrefix + ".grid.overrides_enabled", &aWindow->grid.overrides_enabled, true );
     addParam( aPrefix + ".cursor.always_show_cursor", &aWindow->cursor.always_show_cursor, false );
     addParam( aPrefix + ".cursor.cross_hair_mode", &aWindow->cursor.cross_hair_mode, 0 );
-    addParam( aPrefix + ".cursor.warp_cursor", &aWindow->cursor.warp_cursor, false );
-    addParam( aPrefix + ".grid.line_width", &aWindow->grid.line_width, 1.0 );
-    addParam( aPrefix + ".grid.min_spacing", &aWindow->grid.min_spacing, 10.0 );
-    addParam( aPrefix + ".grid.style", &aWindow->grid.style, 0 );
-    addParam( aPrefix + ".grid.snap", &aWindow->grid.snap, 0 );
 }
 
 

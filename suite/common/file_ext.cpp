@@ -75,6 +75,18 @@ std::string FILEEXT::JobsetFileWildcard()
 }
 
 
+std::string FILEEXT::HotkeyFileWildcard()
+{
+    return "Hotkey files (*." + HotkeyFileExtension + ")|*." + HotkeyFileExtension;
+}
+
+
+std::string FILEEXT::TextFileWildcard()
+{
+    return "Text files (*." + TextFileExtension + ")|*." + TextFileExtension;
+}
+
+
 std::string FILEEXT::LegacyProjectFileWildcard()
 {
     return "Legacy project files (*." + LegacyProjectFileExtension + ")|*." + LegacyProjectFileExtension;

@@ -714,3 +714,47 @@ std::vector<LOCAL_HISTORY::STALE_ENTRY> LOCAL_HISTORY::FindStaleAutosaveFiles( c
 
     return entries;
 }
+
+
+std::vector<LOCAL_HISTORY::SNAPSHOT> LOCAL_HISTORY::ListSnapshots( const wxString& aProjectPath ) const
+{
+    std::vector<SNAPSHOT> snapshots;
+
+    if( aProjectPath.IsEmpty() )
+        return snapshots;
+
+    REPO_PTR repo = openRepo( aProjectPath );
+
+    if( !repo )
+        return snapshots;
+
+    git_revwalk* rawWalk = nullptr;
+
+    if( git_revwalk_new( &rawWalk, repo.get() ) != 0 )
+        return snapshots;
+
+    GIT_PTR<git_revwalk> walk( rawWalk );
+    git_revwalk_sorting( walk.get(), GIT_SORT_TIME );
+
+    if( git_revwalk_push_head( walk.get() ) != 0 )
+        return snapshots;
+
+    git_oid oid;
+
+    while( git_revwalk_next( &oid, walk.get() ) == 0 )
+    {
+        git_commit* rawCommit = nullptr;
+
+        if( git_commit_lookup( &rawCommit, repo.get(), &oid ) != 0 )
+            continue;
+
+        COMMIT_PTR  commit( rawCommit );
+        const char* summary = git_commit_summary( commit.get() );
+
+        snapshots.push_back( { wxString::FromUTF8( git_oid_tostr_s( &oid ) ),
+                               summary ? wxString::FromUTF8( summary ) : wxString(),
+                               static_cast<long long>( git_commit_time( commit.get() ) ) } );
+    }
+
+    return snapshots;
+}

@@ -25,6 +25,8 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "appearance.show_local_history", &m_ShowHistoryPanel, false );
     addParam( "pcm.check_for_updates", &m_PcmUpdateCheck, true );
     addParam( "system.check_for_updates", &m_UpdateCheck, true );
+    addParam( "system.last_update_check", &m_LastUpdateCheckTime, wxString() );
+    addParam( "system.last_received_update", &m_lastReceivedUpdate, wxString() );
     addParam( "pcm.lib_auto_add", &m_PcmLibAutoAdd, true );
     addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
     addParam( "pcm.lib_prefix", &m_LibraryNicknamePrefix, wxString( wxS( "PCM_" ) ) );

@@ -4,6 +4,9 @@
 
 #include <wx/app.h>
 #include <wx/debug.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/snglinst.h>
 #include <wx/statusbr.h>
@@ -79,7 +82,10 @@ bool PGM_BASE::InitPgm( bool aHeadless, bool aSkipPyInit, bool aIsUnitTest )
         m_apiServer = std::make_unique<ORVIL_API_SERVER>();
 
     if( COMMON_SETTINGS* common = GetCommonSettings() )
-        m_textEditor = common->m_System.text_editor;
+    {
+        m_textEditor = common->m_TextEditorPath;
+        ReadPdfBrowserInfos();
+    }
 
     for( const wxString& name : ENV_VAR::GetPredefinedEnvVars() )
     {
@@ -190,6 +196,52 @@ const wxString& PGM_BASE::GetTextEditor( bool aCanShowFileChooser )
 }
 
 
+void PGM_BASE::SetTextEditor( const wxString& aEditor )
+{
+    m_textEditor = aEditor;
+
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+        common->m_TextEditorPath = aEditor;
+}
+
+
+wxString PGM_BASE::AskUserForPreferredEditor( const wxString& aDefaultEditor )
+{
+    if( m_editorChooser )
+        return m_editorChooser( aDefaultEditor );
+
+    wxFileName start( aDefaultEditor );
+    wxFileDialog dialog( nullptr, _( "Select Preferred Editor" ), start.GetPath(), start.GetFullName(),
+                         _( "Executable files (" ) + wxS( "*" ) + wxS( ")|" ) + wxS( "*" ),
+                         wxFD_OPEN | wxFD_FILE_MUST_EXIST );
+
+    if( dialog.ShowModal() != wxID_OK )
+        return wxEmptyString;
+
+    return dialog.GetPath();
+}
+
+
+void PGM_BASE::ReadPdfBrowserInfos()
+{
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+    {
+        m_pdfViewerPath = common->m_PdfViewerPath;
+        m_useSystemPdfViewer = common->m_UseSystemPdfViewer;
+    }
+}
+
+
+void PGM_BASE::WritePdfBrowserInfos()
+{
+    if( COMMON_SETTINGS* common = GetCommonSettings() )
+    {
+        common->m_PdfViewerPath = m_pdfViewerPath;
+        common->m_UseSystemPdfViewer = m_useSystemPdfViewer;
+    }
+}
+
+
 void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
 {
     if( m_libraryLoadStatusBar == aStatusBar )
@@ -200,6 +252,26 @@ void PGM_BASE::UnregisterLibraryLoadStatusBar( wxStatusBar* aStatusBar )
 void PGM_BASE::SetApiServer( std::unique_ptr<ORVIL_API_SERVER> aServer )
 {
     m_apiServer = std::move( aServer );
+}
+
+
+wxString PGM_BASE::GetLanguageTag() const
+{
+    int language = m_languageId;
+
+    if( language == wxLANGUAGE_DEFAULT )
+        language = wxLocale::GetSystemLanguage();
+
+    wxString tag;
+
+    if( language != wxLANGUAGE_UNKNOWN && language != wxLANGUAGE_DEFAULT )
+        tag = wxLocale::GetLanguageCanonicalName( language );
+
+    if( tag.IsEmpty() )
+        tag = wxS( "en" );
+
+    tag.Replace( wxS( "_" ), wxS( "-" ) );
+    return tag;
 }
 
 

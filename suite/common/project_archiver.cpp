@@ -50,6 +50,66 @@ wxString entryPath( const wxString& aDestDir, const wxString& aName )
 
     return path;
 }
+
+
+/// A free name beside aPath for the entry while it is written; empty when none is found.
+wxString unpackPartialName( const wxString& aPath )
+{
+    for( int i = 0; i < 100; ++i )
+    {
+        wxString candidate = wxString::Format( wxS( "%s.part%d" ), aPath, i );
+
+        if( !wxFileName::Exists( candidate, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW ) )
+            return candidate;
+    }
+
+    return wxString();
+}
+
+
+/// Copies the current entry of aZip into the new file aPartial, then renames it to aPath.
+bool unpackEntry( wxZipInputStream& aZip, const wxString& aPartial, const wxString& aName, const wxString& aPath,
+                  REPORTER& aReporter )
+{
+    if( aPartial.IsEmpty() )
+    {
+        aReporter.Report( wxString::Format( _( "Cannot create file '%s'." ), aPath ), RPT_SEVERITY_ERROR );
+        return false;
+    }
+
+    {
+        wxFFileOutputStream out( aPartial );
+
+        if( !out.IsOk() )
+        {
+            aReporter.Report( wxString::Format( _( "Cannot create file '%s'." ), aPath ), RPT_SEVERITY_ERROR );
+            return false;
+        }
+
+        aZip.Read( out );
+
+        if( aZip.GetLastError() != wxSTREAM_EOF && aZip.GetLastError() != wxSTREAM_NO_ERROR )
+        {
+            aReporter.Report( wxString::Format( _( "Cannot read '%s' from the archive." ), aName ),
+                              RPT_SEVERITY_ERROR );
+            return false;
+        }
+
+        if( !out.Close() )
+        {
+            aReporter.Report( wxString::Format( _( "Cannot write file '%s'." ), aPath ), RPT_SEVERITY_ERROR );
+            return false;
+        }
+    }
+
+    if( !wxRenameFile( aPartial, aPath, true ) )
+    {
+        aReporter.Report( wxString::Format( _( "Cannot write file '%s'." ), aPath ), RPT_SEVERITY_ERROR );
+        return false;
+    }
+
+    return true;
+}
 } // namespace
 
 
@@ -97,27 +157,22 @@ bool PROJECT_ARCHIVER::Unarchive( const wxString& aSrcFile, const wxString& aDes
 
         wxFileName::Mkdir( wxFileName( path ).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
 
-        wxFFileOutputStream out( path );
-
-        if( !out.IsOk() )
+        if( wxDirExists( path ) )
         {
             aReporter.Report( wxString::Format( _( "Cannot create file '%s'." ), path ), RPT_SEVERITY_ERROR );
             ok = false;
             continue;
         }
 
-        zip.Read( out );
+        // Written beside its final name and renamed once complete: a broken entry never
+        // replaces a file that is already there.
+        wxString partial = unpackPartialName( path );
 
-        if( zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR )
+        if( !unpackEntry( zip, partial, name, path, aReporter ) )
         {
-            aReporter.Report( wxString::Format( _( "Cannot read '%s' from the archive." ), name ), RPT_SEVERITY_ERROR );
-            ok = false;
-            continue;
-        }
+            if( !partial.IsEmpty() )
+                wxRemoveFile( partial );
 
-        if( !out.Close() )
-        {
-            aReporter.Report( wxString::Format( _( "Cannot write file '%s'." ), path ), RPT_SEVERITY_ERROR );
             ok = false;
             continue;
         }

@@ -1,9 +1,15 @@
 #include <qogit_common.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
 
 #include <git2.h>
 #include <wx/filefn.h>
+
+#include <file_ext.h>
 
 
 QOGIT_COMMON::QOGIT_COMMON( git_repository* aRepository ) :
@@ -368,4 +374,114 @@ int QogitCredentialCallback( git_credential** aOut, const char* aUrl, const char
 
     git_error_set_str( GIT_ERROR_NET, "Authentication failed" );
     return GIT_EAUTH;
+}
+
+
+wxString QogitUrlHost( const wxString& aUrl )
+{
+    int scheme = aUrl.Find( wxS( "://" ) );
+
+    if( scheme == wxNOT_FOUND )
+        return wxString();
+
+    wxString rest = aUrl.Mid( scheme + 3 );
+    wxString authority = rest.BeforeFirst( '/' ).BeforeFirst( '?' ).BeforeFirst( '#' );
+
+    // The host follows the last '@' of the authority: a password may hold '@' too.
+    if( authority.Contains( wxS( "@" ) ) )
+        authority = authority.AfterLast( '@' );
+
+    if( authority.StartsWith( wxS( "[" ) ) )
+        return authority.Mid( 1 ).BeforeFirst( ']' );
+
+    return authority.BeforeFirst( ':' );
+}
+
+
+namespace
+{
+bool qogitIsLoopbackHost( const wxString& aHost )
+{
+    if( aHost.IsSameAs( wxS( "localhost" ), false ) )
+        return true;
+
+    std::string     host = aHost.utf8_string();
+    in_addr         v4;
+    in6_addr        v6;
+
+    if( inet_pton( AF_INET, host.c_str(), &v4 ) == 1 )
+        return ( ntohl( v4.s_addr ) >> 24 ) == 127;
+
+    if( inet_pton( AF_INET6, host.c_str(), &v6 ) == 1 )
+    {
+        if( IN6_IS_ADDR_LOOPBACK( &v6 ) )
+            return true;
+
+        return IN6_IS_ADDR_V4MAPPED( &v6 ) && v6.s6_addr[12] == 127;
+    }
+
+    return false;
+}
+} // namespace
+
+
+bool QogitPasswordTravelsInClear( const wxString& aUrl, const wxString& aPassword )
+{
+    wxString url = aUrl.Strip( wxString::both );
+
+    if( !url.Lower().StartsWith( wxS( "http://" ) ) )
+        return false;
+
+    wxString authority = url.Mid( 7 ).BeforeFirst( '/' );
+    bool     passwordInUrl = authority.Contains( wxS( "@" ) ) && authority.BeforeLast( '@' ).Contains( wxS( ":" ) );
+
+    if( aPassword.IsEmpty() && !passwordInUrl )
+        return false;
+
+    return !qogitIsLoopbackHost( QogitUrlHost( url ) );
+}
+
+
+void QOGIT_COMMON::updateConnectionType()
+{
+    wxString url = m_remote.Strip( wxString::both ).Lower();
+
+    if( url.StartsWith( wxS( "https://" ) ) || url.StartsWith( wxS( "http://" ) ) )
+        m_connType = GIT_CONN_TYPE::HTTPS;
+    else if( url.StartsWith( wxS( "ssh://" ) ) || url.StartsWith( wxS( "git@" ) ) )
+        m_connType = GIT_CONN_TYPE::SSH;
+    else
+        m_connType = GIT_CONN_TYPE::LOCAL;
+}
+
+
+std::vector<wxString> QOGIT_COMMON::GetProjectDirs() const
+{
+    std::vector<wxString> files;
+    git_index*            index = nullptr;
+
+    if( !m_repo || git_repository_index( &index, m_repo ) != 0 )
+        return files;
+
+    const wxString suffix = wxS( "." ) + wxString::FromUTF8( FILEEXT::ProjectFileExtension );
+
+    for( size_t i = 0; i < git_index_entrycount( index ); ++i )
+    {
+        const git_index_entry* entry = git_index_get_byindex( index, i );
+        wxString               path = entry ? wxString::FromUTF8( entry->path ) : wxString();
+
+        if( path.EndsWith( suffix ) && path.length() > suffix.length() )
+            files.push_back( path );
+    }
+
+    git_index_free( index );
+
+    std::stable_sort( files.begin(), files.end(),
+                      []( const wxString& a, const wxString& b )
+                      {
+                          size_t depthA = a.Freq( '/' );
+                          size_t depthB = b.Freq( '/' );
+                          return depthA != depthB ? depthA < depthB : a.Cmp( b ) < 0;
+                      } );
+    return files;
 }

@@ -434,3 +434,62 @@ int GIT_SYNC_HANDLER::PerformSync()
 
     return 0;
 }
+
+
+bool GIT_CLONE_HANDLER::PerformClone()
+{
+    if( !m_common )
+        return false;
+
+    const wxString url = m_common->GetRemote().Strip( wxString::both );
+
+    if( url.IsEmpty() )
+    {
+        AddErrorString( _( "No repository address was given." ) );
+        return false;
+    }
+
+    if( m_clonePath.IsEmpty() )
+    {
+        AddErrorString( _( "No folder was given for the clone." ) );
+        return false;
+    }
+
+    if( QogitPasswordTravelsInClear( url, m_common->GetPassword( url ) ) )
+    {
+        AddErrorString( wxString::Format( _( "A password is never sent to '%s' over plain http: use an https "
+                                             "address instead." ),
+                                          QogitUrlHost( url ) ) );
+        return false;
+    }
+
+    std::unique_lock<std::mutex> lock( m_common->GetGitActionMutex(), std::defer_lock );
+
+    if( !lockForCommand( lock ) )
+        return false;
+
+    QOGIT_TRANSFER    transfer;
+    git_clone_options options = GIT_CLONE_OPTIONS_INIT;
+    qogitSetCallbacks( options.fetch_opts.callbacks, transfer, m_common, m_reporter.get() );
+    options.fetch_opts.callbacks.transfer_progress = transferProgress;
+    options.checkout_opts.checkout_strategy = GIT_CHECKOUT_SAFE;
+
+    if( m_reporter )
+        m_reporter->Report( wxString::Format( _( "Cloning into '%s'" ), m_clonePath ) );
+
+    git_repository* repo = nullptr;
+
+    if( git_clone( &repo, url.utf8_string().c_str(), m_clonePath.utf8_string().c_str(), &options ) != 0 )
+    {
+        AddGitError( _( "Could not clone the repository" ) );
+        git_repository_free( repo );
+        return false;
+    }
+
+    if( git_repository* old = m_common->GetRepo() )
+        git_repository_free( old );
+
+    m_common->SetRepo( repo );
+    wxLogTrace( traceGit, wxS( "PerformClone: cloned into %s" ), m_clonePath );
+    return true;
+}

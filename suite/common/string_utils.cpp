@@ -84,3 +84,42 @@ std::string FormatDouble2Str( double aValue )
 
     return text;
 }
+
+
+wxString ConvertToNewOverbarNotation( const wxString& aOldStr )
+{
+    wxString newStr;
+    bool     inOverbar = false;
+
+    for( auto it = aOldStr.begin(); it != aOldStr.end(); ++it )
+    {
+        if( *it != '~' )
+        {
+            newStr += *it;
+            continue;
+        }
+
+        auto next = it + 1;
+
+        if( next != aOldStr.end() && *next == '~' )
+        {
+            newStr += wxS( "~~" );
+            ++it;
+        }
+        else if( inOverbar )
+        {
+            newStr += '}';
+            inOverbar = false;
+        }
+        else
+        {
+            newStr += wxS( "~{" );
+            inOverbar = true;
+        }
+    }
+
+    if( inOverbar )
+        newStr += '}';
+
+    return newStr;
+}

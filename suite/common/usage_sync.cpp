@@ -57,3 +57,17 @@ void USAGE_SYNC::SetEventSink( std::function<void( const EVENT_RECORD& )> aSink 
     std::lock_guard<std::mutex> lock( m_mutex );
     m_eventSink = std::move( aSink );
 }
+
+
+void USAGE_SYNC::SetUser( const std::string& aUser )
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    m_user = aUser;
+}
+
+
+std::string USAGE_SYNC::GetUser() const
+{
+    std::lock_guard<std::mutex> lock( m_mutex );
+    return m_user;
+}

@@ -93,6 +93,12 @@ public:
     /// Leaves the version out of the manager's title and status bar.
     bool m_HideVersionFromTitle;
 
+    /// The hosted-git REST addresses of the version-control page (https origins only) and its
+    /// switch for log lines that copy file contents.
+    wxString m_VcsGitHubApiHost = wxS( "https://api.github.com" );
+    wxString m_VcsGitLabHost = wxS( "https://gitlab.com" );
+    bool     m_VcsPageDebugLog = false;
+
     /// Distance below which the triangulator drops a point; also the maximum error of the
     /// simplification before a retried triangulation.
     int m_TriangulationSimplificationDistance = 30;

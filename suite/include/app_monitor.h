@@ -2,6 +2,7 @@
 #define APP_MONITOR_H
 
 #include <deque>
+#include <mutex>
 
 #include <wx/string.h>
 
@@ -19,6 +20,23 @@ void AddTransactionBreadcrumb( const wxString& aMessage, const wxString& aCatego
 
 /// The kept steps, oldest first.
 std::deque<BREADCRUMB> GetTransactionBreadcrumbs();
+
+/// The crash-report client: one per process, made on first use. Here it keeps the user identity
+/// that reports would carry.
+class SENTRY
+{
+public:
+    static SENTRY* Instance();
+
+    void     SetUser( const wxString& aUser );
+    wxString GetUser() const;
+
+private:
+    SENTRY() = default;
+
+    mutable std::mutex m_mutex;
+    wxString           m_user;
+};
 } // namespace APP_MONITOR
 
 #endif

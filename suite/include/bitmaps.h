@@ -172,6 +172,9 @@ enum class BITMAPS : unsigned int
     version_page = 476,
     license_page = 609,
 
+    // Conflict sign beside a setting.
+    small_warning = 559,
+
     // Project tree: one picture per kind of file (kinds sharing a picture share a name), and
     // the git state of a file.
     tree_legacy_project = 1000,
@@ -206,6 +209,13 @@ enum class BITMAPS : unsigned int
     git_conflict,
     git_untracked,
     git_current,
+
+    // Line styles, at fixed numbers.
+    stroke_dash = 564,
+    stroke_dashdot,
+    stroke_dashdotdot,
+    stroke_dot,
+    stroke_solid,
 };
 
 #endif

@@ -11,64 +11,81 @@ public:
 
     struct APPEARANCE
     {
-        int  app_theme = 0;          ///< 0 system, 1 light, 2 dark
-        int  toolbar_icon_size = 24; ///< pixels
         int  icon_scale = 0;         ///< quarters of the normal icon size; 0 follows the display
-        int  canvas_type = 0;
-        bool show_scrollbars = false;
         double canvas_scale = 0.0; ///< drawing canvases' scale factor; 0 or less follows the display
     } m_Appearance;
 
     struct AUTO_BACKUP
     {
         int  auto_save_interval = 600; ///< seconds; 0 or less turns auto-save off
-        int  backup_format = 0;        ///< 1 zip archives, 0 incremental
-        bool backup_in_user_data = false;
     } m_Backup;
 
     struct SYSTEM
     {
-        int  file_history_size = 9;
-        bool remember_open_files = true;
         bool restore_last_session = true;
         bool api_enabled = true;
-        bool local_history_enabled = true;
-        unsigned local_history_size_limit = 0; ///< bytes, 0 = no limit
         bool git_integration = true;   ///< git tracking of the project tree
         int  git_update_interval = 5;  ///< minutes between remote fetches; 0 or less: none
-        wxString text_editor;
         int  language = 0;
     } m_System;
 
-    struct INPUT
-    {
-        bool warp_mouse_on_move = true;
-        int  drag_left = 0;
-        bool immediate_actions = true;
-        bool center_on_zoom = true;
-        bool focus_follow_sch_pcb = false;
-        bool hotkey_feedback = true;
+    // Rendering and look.
+    int    m_CanvasBackend = 1;         ///< 1 accelerated, 2 fallback; 0 counts as accelerated
+    int    m_Antialiasing = 0;          ///< 0 none, 1 fast, 2 high quality
+    int    m_IconTheme = 2;             ///< 0 light, 1 dark, 2 automatic
+    int    m_AppTheme = 2;              ///< 0 light, 1 dark, 2 automatic
+    int    m_ToolbarIconSize = 24;      ///< pixels: 16, 24 or 32
+    bool   m_ShowMenuIcons = true;
+    bool   m_ScaleFontsWithIcons = false;
+    bool   m_ShowEditorScrollbars = false;
+    bool   m_AlternateTableRows = true;
+    bool   m_CustomCursors = true;
+    double m_ZoomCorrection = 1.0;      ///< canvas zoom factor that makes 100 % true to size
+    double m_HighContrastDimming = 0.8; ///< 0..1, how far high-contrast mode dims other layers
 
-        // Canvas panning and zooming.
-        bool auto_pan = false;
-        int  auto_pan_acceleration = 5;
-        bool zoom_acceleration = false;
-        int  zoom_speed = 5;
-        bool zoom_speed_auto = true;
-        int  scroll_modifier_zoom = 0;      ///< key code; 0 none, 306 shift, 307 alt, 308 control
-        int  scroll_modifier_pan_h = 308;
-        int  scroll_modifier_pan_v = 306;
-        int  motion_pan_modifier = 0;       ///< key held to pan with the pointer; 0 none
-        int  drag_middle = 2;               ///< 1 zoom, 2 pan, other values nothing
-        int  drag_right = 2;
-        bool reverse_scroll_zoom = false;
-        bool reverse_scroll_pan_h = false;
-    } m_Input;
+    // Helper programs.
+    wxString m_TextEditorPath;
+    wxString m_FileManagerCommand;      ///< command run to show a folder; "%F" stands for it
+    wxString m_PdfViewerPath;
+    bool     m_UseSystemPdfViewer = true;
 
-    struct GRAPHICS
-    {
-        int aa_mode = 0; ///< 0 none, 1 fast, 2 high quality
-    } m_Graphics;
+    // Editing and input.
+    bool m_WarpToAnchorOnMove = true;
+    bool m_HotkeysActImmediately = true;
+    bool m_RaiseEditorUnderMouse = false;
+    bool m_HotkeyTogglePopup = true;
+
+    // Session and project backups.
+    bool      m_ReopenFilesOnLaunch = true;
+    int       m_FileHistoryLength = 9;
+    bool      m_AutoBackup = true;      ///< project history kept on save
+    int       m_BackupFormat = 0;       ///< 0 incremental, 1 zip archives
+    int       m_BackupLocation = 0;     ///< 0 project folder, 1 user data folder
+    long long m_BackupSizeLimit = 0;    ///< bytes, 0 = no limit
+
+    // Pointing devices: canvases' pan, zoom, drag and scroll gestures, and the 3D mouse.
+    bool m_CenterOnZoom = true;
+    bool m_AutoPan = true;
+    bool m_ZoomAcceleration = false;
+    int  m_ZoomSpeed = 5;       ///< 1 to 10
+    bool m_ZoomSpeedAuto = true;
+    int  m_AutoPanSpeed = 5;    ///< 1 to 10
+    int  m_DragLeft = 0;        ///< a DRAG_GESTURE_ACTION
+    int  m_DragMiddle = 2;
+    int  m_DragRight = 2;
+    int  m_MotionPanModifier = 0;    ///< key code, 0 for none
+    int  m_ScrollModifierZoom = 0;   ///< key code with which vertical scrolling zooms
+    int  m_ScrollModifierPanH = 308; ///< ... pans left/right
+    int  m_ScrollModifierPanV = 306; ///< ... pans up/down
+    bool m_ReverseScrollZoom = false;
+    bool m_ReverseScrollPanH = false;
+    bool m_HorizontalPan = false;
+    int  m_SpaceMouseRotateSpeed = 5; ///< 1 to 10
+    int  m_SpaceMousePanSpeed = 5;    ///< 1 to 10
+    bool m_SpaceMouseReverseRotate = false;
+    bool m_SpaceMouseReversePanY = false;
+    bool m_SpaceMouseReversePanX = false;
+    bool m_SpaceMouseReverseZoom = false;
 
     struct SESSION
     {

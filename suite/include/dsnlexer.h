@@ -49,6 +49,9 @@ public:
     [[noreturn]] void Unexpected( int aTok ) const;
     [[noreturn]] void Unexpected( const char* aToken ) const;
 
+    /// True for a symbol, a quoted string or a keyword: a token that can stand for a plain word.
+    static bool IsSymbol( int aTok ) { return aTok == DSN_SYMBOL || aTok == DSN_STRING || aTok >= 0; }
+
     /// The current token read as a number in the C locale.
     double parseDouble();
 

@@ -67,6 +67,8 @@ struct FILEEXT
     static std::string ProjectFileWildcard();
     static std::string LegacyProjectFileWildcard();
     static std::string JobsetFileWildcard();
+    static std::string HotkeyFileWildcard();
+    static std::string TextFileWildcard();
 
     /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", "ger",
     /// "pho", the top/bottom layer names ("gtl", "gbs", ...), "gko", "gm1".."gm99", "gp1".."gp99"

@@ -54,6 +54,22 @@ public:
     /// restores nothing. False when nothing was restored; see LastRestoreError().
     bool RestoreCommit( const wxString& aProjectPath, const wxString& aHash, wxWindow* aParent = nullptr );
 
+    /// One snapshot of the history.
+    struct SNAPSHOT
+    {
+        wxString  hash;    ///< full hexadecimal id
+        wxString  summary; ///< first line of the message
+        long long time = 0; ///< commit time, seconds since the epoch
+    };
+
+    /// The snapshots reachable from the newest one, newest first; none without a history.
+    std::vector<SNAPSHOT> ListSnapshots( const wxString& aProjectPath ) const;
+
+    /// The restore dialog: lists the snapshots of the project in aProjectPath and writes the
+    /// chosen one back into the project (RestoreCommit), explaining a failure. True when files
+    /// were restored.
+    bool ShowRestoreDialog( const wxString& aProjectPath, wxWindow* aParent );
+
     /// Why the last RestoreCommit failed, naming the entry; empty when it gave no reason.
     const wxString& LastRestoreError() const { return m_lastRestoreError; }
 

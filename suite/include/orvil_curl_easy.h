@@ -61,19 +61,42 @@ public:
     /// Runs the request; 0 on success, else a libcurl result code.
     int Perform();
 
-    /// The HTTP status of the last response; 0 when none arrived.
+    /// The HTTP status of the last response; 0 when none arrived, or when the transfer was ended
+    /// by a limit below (size, redirect), so a cut body never counts as success.
     long GetResponseStatusCode();
 
-    /// The response body of the last Perform, when no output stream was set.
+    /// The response body of the last Perform, when no output stream was set; empty when a limit
+    /// below ended the transfer.
     const std::string& GetResponseBody() const { return m_body; }
 
     /// A readable text for the result code aCode of Perform.
     std::string GetErrorText( int aCode );
 
+    // Limits for requests that carry credentials or must not run away.
+
+    /// An HTTP error status (400 and above) ends the request normally, its body kept.
+    bool SetKeepErrorBody( bool aKeep );
+
+    /// Connecting may take at most aSeconds; 0 keeps libcurl's default.
+    bool SetConnectTimeout( long aSeconds );
+
+    /// A response body above aBytes ends the request with an error and no body; 0: no limit.
+    void SetMaxResponseSize( size_t aBytes );
+
+    /// With redirects followed: a redirect to another scheme, host or port is refused, and the
+    /// request ends there with an error. Headers then never reach another address.
+    void SetSameOriginRedirects( bool aSameOrigin );
+
+    /// True when aUrl is https, or http to a loopback address.
+    static bool IsSecureOrLoopback( const std::string& aUrl );
+
 private:
     static size_t onWrite( char* aData, size_t aSize, size_t aCount, void* aThis );
     static int    onTransfer( void* aThis, long long aDlTotal, long long aDlNow, long long aUlTotal,
                               long long aUlNow );
+
+    /// Perform's transfer when redirects must stay at the first URL's origin.
+    int performSameOrigin();
 
     /// Calls the transfer callback unless the interval has not passed; aForce calls it anyway.
     int transfer( size_t aDlTotal, size_t aDlNow, size_t aUlTotal, size_t aUlNow, bool aForce );
@@ -90,6 +113,12 @@ private:
     size_t                                m_downloaded;
     std::string                           m_body;
     char                                  m_errorBuffer[256];
+
+    bool        m_followRedirects = false;
+    bool        m_sameOrigin = false;
+    size_t      m_maxBody = 0;
+    std::string m_url;
+    std::string m_failure; ///< why this wrapper ended the transfer itself
 };
 
 #endif

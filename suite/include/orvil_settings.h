@@ -30,6 +30,11 @@ public:
 
     /// Put before the nicknames of the libraries that packages add to the library tables.
     wxString m_LibraryNicknamePrefix;
+    /// Local time of the last program update check ("YYYY-MM-DDTHH:MM:SS"); empty before the first.
+    wxString m_LastUpdateCheckTime;
+
+    /// The offered program version the user chose to skip.
+    wxString m_lastReceivedUpdate;
 
     /// Libraries of installed packages join the global library tables.
     bool m_PcmLibAutoAdd;

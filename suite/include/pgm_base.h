@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,9 @@ public:
     /// Toolkit id of the user-interface language.
     virtual int GetSelectedLanguageIdentifier() const { return m_languageId; }
 
+    /// The user-interface language as a tag such as "en-US" (the system's for the default).
+    wxString GetLanguageTag() const;
+
     virtual bool IsGUI() const { return m_isGui; }
     void         SetGUI( bool aGui ) { m_isGui = aGui; }
 
@@ -68,8 +72,28 @@ public:
     /// The configured text editor command; may be empty.
     virtual const wxString& GetTextEditor( bool aCanShowFileChooser = true );
 
-    /// Uses aEditor as the user's text editor; empty: none chosen.
-    void SetTextEditor( const wxString& aEditor ) { m_textEditor = aEditor; }
+    /// Uses aEditor as the user's text editor, also in the common settings; empty: none chosen.
+    void SetTextEditor( const wxString& aEditor );
+
+    /// Lets the user pick an editor program, starting at aDefaultEditor; empty when none was picked.
+    virtual wxString AskUserForPreferredEditor( const wxString& aDefaultEditor = wxEmptyString );
+
+    /// Replaces the editor file chooser (tests); an empty function restores it.
+    void SetEditorChooser( std::function<wxString( const wxString& )> aChooser )
+    {
+        m_editorChooser = std::move( aChooser );
+    }
+
+    /// The PDF viewer choice, copied from and back to the common settings.
+    void ReadPdfBrowserInfos();
+    void WritePdfBrowserInfos();
+
+    const wxString& GetPdfViewerPath() const { return m_pdfViewerPath; }
+    void            SetPdfViewerPath( const wxString& aPath ) { m_pdfViewerPath = aPath; }
+
+    /// True when the system's viewer is chosen, or no other viewer is named.
+    bool UsesSystemPdfViewer() const { return m_useSystemPdfViewer || m_pdfViewerPath.IsEmpty(); }
+    void SetUseSystemPdfViewer( bool aUseSystem ) { m_useSystemPdfViewer = aUseSystem; }
 
     virtual void PreloadDesignBlockLibraries( QOWAY* aQoway ) {}
     virtual void RegisterLibraryLoadStatusBar( wxStatusBar* aStatusBar ) { m_libraryLoadStatusBar = aStatusBar; }
@@ -106,6 +130,9 @@ protected:
     std::unique_ptr<ORVIL_API_SERVER> m_apiServer;
     ENV_VAR_MAP                       m_localEnvVariables;
     wxString                          m_textEditor;
+    wxString                          m_pdfViewerPath;
+    bool                              m_useSystemPdfViewer = true;
+    std::function<wxString( const wxString& )> m_editorChooser;
     wxStatusBar*                      m_libraryLoadStatusBar = nullptr;
     int                               m_languageId;
     bool                              m_isGui;

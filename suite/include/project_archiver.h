@@ -10,7 +10,8 @@ class PROJECT_ARCHIVER
 {
 public:
     /// Unpacks the zip archive aSrcFile into the folder aDestDir, creating folders as needed and
-    /// replacing files of the same name. Each file written and each failure is reported to
+    /// replacing files of the same name, each only once its entry was read and written in full
+    /// (written beside it, then renamed). Each file written and each failure is reported to
     /// aReporter. An entry whose name would land outside aDestDir (an absolute name, or ".."
     /// components) is refused and reported. True when every entry was unpacked.
     static bool Unarchive( const wxString& aSrcFile, const wxString& aDestDir, REPORTER& aReporter );

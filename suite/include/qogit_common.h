@@ -21,6 +21,14 @@ using GIT_SECRET_LOOKUP = std::function<bool( const wxString& aService, const wx
 /// installed: no stored passwords.
 void SetGitSecretLookup( GIT_SECRET_LOOKUP aLookup );
 
+/// Whether sending a password with aUrl would show it to the network: a plain "http://" address
+/// whose host is not a loopback address, with aPassword or a password inside the address itself.
+bool QogitPasswordTravelsInClear( const wxString& aUrl, const wxString& aPassword );
+
+/// The host of aUrl ("scheme://[user[:password]@]host[:port]/..."), without brackets; empty when
+/// the address has no scheme.
+wxString QogitUrlHost( const wxString& aUrl );
+
 /// The git state of a project tree: the repository handle (owned), the project folder, the user
 /// name and SSH key of its remote, a cancel flag that running git work polls, and the mutex every
 /// git operation holds while it runs.
@@ -96,6 +104,26 @@ public:
     const wxString& GetSSHKey() const { return m_sshKey; }
     void            SetSSHKey( const wxString& aPath ) { m_sshKey = aPath; }
 
+    /// How a remote is reached.
+    enum class GIT_CONN_TYPE
+    {
+        HTTPS,
+        SSH,
+        LOCAL
+    };
+
+    /// The remote address a clone starts from (the repository's own remotes are not touched).
+    void            SetRemote( const wxString& aUrl ) { m_remote = aUrl; }
+    const wxString& GetRemote() const { return m_remote; }
+
+    /// Derives the connection type from the address given to SetRemote.
+    void          updateConnectionType();
+    GIT_CONN_TYPE GetConnType() const { return m_connType; }
+
+    /// The project files of the repository's index, relative to its work folder and '/'
+    /// separated: those nearer the top first, then in name order. Empty without a repository.
+    std::vector<wxString> GetProjectDirs() const;
+
     void SetCancelled( bool aCancel ) { m_cancel.store( aCancel ); }
     bool IsCancelled() const { return m_cancel.load(); }
 
@@ -113,6 +141,8 @@ private:
     bool            m_passwordLookedUp;
     std::mutex      m_gitActionMutex;
     wxString        m_password;
+    wxString        m_remote;
+    GIT_CONN_TYPE   m_connType = GIT_CONN_TYPE::HTTPS;
 };
 
 /// Credentials of one network operation; libgit2 asks its callback for them.

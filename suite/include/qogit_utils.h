@@ -156,6 +156,24 @@ public:
     int PerformPush();
 };
 
+/// Clones the remote address of a git state (QOGIT_COMMON::SetRemote) into a folder.
+class GIT_CLONE_HANDLER : public QOGIT_REMOTE_HANDLER
+{
+public:
+    explicit GIT_CLONE_HANDLER( QOGIT_COMMON* aCommon ) : QOGIT_REMOTE_HANDLER( aCommon ) {}
+
+    void            SetClonePath( const wxString& aPath ) { m_clonePath = aPath; }
+    const wxString& GetClonePath() const { return m_clonePath; }
+
+    /// Clones and checks out the default branch into the clone folder (missing or empty), then
+    /// gives the new repository to the git state. A password is refused over an address where
+    /// it would travel in clear (QogitPasswordTravelsInClear). False with an error on failure.
+    bool PerformClone();
+
+private:
+    wxString m_clonePath;
+};
+
 /// Connection of the default remote.
 struct RemoteConfig
 {

@@ -23,4 +23,8 @@ wxString UnescapeString( const wxString& aSource );
 /// decimal point and no exponent ("0.5", "1", "-2.25").
 std::string FormatDouble2Str( double aValue );
 
+/// aOldStr with old overbars, a text between two single "~", written as "~{text}" ("~~" stays a
+/// literal pair; an overbar left open closes at the end).
+wxString ConvertToNewOverbarNotation( const wxString& aOldStr );
+
 #endif

@@ -41,6 +41,10 @@ public:
 
     void SetEventSink( std::function<void( const EVENT_RECORD& )> aSink );
 
+    /// The user the usage records are filed under; empty until set.
+    void        SetUser( const std::string& aUser );
+    std::string GetUser() const;
+
 private:
     USAGE_SYNC() = default;
 
@@ -48,6 +52,7 @@ private:
     int                                        m_count = 0;
     std::function<void( const ERROR_RECORD& )> m_sink;
     std::function<void( const EVENT_RECORD& )> m_eventSink;
+    std::string                                m_user;
 };
 
 #endif

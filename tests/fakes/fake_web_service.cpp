@@ -115,6 +115,13 @@ void FAKE_WEB_SERVICE::Handle( const std::string& aPath, std::function<RESPONSE(
 }
 
 
+void FAKE_WEB_SERVICE::HandlePrefix( const std::string& aPrefix, std::function<RESPONSE( const REQUEST& )> aHandler )
+{
+    std::lock_guard<std::mutex> lock( m_lock );
+    m_prefixHandlers[aPrefix] = std::move( aHandler );
+}
+
+
 void FAKE_WEB_SERVICE::Route( const std::string& aPath, std::vector<RESPONSE> aScript )
 {
     std::lock_guard<std::mutex> lock( m_lock );
@@ -134,6 +141,44 @@ size_t FAKE_WEB_SERVICE::RequestCount() const
 {
     std::lock_guard<std::mutex> lock( m_lock );
     return m_requests.size();
+}
+
+
+bool FAKE_WEB_SERVICE::WaitForRequests( size_t aCount, int aTimeoutMs ) const
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds( aTimeoutMs );
+
+    while( RequestCount() < aCount )
+    {
+        if( std::chrono::steady_clock::now() > until )
+            return false;
+
+        std::this_thread::sleep_for( std::chrono::milliseconds( 2 ) );
+    }
+
+    return true;
+}
+
+
+void FAKE_WEB_SERVICE::GATE::Open()
+{
+    {
+        std::lock_guard<std::mutex> lock( m_lock );
+        m_open = true;
+    }
+
+    m_opened.notify_all();
+}
+
+
+bool FAKE_WEB_SERVICE::GATE::Wait( const std::atomic<bool>& aStopping )
+{
+    std::unique_lock<std::mutex> lock( m_lock );
+
+    while( !m_open && !aStopping )
+        m_opened.wait_for( lock, std::chrono::milliseconds( 5 ) );
+
+    return m_open;
 }
 
 
@@ -305,10 +350,25 @@ void FAKE_WEB_SERVICE::serve( int aSocket )
         {
             handler = h->second;
         }
+        else
+        {
+            // The map is sorted, so the last match is the longest prefix.
+            for( const auto& [prefix, prefixHandler] : m_prefixHandlers )
+            {
+                if( request.path.rfind( prefix, 0 ) == 0 )
+                    handler = prefixHandler;
+            }
+        }
     }
 
     if( handler )
         response = handler( request );
+
+    if( response.gate && !response.gate->Wait( m_stopping ) )
+    {
+        close( aSocket );
+        return;
+    }
 
     if( response.headerDelayMs > 0 && !pause( response.headerDelayMs ) )
     {

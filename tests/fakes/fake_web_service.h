@@ -2,7 +2,9 @@
 #define FAKE_WEB_SERVICE_H
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,6 +29,22 @@ public:
         std::function<std::string()> generate;
     };
 
+    /// Holds the answers that carry it back until the test opens it (or the service stops), so
+    /// a request stays open for as long as the test needs.
+    class GATE
+    {
+    public:
+        void Open();
+
+        /// Waits until opened; false when aStopping was raised first.
+        bool Wait( const std::atomic<bool>& aStopping );
+
+    private:
+        std::mutex              m_lock;
+        std::condition_variable m_opened;
+        bool                    m_open = false;
+    };
+
     struct RESPONSE
     {
         int                                              status = 200;
@@ -36,6 +54,7 @@ public:
         int  holdMs = 0;   ///< after the last piece, keep the body open this long
         bool cut = false;  ///< close the connection without ending the body
         int  headerDelayMs = 0; ///< wait this long before sending the status line
+        std::shared_ptr<GATE> gate; ///< when set, nothing is sent before it opens
     };
 
     struct REQUEST
@@ -64,8 +83,15 @@ public:
     /// from the request; scripted routes of the whole target come first.
     void Handle( const std::string& aPath, std::function<RESPONSE( const REQUEST& )> aHandler );
 
+    /// Answers requests whose path starts with aPrefix and that nothing above answers; the
+    /// longest prefix wins.
+    void HandlePrefix( const std::string& aPrefix, std::function<RESPONSE( const REQUEST& )> aHandler );
+
     std::vector<REQUEST> Requests() const;
     size_t               RequestCount() const;
+
+    /// Waits until at least aCount requests have arrived; false after aTimeoutMs.
+    bool WaitForRequests( size_t aCount, int aTimeoutMs = 10000 ) const;
 
     /// A server-sent event stream of aEvents (each "event: …\ndata: …" text), one piece each,
     /// every block ended by a blank line.
@@ -94,6 +120,7 @@ private:
     std::map<std::string, size_t>                   m_served;
     std::map<std::string, std::function<RESPONSE( const REQUEST& )>> m_handlers;
     std::vector<REQUEST>                            m_requests;
+    std::map<std::string, std::function<RESPONSE( const REQUEST& )>> m_prefixHandlers;
 };
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <git2.h>
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
@@ -163,5 +164,57 @@ TEST( ProjectArchiverTest, PacksAFolderThatHoldsItsOwnArchive )
         EXPECT_FALSE( wxFileName::FileExists( dest ) );
         EXPECT_FALSE( wxFileName::FileExists( dest + wxS( ".part" ) ) );
     }
+}
+} // namespace
+
+namespace
+{
+TEST( ProjectArchiverTest, ABrokenEntryLeavesTheFileItWouldReplace )
+{
+    TEMP_DIR dir;
+    wxString archive = dir.File( wxS( "p.zip" ) );
+    wxString dest = dir.File( wxS( "out" ) );
+    ASSERT_TRUE( wxFileName::Mkdir( dest ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "out/board.txt" ) ), "mine" ) );
+    ASSERT_TRUE( WriteTextFile( dir.File( wxS( "out/notes.txt" ) ), "old notes" ) );
+
+    // Stored (not compressed) entries, so that one byte of the second one's data can be spoiled.
+    const std::string marker = "BROKEN-ENTRY-DATA";
+    {
+        wxFFileOutputStream file( archive );
+        wxZipOutputStream   zip( file );
+
+        for( const auto& [name, text] : { std::pair<const char*, std::string>{ "notes.txt", "new notes" },
+                                          { "board.txt", marker + " payload" } } )
+        {
+            auto* entry = new wxZipEntry( wxString::FromUTF8( name ) );
+            entry->SetMethod( wxZIP_METHOD_STORE );
+            zip.PutNextEntry( entry );
+            zip.Write( text.data(), text.size() );
+        }
+
+        zip.Close();
+        file.Close();
+    }
+
+    std::string bytes = ReadTextFile( archive );
+    size_t      at = bytes.find( marker );
+    ASSERT_NE( at, std::string::npos );
+    bytes[at] = 'X'; // the data no longer matches its checksum
+    {
+        wxFFileOutputStream rewrite( archive );
+        rewrite.Write( bytes.data(), bytes.size() );
+    }
+
+    WX_STRING_REPORTER reporter;
+    EXPECT_FALSE( PROJECT_ARCHIVER::Unarchive( archive, dest, reporter ) );
+    EXPECT_TRUE( reporter.HasMessageOfSeverity( RPT_SEVERITY_ERROR ) );
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/board.txt" ) ) ), "mine" );
+
+    // The sound entry replaced its file; nothing half-written stays beside them.
+    EXPECT_EQ( ReadTextFile( dir.File( wxS( "out/notes.txt" ) ) ), "new notes" );
+    wxArrayString left;
+    wxDir::GetAllFiles( dest, &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN );
+    EXPECT_EQ( left.size(), 2u );
 }
 } // namespace

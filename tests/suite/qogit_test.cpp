@@ -365,4 +365,103 @@ TEST_F( QogitTest, NoRepositoryAndACorruptOne )
     EXPECT_EQ( QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( file( wxS( "p" ) ).utf8_string().c_str() ), nullptr );
     EXPECT_FALSE( GIT_INIT_HANDLER( &none ).IsRepository( file( wxS( "p" ) ) ) );
 }
+TEST_F( QogitTest, PasswordsNeverTravelInClear )
+{
+    struct CASE
+    {
+        const char* url;
+        const char* password;
+        bool        refused;
+    };
+
+    const CASE cases[] = {
+        { "http://git.example.org/r.git", "pw", true },
+        { "HTTP://git.example.org/r.git", "pw", true },
+        { "http://ada:pw@git.example.org/r.git", "", true },
+        { "http://ada@git.example.org/r.git", "", false },
+        { "http://git.example.org/r.git", "", false },
+        { "https://git.example.org/r.git", "pw", false },
+        { "ssh://git@git.example.org/r.git", "pw", false },
+        { "http://localhost:8080/r.git", "pw", false },
+        { "http://127.0.0.1/r.git", "pw", false },
+        { "http://127.8.9.10:99/r.git", "pw", false },
+        { "http://[::1]:8080/r.git", "pw", false },
+        { "http://user:p@ss@127.0.0.1/r.git", "", false },
+        { "http://localhost.example.org/r.git", "pw", true },
+        { "http://128.0.0.1/r.git", "pw", true },
+        { "http://evil.org@127.0.0.1.evil.org/r.git", "pw", true },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.url );
+        EXPECT_EQ( QogitPasswordTravelsInClear( wxString::FromUTF8( c.url ), wxString::FromUTF8( c.password ) ),
+                   c.refused );
+    }
+
+    EXPECT_EQ( QogitUrlHost( wxS( "https://ada:pw@git.example.org:8443/g/r.git" ) ), wxS( "git.example.org" ) );
+    EXPECT_EQ( QogitUrlHost( wxS( "/srv/r.git" ) ), wxString() );
+}
+
+
+TEST_F( QogitTest, CloneListsProjectFilesNearestTheTopFirst )
+{
+    wxString url = bare( wxS( "remote.git" ) );
+    auto     src = init( wxS( "src" ) );
+
+    RemoteConfig config;
+    config.url = url;
+    config.connType = 2;
+    ASSERT_TRUE( GIT_INIT_HANDLER( src.get() ).SetupRemote( config ) );
+
+    for( const char* name : { "b/b.orvil_pro", "a/a.orvil_pro", "top.orvil_pro", "a/deep/d.orvil_pro", "readme.txt" } )
+        write( wxS( "src/" ) + wxString::FromUTF8( name ), "{}" );
+
+    commit( *src, { wxS( "b/b.orvil_pro" ), wxS( "a/a.orvil_pro" ), wxS( "top.orvil_pro" ),
+                    wxS( "a/deep/d.orvil_pro" ), wxS( "readme.txt" ) },
+            wxS( "projects" ) );
+    ASSERT_EQ( GIT_PUSH_HANDLER( src.get() ).PerformPush(), 0 );
+
+    QOGIT_COMMON      common;
+    GIT_CLONE_HANDLER handler( &common );
+    common.SetRemote( url );
+    common.updateConnectionType();
+    EXPECT_EQ( common.GetConnType(), QOGIT_COMMON::GIT_CONN_TYPE::LOCAL );
+    handler.SetClonePath( file( wxS( "copy" ) ) );
+
+    ASSERT_TRUE( handler.PerformClone() ) << handler.GetErrorString();
+    ASSERT_NE( common.GetRepo(), nullptr );
+    EXPECT_EQ( ReadTextFile( file( wxS( "copy/a/a.orvil_pro" ) ) ), "{}" );
+    EXPECT_EQ( common.GetProjectDirs(), ( std::vector<wxString>{ wxS( "top.orvil_pro" ), wxS( "a/a.orvil_pro" ),
+                                                                  wxS( "b/b.orvil_pro" ),
+                                                                  wxS( "a/deep/d.orvil_pro" ) } ) );
+
+    // A folder that is not empty is refused, with libgit2's reason.
+    GIT_CLONE_HANDLER again( &common );
+    again.SetClonePath( file( wxS( "copy" ) ) );
+    EXPECT_FALSE( again.PerformClone() );
+    EXPECT_NE( again.GetErrorString(), wxS( "No error" ) );
+
+    // A password over plain http to another host is refused before anything is sent.
+    QOGIT_COMMON      plain;
+    GIT_CLONE_HANDLER refused( &plain );
+    plain.SetRemote( wxS( "http://git.example.org/r.git" ) );
+    plain.SetUsername( wxS( "ada" ) );
+    plain.SetPassword( wxS( "pw" ) );
+    refused.SetClonePath( file( wxS( "plain" ) ) );
+    EXPECT_FALSE( refused.PerformClone() );
+    EXPECT_TRUE( refused.GetErrorString().Contains( wxS( "over plain http" ) ) );
+    EXPECT_FALSE( wxFileName::Exists( file( wxS( "plain" ) ) ) );
+
+    for( const auto& [remote, type] : { std::pair<const char*, QOGIT_COMMON::GIT_CONN_TYPE>{
+                                                "https://h/r.git", QOGIT_COMMON::GIT_CONN_TYPE::HTTPS },
+                                        { "git@h:g/r.git", QOGIT_COMMON::GIT_CONN_TYPE::SSH },
+                                        { "ssh://h/r.git", QOGIT_COMMON::GIT_CONN_TYPE::SSH } } )
+    {
+        common.SetRemote( wxString::FromUTF8( remote ) );
+        common.updateConnectionType();
+        EXPECT_EQ( common.GetConnType(), type ) << remote;
+    }
+}
+
 } // namespace

@@ -342,6 +342,6 @@ TEST( ProgramBase, CommonSettingsAndPgm )
     ASSERT_NE( PgmOrNull(), nullptr );
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
     ASSERT_NE( common, nullptr );
-    EXPECT_GT( common->m_System.file_history_size, 0 );
+    EXPECT_GT( common->m_FileHistoryLength, 0 );
     EXPECT_TRUE( Pgm().HasApiServer() );
 }

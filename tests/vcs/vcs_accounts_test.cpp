@@ -313,6 +313,28 @@ TEST_F( VcsAccounts, LookupsPreferTheStoreEntryAndMatchTheHostExactly )
 }
 
 
+TEST_F( VcsAccounts, PercentEncodedLinesReadBackAsTheValuesThatWereWritten )
+{
+    // The manager writes user name and token percent-encoded, so that no value can break the line.
+    ASSERT_TRUE( WriteTextFile( credentialsFile(),
+                                "https://a%20b%40c%2Bd:t%250A%3A%0Ahttps%3A%2F%2Fevil%40x@github.com\n"
+                                "https://%E2%82%ACuro:%2@gitlab.com\n" ) );
+
+    EXPECT_EQ( LookupHostUsername( "github.com" ), "a b@c+d" );
+    EXPECT_EQ( LookupHostToken( "github.com" ), "t%0A:\nhttps://evil@x" );
+
+    std::string user;
+    std::string token;
+    ASSERT_TRUE( LookupTransferCredential( "https://github.com/o/r.git", user, token ) );
+    EXPECT_EQ( user, "a b@c+d" );
+    EXPECT_EQ( token, "t%0A:\nhttps://evil@x" );
+
+    // Multi-byte names decode to their UTF-8 bytes; a "%" without two digits after it stays.
+    EXPECT_EQ( LookupHostUsername( "gitlab.com" ), "\xE2\x82\xACuro" );
+    EXPECT_EQ( LookupHostToken( "gitlab.com" ), "%2" );
+}
+
+
 TEST_F( VcsAccounts, TransferCredentialsStayWhereTheyAreProtected )
 {
     ASSERT_TRUE( WriteTextFile( credentialsFile(),

@@ -1,22 +1,6 @@
 // Status and branch loading, the full refresh, the program's entry points and the start-up.
 'use strict';
 
-// The commit list of the left panel; its rows and paging come later.
-var HistoryList = window.HistoryList = {
-    reload: function () {
-        return Promise.resolve();
-    },
-
-    render: function () {
-    }
-};
-
-var BranchBar = window.BranchBar = {
-    render: function () {
-        Util.byId('branch-name').textContent = State.currentBranch;
-    }
-};
-
 var App = window.App = {
     // Resolves true when the status names a repository, false otherwise (also on failure).
     loadStatus: function () {
@@ -101,6 +85,9 @@ var App = window.App = {
         Confirm.install();
         Commit.install();
         Diff.install();
+        HistoryList.install();
+        BranchBar.install();
+        Accounts.install();
         Util.byId('select-all').addEventListener('click', Actions.toggleAll);
         Util.byId('init-btn').addEventListener('click', Actions.initRepo);
         document.addEventListener('keydown', Keys.onKeyDown);
@@ -118,8 +105,14 @@ var VcsApp = window.VcsApp = {
     },
 
     onMessage: function (notice) {
-        if (notice && notice.action === 'project_changed')
+        if (!notice)
+            return;
+        if (notice.action === 'project_changed')
             App.refresh();
+        else if (notice.action === 'github_auth_complete')
+            Accounts.onAuthComplete('github', notice.data);
+        else if (notice.action === 'gitlab_auth_complete')
+            Accounts.onAuthComplete('gitlab', notice.data);
     }
 };
 

@@ -553,19 +553,28 @@ var Keys = window.Keys = {
         }
 
         if (key === 'ArrowLeft' || key === 'ArrowRight') {
-            if (State.currentView === 'diff' && Diff.stepMode(key === 'ArrowRight'))
+            if (State.currentView === 'commit') {
                 event.preventDefault();
+                if (key === 'ArrowLeft')
+                    CommitView.left();
+                else
+                    CommitView.right();
+            } else if (State.currentView === 'diff' && Diff.stepMode(key === 'ArrowRight')) {
+                event.preventDefault();
+            }
             return;
         }
 
         if (key === 'ArrowUp' || key === 'ArrowDown') {
             event.preventDefault();
-            if (State.currentView === 'commit')
+            if (State.currentView === 'commit') {
+                CommitView.move(key === 'ArrowDown', command);
                 return;
+            }
             if (event.shiftKey)
                 Keys.extendSelection(key === 'ArrowDown', command);
-            else
-                Keys.moveInChanges(key === 'ArrowDown', command);
+            else if (!Keys.moveInChanges(key === 'ArrowDown', command) && State.currentView !== 'diff')
+                HistoryList.move(key === 'ArrowDown', command);
             return;
         }
 

@@ -74,8 +74,77 @@ var Util = window.Util = {
 
     spinner: function () {
         return Util.el('span', 'spinner');
+    },
+
+    // Copies aText; resolves true when it reached the clipboard.
+    copyText: function (text) {
+        function fallback() {
+            var area = document.createElement('textarea');
+            var done = false;
+            area.value = String(text);
+            area.style.position = 'fixed';
+            area.style.opacity = '0';
+            document.body.appendChild(area);
+            area.select();
+            try {
+                done = document.execCommand('copy');
+            } catch (e) {
+                done = false;
+            }
+            area.remove();
+            return done;
+        }
+
+        if (navigator.clipboard && navigator.clipboard.writeText) {
+            return navigator.clipboard.writeText(String(text)).then(function () {
+                return true;
+            }, fallback);
+        }
+        return Promise.resolve(fallback());
+    },
+
+    // A program date ("%Y-%m-%dT%H:%M:%S", local time) as a Date, or null.
+    parseDate: function (text) {
+        if (!text)
+            return null;
+        var date = new Date(String(text));
+        return isNaN(date.getTime()) ? null : date;
+    },
+
+    // "just now", "5m ago", "3h ago", "2d ago", else the local date.
+    relativeDate: function (text) {
+        var date = Util.parseDate(text);
+        if (!date)
+            return '';
+        var seconds = (Date.now() - date.getTime()) / 1000;
+        if (seconds < 60)
+            return 'just now';
+        if (seconds < 3600)
+            return Math.floor(seconds / 60) + 'm ago';
+        if (seconds < 86400)
+            return Math.floor(seconds / 3600) + 'h ago';
+        if (seconds < 7 * 86400)
+            return Math.floor(seconds / 86400) + 'd ago';
+        return date.toLocaleDateString(undefined, { month: 'short', day: 'numeric', year: 'numeric' });
     }
 };
+
+// What the program put into the document: the hosted services' addresses and the debug switch.
+var Settings = window.Settings = (function () {
+    var values = { githubApi: '', gitlabHost: '', debugLog: false };
+    try {
+        var element = document.getElementById('vcs-settings');
+        var read = element ? JSON.parse(element.textContent) : {};
+        if (typeof read.githubApi === 'string')
+            values.githubApi = read.githubApi;
+        if (typeof read.gitlabHost === 'string')
+            values.gitlabHost = read.gitlabHost;
+        values.debugLog = read.debugLog === true;
+    } catch (e) {
+        // Without readable settings the hosted services stay unreachable.
+    }
+    return values;
+})();
 
 // Diff replies by version pair and path. A key's middle part is empty for the working tree.
 var Caches = window.Caches = {
@@ -402,10 +471,12 @@ var UI = window.UI = {
         });
     },
 
-    // Menus and panels that Escape closes.
+    // Menus and panels that Escape closes register a closer here.
+    closers: [],
+
     closePopups: function () {
-        Array.prototype.forEach.call(document.querySelectorAll('.popup.open'), function (popup) {
-            popup.classList.remove('open');
+        UI.closers.forEach(function (close) {
+            close();
         });
     }
 };

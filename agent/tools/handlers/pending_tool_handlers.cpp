@@ -61,9 +61,3 @@ FOOTPRINT_GENERATOR::FOOTPRINT_GENERATOR() :
         PENDING_TOOL_HANDLER( { "generate_footprint" }, { "generate_footprint" } )
 {
 }
-
-
-NETCLASS_GENERATOR::NETCLASS_GENERATOR() :
-        PENDING_TOOL_HANDLER( { "generate_net_classes" }, { "generate_net_classes" } )
-{
-}

@@ -58,11 +58,4 @@ public:
     FOOTPRINT_GENERATOR();
 };
 
-/// "generate_net_classes", asynchronous.
-class NETCLASS_GENERATOR : public PENDING_TOOL_HANDLER
-{
-public:
-    NETCLASS_GENERATOR();
-};
-
 #endif

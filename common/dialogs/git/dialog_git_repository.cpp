@@ -10,7 +10,8 @@
 
 
 DIALOG_GIT_REPOSITORY::DIALOG_GIT_REPOSITORY( wxWindow* aParent, git_repository* aRepository, const wxString& aUrl ) :
-        DIALOG_SHIM( aParent, wxID_ANY, _( "Git Repository" ) )
+        DIALOG_SHIM( aParent, wxID_ANY, _( "Git Repository" ) ),
+        m_nameEdited( false )
 {
     wxFlexGridSizer* grid = new wxFlexGridSizer( 2, 5, 5 );
     grid->AddGrowableCol( 1 );
@@ -21,16 +22,19 @@ DIALOG_GIT_REPOSITORY::DIALOG_GIT_REPOSITORY( wxWindow* aParent, git_repository*
         grid->Add( aControl, 1, wxEXPAND );
     };
 
+    m_name = new wxTextCtrl( this, wxID_ANY );
+    row( _( "Name:" ), m_name );
+
     m_url = new wxTextCtrl( this, wxID_ANY, aUrl.IsEmpty() ? wxString( wxS( "https://" ) ) : aUrl, wxDefaultPosition,
                             wxSize( 360, -1 ) );
-    row( _( "URL:" ), m_url );
+    row( _( "Location:" ), m_url );
 
     m_connection = new wxChoice( this, wxID_ANY );
     m_connection->Append( _( "HTTPS" ) );
     m_connection->Append( _( "SSH" ) );
     m_connection->Append( _( "Local" ) );
     m_connection->SetSelection( 0 );
-    row( _( "Connection:" ), m_connection );
+    row( _( "Connection type:" ), m_connection );
 
     m_username = new wxTextCtrl( this, wxID_ANY );
     row( _( "User name:" ), m_username );
@@ -39,7 +43,7 @@ DIALOG_GIT_REPOSITORY::DIALOG_GIT_REPOSITORY( wxWindow* aParent, git_repository*
     row( _( "Password:" ), m_password );
 
     m_sshKey = new wxFilePickerCtrl( this, wxID_ANY, wxEmptyString, _( "Choose an SSH key" ) );
-    row( _( "SSH key:" ), m_sshKey );
+    row( _( "SSH private key:" ), m_sshKey );
 
     wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer;
     buttons->AddButton( new wxButton( this, wxID_OK ) );
@@ -52,6 +56,55 @@ DIALOG_GIT_REPOSITORY::DIALOG_GIT_REPOSITORY( wxWindow* aParent, git_repository*
     main->Add( buttons, 0, wxEXPAND | wxALL, 5 );
     SetSizerAndFit( main );
     finishDialogSettings();
+
+    m_name->SetValue( NameFromLocation( m_url->GetValue() ) );
+
+    // Typing a name stops the location from filling it; programmatic changes send no event.
+    m_name->Bind( wxEVT_TEXT, [this]( wxCommandEvent& ) { m_nameEdited = true; } );
+    m_url->Bind( wxEVT_TEXT, &DIALOG_GIT_REPOSITORY::onLocationText, this );
+}
+
+
+void DIALOG_GIT_REPOSITORY::onLocationText( wxCommandEvent& aEvent )
+{
+    if( !m_nameEdited )
+        m_name->ChangeValue( NameFromLocation( m_url->GetValue() ) );
+
+    aEvent.Skip();
+}
+
+
+wxString DIALOG_GIT_REPOSITORY::NameFromLocation( const wxString& aLocation )
+{
+    wxString location = aLocation.Strip( wxString::both );
+
+    while( location.EndsWith( wxS( "/" ) ) || location.EndsWith( wxS( "\\" ) ) )
+        location.RemoveLast();
+
+    wxString name = location.AfterLast( '/' ).AfterLast( '\\' );
+
+    // "git@host:group/name.git" and "host:name" keep the part after the colon.
+    name = name.AfterLast( ':' );
+
+    if( name.EndsWith( wxS( ".git" ) ) )
+        name.RemoveLast( 4 );
+
+    if( name == wxS( "." ) || name == wxS( ".." ) )
+        return wxString();
+
+    return name;
+}
+
+
+wxString DIALOG_GIT_REPOSITORY::GetRepoName() const
+{
+    return m_name->GetValue().Strip( wxString::both );
+}
+
+
+wxString DIALOG_GIT_REPOSITORY::GetLocation() const
+{
+    return m_url->GetValue();
 }
 
 

@@ -2,6 +2,8 @@
 #define QOGFX_PAINTER_H
 
 #include <set>
+#include <map>
+#include <algorithm>
 
 #include <wx/string.h>
 
@@ -55,6 +57,40 @@ protected:
     COLOR4D       m_cursorColor;
     std::set<int> m_highContrastLayers;
 
+    // ---- Layer colours ----
+
+    /// The colour of view layer aLayer; black when none was set.
+    QOGFX::COLOR4D GetLayerColor( int aLayer ) const
+    {
+        auto it = m_layerColors.find( aLayer );
+        return it == m_layerColors.end() ? QOGFX::COLOR4D::BLACK : it->second;
+    }
+
+    void SetLayerColor( int aLayer, const QOGFX::COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
+
+    const QOGFX::COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
+    void                  SetBackgroundColor( const QOGFX::COLOR4D& aColor ) { m_backgroundColor = aColor; }
+    // ---- Broken line styles ----
+
+    /// Dash, dot and gap lengths for a line of width aLineWidth.
+    double GetDashLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_dashLengthRatio - 1.0 ) * aLineWidth;
+    }
+
+    double GetDotLength( int aLineWidth ) const { return 0.2 * aLineWidth; }
+
+    double GetGapLength( int aLineWidth ) const
+    {
+        return std::max( 1.0, m_gapLengthRatio + 1.0 ) * aLineWidth;
+    }
+
+    double m_dashLengthRatio = 12.0; ///< dash length over the line width, before correction
+    double m_gapLengthRatio = 3.0;   ///< gap length over the line width, before correction
+
+protected:
+    std::map<int, QOGFX::COLOR4D> m_layerColors;
+    QOGFX::COLOR4D                m_backgroundColor = QOGFX::COLOR4D::UNSPECIFIED;
     wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;

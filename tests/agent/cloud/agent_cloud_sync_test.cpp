@@ -12,6 +12,7 @@
 #include <cloud/agent_cloud_sync.h>
 
 #include "../agent_log.h"
+#include "../cloud_test_auth.h"
 #include "fake_web_service.h"
 #include "test_env.h"
 
@@ -47,12 +48,30 @@ TEST( AgentCloudSync, LatestLogFile )
 }
 
 
-TEST( AgentCloudSync, StoragePrefix )
+TEST( AgentCloudSync, StoragePrefixIsTheSessionsEmail )
 {
+    CLOUD_TEST_AUTH  auth;
     AGENT_CLOUD_SYNC sync;
     EXPECT_EQ( sync.GetStoragePrefix(), "" );
-    sync.SetStoragePrefix( "user-42" );
-    EXPECT_EQ( sync.GetStoragePrefix(), "user-42" );
+
+    // Signed out, the address still names the folder; a session without one gives none.
+    auth.SetEmail( "user-42@x.org" );
+    sync.SetAuth( &auth );
+    EXPECT_EQ( sync.GetStoragePrefix(), "user-42@x.org" );
+    EXPECT_EQ( sync.GetUserId(), "user-42@x.org" );
+    EXPECT_FALSE( sync.GetCredentials().valid );
+
+    auth.SignIn( "user-42@x.org", "tok" );
+    CLOUD_CREDENTIALS credentials = sync.GetCredentials();
+    EXPECT_TRUE( credentials.valid );
+    EXPECT_EQ( credentials.accessToken, "tok" );
+    EXPECT_EQ( credentials.userId, "user-42@x.org" );
+
+    auth.SetEmail( "" );
+    EXPECT_FALSE( sync.GetCredentials().valid );
+
+    sync.SetAuth( nullptr );
+    EXPECT_EQ( sync.GetStoragePrefix(), "" );
     EXPECT_FALSE( sync.m_shuttingDown );
 }
 
@@ -155,8 +174,8 @@ TEST( AgentCloudSync, SlowTransfersGoOnWhileTheFlagIsClear )
     };
 
     FAKE_WEB_SERVICE service;
-    service.Route( OBJECTS + "u@x/chats/c1.json", { slow( "{\"Key\":\"c1\"}" ) } );
-    service.Route( OBJECTS + "u@x/chats/c2.json", { slow( "{\"id\":\"c2\"}" ) } );
+    service.Route( OBJECTS + "u%40x/chats/c1.json", { slow( "{\"Key\":\"c1\"}" ) } );
+    service.Route( OBJECTS + "u%40x/chats/c2.json", { slow( "{\"id\":\"c2\"}" ) } );
     service.Route( LISTING, { slow( "[{\"name\":\"c2.json\"}]" ) } );
 
     TRANSFERS transfers;
@@ -189,7 +208,7 @@ TEST( AgentCloudSync, SlowTransfersGoOnWhileTheFlagIsClear )
             EXPECT_EQ( request.headers.at( "content-type" ), "application/json" );
             EXPECT_EQ( json::parse( request.body ), json::parse( "{\"limit\":1000,\"prefix\":\"u@x/chats/\"}" ) );
         }
-        else if( request.path == OBJECTS + "u@x/chats/c1.json" )
+        else if( request.path == OBJECTS + "u%40x/chats/c1.json" )
         {
             EXPECT_EQ( request.method, "POST" );
             EXPECT_EQ( request.headers.at( "content-type" ), "application/octet-stream" );
@@ -241,8 +260,8 @@ TEST( AgentCloudSync, DestructionEndsStalledTransfersThroughTheirFailurePaths )
             stall.headerDelayMs = 60000;
 
         FAKE_WEB_SERVICE service;
-        service.Route( OBJECTS + "u@x/chats/c1.json", { stall } );
-        service.Route( OBJECTS + "u@x/chats/c2.json", { stall } );
+        service.Route( OBJECTS + "u%40x/chats/c1.json", { stall } );
+        service.Route( OBJECTS + "u%40x/chats/c2.json", { stall } );
         service.Route( LISTING, { stall } );
 
         AGENT_LOG_CAPTURE log;

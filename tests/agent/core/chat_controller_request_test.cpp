@@ -14,6 +14,7 @@
 #include <tools/tool_registry.h>
 
 #include "../agent_log.h"
+#include "../cloud_test_auth.h"
 #include "../scoped_site.h"
 #include "chat_event_recorder.h"
 #include "event_pump.h"
@@ -181,6 +182,7 @@ protected:
     FAKE_WEB_SERVICE    m_service;
     SCOPED_SITE         m_site;
     AGENT_AUTH          m_auth;
+    CLOUD_TEST_AUTH     m_cloudAuth;
     AGENT_CLOUD_SYNC    m_cloud;
     CHAT_HISTORY_STORE  m_store;
     AGENT_LLM_CLIENT    m_client;
@@ -226,7 +228,8 @@ TEST_F( RequestStart, StoragePaths )
         }
 
         m_controller.m_cloudSync = c.cloud ? &m_cloud : nullptr;
-        m_cloud.SetStoragePrefix( c.prefix );
+        m_cloudAuth.SetEmail( c.prefix );
+        m_cloud.SetAuth( &m_cloudAuth );
         m_client.m_chatStoragePath = m_client.m_logStoragePath = "stale";
         m_controller.StartLLMRequest();
 

@@ -158,7 +158,7 @@ TEST_F( ToolRegistry, RoutesEachCallToItsRunner )
         { false, "no_such_tool", json::object(), true, "Error: Unknown tool 'no_such_tool'", {}, false, {} },
         // An asynchronous tool called synchronously runs its handler's Execute.
         { false, "extract_datasheet", json::object(), true,
-          "Error: The tool 'extract_datasheet' is not available in this build.", {}, false,
+          "{\"error\": \"part_number and datasheet_url are required\"}", {}, false,
           { EVENT + std::string( "extract_datasheet" ) } },
         { false, "sch_save", json::object(), false, notConfigured, {}, false, {} },
         { true, "sch_save", json::object(), true, "Error: sch_save requires IPC execution. Use GetIPCCommand() instead.",

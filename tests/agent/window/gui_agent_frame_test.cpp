@@ -272,6 +272,20 @@ TEST_F( GuiAgentFrame, ACloseThatCannotBeVetoedDestroys )
 }
 
 
+TEST_F( GuiAgentFrame, AsTheProgramsTopWindowTheUserCloseDestroys )
+{
+    // The stand-alone agent program: hiding its only window would leave it running unseen.
+    m_frame->Show();
+    m_qoway.SetTop( m_frame.get() );
+
+    EXPECT_TRUE( m_frame->Close() );
+    RunMainLoopUntil( [this]() { return !m_frame; }, 2000 );
+    m_qoway.SetTop( nullptr );
+    EXPECT_FALSE( m_frame );
+    EXPECT_EQ( m_log.Count( wxLOG_Trace, wxS( "Agent window hidden (close vetoed to preserve auth state)" ) ), 0 );
+}
+
+
 TEST_F( GuiAgentFrame, TerminalPreloadTriesTwiceAndWarnsOnce )
 {
     wxFrame terminal( nullptr, wxID_ANY, wxS( "terminal" ) );

@@ -38,12 +38,12 @@ class SCOPED_ICON_SIZE
 public:
     explicit SCOPED_ICON_SIZE( int aSize ) :
             m_settings( Pgm().GetCommonSettings() ),
-            m_old( m_settings->m_Appearance.toolbar_icon_size )
+            m_old( m_settings->m_ToolbarIconSize )
     {
-        m_settings->m_Appearance.toolbar_icon_size = aSize;
+        m_settings->m_ToolbarIconSize = aSize;
     }
 
-    ~SCOPED_ICON_SIZE() { m_settings->m_Appearance.toolbar_icon_size = m_old; }
+    ~SCOPED_ICON_SIZE() { m_settings->m_ToolbarIconSize = m_old; }
 
 private:
     COMMON_SETTINGS* m_settings;

@@ -186,7 +186,9 @@ TEST_F( GuiViewControls, ProgrammedCursorSurvivesOneMotionAndIsClamped )
 TEST_F( GuiViewControls, ZoomControllerFollowsTheSettings )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    auto             saved = common->m_Input;
+    bool             savedAuto = common->m_ZoomSpeedAuto;
+    bool             savedAcceleration = common->m_ZoomAcceleration;
+    int              savedSpeed = common->m_ZoomSpeed;
 
     struct CASE
     {
@@ -199,9 +201,9 @@ TEST_F( GuiViewControls, ZoomControllerFollowsTheSettings )
     for( const CASE& c : { CASE{ true, true, 0.002, false }, CASE{ false, true, 7.0, true },
                            CASE{ false, false, 0.007, false } } )
     {
-        common->m_Input.zoom_speed_auto = c.autoSpeed;
-        common->m_Input.zoom_acceleration = c.acceleration;
-        common->m_Input.zoom_speed = 7;
+        common->m_ZoomSpeedAuto = c.autoSpeed;
+        common->m_ZoomAcceleration = c.acceleration;
+        common->m_ZoomSpeed = 7;
         m_controls->LoadSettings();
 
         if( c.accelerating )
@@ -219,7 +221,9 @@ TEST_F( GuiViewControls, ZoomControllerFollowsTheSettings )
         }
     }
 
-    common->m_Input = saved;
+    common->m_ZoomSpeedAuto = savedAuto;
+    common->m_ZoomAcceleration = savedAcceleration;
+    common->m_ZoomSpeed = savedSpeed;
 }
 
 

@@ -118,7 +118,7 @@ TEST( DisplayOptions, ScaleFactorNotifiesOnlyWhenItChanges )
 
     observer.calls = 0;
     common.m_Appearance.canvas_scale = 2.0;
-    common.m_Graphics.aa_mode = 2;
+    common.m_Antialiasing = 2;
     options.ReadCommonConfig( common, nullptr );
     EXPECT_EQ( observer.calls, 2 );
     EXPECT_EQ( options.m_antialiasingMode, 2 );

@@ -10,12 +10,14 @@
 #include <wx/button.h>
 #include <wx/filename.h>
 #include <wx/modalhook.h>
+#include <wx/sizer.h>
 
 #include <dialogs/dialog_list_hotkeys.h>
 #include <eda_base_frame.h>
 #include <file_ext.h>
 #include <hotkeys/widget_hotkey_list.h>
 #include <hotkeys_basic.h>
+#include <preferences/panel_hotkeys_editor.h>
 #include <origin_transforms.h>
 #include <paths.h>
 #include <qoface_base.h>
@@ -196,7 +198,7 @@ TEST_F( GuiDialogListHotkeys, ShowsTheSavedKeysWithTheReadOnlyRowsAndWritesThemB
 
     ASSERT_TRUE( dialog.TransferDataToWindow() );
 
-    std::vector<HOTKEY_SECTION>& sections = dialog.GetHotkeyStore().GetSections();
+    std::vector<HOTKEY_SECTION>& sections = dialog.GetHotkeysPanel()->GetHotkeyStore().GetSections();
     auto common = std::find_if( sections.begin(), sections.end(),
                                 []( const HOTKEY_SECTION& aSection ) { return aSection.m_title == wxS( "Common" ); } );
     ASSERT_NE( common, sections.end() );
@@ -205,7 +207,7 @@ TEST_F( GuiDialogListHotkeys, ShowsTheSavedKeysWithTheReadOnlyRowsAndWritesThemB
     EXPECT_EQ( common->m_entries[1].m_actions.front()->GetFriendlyName(), wxS( "Quit" ) );
     EXPECT_EQ( common->m_entries[2].m_actions.front(), &m_schSecond );
     EXPECT_EQ( sections.back().m_title, wxS( "Gestures" ) );
-    EXPECT_TRUE( dialog.GetHotkeyList()->GetFirstItem().IsOk() );
+    EXPECT_TRUE( dialog.GetHotkeysPanel()->GetHotkeyList()->GetFirstItem().IsOk() );
 
     // Keys changed behind the list are overwritten with the shown ones, in the actions and the file.
     m_schFirst.SetHotKey( 0, 0 );
@@ -237,9 +239,22 @@ TEST_F( GuiDialogListHotkeys, LayoutIsAtLeastItsMinimumWithOkAndCancel )
     EXPECT_GE( size.x, 600 );
     EXPECT_GE( size.y, 400 );
     EXPECT_TRUE( dialog.HasFlag( wxRESIZE_BORDER ) );
-    EXPECT_TRUE( dynamic_cast<wxButton*>( dialog.FindWindow( wxID_OK ) ) );
-    EXPECT_TRUE( dynamic_cast<wxButton*>( dialog.FindWindow( wxID_CANCEL ) ) );
-    EXPECT_EQ( dialog.GetHotkeyList()->GetParent(), &dialog );
+    // The body is the hotkeys page, whose button row ends with OK and Cancel.
+    PANEL_HOTKEYS_EDITOR* page = dialog.GetHotkeysPanel();
+    ASSERT_TRUE( page );
+    EXPECT_EQ( page->GetParent(), &dialog );
+    EXPECT_EQ( page->GetHotkeyList()->GetParent(), page );
+
+    for( int id : std::vector<int>{ wxID_OK, wxID_CANCEL, wxID_RESET } )
+    {
+        wxButton* button = dynamic_cast<wxButton*>( dialog.FindWindow( id ) );
+        ASSERT_TRUE( button ) << id;
+        EXPECT_TRUE( page->IsDescendant( button ) ) << id;
+    }
+
+    wxSizerItemList& row = page->GetButtonRowSizer()->GetChildren();
+    ASSERT_EQ( row.size(), 2u );
+    EXPECT_TRUE( row.back()->IsSizer() );
 }
 
 

@@ -70,3 +70,44 @@ TEST( GuiGitDialogs, RepositoryAndSwitchDialogs )
     DIALOG_GIT_SWITCH noRepository( nullptr, nullptr );
     EXPECT_EQ( noRepository.GetBranchName(), wxString() );
 }
+
+
+TEST( GitRepositoryName, FromTheLocationsLastComponent )
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "https://git.example.org/group/motor.git", "motor" },
+        { "https://git.example.org/group/motor/", "motor" },
+        { "git@git.example.org:group/amp.git", "amp" },
+        { "host:amp", "amp" },
+        { "/srv/git/filter.git", "filter" },
+        { "https://", "" },
+        { "/srv/git/..", "" },
+        { "/srv/git/.", "" },
+    };
+
+    for( const auto& [location, name] : cases )
+    {
+        SCOPED_TRACE( location );
+        EXPECT_EQ( DIALOG_GIT_REPOSITORY::NameFromLocation( wxString::FromUTF8( location ) ),
+                   wxString::FromUTF8( name ) );
+    }
+}
+
+
+TEST( GuiGitDialogs, RepositoryNameFollowsTheLocationUntilTyped )
+{
+    DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr, wxEmptyString );
+    std::vector<wxTextCtrl*> texts = gitDialogTexts( &dialog );
+    ASSERT_GE( texts.size(), 2u );
+    wxTextCtrl* name = texts[0];
+    wxTextCtrl* location = texts[1];
+
+    location->SetValue( wxS( "https://git.example.org/g/motor.git" ) );
+    EXPECT_EQ( dialog.GetRepoName(), wxS( "motor" ) );
+    EXPECT_EQ( dialog.GetLocation(), wxS( "https://git.example.org/g/motor.git" ) );
+
+    name->SetValue( wxS( "mine" ) );
+    location->SetValue( wxS( "https://git.example.org/g/amp.git" ) );
+    EXPECT_EQ( dialog.GetRepoName(), wxS( "mine" ) );
+    EXPECT_EQ( dialog.GetRepoURL(), wxS( "https://git.example.org/g/amp.git" ) );
+}

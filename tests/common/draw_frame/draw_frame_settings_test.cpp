@@ -20,8 +20,8 @@ namespace
 class CANVAS_TYPE_GUARD
 {
 public:
-    CANVAS_TYPE_GUARD() : m_saved( Pgm().GetCommonSettings()->m_Appearance.canvas_type ) {}
-    ~CANVAS_TYPE_GUARD() { Pgm().GetCommonSettings()->m_Appearance.canvas_type = m_saved; }
+    CANVAS_TYPE_GUARD() : m_saved( Pgm().GetCommonSettings()->m_CanvasBackend ) {}
+    ~CANVAS_TYPE_GUARD() { Pgm().GetCommonSettings()->m_CanvasBackend = m_saved; }
 
 private:
     int m_saved;
@@ -50,7 +50,7 @@ TEST( DrawFrameCanvasType, StoredTypeAndEnvironmentGiveTheLoadedType )
 
     for( const CASE& c : cases )
     {
-        Pgm().GetCommonSettings()->m_Appearance.canvas_type = c.stored;
+        Pgm().GetCommonSettings()->m_CanvasBackend = c.stored;
 
         std::optional<SCOPED_ENV> env;
 

@@ -224,7 +224,7 @@ TEST_F( GuiDrawFrameSettings, CanvasTypeIsStoredAtDestructionByEditorFramesOnly 
 
     for( const CASE& c : cases )
     {
-        common->m_Appearance.canvas_type = 1;
+        common->m_CanvasBackend = 1;
         std::unique_ptr<SCOPED_ENV> env;
 
         if( c.env )
@@ -237,7 +237,7 @@ TEST_F( GuiDrawFrameSettings, CanvasTypeIsStoredAtDestructionByEditorFramesOnly 
             EXPECT_EQ( frame.GetCanvasType(), EDA_DRAW_FRAME::CANVAS_SOFTWARE );
         }
 
-        EXPECT_EQ( common->m_Appearance.canvas_type, c.stored ) << c.type << " " << ( c.env ? c.env : "" );
+        EXPECT_EQ( common->m_CanvasBackend, c.stored ) << c.type << " " << ( c.env ? c.env : "" );
     }
 }
 
@@ -250,7 +250,7 @@ TEST_F( GuiDrawFrameSettings, FailedAcceleratedSwitchFallsBackForTheWholeProcess
             {
                 SCOPED_ENV       noVariable( wxS( "ORVIL_SOFTWARE_RENDERING" ) );
                 COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-                common->m_Appearance.canvas_type = 1;
+                common->m_CanvasBackend = 1;
                 QOGFX::OPENGL_GAL::SetFeatureCheckError( wxS( "no shaders" ) );
                 MODAL_CAPTURE    boxes;
 
@@ -268,9 +268,9 @@ TEST_F( GuiDrawFrameSettings, FailedAcceleratedSwitchFallsBackForTheWholeProcess
                 EXPECT_EQ( second.m_backendType, EDA_DRAW_FRAME::CANVAS_SOFTWARE );
 
                 // And no frame stores its canvas type any more.
-                common->m_Appearance.canvas_type = 0;
+                common->m_CanvasBackend = 0;
                 delete first;
-                EXPECT_EQ( common->m_Appearance.canvas_type, 0 );
+                EXPECT_EQ( common->m_CanvasBackend, 0 );
             } );
 
     EXPECT_EQ( status, 0 );
@@ -286,13 +286,13 @@ TEST_F( GuiDrawFrameSettings, CommonSettingsChangeRestartsAutoSaveAndReloadsInpu
 
     frame.SetAutoSaveSupported( true );
     frame.StartAutoSaveTimer( 50000 );
-    Pgm().GetCommonSettings()->m_Appearance.canvas_type = 2;
+    Pgm().GetCommonSettings()->m_CanvasBackend = 2;
     Pgm().GetCommonSettings()->m_Backup.auto_save_interval = 0;
 
-    Pgm().GetCommonSettings()->m_Input.zoom_speed_auto = false;
-    Pgm().GetCommonSettings()->m_Input.zoom_speed = 9;
+    Pgm().GetCommonSettings()->m_ZoomSpeedAuto = false;
+    Pgm().GetCommonSettings()->m_ZoomSpeed = 9;
     frame.CommonSettingsChanged( 0 );
-    Pgm().GetCommonSettings()->m_Input.zoom_speed_auto = true;
+    Pgm().GetCommonSettings()->m_ZoomSpeedAuto = true;
 
     EXPECT_FALSE( frame.AutoSaveTimerRunning() );
     EXPECT_FALSE( frame.AutoSaveArmed() );

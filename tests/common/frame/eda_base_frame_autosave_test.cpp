@@ -244,8 +244,8 @@ TEST_F( GuiFrameAutoSave, AutoSaveWritesThroughTheLocalHistory )
         RemoveTree( LOCAL_HISTORY::HistoryPath( projectPath ) );
         saverRuns = 0;
         m_project.SetReadOnly( c.readOnly );
-        m_common->m_Backup.backup_in_user_data = c.inUserData;
-        m_common->m_Backup.backup_format = c.format;
+        m_common->m_BackupLocation = c.inUserData;
+        m_common->m_BackupFormat = c.format;
         m_frame->MarkContentModified();
         m_frame->m_autoSaveArmed = true;
 
@@ -318,7 +318,7 @@ protected:
     void SetUp() override
     {
         GuiFrameAutoSave::SetUp();
-        m_common->m_Backup.backup_format = 1;
+        m_common->m_BackupFormat = 1;
 
         const wxDateTime savedTime( 1, wxDateTime::Mar, 2026, 10, 0, 0 );
         const wxDateTime autosaveTime( 5, wxDateTime::Mar, 2026, 14, 7, 9 );
@@ -385,7 +385,7 @@ TEST_F( GuiFrameRecovery, ClosedDialogOrOtherBackupsChangeNothing )
 
     {
         // Incremental backups leave no recovery files to offer.
-        m_common->m_Backup.backup_format = 0;
+        m_common->m_BackupFormat = 0;
         RECOVERY_ANSWER answer( nullptr );
         check();
         EXPECT_EQ( answer.m_shown, 0 );

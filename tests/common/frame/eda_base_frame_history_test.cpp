@@ -190,14 +190,14 @@ TEST_F( GuiFrameHistory, CommonSettingsSizeTheList )
 {
     COMMON_SETTINGS*              common = Pgm().GetCommonSettings();
     const COMMON_SETTINGS::SYSTEM saved = common->m_System;
-    common->m_System.local_history_enabled = false;
+    common->m_AutoBackup = false;
 
-    common->m_System.file_history_size = 2;
+    common->m_FileHistoryLength = 2;
     m_frame->CommonSettingsChanged( 0 );
     EXPECT_EQ( entries(), ( std::vector<wxString>{ m_dir.File( wxS( "c.ext" ) ), m_dir.File( wxS( "b.ext" ) ) } ) );
 
     // A negative size counts as none.
-    common->m_System.file_history_size = -3;
+    common->m_FileHistoryLength = -3;
     m_frame->CommonSettingsChanged( 0 );
     EXPECT_TRUE( entries().empty() );
 

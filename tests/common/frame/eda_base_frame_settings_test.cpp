@@ -50,7 +50,8 @@ protected:
     void SetUp() override
     {
         m_common = Pgm().GetCommonSettings();
-        m_savedInput = m_common->m_Input;
+        m_savedDrag = m_common->m_DragLeft;
+        m_savedImmediate = m_common->m_HotkeysActImmediately;
         m_frame = new TOOLBAR_TEST_FRAME( &m_qoway );
         m_frame->m_config = &m_settings;
     }
@@ -58,13 +59,15 @@ protected:
     void TearDown() override
     {
         delete m_frame;
-        m_common->m_Input = m_savedInput;
+        m_common->m_DragLeft = m_savedDrag;
+        m_common->m_HotkeysActImmediately = m_savedImmediate;
     }
 
     QOWAY                  m_qoway;
     STATE_TEST_SETTINGS    m_settings;
     COMMON_SETTINGS*       m_common = nullptr;
-    COMMON_SETTINGS::INPUT m_savedInput;
+    int                    m_savedDrag = 0;
+    bool                   m_savedImmediate = true;
     TOOLBAR_TEST_FRAME*    m_frame = nullptr;
 };
 } // namespace
@@ -72,8 +75,8 @@ protected:
 
 TEST_F( GuiFrameCommonSettings, ReachTheToolsAndTheMenuBarOfAFrameWithoutToolbars )
 {
-    m_common->m_Input.drag_left = 2;
-    m_common->m_Input.immediate_actions = false;
+    m_common->m_DragLeft = 2;
+    m_common->m_HotkeysActImmediately = false;
     m_frame->SetMenuBar( new wxMenuBar );
 
     // No toolbar settings: nothing to rebuild, and no complaint about it.

@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         m_common = Pgm().GetCommonSettings();
-        m_savedCommon = { m_common->m_System.file_history_size, m_common->m_Session.remember_document_state };
+        m_savedCommon = { m_common->m_FileHistoryLength, m_common->m_Session.remember_document_state };
         m_frame = new STATE_TEST_FRAME( &m_qoway );
         m_frame->m_config = &m_settings;
     }
@@ -32,7 +32,7 @@ protected:
     void TearDown() override
     {
         delete m_frame;
-        m_common->m_System.file_history_size = m_savedCommon.first;
+        m_common->m_FileHistoryLength = m_savedCommon.first;
         m_common->m_Session.remember_document_state = m_savedCommon.second;
     }
 
@@ -139,15 +139,15 @@ TEST_F( GuiFrameWindowState, LoadSettingsTakesTheWindowBlockAndTheRecentFiles )
     m_settings.m_System.files = { wxS( "/p/a.orvil_pro" ), wxS( "/p/b.orvil_pro" ) };
 
     // A history size of 0 still gives a list of one entry.
-    m_common->m_System.file_history_size = 0;
+    m_common->m_FileHistoryLength = 0;
 
     // The input preferences are taken up too.
-    const int savedDrag = m_common->m_Input.drag_left;
-    m_common->m_Input.drag_left = 2;
+    const int savedDrag = m_common->m_DragLeft;
+    m_common->m_DragLeft = 2;
 
     m_frame->LoadSettings( &m_settings );
 
-    m_common->m_Input.drag_left = savedDrag;
+    m_common->m_DragLeft = savedDrag;
     EXPECT_EQ( m_frame->GetDragAction(), 2 );
 
     EXPECT_EQ( m_frame->GetSize(), wxSize( 700, 500 ) );
@@ -165,7 +165,7 @@ TEST_F( GuiFrameWindowState, LoadSettingsTakesTheWindowBlockAndTheRecentFiles )
 
     // Loading again without a pane state drops the earlier copy.
     m_settings.m_Window.paneState.reset();
-    m_common->m_System.file_history_size = 5;
+    m_common->m_FileHistoryLength = 5;
     m_frame->LoadSettings( &m_settings );
     EXPECT_FALSE( m_frame->m_auiLayoutState );
     EXPECT_EQ( m_frame->GetFileHistory()->GetCount(), 2u );
@@ -269,7 +269,7 @@ TEST_F( GuiFrameWindowState, SaveSettingsRecordsTheDocument )
     project.SetLocalSettings( new PROJECT_LOCAL_SETTINGS( &project, wxS( "demo" ) ) );
     m_frame->SetPrjOverride( &project );
 
-    m_common->m_System.file_history_size = 9;
+    m_common->m_FileHistoryLength = 9;
     m_frame->LoadSettings( &m_settings );
 
     struct CASE

@@ -92,8 +92,8 @@ public:
     UI_FRAME_SETUP()
     {
         COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-        m_savedIconSize = common->m_Appearance.toolbar_icon_size;
-        common->m_Appearance.toolbar_icon_size = 24;
+        m_savedIconSize = common->m_ToolbarIconSize;
+        common->m_ToolbarIconSize = 24;
 
         frame = new UI_TEST_FRAME( &qoway );
         manager = std::make_unique<TOOL_MANAGER>();
@@ -130,7 +130,7 @@ public:
         wxTheApp->ProcessIdle();
         manager.reset();
 
-        Pgm().GetCommonSettings()->m_Appearance.toolbar_icon_size = m_savedIconSize;
+        Pgm().GetCommonSettings()->m_ToolbarIconSize = m_savedIconSize;
     }
 
     QOWAY                         qoway;

@@ -35,18 +35,27 @@ class SCOPED_INPUT_SETTINGS
 public:
     SCOPED_INPUT_SETTINGS( bool aWarp, int aDrag, bool aImmediate ) :
             m_settings( *Pgm().GetCommonSettings() ),
-            m_old( m_settings.m_Input )
+            m_oldWarp( m_settings.m_WarpToAnchorOnMove ),
+            m_oldDrag( m_settings.m_DragLeft ),
+            m_oldImmediate( m_settings.m_HotkeysActImmediately )
     {
-        m_settings.m_Input.warp_mouse_on_move = aWarp;
-        m_settings.m_Input.drag_left = aDrag;
-        m_settings.m_Input.immediate_actions = aImmediate;
+        m_settings.m_WarpToAnchorOnMove = aWarp;
+        m_settings.m_DragLeft = aDrag;
+        m_settings.m_HotkeysActImmediately = aImmediate;
     }
 
-    ~SCOPED_INPUT_SETTINGS() { m_settings.m_Input = m_old; }
+    ~SCOPED_INPUT_SETTINGS()
+    {
+        m_settings.m_WarpToAnchorOnMove = m_oldWarp;
+        m_settings.m_DragLeft = m_oldDrag;
+        m_settings.m_HotkeysActImmediately = m_oldImmediate;
+    }
 
 private:
-    COMMON_SETTINGS&       m_settings;
-    COMMON_SETTINGS::INPUT m_old;
+    COMMON_SETTINGS& m_settings;
+    bool             m_oldWarp;
+    int              m_oldDrag;
+    bool             m_oldImmediate;
 };
 } // namespace
 

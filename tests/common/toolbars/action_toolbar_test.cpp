@@ -697,7 +697,7 @@ TEST( GuiActionToolbar, BitmapsFollowTheIconSizeAndTheTheme )
     wxAuiToolBarItem* groupTool = setup.toolbar->FindTool( groupId );
     EXPECT_EQ( alpha->GetBitmapBundle().GetDefaultSize(), wxSize( 24, 24 ) );
 
-    Pgm().GetCommonSettings()->m_Appearance.toolbar_icon_size = 16;
+    Pgm().GetCommonSettings()->m_ToolbarIconSize = 16;
     unsigned generation = GetBitmapStore()->ThemeGeneration();
 
     wxSysColourChangedEvent themeChange;

@@ -151,9 +151,9 @@ public:
     explicit TOOLBAR_SETUP( bool aWithToolManager = true, long aStyle = wxAUI_TB_DEFAULT_STYLE )
     {
         COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-        m_savedIconSize = common->m_Appearance.toolbar_icon_size;
+        m_savedIconSize = common->m_ToolbarIconSize;
         m_savedIconScale = common->m_Appearance.icon_scale;
-        common->m_Appearance.toolbar_icon_size = 24;
+        common->m_ToolbarIconSize = 24;
         common->m_Appearance.icon_scale = 4;
 
         frame = new TOOLBAR_FRAME( &qoway );
@@ -195,7 +195,7 @@ public:
         manager.reset();
 
         COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-        common->m_Appearance.toolbar_icon_size = m_savedIconSize;
+        common->m_ToolbarIconSize = m_savedIconSize;
         common->m_Appearance.icon_scale = m_savedIconScale;
     }
 

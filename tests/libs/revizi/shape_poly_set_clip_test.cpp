@@ -702,6 +702,68 @@ TEST( PolySetFracture, ManyHolesAndEquallyNearEdges )
 }
 
 
+TEST( PolySetFracture, SimplifyingInOneGoMatchesTheTwoSteps )
+{
+    // Overlapping holes, an island with a hole of its own inside a hole, a second outline with a
+    // curved top, and holes touching at a corner.
+    SHAPE_POLY_SET nested = clipRectSet( 0, 0, 1000, 1000 );
+    nested.AddHole( clipRect( 100, 100, 800, 800 ) );
+    nested.AddOutline( clipRect( 200, 200, 700, 700 ) );
+    nested.AddHole( clipRect( 300, 300, 400, 400 ) );
+    nested.AddOutline( clipRect( 2000, 0, 2100, 100 ) );
+
+    SHAPE_POLY_SET overlapping = clipRectSet( 0, 0, 500, 500 );
+    overlapping.AddHole( clipRect( 100, 100, 250, 250 ) );
+    overlapping.AddHole( clipRect( 200, 200, 300, 300 ).Reversed() );
+    overlapping.AddHole( clipRect( 300, 300, 400, 400 ) );
+
+    SHAPE_POLY_SET grid = clipRectSet( 0, 0, 10000, 10000 );
+
+    for( int row = 0; row < 12; ++row )
+    {
+        for( int col = 0; col < 12; ++col )
+        {
+            const int x = 300 + col * 800 + ( row % 3 ) * 150;
+            const int y = 300 + row * 800 + ( col % 2 ) * 200;
+            grid.AddHole( clipRect( x, y, x + 400, y + 300 ) );
+        }
+    }
+
+    SHAPE_POLY_SET withDome( clipDome() );
+
+    const struct
+    {
+        const char*    name;
+        SHAPE_POLY_SET set;
+    } cases[] = { { "nested", nested }, { "overlapping holes", overlapping }, { "144 holes", grid },
+                  { "one curved outline", withDome } };
+
+    TUNING_OVERRIDE tuning( true );
+
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        SHAPE_POLY_SET oneGo = c.set;
+        SHAPE_POLY_SET twoSteps = c.set;
+        oneGo.Fracture( true );
+        twoSteps.Simplify();
+        twoSteps.Fracture( false );
+
+        ASSERT_EQ( oneGo.OutlineCount(), twoSteps.OutlineCount() );
+
+        for( int i = 0; i < oneGo.OutlineCount(); ++i )
+        {
+            ASSERT_EQ( oneGo.Polygon( i ).size(), twoSteps.Polygon( i ).size() );
+            EXPECT_EQ( oneGo.COutline( i ).CPoints(), twoSteps.COutline( i ).CPoints() );
+            EXPECT_EQ( oneGo.COutline( i ).ArcCount(), twoSteps.COutline( i ).ArcCount() );
+            EXPECT_TRUE( oneGo.COutline( i ).IsClosed() );
+        }
+
+        EXPECT_DOUBLE_EQ( oneGo.Area(), twoSteps.Area() );
+    }
+}
+
+
 TEST( PolySetFracture, UnfractureKeepsExistingHoles )
 {
     TUNING_OVERRIDE tuning( false );

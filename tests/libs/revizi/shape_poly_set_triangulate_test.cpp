@@ -3,6 +3,7 @@
 #include <cmath>
 #include <latch>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include <log_capture.h>
 #include <geometry/shape_arc.h>
 #include <geometry/shape_poly_set.h>
+#include <geometry/shape_rect.h>
 
 #include "clipper_adapter.h"
 #include "poly_set_probe.h"
@@ -108,6 +110,47 @@ TEST( PolySetTriangulation, PartitionsLargePolygonsIntoCells )
             plain.ClearArcs();
             EXPECT_NEAR( cacheTriangleArea( copy ), plain.Area(), plain.Area() * 1e-9 );
             EXPECT_GE( copy.TriangulatedPolyCount(), partition ? 4u : 1u );
+        }
+    }
+}
+
+
+TEST( PolySetTriangulation, SmallHolesStayUncovered )
+{
+    // Holes smaller than the simplification distance (default tuning) must not vanish.
+    const SHAPE_LINE_CHAIN hole = cacheRect( 40, 40, 20, 20 );
+
+    for( bool reversedHole : { false, true } )
+    {
+        for( bool partition : { false, true } )
+        {
+            SCOPED_TRACE( std::string( reversedHole ? "hole reversed" : "hole as given" )
+                          + ( partition ? ", partitioned" : ", whole" ) );
+            SHAPE_POLY_SET set( cacheRect( 0, 0, 100, 100 ) );
+            set.AddHole( reversedHole ? hole.Reversed() : hole );
+            set.CacheTriangulation( partition, false );
+
+            ASSERT_TRUE( set.IsTriangulationUpToDate() );
+            EXPECT_DOUBLE_EQ( cacheTriangleArea( set ), 100.0 * 100.0 - 20.0 * 20.0 );
+
+            for( size_t i = 0; i < set.TriangulatedPolyCount(); ++i )
+            {
+                for( const auto& tri : set.TriangulatedPolygon( int( i ) )->Triangles() )
+                {
+                    const VECTOR2I a = tri.GetPoint( 0 );
+                    const VECTOR2I b = tri.GetPoint( 1 );
+                    const VECTOR2I c = tri.GetPoint( 2 );
+                    const double   cx = ( double( a.x ) + b.x + c.x ) / 3;
+                    const double   cy = ( double( a.y ) + b.y + c.y ) / 3;
+                    EXPECT_FALSE( cx > 40 && cx < 60 && cy > 40 && cy < 60 ) << "triangle in the hole at " << cx << "," << cy;
+                }
+            }
+
+            const SHAPE_RECT inHole( VECTOR2I( 45, 45 ), 10, 10 );
+            const SHAPE_RECT onEdge( VECTOR2I( 35, 45 ), 10, 10 );
+            EXPECT_FALSE( set.Collide( &inHole, 0 ) );
+            EXPECT_TRUE( set.Collide( &inHole, 6 ) );
+            EXPECT_TRUE( set.Collide( &onEdge, 0 ) );
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <wx/filename.h>
 
 #include <common_settings.h>
+#include <fake_web_service.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -24,8 +25,10 @@
 #include <tool/action_menu.h>
 #include <qostatusbar.h>
 #include <tools/orvil_manager_actions.h>
+#include <update/update_manager.h>
 
 #include "../../common/draw_frame/test_draw_frame.h"
+#include "../../agent/scoped_site.h"
 #include "control_fixture.h"
 #include <tools/manager_control_plans.h>
 #include "event_pump.h"
@@ -306,7 +309,8 @@ TEST_F( GuiManagerControl, AgentKeepsItsPlaceWhenTheOnlyEditorIsIconized )
 
 TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 {
-    const wxString notAvailable = wxS( "This command is not available in this installation." );
+    // The update check asks a loopback port on which nothing listens.
+    SCOPED_SITE site( "http://127.0.0.1:" + std::to_string( FAKE_WEB_SERVICE::ClosedPort() ) );
     const wxString noContainer = wxS( "The current session is not a multi-board project." );
     const QOID     unknown( QOID::BYTES{ 0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0x43, 0x33, 0x83, 0x33, 0x33, 0x33, 0x33,
                                          0x33, 0x33, 0x33 } );
@@ -345,9 +349,29 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         };
     };
 
-    auto status = [&]()
+    // Path and repository dialogs are answered as cancelled, by title.
+    std::vector<wxString> pathTitles;
+    m_frame->SetPathQuestion(
+            [&]( ORVIL_MANAGER_FRAME::PATH_DIALOG, const wxString& aTitle, const wxString&, const wxString& )
+            {
+                pathTitles.push_back( aTitle );
+                return wxString();
+            } );
+
+    int cloneAsked = 0;
+    control()->SetCloneQuestion(
+            [&]( ORVIL_MANAGER_CONTROL::CLONE_ANSWER& )
+            {
+                ++cloneAsked;
+                return false;
+            } );
+
+    auto pathAsked = [&]( const wxString& aTitle )
     {
-        return m_frame->GetStatusBar()->GetStatusText( 0 ) == notAvailable;
+        return [&pathTitles, aTitle]()
+        {
+            return pathTitles.size() == 1 && pathTitles[0] == aTitle;
+        };
     };
 
     auto lastMessage = [&]( const wxString& aText )
@@ -397,7 +421,7 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {
         { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "Create New Project" ) ) },
-        { &A::newFromRepository, plain( A::newFromRepository ), status },
+        { &A::newFromRepository, plain( A::newFromRepository ), [&]() { return cloneAsked == 1; } },
         { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
         { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },
         { &A::switchSubBoard, plain( A::switchSubBoard ), lastMessage( noContainer ) },
@@ -413,10 +437,11 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         { &A::openDemoProject, plain( A::openDemoProject ), fileDialog },
         { &A::openProject, plain( A::openProject ), fileDialog },
         { &A::openJobset, plain( A::openJobset ), fileDialogTitled( wxS( "Open Jobset" ) ) },
-        { &A::saveAs, plain( A::saveAs ), status },
-        { &A::archiveProject, plain( A::archiveProject ), status },
-        { &A::unarchiveProject, plain( A::unarchiveProject ), status },
-        { &A::restoreLocalHistory, plain( A::restoreLocalHistory ), status },
+        { &A::saveAs, plain( A::saveAs ), [&]() { return pathTitles.empty() && dialogs.m_messages.empty(); } },
+        { &A::archiveProject, plain( A::archiveProject ), pathAsked( wxS( "Archive Project Files" ) ) },
+        { &A::unarchiveProject, plain( A::unarchiveProject ), pathAsked( wxS( "Unzip Project" ) ) },
+        { &A::restoreLocalHistory, plain( A::restoreLocalHistory ),
+          lastMessage( wxS( "This project has no local history to restore from." ) ) },
         { &A::showLocalHistory, plain( A::showLocalHistory ),
           [&]() { return m_frame->IsLocalHistoryShown() != historyShown; } },
         { &A::editSchematic, plain( A::editSchematic ),
@@ -437,7 +462,15 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         { &A::viewDroppedGerbers, [&]() { manager->RunAction( A::viewDroppedGerbers, &viewer ); }, anyMessage },
         { &A::pluginContentManager, plain( A::pluginContentManager ),
           lastTitle( wxS( "Plugin and Content Manager" ) ) },
-        { &A::checkForUpdate, plain( A::checkForUpdate ), [&]() { return m_frame->GetUpdateManager() != nullptr; } },
+        { &A::checkForUpdate, plain( A::checkForUpdate ),
+          [&]()
+          {
+              // The manual check ends with a message box, answered here rather than after the test.
+              UPDATE_MANAGER* updates = m_frame->GetUpdateManager();
+              bool ran = updates && PumpEventsUntil( [&]() { return !updates->IsWorking(); } );
+              wxTheApp->ProcessPendingEvents();
+              return ran;
+          } },
         { &A::loadProject, [&]() { manager->RunAction( A::loadProject, &projectFile ); },
           [&]() { return m_frame->GetProjectFileName() == projectFile; } },
         { &A::closeProject, plain( A::closeProject ), [&]() { return !m_frame->IsProjectActive(); } },
@@ -459,6 +492,7 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         dialogs.m_messages.clear();
         dialogs.m_titles.clear();
         fileDialogs.clear();
+        pathTitles.clear();
 
         c.run();
         EXPECT_TRUE( c.check() );

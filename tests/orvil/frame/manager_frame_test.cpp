@@ -316,7 +316,14 @@ TEST_F( GuiManagerFrame, StatusBarAndDroppedFileKinds )
     EXPECT_EQ( statusBar->GetFieldsCount(), 1 );
     EXPECT_EQ( statusBar->GetFullFieldText( 0 ), expected ) << "no project: the text starts with the separator";
     EXPECT_EQ( statusBar->GetToolTipText(), expected );
-    EXPECT_EQ( statusBar->GetQoStyle(), 11 );
+    EXPECT_EQ( statusBar->GetQoStyle(), 27 );
+
+    // Signed out, the account control asks to sign in.
+    ASSERT_NE( statusBar->GetAccountLabelButton(), nullptr );
+    ASSERT_NE( statusBar->GetProfileButton(), nullptr );
+    EXPECT_EQ( statusBar->GetLabelButtonText(), wxS( "Sign In" ) );
+    EXPECT_TRUE( statusBar->GetAccountLabelButton()->IsShown() );
+    EXPECT_FALSE( statusBar->GetProfileButton()->IsShown() );
 
     auto listed = []( const std::vector<QOSTATUSBAR*>& aBars, QOSTATUSBAR* aBar )
     {
@@ -585,7 +592,7 @@ TEST_F( GuiManagerFrame, CommonSettingsChangesRebuildToolbarOrTree )
     openProject();
 
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    int              oldSize = common->m_Appearance.toolbar_icon_size;
+    int              oldSize = common->m_ToolbarIconSize;
     wxTreeCtrl*      tree = frame->GetProjectTreePane()->GetTreeCtrl();
 
     auto firstIconSize = [&]()
@@ -596,19 +603,19 @@ TEST_F( GuiManagerFrame, CommonSettingsChangesRebuildToolbarOrTree )
     };
 
     // Layout-only changes leave the tree alone.
-    common->m_Appearance.toolbar_icon_size = 32;
+    common->m_ToolbarIconSize = 32;
     frame->CommonSettingsChanged( 2 );
     EXPECT_EQ( firstIconSize(), wxSize( 32, 32 ) );
     EXPECT_EQ( tree->GetCount(), 0u );
     EXPECT_EQ( frame->GetAuiManager().GetPane( wxS( "TopMainToolbar" ) ).window,
                frame->GetToolbar( TOOLBAR_LOC::TOP_MAIN ) );
 
-    common->m_Appearance.toolbar_icon_size = 16;
+    common->m_ToolbarIconSize = 16;
     frame->CommonSettingsChanged( 0 );
     EXPECT_EQ( firstIconSize(), wxSize( 16, 16 ) );
     EXPECT_GT( tree->GetCount(), 0u ) << "other changes rebuild the project tree";
     EXPECT_EQ( frame->GetAuiManager().GetPane( wxS( "TopMainToolbar" ) ).window,
                frame->GetToolbar( TOOLBAR_LOC::TOP_MAIN ) );
 
-    common->m_Appearance.toolbar_icon_size = oldSize;
+    common->m_ToolbarIconSize = oldSize;
 }

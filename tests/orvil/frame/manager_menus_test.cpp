@@ -431,7 +431,7 @@ TEST( GuiWxMenubar, LabelTextAndAccelerators )
 
 TEST_F( GuiManagerMenus, RestoreFromHistoryNeedsSwitchAndProjectHistory )
 {
-    bool savedHistory = m_common->m_System.local_history_enabled;
+    bool savedHistory = m_common->m_AutoBackup;
 
     TEMP_DIR project;
     wxString file = project.File( wxS( "board.orvil_pro" ) );
@@ -464,12 +464,12 @@ TEST_F( GuiManagerMenus, RestoreFromHistoryNeedsSwitchAndProjectHistory )
                                                                                  wxS( "Snapshot" ) ) );
         }
 
-        m_common->m_System.local_history_enabled = c.switchOn;
+        m_common->m_AutoBackup = c.switchOn;
         frame->GetMenuBar()->UpdateMenus();
         EXPECT_EQ( restore->IsEnabled(), c.enabled ) << "switch " << c.switchOn << ", history " << c.history;
     }
 
-    m_common->m_System.local_history_enabled = savedHistory;
+    m_common->m_AutoBackup = savedHistory;
     m_frame.reset();
     Pgm().GetSettingsManager().UnloadProject( &Pgm().GetSettingsManager().Prj(), false );
 }

@@ -13,6 +13,7 @@
 #include <bitmap_button.h>
 #include <common_settings.h>
 #include <execute_file.h>
+#include <fake_web_service.h>
 #include <mail_type.h>
 #include <notifications_manager.h>
 #include <orvil_settings.h>
@@ -39,6 +40,7 @@
 #include <tools/orvil_manager_control.h>
 #include <tree/project_tree_pane.h>
 
+#include "../../agent/scoped_site.h"
 #include "../history/history_fixture.h"
 #include "../pcm/pcm_repository_fixture.h"
 #include "event_pump.h"
@@ -341,6 +343,9 @@ TEST_F( GuiManagerFrameWork, AgentWindowAndChecksOnlyAfterALoadWithOneHandOverEa
 
 TEST_F( GuiManagerFrameWork, ChecksFollowTheirSwitches )
 {
+    // The program check asks a loopback port on which nothing listens.
+    SCOPED_SITE site( "http://127.0.0.1:" + std::to_string( FAKE_WEB_SERVICE::ClosedPort() ) );
+
     struct CASE
     {
         bool packages;

@@ -241,12 +241,12 @@ TEST_F( GuiProjectOpen, CloseDropsProjectPagesAndHidesTheTabStrip )
 TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    bool             remember = common->m_System.remember_open_files;
+    bool             remember = common->m_ReopenFilesOnLaunch;
 
     for( bool on : { true, false } )
     {
         SCOPED_TRACE( on ? "remembering open files" : "not remembering" );
-        common->m_System.remember_open_files = on;
+        common->m_ReopenFilesOnLaunch = on;
 
         wxString file = project( on ? wxS( "on/amp.orvil_pro" ) : wxS( "off/amp.orvil_pro" ) );
         wxString local = wxFileName( file ).GetPath() + wxS( "/amp.orvil_prl" );
@@ -260,21 +260,21 @@ TEST_F( GuiProjectOpen, LoadRestoresTheWindowKeptForTheProjectFile )
         ASSERT_TRUE( m_frame->CloseProject( true ) );
     }
 
-    common->m_System.remember_open_files = remember;
+    common->m_ReopenFilesOnLaunch = remember;
 }
 
 
 TEST_F( GuiProjectOpen, CloseTrimsTheHistoryToItsSizeLimit )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
-    unsigned         limit = common->m_System.local_history_size_limit;
+    long long        limit = common->m_BackupSizeLimit;
 
     for( unsigned newLimit : { 0u, 1u } )
     {
         SCOPED_TRACE( newLimit );
         HISTORY_PROJECT folder;
         folder.AddCommit( "Earlier work", NowSeconds() );
-        common->m_System.local_history_size_limit = newLimit;
+        common->m_BackupSizeLimit = newLimit;
 
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( folder.Path() + wxS( "/demo.orvil_pro" ) ) ) );
         ASSERT_TRUE( m_frame->CloseProject( true ) );
@@ -291,5 +291,5 @@ TEST_F( GuiProjectOpen, CloseTrimsTheHistoryToItsSizeLimit )
         }
     }
 
-    common->m_System.local_history_size_limit = limit;
+    common->m_BackupSizeLimit = limit;
 }

@@ -315,7 +315,7 @@ runPageTests('VcsChanges', [
             const toast = (await toasts(session))[0];
             check(/^Committed: [0-9a-f]{7}$/.test(toast) && recording().repo.commit.payload.hash.startsWith(toast.slice(11)),
                 'Committed: and 7 hex', toast);
-            same((await session.posts()).slice(earlier).map((post) => post.message.action), ['get_status', 'get_branches'],
+            same((await session.posts()).slice(earlier).map((post) => post.message.action), ['get_status', 'get_branches', 'get_history'],
                 'a full refresh');
             same(await session.page.evaluate(() => [document.getElementById('commit-message').value, State.selectedFile,
                 State.currentView, document.getElementById('commit-btn').textContent]),

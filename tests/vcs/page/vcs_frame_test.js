@@ -24,16 +24,18 @@ runPageTests('VcsFrame', [
         html: vcsPage({ answers: answersOf('repo') }),
         run: async (session) => {
             const posts = await session.posts();
-            same(posts.map((post) => post.message.action), ['get_status', 'get_branches', 'get_user_config'],
+            // The history follows once status and branches are in.
+            same(posts.map((post) => post.message.action), ['get_status', 'get_branches', 'get_user_config', 'get_history'],
                 'the first requests');
 
             for (const post of posts) {
                 check(post.handler === 'vcs', 'to the "vcs" handler', post);
-                same(Object.keys(post.message), ['action', 'requestId'], 'fields in order');
+                same(Object.keys(post.message), post.message.action === 'get_history' ? ['action', 'requestId', 'count', 'offset']
+                    : ['action', 'requestId'], 'fields in order');
                 const id = /^req_([0-9a-z]{8})_(\d+)$/.exec(post.message.requestId);
                 check(id && Number(id[2]) === START_TIME, 'req_, 8 base-36 characters, _, the time in ms', post.message);
             }
-            check(new Set(posts.map((post) => post.message.requestId)).size === 3, 'distinct ids');
+            check(new Set(posts.map((post) => post.message.requestId)).size === 4, 'distinct ids');
 
             same(await session.page.evaluate(() => [document.title, State.currentView, State.currentBranch,
                 document.getElementById('branch-name').textContent]),
@@ -121,8 +123,8 @@ runPageTests('VcsFrame', [
             // The start-up requests go out once the channel is there, and are answered.
             await session.page.evaluate(() => { window.webkit.messageHandlers.vcs = window.__vcs; });
             await tick(session, 25);
-            same((await session.posts()).map((post) => post.message.action), ['get_status', 'get_branches', 'get_user_config'],
-                'delivered in order');
+            same((await session.posts()).map((post) => post.message.action), ['get_status', 'get_branches', 'get_user_config', 'get_history'],
+                'delivered in order, then the history');
             same(await session.page.evaluate(() => [State.currentBranch, State.staged.length, Bridge.pending.size, Bridge.queueTimer]),
                 ['main', 2, 0, null], 'answered');
 
@@ -135,7 +137,7 @@ runPageTests('VcsFrame', [
             same(await session.page.evaluate(() => [Bridge.queue.length, Bridge.queueTimer]), [0, null], 'idle');
             await session.page.evaluate(() => { window.webkit.messageHandlers.vcs = window.__vcs; });
             await tick(session, 100);
-            same((await session.posts()).length, 3, 'the timed-out request is never sent');
+            same((await session.posts()).length, 4, 'the timed-out request is never sent');
         }
     },
     {
@@ -185,7 +187,7 @@ runPageTests('VcsFrame', [
             await session.page.evaluate(() => VcsApp.onMessage({ action: 'project_changed', data: null }));
             same(await session.page.evaluate(() => [Array.from(Caches.text.keys()), Array.from(Caches.visual.keys())]),
                 [['abc1|def2|keep.txt', '|def2|a|b.txt'], ['abc1|def2|board.orvil_pcb']], 'commit entries stay');
-            same((await session.posts()).map((post) => post.message.action), ['get_status', 'get_branches'], 'a full refresh');
+            same((await session.posts()).map((post) => post.message.action), ['get_status', 'get_branches', 'get_history'], 'a full refresh');
 
             await clickRow(session, 'notes.txt');
             same((await sent(session, 'get_text_diff')).map((m) => m.filePath), ['notes.txt'], 'asked again');

@@ -1,5 +1,7 @@
 // What the version-control page's browser tests need from the program:
-//   vcs_page_fixture page <file> [light]   the page as the window hands it to the web view
+//   vcs_page_fixture page <file> [light|dark] [settings]
+//                                          the page as the window hands it to the web view;
+//                                          settings as JSON {githubApi, gitlabHost, debugLog}
 //   vcs_page_fixture record <file>         the request handler's answers on a real repository
 //
 // The recording is {"<scene>": {"<name>": reply}} with each reply {"success", "payload"} or
@@ -94,9 +96,119 @@ json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAc
 }
 
 
+/// A transfer's reply as the handler hands it over once its worker is done.
+json transferReply( const json& aPayload )
+{
+    return { { "success", aPayload.value( "success", false ) }, { "payload", aPayload } };
+}
+
+
+/// The full hash of HEAD~aBack.
+std::string commitHash( GIT_VCS_BRIDGE& aBridge, int aBack )
+{
+    return aBridge.ResolveRef( aBack ? "HEAD~" + std::to_string( aBack ) : std::string( "HEAD" ) );
+}
+
+
 json record( const fs::path& aFolder )
 {
     json scenes;
+
+    // 41 commits: the root adds two files, each later one changes a counter file.
+    {
+        const fs::path repo = aFolder / "history";
+        fs::create_directories( repo );
+
+        GIT_VCS_BRIDGE setup;
+        setup.InitRepo( wxString::FromUTF8( repo.string() ) );
+        writeFile( repo / "root.txt", "first line\nsecond line\n" );
+        writeFile( repo / "lib/a.txt", "a\n" );
+        setup.Stage( { ".gitignore", "root.txt", "lib/a.txt" } );
+        setup.Commit( "Root commit\n\nWith a body.", "Bo Root", "bo@example.org" );
+
+        for( int i = 1; i <= 40; ++i )
+        {
+            writeFile( repo / "count.txt", std::to_string( i ) + "\n" );
+            setup.Stage( { "count.txt" } );
+            setup.Commit( "Count " + std::to_string( i ), "Cy Count", "cy@example.org" );
+        }
+
+        FIXTURE_HOST host;
+        host.m_path = wxString::FromUTF8( repo.string() );
+        VCS_IPC_HANDLER handler( &host );
+        json& scene = scenes["history"];
+        std::string root = commitHash( setup, 40 );
+        std::string head = commitHash( setup, 0 );
+
+        scene["get_status"] = ask( handler, host, "get_status", {} );
+        scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["get_user_config"] = ask( handler, host, "get_user_config", {} );
+        scene["get_history"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 0 } } );
+        scene["history_page_2"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 40 } } );
+        scene["get_commit_files"] = ask( handler, host, "get_commit_files", { { "hash", head } } );
+        scene["root_files"] = ask( handler, host, "get_commit_files", { { "hash", root } } );
+        scene["get_text_diff"] = ask( handler, host, "get_text_diff",
+                                      { { "oldCommit", commitHash( setup, 1 ) }, { "newCommit", head },
+                                        { "filePath", "count.txt" } } );
+        scene["root_text_diff"] = ask( handler, host, "get_text_diff",
+                                       { { "oldCommit", "" }, { "newCommit", root }, { "filePath", "root.txt" } } );
+    }
+
+    // A repository whose remote has a branch that is not local; then one commit to push.
+    {
+        const fs::path repo = aFolder / "remote";
+        const fs::path bare = aFolder / "remote.git";
+        fs::create_directories( repo );
+
+        git_repository* remoteRepo = nullptr;
+
+        if( git_repository_init( &remoteRepo, bare.c_str(), 1 ) < 0 )
+            throw std::runtime_error( "cannot make the bare repository" );
+
+        git_repository_free( remoteRepo );
+
+        GIT_VCS_BRIDGE setup;
+        setup.InitRepo( wxString::FromUTF8( repo.string() ) );
+        writeFile( repo / "a.txt", "a\n" );
+        setup.Stage( { ".gitignore", "a.txt" } );
+        setup.Commit( "First", "Ann", "ann@example.org" );
+        setup.AddRemote( "origin", bare.string() );
+        setup.Push( "origin" );
+        setup.CreateBranch( "other" );
+        setup.SwitchBranch( "other" );
+        setup.Push( "origin" );
+        setup.SwitchBranch( "main" );
+
+        git_reference* branch = nullptr;
+
+        if( git_branch_lookup( &branch, setup.m_repo, "other", GIT_BRANCH_LOCAL ) < 0 || git_branch_delete( branch ) < 0 )
+            throw std::runtime_error( "cannot delete the branch" );
+
+        git_reference_free( branch );
+        setup.CreateBranch( "feature" );
+        setup.Fetch( "origin" );
+
+        FIXTURE_HOST host;
+        host.m_path = wxString::FromUTF8( repo.string() );
+        VCS_IPC_HANDLER handler( &host );
+        json& scene = scenes["remote"];
+
+        scene["get_status"] = ask( handler, host, "get_status", {} );
+        scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["get_user_config"] = ask( handler, host, "get_user_config", {} );
+        scene["get_history"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 0 } } );
+        scene["switch_branch"] = ask( handler, host, "switch_branch", { { "name", "origin/other" } } );
+        scene["branches_after_switch"] = ask( handler, host, "get_branches", {} );
+        ask( handler, host, "switch_branch", { { "name", "main" } } );
+
+        writeFile( repo / "a.txt", "a, changed\n" );
+        setup.Stage( { "a.txt" } );
+        setup.Commit( "Second", "Ann", "ann@example.org" );
+        scene["status_ahead"] = ask( handler, host, "get_status", {} );
+        scene["push"] = transferReply( setup.Push( "origin" ) );
+        scene["status_after_push"] = ask( handler, host, "get_status", {} );
+        scene["pull"] = transferReply( setup.Pull() );
+    }
 
     // A repository with one commit, then changes of every kind; names hold quotes, angle
     // brackets and apostrophes.
@@ -137,6 +249,15 @@ json record( const fs::path& aFolder )
         scene["unstage"] = ask( handler, host, "unstage", { { "paths", { "keep.txt" } } } );
         scene["commit"] = ask( handler, host, "commit", { { "message", "Second" } } );
         scene["status_after_commit"] = ask( handler, host, "get_status", {} );
+
+        scene["push_no_remote"] = transferReply( setup.Push( "origin" ) );
+        scene["pull_no_remote"] = transferReply( setup.Pull() );
+        scene["create_branch"] = ask( handler, host, "create_branch", { { "name", "topic" } } );
+        scene["switch_branch"] = ask( handler, host, "switch_branch", { { "name", "topic" } } );
+        scene["add_remote_empty"] = ask( handler, host, "add_remote", { { "name", "origin" }, { "url", "" } } );
+        scene["add_remote"] = ask( handler, host, "add_remote",
+                                   { { "name", "origin" }, { "url", "https://example.org/ann/board.git" } } );
+        scene["status_after_add_remote"] = ask( handler, host, "get_status", {} );
     }
 
     // A project folder without a repository, then initialised.
@@ -152,6 +273,7 @@ json record( const fs::path& aFolder )
 
         scene["get_status"] = ask( handler, host, "get_status", {} );
         scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["get_history"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 0 } } );
         scene["init_repo"] = ask( handler, host, "init_repo", {} );
         scene["status_after_init"] = ask( handler, host, "get_status", {} );
     }
@@ -183,7 +305,19 @@ int main( int argc, char** argv )
 
     if( mode == "page" )
     {
-        out = VcsThemedPage( GetVcsHtmlTemplate(), !( argc >= 4 && std::string( argv[3] ) == "light" ) ).utf8_string();
+        wxString page = GetVcsHtmlTemplate();
+
+        if( argc >= 5 )
+        {
+            json              given = json::parse( argv[4] );
+            VCS_PAGE_SETTINGS settings;
+            settings.githubApi = wxString::FromUTF8( given.value( "githubApi", std::string() ) );
+            settings.gitlabHost = wxString::FromUTF8( given.value( "gitlabHost", std::string() ) );
+            settings.debugLog = given.value( "debugLog", false );
+            page = VcsConfiguredPage( page, settings );
+        }
+
+        out = VcsThemedPage( page, !( argc >= 4 && std::string( argv[3] ) == "light" ) ).utf8_string();
     }
     else
     {

@@ -30,11 +30,13 @@ function recording() {
     return JSON.parse(JSON.stringify(recorded));
 }
 
-function pageText(light) {
+// The page for a theme; aSettings ({githubApi, gitlabHost, debugLog}) as the window would set them.
+function pageText(light, settings) {
     const theme = light ? 'light' : 'dark';
-    if (!(theme in pages))
-        pages[theme] = runProgram(light ? ['page', 'light'] : ['page']);
-    return pages[theme];
+    const key = theme + (settings ? JSON.stringify(settings) : '');
+    if (!(key in pages))
+        pages[key] = runProgram(settings ? ['page', theme, JSON.stringify(settings)] : light ? ['page', 'light'] : ['page']);
+    return pages[key];
 }
 
 // The fake handler: every request whose action has an answer in window.__answers is answered in
@@ -63,8 +65,8 @@ function fakeHandler(answers, manual) {
 }
 
 // A page case's document: answers by action, actions the test answers itself, the theme.
-function vcsPage({ answers = {}, manual = [], light = false } = {}) {
-    return () => pageText(light).replace('<head>', '<head>' + fakeHandler(answers, manual));
+function vcsPage({ answers = {}, manual = [], light = false, settings = null } = {}) {
+    return () => pageText(light, settings).replace('<head>', '<head>' + fakeHandler(answers, manual));
 }
 
 // Recorded answers of a scene; aRename maps recorded names onto actions, aExtra adds answers.

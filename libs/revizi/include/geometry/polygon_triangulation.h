@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <geometry/shape_poly_set.h>
 #include <math/box2.h>
@@ -52,14 +53,34 @@ private:
         bool isValidEar() const;
 
         int                    index;
+        uint32_t               zValue = 0;
         double                 x;
         double                 y;
         POLYGON_TRIANGULATION* owner;
         RING_VERTEX*           prev = nullptr;
         RING_VERTEX*           next = nullptr;
-        uint32_t               zValue = 0;
         RING_VERTEX*           zPrev = nullptr;
         RING_VERTEX*           zNext = nullptr;
+        int                    zSlot = -1;      ///< entry in the owner's z-order array, -1 for none
+        int                    zSegment = -1;   ///< the array segment of the vertex's ring
+    };
+
+    /// A ring's vertices in z order, copied into one array so that the ear test scans memory in
+    /// sequence rather than chasing links. Each ring's segment is closed by sentinels whose z no
+    /// range reaches; a removed vertex leaves an empty entry until the segment is compacted.
+    struct Z_ENTRY
+    {
+        int64_t      z;
+        double       x;
+        double       y;
+        RING_VERTEX* vertex;
+    };
+
+    struct Z_SEGMENT
+    {
+        int begin;   ///< first vertex entry, after the front sentinel
+        int end;     ///< the back sentinel
+        int dead;
     };
 
     /// (q - p) x (r - q) with y downwards: negative for a convex corner of a ring of positive area.
@@ -85,6 +106,14 @@ private:
     RING_VERTEX* addRingVertex( int aIndex, const VECTOR2I& aPt, RING_VERTEX* aAfter );
 
     uint32_t computeZOrder( double aX, double aY ) const;
+
+    /// Empties the vertex's entry in the z-order array; compacts its segment once half is empty.
+    void dropZEntry( RING_VERTEX* aV );
+
+    /// The outline crosses itself: checked once the ear test has done more work than a simple
+    /// outline needs, or where a lap found no ear.
+    bool hopelessOutline();
+
     void     refreshRing( RING_VERTEX* aStart );
     void     sortRingByZOrder( RING_VERTEX* aStart );
 
@@ -112,8 +141,15 @@ private:
     std::deque<RING_VERTEX>                m_ringVertices;
     int64_t                                m_simplificationLevelSq;
     size_t                                 m_initialVertexCount = 0;
+    double                                 m_sourceArea = 0.0;   ///< of the outline as given
+    size_t                                 m_skippedPoints = 0;  ///< by the last buildRing
     SHAPE_POLY_SET::TRIANGULATED_POLYGON&  m_result;
     std::optional<bool>                    m_outlineCrosses;
+    std::vector<Z_ENTRY>                   m_zEntries;
+    std::vector<Z_SEGMENT>                 m_zSegments;
+    size_t                                 m_earWork = 0;      ///< z entries visited by ear tests
+    size_t                                 m_earBudget = 0;    ///< work before the crossing check
+    double                                 m_minimumArea = 0.0;   ///< tuning, read once per outline
     size_t                                 m_splitWork = 0;   ///< edge visits spent searching splits
     int                                    m_splitDepth = 0;
 };

@@ -655,9 +655,17 @@ private:
     void unfractureSingle( POLYGON& aPolygon );
 
     void booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aOtherShape );
-    void booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape );
+    /// aFractured: each result polygon with holes is fractured (cache-friendly) as it is taken in.
+    void booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape,
+                    bool aFractured = false );
     void importTreeNode( const CLIPPER_TREE_NODE& aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                          const std::vector<SHAPE_ARC>& aArcBuffer );
+
+    /// As importTree, each polygon with holes fractured (cache-friendly) on the way in.
+    void importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                              const std::vector<SHAPE_ARC>& aArcBuffer );
+    void importTreeNodeFractured( const CLIPPER_TREE_NODE& aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                  const std::vector<SHAPE_ARC>& aArcBuffer );
 
     void splitAtExteriorWaists();
     bool isExteriorWaist( const SEG& aA, const SEG& aB ) const;

@@ -141,23 +141,6 @@ private:
     int64_t                               m_bandHeight = 1;
 };
 
-ClipperLib::Paths adapterToPaths( const CLIPPER_PATHS& aPaths )
-{
-    ClipperLib::Paths paths;
-    paths.reserve( aPaths.size() );
-
-    for( const CLIPPER_PATH& path : aPaths )
-    {
-        ClipperLib::Path& out = paths.emplace_back();
-        out.reserve( path.size() );
-
-        for( const CLIPPER_POINT& p : path )
-            out.emplace_back( p.x, p.y );
-    }
-
-    return paths;
-}
-
 void adapterCollect( const ClipperLib::PolyNode& aNode, CLIPPER_TREE_NODE& aOut, Z_RESOLVER* aResolver,
                      std::vector<ARC_Z_VALUE>* aZBuffer )
 {
@@ -252,8 +235,22 @@ bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATH
 
     try
     {
-        clipper.AddPaths( adapterToPaths( aSubject ), ClipperLib::ptSubject, true );
-        clipper.AddPaths( adapterToPaths( aClip ), ClipperLib::ptClip, true );
+        // One buffer for every path: the library copies each as it is added.
+        ClipperLib::Path buffer;
+
+        for( const auto& [paths, type] : { std::pair{ &aSubject, ClipperLib::ptSubject },
+                                           std::pair{ &aClip, ClipperLib::ptClip } } )
+        {
+            for( const CLIPPER_PATH& path : *paths )
+            {
+                buffer.clear();
+
+                for( const CLIPPER_POINT& p : path )
+                    buffer.emplace_back( p.x, p.y );
+
+                clipper.AddPath( buffer, type, true );
+            }
+        }
 
         if( !clipper.Execute( adapterClipType( aType ), tree, fill, fill ) )
             return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ bool POLYGON_TRIANGULATION::TesselatePolygon( const SHAPE_LINE_CHAIN& aPoly,
                                               SHAPE_POLY_SET::TRIANGULATED_POLYGON* aHintData )
 {
     m_boundingBox = aPoly.BBox( 0 );
+    m_minimumArea = GetReviziTuning().m_TriangulationMinimumArea;
     m_result.m_vertices.clear();
     m_result.m_triangles.clear();
 
@@ -59,6 +61,23 @@ bool POLYGON_TRIANGULATION::TesselatePolygon( const SHAPE_LINE_CHAIN& aPoly,
         return true;
 
     RING_VERTEX* first = buildRing( aPoly );
+
+    // Points skipped as near their predecessor may add up to a whole small feature, such as a
+    // hole with its cut: where the ring lost more than slivers, every point is taken.
+    const auto keptArea = [&]() { return first->next && first->next != first ? std::abs( ringArea( first ) ) : 0.0; };
+
+    if( first && m_skippedPoints > 0
+        && std::abs( keptArea() - m_sourceArea )
+                   > double( m_skippedPoints ) * std::max( 1.0, m_minimumArea ) )
+    {
+        wxLogTrace( TRIANGULATE_TRACE, wxS( "Simplified ring lost area, taking every point" ) );
+        m_ringVertices.clear();
+
+        const int64_t level = m_simplificationLevelSq;
+        m_simplificationLevelSq = 0;
+        first = buildRing( aPoly );
+        m_simplificationLevelSq = level;
+    }
 
     for( const VECTOR2I& p : aPoly.CPoints() )
         m_result.m_vertices.push_back( p );
@@ -77,17 +96,9 @@ bool POLYGON_TRIANGULATION::TesselatePolygon( const SHAPE_LINE_CHAIN& aPoly,
         return true;
     }
 
-    bool ok;
-
-    if( outlineCrossesItself() )
-    {
-        wxLogTrace( TRIANGULATE_TRACE, wxS( "Outline crosses itself" ) );
-        ok = false;
-    }
-    else
-    {
-        ok = earcutList( first );
-    }
+    m_earWork = 0;
+    m_earBudget = size_t( 4.0 * double( m_initialVertexCount ) * std::sqrt( double( m_initialVertexCount ) ) ) + 4000000;
+    const bool ok = earcutList( first );
 
     if( !ok )
     {
@@ -96,6 +107,8 @@ bool POLYGON_TRIANGULATION::TesselatePolygon( const SHAPE_LINE_CHAIN& aPoly,
     }
 
     m_ringVertices.clear();
+    m_zEntries.clear();
+    m_zSegments.clear();
     return ok;
 }
 
@@ -117,6 +130,9 @@ POLYGON_TRIANGULATION::RING_VERTEX* POLYGON_TRIANGULATION::buildRing( const SHAP
         sum += ( double( a.y ) + double( b.y ) ) * ( double( b.x ) - double( a.x ) );
     }
 
+    m_sourceArea = std::abs( sum ) * 0.5;
+    m_skippedPoints = 0;
+
     RING_VERTEX* tail = nullptr;
 
     auto visit = [&]( int k )
@@ -129,7 +145,10 @@ POLYGON_TRIANGULATION::RING_VERTEX* POLYGON_TRIANGULATION::buildRing( const SHAP
             const int64_t dy = int64_t( p.y ) - int64_t( tail->y );
 
             if( dx * dx + dy * dy <= m_simplificationLevelSq )
+            {
+                ++m_skippedPoints;
                 return;
+            }
         }
 
         tail = addRingVertex( k, p, tail );
@@ -265,6 +284,11 @@ void POLYGON_TRIANGULATION::sortRingByZOrder( RING_VERTEX* aStart )
                } );
 
     RING_VERTEX* before = nullptr;
+    const int    segment = int( m_zSegments.size() );
+    const int    front = int( m_zEntries.size() );
+
+    m_zEntries.reserve( m_zEntries.size() + order.size() + 2 );
+    m_zEntries.push_back( { -1, 0.0, 0.0, nullptr } );
 
     for( const Z_KEY& key : order )
     {
@@ -274,14 +298,63 @@ void POLYGON_TRIANGULATION::sortRingByZOrder( RING_VERTEX* aStart )
             before->zNext = key.vertex;
 
         before = key.vertex;
+        key.vertex->zSlot = int( m_zEntries.size() );
+        key.vertex->zSegment = segment;
+        m_zEntries.push_back( { int64_t( key.z ), key.x, key.y, key.vertex } );
     }
 
     before->zNext = nullptr;
+    m_zEntries.push_back( { int64_t( std::numeric_limits<uint32_t>::max() ) + 1, 0.0, 0.0, nullptr } );
+    m_zSegments.push_back( { front + 1, int( m_zEntries.size() ) - 1, 0 } );
+}
+
+
+void POLYGON_TRIANGULATION::dropZEntry( RING_VERTEX* aV )
+{
+    Z_SEGMENT& segment = m_zSegments[size_t( aV->zSegment )];
+    m_zEntries[size_t( aV->zSlot )].vertex = nullptr;
+    aV->zSlot = -1;
+    aV->zSegment = -1;
+
+    const int size = segment.end - segment.begin;
+
+    if( ++segment.dead * 2 <= size || size < 32 )
+        return;
+
+    int kept = segment.begin;
+
+    for( int i = segment.begin; i < segment.end; ++i )
+    {
+        if( Z_ENTRY& entry = m_zEntries[size_t( i )]; entry.vertex )
+        {
+            entry.vertex->zSlot = kept;
+            m_zEntries[size_t( kept++ )] = entry;
+        }
+    }
+
+    m_zEntries[size_t( kept )] = m_zEntries[size_t( segment.end )];
+    segment.end = kept;
+    segment.dead = 0;
+}
+
+
+bool POLYGON_TRIANGULATION::hopelessOutline()
+{
+    if( outlineCrossesItself() )
+    {
+        wxLogTrace( TRIANGULATE_TRACE, wxS( "Outline crosses itself" ) );
+        return true;
+    }
+
+    return false;
 }
 
 
 void POLYGON_TRIANGULATION::RING_VERTEX::unlink()
 {
+    if( zSlot >= 0 && owner )
+        owner->dropZEntry( this );
+
     if( next )
         next->prev = prev;
 
@@ -339,31 +412,83 @@ bool POLYGON_TRIANGULATION::RING_VERTEX::isValidEar() const
     const uint32_t zMin = owner->computeZOrder( minX, minY );
     const uint32_t zMax = owner->computeZOrder( maxX, maxY );
 
-    auto blocks = [&]( const RING_VERTEX* t )
+    // A reflex or flat vertex on or inside the triangle, other than its corners.
+    auto blocks = [&]( const RING_VERTEX* t, double tx, double ty )
     {
-        if( t == p || t == n )
+        if( tx < minX || tx > maxX || ty < minY || ty > maxY || !t || t == p || t == n )
             return false;
 
-        const bool inside = ( n->x - t->x ) * ( p->y - t->y ) - ( p->x - t->x ) * ( n->y - t->y ) >= 0.0
-                            && ( p->x - t->x ) * ( y - t->y ) - ( x - t->x ) * ( p->y - t->y ) >= 0.0
-                            && ( x - t->x ) * ( n->y - t->y ) - ( n->x - t->x ) * ( y - t->y ) >= 0.0;
+        const bool inside = ( n->x - tx ) * ( p->y - ty ) - ( p->x - tx ) * ( n->y - ty ) >= 0.0
+                            && ( p->x - tx ) * ( y - ty ) - ( x - tx ) * ( p->y - ty ) >= 0.0
+                            && ( x - tx ) * ( n->y - ty ) - ( n->x - tx ) * ( y - ty ) >= 0.0;
 
         return inside && cornerArea( t->prev, t, t->next ) >= 0.0;
     };
 
-    for( const RING_VERTEX* t = zNext; t && t->zValue <= zMax; t = t->zNext )
+    if( zSlot < 0 )
     {
-        if( blocks( t ) )
-            return false;
+        for( const RING_VERTEX* t = zNext; t && t->zValue <= zMax; t = t->zNext )
+        {
+            if( blocks( t, t->x, t->y ) )
+                return false;
+        }
+
+        for( const RING_VERTEX* t = zPrev; t && t->zValue >= zMin; t = t->zPrev )
+        {
+            if( blocks( t, t->x, t->y ) )
+                return false;
+        }
+
+        return true;
     }
 
-    for( const RING_VERTEX* t = zPrev; t && t->zValue >= zMin; t = t->zPrev )
+    // Both ways from the ear at once: a blocker is most likely near it. The segment's sentinels
+    // end either walk.
+    const Z_ENTRY* const here = owner->m_zEntries.data() + zSlot;
+    const Z_ENTRY*       up = here + 1;
+    const Z_ENTRY*       down = here - 1;
+    const int64_t        high = zMax;
+    const int64_t        low = zMin;
+    bool                 valid = true;
+
+    while( up->z <= high && down->z >= low )
     {
-        if( blocks( t ) )
-            return false;
+        if( blocks( up->vertex, up->x, up->y ) || blocks( down->vertex, down->x, down->y ) )
+        {
+            valid = false;
+            break;
+        }
+
+        ++up;
+        --down;
     }
 
-    return true;
+    if( valid )
+    {
+        for( ; up->z <= high; ++up )
+        {
+            if( blocks( up->vertex, up->x, up->y ) )
+            {
+                valid = false;
+                break;
+            }
+        }
+    }
+
+    if( valid )
+    {
+        for( ; down->z >= low; --down )
+        {
+            if( blocks( down->vertex, down->x, down->y ) )
+            {
+                valid = false;
+                break;
+            }
+        }
+    }
+
+    owner->m_earWork += size_t( up - down );
+    return valid;
 }
 
 
@@ -512,9 +637,19 @@ bool POLYGON_TRIANGULATION::earcutList( RING_VERTEX* aPoint, int pass )
         RING_VERTEX* p = ear->prev;
         RING_VERTEX* n = ear->next;
 
-        if( ear->isValidEar() )
+        const bool valid = ear->isValidEar();
+
+        // A simple outline needs far less scanning than this; a ring crossing itself everywhere
+        // would need quadratic time.
+        if( m_earWork > m_earBudget && !m_outlineCrosses )
         {
-            const double minimumArea = GetReviziTuning().m_TriangulationMinimumArea;
+            if( hopelessOutline() )
+                return false;
+        }
+
+        if( valid )
+        {
+            const double minimumArea = m_minimumArea;
 
             auto lengthSq = []( const RING_VERTEX* a, const RING_VERTEX* b )
             {
@@ -557,6 +692,9 @@ bool POLYGON_TRIANGULATION::earcutList( RING_VERTEX* aPoint, int pass )
 
                 if( v->prev == v->next )
                     return earcutFinished( v );
+
+                if( hopelessOutline() )
+                    return false;
 
                 if( level == 1 )
                 {
@@ -619,7 +757,7 @@ bool POLYGON_TRIANGULATION::earcutFinished( RING_VERTEX* aV )
     // Vertices left over cover nothing only when their ring has no area worth a triangle.
     const double area = std::abs( ringArea( aV ) );
 
-    if( area == 0.0 || area < GetReviziTuning().m_TriangulationMinimumArea )
+    if( area == 0.0 || area < m_minimumArea )
         return true;
 
     wxLogTrace( TRIANGULATE_TRACE, wxS( "Ear cutting stopped with an area of %f left" ), area );

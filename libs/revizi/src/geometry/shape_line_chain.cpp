@@ -22,11 +22,25 @@ SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN() :
 SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const std::vector<VECTOR2I>& aPoints, bool aClosed ) :
         SHAPE_LINE_CHAIN()
 {
-    m_points.reserve( aPoints.size() );
-    m_shapes.reserve( aPoints.size() );
+    // Every point, repeats too, as appending each would keep them; in one go.
+    m_points = aPoints;
+    m_shapes.assign( aPoints.size(), { SHAPE_IS_PT, SHAPE_IS_PT } );
 
-    for( const VECTOR2I& p : aPoints )
-        Append( p, true );
+    if( !aPoints.empty() )
+    {
+        VECTOR2I low = aPoints[0];
+        VECTOR2I high = aPoints[0];
+
+        for( const VECTOR2I& p : aPoints )
+        {
+            low.x = std::min( low.x, p.x );
+            low.y = std::min( low.y, p.y );
+            high.x = std::max( high.x, p.x );
+            high.y = std::max( high.y, p.y );
+        }
+
+        m_bbox = BOX2I( low, VECTOR2L( int64_t( high.x ) - low.x, int64_t( high.y ) - low.y ) );
+    }
 
     SetClosed( aClosed );
 }

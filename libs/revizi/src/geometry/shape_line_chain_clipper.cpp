@@ -7,29 +7,30 @@
 
 #include <math/util.h>
 
+#include "clamped_coord.h"
 
-namespace
-{
-int clipperCoordToInt( int64_t aValue )
-{
-    constexpr int64_t lo = std::numeric_limits<int>::min();
-    constexpr int64_t hi = std::numeric_limits<int>::max();
 
-    if( aValue < lo || aValue > hi )
-    {
-        reviziLogOverflow( double( aValue ), "int" );
-        return aValue < lo ? int( lo ) : int( hi );
-    }
-
-    return int( aValue );
-}
-} // namespace
 
 
 CLIPPER_PATH SHAPE_LINE_CHAIN::convertToClipper2( bool aRequiredOrientation, std::vector<ARC_Z_VALUE>& aZValueBuffer,
                                                   std::vector<SHAPE_ARC>& aArcBuffer ) const
 {
     const bool orientation = !m_closed || Area( false ) >= 0.0;
+
+    // Without arcs, turned round in place of a reversed copy.
+    if( orientation != aRequiredOrientation && m_arcs.empty() )
+    {
+        CLIPPER_PATH path;
+        path.reserve( m_points.size() );
+
+        for( size_t i = m_points.size(); i-- > 0; )
+        {
+            path.push_back( { m_points[i].x, m_points[i].y, int64_t( aZValueBuffer.size() ) } );
+            aZValueBuffer.emplace_back();
+        }
+
+        return path;
+    }
     const SHAPE_LINE_CHAIN& input = *this;
     SHAPE_LINE_CHAIN        reversed;
 

@@ -50,6 +50,28 @@ SHAPE_LINE_CHAIN clipChainPart( const SHAPE_LINE_CHAIN& aChain, int aFrom, int a
     return part;
 }
 
+/// A contour without arcs as a clipping path, turned as convertToClipper2 turns it; every z -1.
+CLIPPER_PATH clipPlainPath( const SHAPE_LINE_CHAIN& aChain, bool aRequiredOrientation )
+{
+    const std::vector<VECTOR2I>& points = aChain.CPoints();
+    const bool                   orientation = !aChain.IsClosed() || aChain.Area( false ) >= 0.0;
+    CLIPPER_PATH                 path;
+    path.reserve( points.size() );
+
+    if( orientation == aRequiredOrientation )
+    {
+        for( const VECTOR2I& p : points )
+            path.push_back( { p.x, p.y, -1 } );
+    }
+    else
+    {
+        for( auto it = points.rbegin(); it != points.rend(); ++it )
+            path.push_back( { it->x, it->y, -1 } );
+    }
+
+    return path;
+}
+
 /// The number of points from aFrom to aTo (wrapping), both ends included.
 int clipPartLength( int aFrom, int aTo, int aCount )
 {
@@ -112,10 +134,12 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aOtherSha
 }
 
 
-void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape )
+void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, const SHAPE_POLY_SET& aOtherShape,
+                                bool aFractured )
 {
-    if( ( aShape.OutlineCount() > 1 || aOtherShape.OutlineCount() > 0 )
-        && ( aShape.ArcCount() > 0 || aOtherShape.ArcCount() > 0 ) )
+    const bool curved = aShape.ArcCount() > 0 || aOtherShape.ArcCount() > 0;
+
+    if( ( aShape.OutlineCount() > 1 || aOtherShape.OutlineCount() > 0 ) && curved )
     {
         wxFAIL_MSG( wxS( "Boolean ops on curved polygons are not supported. You should call ClearArcs() before "
                          "carrying out the boolean operation." ) );
@@ -126,16 +150,24 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
     CLIPPER_PATHS            subject;
     CLIPPER_PATHS            clip;
 
+    // Without arcs no z is ever looked up: the points alone, each contour turned as required.
     auto convert = [&]( const SHAPE_POLY_SET& aSet, CLIPPER_PATHS& aPaths )
     {
         for( const POLYGON& polygon : aSet.m_polygons )
         {
             for( size_t i = 0; i < polygon.size(); ++i )
-                aPaths.push_back( polygon[i].convertToClipper2( i == 0, zValues, arcs ) );
+            {
+                if( curved )
+                    aPaths.push_back( polygon[i].convertToClipper2( i == 0, zValues, arcs ) );
+                else
+                    aPaths.push_back( clipPlainPath( polygon[i], i == 0 ) );
+            }
         }
     };
 
-    zValues.reserve( size_t( aShape.TotalVertices() ) + size_t( aOtherShape.TotalVertices() ) );
+    if( curved )
+        zValues.reserve( size_t( aShape.TotalVertices() ) + size_t( aOtherShape.TotalVertices() ) );
+
     convert( aShape, subject );
     convert( aOtherShape, clip );
 
@@ -144,7 +176,10 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
     CLIPPER_ADAPTER::Execute( aType, subject, clip, false, arcs.empty() ? nullptr : &zValues, tree );
 
     // Only now: either operand may be this set.
-    importTree( tree, zValues, arcs );
+    if( aFractured )
+        importTreeFractured( tree, zValues, arcs );
+    else
+        importTree( tree, zValues, arcs );
 }
 
 

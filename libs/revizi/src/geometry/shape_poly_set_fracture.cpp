@@ -7,11 +7,14 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <vector>
 
 #include <wx/log.h>
 
 #include <math/util.h>
 #include <revizi_tuning.h>
+
+#include "clamped_coord.h"
 
 
 namespace
@@ -56,46 +59,359 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
 }
 
 
-/// Edge indices by horizontal band, each edge in every band its y range reaches, so that a cut
-/// is tried against the few edges at its height instead of all of them.
-class FRACTURE_BANDS
+/// Edge indices by grid cell, each edge in the cells of every row it passes through, so that a
+/// cut to the left tests only the edges of the cells it crosses, nearest first. The cell lists
+/// share one pool, kept between uses: no allocation per edge or per hole.
+class FRACTURE_GRID
 {
 public:
-    FRACTURE_BANDS( int64_t aMinY, int64_t aMaxY, size_t aEdgeCount )
+    void Reset( const VECTOR2I& aMin, const VECTOR2I& aMax, size_t aEdgeCount )
     {
-        const int64_t count = std::max<int64_t>( 1, int64_t( std::sqrt( double( aEdgeCount ) ) ) );
-        m_minY = aMinY;
-        m_height = std::max<int64_t>( 1, ( aMaxY - aMinY ) / count + 1 );
-        m_bands.resize( size_t( ( aMaxY - aMinY ) / m_height + 1 ) );
+        const int64_t w = int64_t( aMax.x ) - aMin.x + 1;
+        const int64_t h = int64_t( aMax.y ) - aMin.y + 1;
+
+        // One to two edges per cell; cells square, their side a power of two, at most 4096 a side.
+        const double cells = std::max( 1.0, double( aEdgeCount ) / 2.0 );
+        const double side = std::sqrt( double( w ) * double( h ) / cells );
+        m_shift = 0;
+
+        while( m_shift < 32 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
+                                 || ( ( h - 1 ) >> m_shift ) >= 4096 ) )
+        {
+            ++m_shift;
+        }
+
+        m_columns = int( ( ( w - 1 ) >> m_shift ) + 1 );
+        m_rows = int( ( ( h - 1 ) >> m_shift ) + 1 );
+        m_x0 = aMin.x;
+        m_y0 = aMin.y;
+        m_heads.assign( size_t( m_columns ) * size_t( m_rows ), -1 );
+        m_pool.clear();
+        m_pool.reserve( aEdgeCount * 2 );
     }
+
+    int Column( int64_t aX ) const { return int( std::clamp<int64_t>( ( aX - m_x0 ) >> m_shift, 0, m_columns - 1 ) ); }
+    int Row( int64_t aY ) const { return int( std::clamp<int64_t>( ( aY - m_y0 ) >> m_shift, 0, m_rows - 1 ) ); }
 
     void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
     {
-        const size_t first = band( std::min( aP1.y, aP2.y ) );
-        const size_t last = band( std::max( aP1.y, aP2.y ) );
+        const int rowA = Row( aP1.y );
+        const int rowB = Row( aP2.y );
+        const int minX = std::min( aP1.x, aP2.x );
+        const int maxX = std::max( aP1.x, aP2.x );
 
-        for( size_t b = first; b <= last; ++b )
-            m_bands[b].push_back( aEdge );
+        if( rowA == rowB || aP1.x == aP2.x )
+        {
+            const int column = Column( minX );
+            const int last = Column( maxX );
+
+            for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
+                addCells( aEdge, r, column, last, minX, maxX );
+
+            return;
+        }
+
+        // Row by row, the x range the edge covers within the row, a cell wider either side.
+        const double  dxdy = ( double( aP2.x ) - aP1.x ) / ( double( aP2.y ) - aP1.y );
+        const int     first = std::min( rowA, rowB );
+        const int     last = std::max( rowA, rowB );
+        const int64_t lowY = std::min( aP1.y, aP2.y );
+        const int64_t highY = std::max( aP1.y, aP2.y );
+
+        for( int r = first; r <= last; ++r )
+        {
+            const int64_t y0 = std::max( lowY, m_y0 + ( int64_t( r ) << m_shift ) );
+            const int64_t y1 = std::min( highY, m_y0 + ( int64_t( r + 1 ) << m_shift ) );
+            const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
+            const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
+            addCells( aEdge, r, Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1,
+                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, minX, maxX );
+        }
     }
 
-    const std::vector<int>& At( int aY ) const { return m_bands[band( aY )]; }
+    /// The first entry of a cell, -1 for none.
+    int Head( int aRow, int aColumn ) const { return m_heads[size_t( aRow ) * m_columns + aColumn]; }
+
+    struct ENTRY
+    {
+        int m_edge;
+        int m_next;
+        int m_minX;   ///< of the edge as added: it may only shrink later
+        int m_maxX;
+    };
+
+    const ENTRY& Entry( int aEntry ) const { return m_pool[aEntry]; }
 
 private:
-    size_t band( int aY ) const
+    void addCells( int aEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
     {
-        return size_t( std::clamp<int64_t>( ( int64_t( aY ) - m_minY ) / m_height, 0,
-                                            int64_t( m_bands.size() ) - 1 ) );
+        aFirst = std::max( aFirst, 0 );
+        aLast = std::min( aLast, m_columns - 1 );
+        int* heads = m_heads.data() + size_t( aRow ) * m_columns;
+
+        for( int c = aFirst; c <= aLast; ++c )
+        {
+            m_pool.push_back( { aEdge, heads[c], aMinX, aMaxX } );
+            heads[c] = int( m_pool.size() ) - 1;
+        }
     }
 
-    int64_t                       m_minY = 0;
-    int64_t                       m_height = 1;
-    std::vector<std::vector<int>> m_bands;
+    int                m_columns = 1;
+    int                m_rows = 1;
+    int                m_shift = 0;
+    int64_t            m_x0 = 0;
+    int64_t            m_y0 = 0;
+    std::vector<int>   m_heads;
+    std::vector<ENTRY> m_pool;
 };
+
+
+/// One contour's points, outline first.
+struct FRACTURE_SPAN
+{
+    const VECTOR2I* m_points;
+    int             m_count;
+};
+
+enum class FRACTURE_RESULT
+{
+    NOTHING,   ///< no outline: left as it is
+    BROKEN,    ///< a hole with nothing left of it: left as it is
+    JOINED
+};
+
+/// Working storage of the cache-friendly fracture, kept per thread between calls.
+struct FRACTURE_SCRATCH
+{
+    std::vector<FRACTURE_SPAN>         m_spans;
+    std::vector<FRACTURE_CONTOUR>      m_records;
+    std::vector<FRACTURE_CONTOUR>      m_sorted;
+    std::vector<std::pair<uint64_t, uint32_t>> m_order;
+    std::vector<FRACTURE_EDGE_INDEXED> m_edges;
+    std::vector<VECTOR2I>              m_points;    ///< contours taken from clipping paths
+    std::vector<int>                   m_starts;    ///< each such contour's first point
+    std::vector<VECTOR2I>              m_ring;
+    FRACTURE_GRID                      m_grid;
+};
+
+FRACTURE_SCRATCH& fractureScratch()
+{
+    thread_local FRACTURE_SCRATCH scratch;
+    return scratch;
+}
+
+/// Joins every hole of aContours (the outline first) to what lies left of it by a horizontal
+/// cut from its leftmost point, holes taken from left to right; the joined ring in aRing, its
+/// repeated points once.
+FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<FRACTURE_SPAN>& aContours,
+                                  std::vector<VECTOR2I>& aRing )
+{
+    size_t total = 0;
+
+    for( const FRACTURE_SPAN& contour : aContours )
+        total += size_t( contour.m_count );
+
+    if( total > size_t( std::numeric_limits<int>::max() ) )
+    {
+        wxLogWarning( wxS( "Polygon has more points than int limit" ) );
+        return FRACTURE_RESULT::NOTHING;
+    }
+
+    if( total == 0 )
+        return FRACTURE_RESULT::NOTHING;
+
+    std::vector<FRACTURE_CONTOUR>& records = aScratch.m_records;
+    records.clear();
+    records.reserve( aContours.size() );
+
+    VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
+    VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
+
+    for( size_t c = 0; c < aContours.size(); ++c )
+    {
+        const FRACTURE_SPAN& contour = aContours[c];
+        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+
+        for( int i = 0; i < contour.m_count; ++i )
+        {
+            const VECTOR2I& p = contour.m_points[i];
+
+            if( p.x < record.m_minX )
+            {
+                record.m_minX = p.x;
+                record.m_leftmost = i;
+            }
+
+            record.m_minY = std::min( record.m_minY, p.y );
+            highest.x = std::max( highest.x, p.x );
+            highest.y = std::max( highest.y, p.y );
+        }
+
+        lowest.x = std::min( lowest.x, record.m_minX );
+        lowest.y = std::min( lowest.y, record.m_minY );
+        records.push_back( record );
+    }
+
+    // Holes from left to right; the contour's own order between equals. Sorted as one key each.
+    std::vector<std::pair<uint64_t, uint32_t>>& order = aScratch.m_order;
+    order.clear();
+
+    for( size_t r = 1; r < records.size(); ++r )
+    {
+        const uint64_t x = uint32_t( records[r].m_minX ) ^ 0x80000000u;
+        const uint64_t y = uint32_t( records[r].m_minY ) ^ 0x80000000u;
+        order.emplace_back( ( x << 32 ) | y, uint32_t( r ) );
+    }
+
+    std::sort( order.begin(), order.end() );
+    std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
+    sorted.clear();
+    sorted.push_back( records[0] );
+
+    for( const auto& [key, r] : order )
+        sorted.push_back( records[r] );
+
+    records.swap( sorted );
+
+    // Every contour's edges in that order, each hole's followed by three slots for its bridge.
+    std::vector<FRACTURE_EDGE_INDEXED>& edges = aScratch.m_edges;
+    edges.clear();
+    edges.reserve( total + 3 * aContours.size() );
+
+    for( size_t r = 0; r < records.size(); ++r )
+    {
+        const FRACTURE_SPAN& contour = aContours[records[r].m_index];
+        const VECTOR2I*      points = contour.m_points;
+        const int            n = contour.m_count;
+        const int            first = int( edges.size() );
+
+        for( int k = 0; k + 1 < n; ++k )
+            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
+
+        if( n > 0 )
+            edges.push_back( { points[n - 1], points[0], first } );
+
+        records[r].m_index = first;
+
+        if( r > 0 && n > 0 )
+        {
+            records[r].m_minY = int( edges.size() );
+            edges.resize( edges.size() + 3 );
+        }
+    }
+
+    // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
+    FRACTURE_GRID& grid = aScratch.m_grid;
+    const int      outlineCount = aContours[0].m_count;
+    grid.Reset( lowest, highest, edges.size() );
+
+    for( int i = 0; i < outlineCount; ++i )
+        grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
+    for( size_t r = 1; r < records.size(); ++r )
+    {
+        const FRACTURE_CONTOUR& hole = records[r];
+
+        if( hole.m_leftmost < 0 )
+            continue;   // no points: takes no part
+
+        const int entry = hole.m_index + hole.m_leftmost;
+        const int x = edges[entry].m_p1.x;
+        const int y = edges[entry].m_p1.y;
+        const int row = grid.Row( y );
+        int       winner = -1;
+        int       winnerX = 0;
+        int64_t   best = std::numeric_limits<int64_t>::max();
+
+        // The nearest crossing; between equally near ones, the edge that comes first. Cells from
+        // the cut's start leftwards, until the nearest crossing so far lies in the cell just done.
+        for( int column = grid.Column( x ); column >= 0; --column )
+        {
+            for( int k = grid.Head( row, column ); k >= 0; )
+            {
+                const FRACTURE_GRID::ENTRY& cell = grid.Entry( k );
+                const int                   i = cell.m_edge;
+                k = cell.m_next;
+
+                // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
+                if( cell.m_minX > x || int64_t( x ) - cell.m_maxX > best )
+                    continue;
+
+                const FRACTURE_EDGE_INDEXED& edge = edges[i];
+                int                          crossX;
+                int64_t                      dist;
+
+                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
+                    && ( dist < best || ( dist == best && i < winner ) ) )
+                {
+                    best = dist;
+                    winner = i;
+                    winnerX = crossX;
+                }
+            }
+
+            if( winner >= 0 && grid.Column( winnerX ) >= column )
+                break;
+        }
+
+        if( winner < 0 )
+        {
+            wxLogWarning( wxS( "Broken polygon, dropping path" ) );
+            return FRACTURE_RESULT::BROKEN;
+        }
+
+        // The hole is untouched until joined: the edge before its entry is its neighbour in place.
+        const int      n = hole.m_minY - hole.m_index;
+        const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
+        const int      s = hole.m_minY;
+        const VECTOR2I cut( winnerX, y );
+        const VECTOR2I joined( x, y );
+
+        edges[s] = { cut, joined, entry };
+        edges[s + 1] = { joined, cut, s + 2 };
+        edges[s + 2] = { cut, edges[winner].m_p2, edges[winner].m_next };
+        edges[winner].m_p2 = cut;
+        edges[winner].m_next = s;
+        edges[prev].m_next = s + 1;
+
+        // s + 1 runs over s the other way: a cut meeting both always takes s, which comes first.
+        for( int i = hole.m_index; i <= s; ++i )
+            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+
+        grid.Add( s + 2, edges[s + 2].m_p1, edges[s + 2].m_p2 );
+    }
+
+    if( outlineCount == 0 )
+        return FRACTURE_RESULT::NOTHING;
+
+    aRing.clear();
+    aRing.reserve( edges.size() );
+    int e = 0;
+
+    do
+    {
+        if( aRing.empty() || aRing.back() != edges[e].m_p1 )
+            aRing.push_back( edges[e].m_p1 );
+
+        e = edges[e].m_next;
+    } while( e != 0 );
+
+    return FRACTURE_RESULT::JOINED;
+}
 } // namespace
 
 
 void SHAPE_POLY_SET::Fracture( bool aSimplify )
 {
+    // Simplified and fractured in one go, straight from the clipping result: no chain is made
+    // for a hole only to be joined.
+    if( aSimplify && GetReviziTuning().m_EnableCacheFriendlyFracture )
+    {
+        splitAtExteriorWaists();
+        booleanOp( CLIP_TYPE::UNION, *this, SHAPE_POLY_SET(), true );
+        return;
+    }
+
     if( aSimplify )
         Simplify();
 
@@ -260,174 +576,101 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
     if( aPolygon.size() <= 1 )
         return;
 
-    size_t total = 0;
+    FRACTURE_SCRATCH&           scratch = fractureScratch();
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    spans.clear();
 
     for( const SHAPE_LINE_CHAIN& contour : aPolygon )
-        total += size_t( contour.PointCount() );
+        spans.push_back( { contour.CPoints().data(), contour.PointCount() } );
 
-    if( total > size_t( std::numeric_limits<int>::max() ) )
-    {
-        wxLogWarning( wxS( "Polygon has more points than int limit" ) );
-        return;
-    }
+    std::vector<VECTOR2I>& ring = scratch.m_ring;
 
-    std::vector<FRACTURE_CONTOUR> records;
-    records.reserve( aPolygon.size() );
-
-    for( size_t c = 0; c < aPolygon.size(); ++c )
-    {
-        const SHAPE_LINE_CHAIN& contour = aPolygon[c];
-        FRACTURE_CONTOUR        record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
-
-        for( int i = 0; i < contour.PointCount(); ++i )
-        {
-            const VECTOR2I& p = contour.CPoint( i );
-
-            if( p.x < record.m_minX )
-            {
-                record.m_minX = p.x;
-                record.m_leftmost = i;
-            }
-
-            record.m_minY = std::min( record.m_minY, p.y );
-        }
-
-        records.push_back( record );
-    }
-
-    std::stable_sort( records.begin() + 1, records.end(),
-                      []( const FRACTURE_CONTOUR& aA, const FRACTURE_CONTOUR& aB )
-                      {
-                          return aA.m_minX < aB.m_minX || ( aA.m_minX == aB.m_minX && aA.m_minY < aB.m_minY );
-                      } );
-
-    std::vector<FRACTURE_EDGE_INDEXED> edges;
-    edges.reserve( total + 3 * aPolygon.size() );
-
-    for( size_t r = 0; r < records.size(); ++r )
-    {
-        const SHAPE_LINE_CHAIN& contour = aPolygon[records[r].m_index];
-        const int               n = contour.PointCount();
-        const int               first = int( edges.size() );
-
-        for( int k = 0; k < n; ++k )
-        {
-            const bool last = k == n - 1;
-            edges.push_back( { contour.CPoint( k ), contour.CPoint( last ? 0 : k + 1 ), last ? first : first + k + 1 } );
-        }
-
-        records[r].m_index = first;
-
-        if( r > 0 && n > 0 )
-        {
-            records[r].m_minY = int( edges.size() );
-            edges.resize( edges.size() + 3 );
-        }
-    }
-
-    if( edges.empty() )
+    if( fractureContours( scratch, spans, ring ) != FRACTURE_RESULT::JOINED )
         return;
 
-    int64_t minY = edges[0].m_p1.y;
-    int64_t maxY = minY;
-
-    for( const FRACTURE_EDGE_INDEXED& edge : edges )
-    {
-        minY = std::min<int64_t>( minY, edge.m_p1.y );
-        maxY = std::max<int64_t>( maxY, edge.m_p1.y );
-    }
-
-    // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
-    FRACTURE_BANDS bands( minY, maxY, edges.size() );
-
-    for( int i = 0; i < aPolygon[0].PointCount(); ++i )
-        bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
-
-    for( size_t r = 1; r < records.size(); ++r )
-    {
-        const FRACTURE_CONTOUR& hole = records[r];
-
-        if( hole.m_leftmost < 0 )
-            continue;   // no points: takes no part
-
-        const int entry = hole.m_index + hole.m_leftmost;
-        const int x = edges[entry].m_p1.x;
-        const int y = edges[entry].m_p1.y;
-        int       winner = -1;
-        int       winnerX = 0;
-        int64_t   best = std::numeric_limits<int64_t>::max();
-
-        // The nearest crossing; between equally near ones, the edge that comes first.
-        for( int i : bands.At( y ) )
-        {
-            const FRACTURE_EDGE_INDEXED& edge = edges[i];
-            int                          crossX;
-            int64_t                      dist;
-
-            // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
-            if( std::min( edge.m_p1.x, edge.m_p2.x ) > x
-                || int64_t( x ) - std::max( edge.m_p1.x, edge.m_p2.x ) > best )
-            {
-                continue;
-            }
-
-            if( fractureCutHits( edges[i].m_p1, edges[i].m_p2, x, y, crossX, dist )
-                && ( dist < best || ( dist == best && i < winner ) ) )
-            {
-                best = dist;
-                winner = i;
-                winnerX = crossX;
-            }
-        }
-
-        if( winner < 0 )
-        {
-            wxLogWarning( wxS( "Broken polygon, dropping path" ) );
-            return;
-        }
-
-        // The hole edge that led into the entry edge.
-        int prev = entry;
-
-        while( edges[prev].m_next != entry )
-            prev = edges[prev].m_next;
-
-        const int      s = hole.m_minY;
-        const VECTOR2I cut( winnerX, y );
-        const VECTOR2I joined( x, y );
-
-        edges[s] = { cut, joined, entry };
-        edges[s + 1] = { joined, cut, s + 2 };
-        edges[s + 2] = { cut, edges[winner].m_p2, edges[winner].m_next };
-        edges[winner].m_p2 = cut;
-        edges[winner].m_next = s;
-        edges[prev].m_next = s + 1;
-
-        for( int i = hole.m_index; i < s; ++i )
-            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
-
-        for( int i = s; i < s + 3; ++i )
-            bands.Add( i, edges[i].m_p1, edges[i].m_p2 );
-    }
-
-    if( edges.empty() || aPolygon[0].PointCount() == 0 )
-        return;
-
+    const int width = aPolygon[0].Width();
     aPolygon.resize( 1 );
-    SHAPE_LINE_CHAIN& outline = aPolygon[0];
-    const int         width = outline.Width();
-    outline.Clear();
-    outline.SetWidth( width );
+    aPolygon[0] = SHAPE_LINE_CHAIN( ring, true );
+    aPolygon[0].SetWidth( width );
+}
 
-    int e = 0;
 
-    do
+void SHAPE_POLY_SET::importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                          const std::vector<SHAPE_ARC>& aArcBuffer )
+{
+    m_polygons.clear();
+
+    for( const CLIPPER_TREE_NODE& node : aTree.m_children )
+        importTreeNodeFractured( node, aZValueBuffer, aArcBuffer );
+}
+
+
+void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNode,
+                                              const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                              const std::vector<SHAPE_ARC>&   aArcBuffer )
+{
+    if( aNode.m_children.empty() )
     {
-        outline.Append( edges[e].m_p1 );
-        e = edges[e].m_next;
-    } while( e != 0 );
+        m_polygons.emplace_back().emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+        return;
+    }
 
-    outline.SetClosed( true );
+    // Islands come before the polygon they lie in, as importTreeNode places them.
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+    {
+        for( const CLIPPER_TREE_NODE& island : hole.m_children )
+            importTreeNodeFractured( island, aZValueBuffer, aArcBuffer );
+    }
+
+    // The contours' points as a chain made from the path would hold them: clamped, without
+    // repeats. The islands above are done with the thread's scratch by now.
+    FRACTURE_SCRATCH&      scratch = fractureScratch();
+    std::vector<VECTOR2I>& points = scratch.m_points;
+    std::vector<int>&      starts = scratch.m_starts;
+    points.clear();
+    starts.clear();
+
+    auto take = [&]( const CLIPPER_PATH& aPath )
+    {
+        const size_t first = points.size();
+        starts.push_back( int( first ) );
+
+        for( const CLIPPER_POINT& p : aPath )
+        {
+            const VECTOR2I q( clipperCoordToInt( p.x ), clipperCoordToInt( p.y ) );
+
+            if( points.size() == first || points.back() != q )
+                points.push_back( q );
+        }
+    };
+
+    take( aNode.m_polygon );
+
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+        take( hole.m_polygon );
+
+    starts.push_back( int( points.size() ) );
+
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    spans.clear();
+
+    for( size_t c = 0; c + 1 < starts.size(); ++c )
+        spans.push_back( { points.data() + starts[c], starts[c + 1] - starts[c] } );
+
+    std::vector<VECTOR2I>& ring = scratch.m_ring;
+
+    if( fractureContours( scratch, spans, ring ) == FRACTURE_RESULT::JOINED )
+    {
+        m_polygons.emplace_back().emplace_back( ring, true );
+        return;
+    }
+
+    POLYGON& polygon = m_polygons.emplace_back();
+    polygon.reserve( aNode.m_children.size() + 1 );
+    polygon.emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+
+    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+        polygon.emplace_back( hole.m_polygon, aZValueBuffer, aArcBuffer );
 }
 
 

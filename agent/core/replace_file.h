@@ -1,0 +1,15 @@
+#ifndef AGENT_REPLACE_FILE_H
+#define AGENT_REPLACE_FILE_H
+
+#include <string>
+
+#include <wx/string.h>
+
+/**
+ * Writes aText to aPath in one step: a hidden temporary file beside it, flushed to disk, then
+ * renamed over it. The file is readable by its owner only. On failure the old file, if any, is
+ * left as it was and the temporary file is removed.
+ */
+bool AgentReplaceFile( const wxString& aPath, const std::string& aText );
+
+#endif

@@ -129,8 +129,8 @@ EDA_DRAW_PANEL_GAL::EDA_DRAW_PANEL_GAL( wxWindow* aParentWindow, wxWindowID aWin
     m_refreshTimer.SetOwner( this );
 
     COMMON_SETTINGS* common = drawPanelCommonSettings();
-    ShowScrollbars( common && common->m_Appearance.show_scrollbars ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER,
-                    common && common->m_Appearance.show_scrollbars ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER );
+    ShowScrollbars( common && common->m_ShowEditorScrollbars ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER,
+                    common && common->m_ShowEditorScrollbars ? wxSHOW_SB_ALWAYS : wxSHOW_SB_NEVER );
     SetLayoutDirection( wxLayout_LeftToRight );
 
     for( wxWindow* window = aParentWindow; window; window = window->GetParent() )
@@ -231,7 +231,7 @@ bool EDA_DRAW_PANEL_GAL::DoRePaint( bool aOnlyIfNeeded )
 
     COMMON_SETTINGS* common = drawPanelCommonSettings();
 
-    if( common && common->m_Appearance.show_scrollbars && m_viewControls )
+    if( common && common->m_ShowEditorScrollbars && m_viewControls )
         m_viewControls->UpdateScrollbars();
 
     const bool wasDrawing = m_drawing;

@@ -1,7 +1,7 @@
 #ifndef GAL_DISPLAY_OPTIONS_COMMON_H
 #define GAL_DISPLAY_OPTIONS_COMMON_H
 
-#include <dpi_scaling_common.h>
+#include <dpi_scaling.h>
 #include <gal/gal_display_options.h>
 
 class COMMON_SETTINGS;

@@ -52,11 +52,12 @@ public:
     void                 SetHighContrastLayer( int aLayer ) { m_highContrastLayers = { aLayer }; }
 
 protected:
-    COLOR4D       m_backgroundColor;
+    COLOR4D       m_backgroundColor = COLOR4D::UNSPECIFIED;
     COLOR4D       m_gridColor;
     COLOR4D       m_cursorColor;
     std::set<int> m_highContrastLayers;
 
+public:
     // ---- Layer colours ----
 
     /// The colour of view layer aLayer; black when none was set.
@@ -68,8 +69,7 @@ protected:
 
     void SetLayerColor( int aLayer, const QOGFX::COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
 
-    const QOGFX::COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
-    void                  SetBackgroundColor( const QOGFX::COLOR4D& aColor ) { m_backgroundColor = aColor; }
+
     // ---- Broken line styles ----
 
     /// Dash, dot and gap lengths for a line of width aLineWidth.
@@ -90,7 +90,6 @@ protected:
 
 protected:
     std::map<int, QOGFX::COLOR4D> m_layerColors;
-    QOGFX::COLOR4D                m_backgroundColor = QOGFX::COLOR4D::UNSPECIFIED;
     wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;

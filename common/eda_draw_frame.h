@@ -9,7 +9,7 @@
 #include <wx/arrstr.h>
 
 #include <color4d.h>
-#include <gal/gal_display_options_impl.h>
+#include <gal_display_options_common.h>
 #include <math/vector2d.h>
 #include <qoway_player.h>
 #include <tool/view_tools_host.h>
@@ -103,7 +103,7 @@ public:
     virtual wxString GetSheetNameText() const { return wxEmptyString; }
     virtual wxString GetSheetPathText() const { return wxEmptyString; }
 
-    virtual BASE_SCREEN* CurrentScreen() const { return m_screen; }
+    virtual BASE_SCREEN* GetScreen() const { return m_screen; }
 
     /// Makes aScreen the frame's screen; the previous one is not freed.
     virtual void SetCurrentScreen( BASE_SCREEN* aScreen ) { m_screen = aScreen; }

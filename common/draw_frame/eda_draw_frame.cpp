@@ -163,7 +163,7 @@ void EDA_DRAW_FRAME::handleActivateEvent( wxActivateEvent& aEvent )
     if( !aEvent.GetActive() || !m_drawPanel )
         return;
 
-    m_drawPanel->SetNextPaintWhenHidden( true );
+    m_drawPanel->SetForcePaintOnce( true );
 
     // The canvas may be gone by the time this runs: look it up again.
     CallAfter(

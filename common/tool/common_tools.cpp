@@ -771,7 +771,7 @@ int COMMON_TOOLS::ToggleAlwaysShowCursor( const TOOL_EVENT& aEvent )
         return 0;
 
     QOGFX::GAL_DISPLAY_OPTIONS& options = m_frame->GetGalDisplayOptions();
-    options.m_forceDisplayCursor = !options.m_forceDisplayCursor;
+    options.m_alwaysShowCrosshairs = !options.m_alwaysShowCrosshairs;
     applyDisplayOptions();
     return 0;
 }
@@ -782,7 +782,7 @@ int COMMON_TOOLS::SetSmallCrosshair( const TOOL_EVENT& aEvent )
     if( !m_frame )
         return 0;
 
-    m_frame->GetGalDisplayOptions().m_crossHairMode = QOGFX::CROSS_HAIR_MODE::SMALL_CROSSHAIR;
+    m_frame->GetGalDisplayOptions().m_crosshairMode = QOGFX::CROSS_HAIR_MODE::SMALL_CROSSHAIR;
     applyDisplayOptions();
     return 0;
 }
@@ -793,7 +793,7 @@ int COMMON_TOOLS::SetFullWindowCrosshair( const TOOL_EVENT& aEvent )
     if( !m_frame )
         return 0;
 
-    m_frame->GetGalDisplayOptions().m_crossHairMode = QOGFX::CROSS_HAIR_MODE::FULLSCREEN_CROSSHAIR;
+    m_frame->GetGalDisplayOptions().m_crosshairMode = QOGFX::CROSS_HAIR_MODE::FULLSCREEN_CROSSHAIR;
     applyDisplayOptions();
     return 0;
 }
@@ -804,7 +804,7 @@ int COMMON_TOOLS::Set45DegreeCrosshair( const TOOL_EVENT& aEvent )
     if( !m_frame )
         return 0;
 
-    m_frame->GetGalDisplayOptions().m_crossHairMode = QOGFX::CROSS_HAIR_MODE::FULLSCREEN_DIAGONAL;
+    m_frame->GetGalDisplayOptions().m_crosshairMode = QOGFX::CROSS_HAIR_MODE::FULLSCREEN_DIAGONAL;
     applyDisplayOptions();
     return 0;
 }

@@ -64,7 +64,7 @@ bool polarCoordinates( const SELECTION&, VIEW_TOOLS_HOST* aFrame )
 
 bool cursorMode( const SELECTION&, VIEW_TOOLS_HOST* aFrame, QOGFX::CROSS_HAIR_MODE aMode )
 {
-    return aFrame->GetGalDisplayOptions().m_crossHairMode == aMode;
+    return aFrame->GetGalDisplayOptions().m_crosshairMode == aMode;
 }
 
 

@@ -335,7 +335,7 @@ void TOOL_DISPATCHER::DispatchWxEvent( wxEvent& aEvent )
 
     if( me
         && ( type == wxEVT_MOTION || type == wxEVT_MOUSEWHEEL || type == wxEVT_MAGNIFY || isMouseClick( type )
-             || type == QOGFX::EVT_REFRESH_MOUSE ) )
+             || type == QOGFX::EVT_POINTER_REFRESH ) )
     {
         int                   mods = decodeModifiers( me );
         QOGFX::VIEW_CONTROLS* viewControls = m_toolMgr->GetViewControls();

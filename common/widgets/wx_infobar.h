@@ -86,6 +86,9 @@ public:
 
     INFOBAR_MESSAGE_TYPE GetMessageType() const { return m_messageType; }
 
+    /// True while a show or a dismiss updates the layout.
+    bool IsLocked() const { return m_updating; }
+
     /// The size binding moves with the bar, so that the bar follows its current parent.
     bool Reparent( wxWindowBase* aNewParent ) override;
 

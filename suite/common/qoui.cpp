@@ -1,5 +1,7 @@
 #include <qoui.h>
 
+#include <wx/dialog.h>
+
 #include <wx/bmpbndl.h>
 #include <wx/listbox.h>
 #include <wx/menuitem.h>
@@ -81,6 +83,18 @@ bool QOUI::IsInputControlFocused( wxWindow* aFocus )
 
     return dynamic_cast<wxTextEntry*>( aFocus ) || dynamic_cast<wxStyledTextCtrl*>( aFocus )
            || dynamic_cast<wxListBox*>( aFocus );
+}
+
+
+bool QOUI::IsModalDialogFocused()
+{
+    wxWindow* focus = wxWindow::FindFocus();
+    wxWindow* top = focus ? wxGetTopLevelParent( focus ) : nullptr;
+
+    if( wxDialog* dialog = dynamic_cast<wxDialog*>( top ) )
+        return dialog->IsModal();
+
+    return false;
 }
 
 

@@ -12,6 +12,8 @@ const wxChar* const traceSettings = wxT( "ORVIL_SETTINGS" );
 const wxChar* const traceQoway = wxT( "ORVIL_QOWAY" );
 const wxChar* const traceGit = wxT( "ORVIL_GIT" );
 const wxChar* const tracePathsAndFiles = wxT( "ORVIL_PATHS_AND_FILES" );
+const wxChar* const traceGalProfile = wxT( "ORVIL_GAL_PROFILE" );
+const wxChar* const traceZoomScroll = wxT( "ORVIL_ZOOM_SCROLL" );
 
 
 wxString dump( const wxKeyEvent& aEvent )

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <stdexcept>
+
+#include <wx/debug.h>
 
 
 namespace QOGFX
@@ -15,7 +19,58 @@ GAL::GAL() :
 }
 
 
+GAL::GAL( GAL_DISPLAY_OPTIONS& aOptions ) :
+        GAL()
+{
+    m_options = &aOptions;
+}
+
+
 GAL::~GAL() = default;
+
+
+namespace
+{
+std::deque<std::string>& scriptedDrawingFailures()
+{
+    static std::deque<std::string> failures;
+    return failures;
+}
+} // namespace
+
+
+void GAL::ScriptDrawingFailures( const std::vector<std::string>& aTexts )
+{
+    scriptedDrawingFailures().assign( aTexts.begin(), aTexts.end() );
+}
+
+
+void GAL::BeginDrawing()
+{
+    std::deque<std::string>& failures = scriptedDrawingFailures();
+
+    if( !failures.empty() )
+    {
+        std::string text = failures.front();
+        failures.pop_front();
+        throw std::runtime_error( text );
+    }
+}
+
+
+void GAL::LockContext( int aCookie )
+{
+    wxASSERT_MSG( !m_contextLocked, wxS( "Context already locked" ) );
+    m_contextLocked = true;
+    m_contextCookie = aCookie;
+}
+
+
+void GAL::UnlockContext( int aCookie )
+{
+    wxASSERT_MSG( m_contextLocked && aCookie == m_contextCookie, wxS( "Context unlocked with a wrong cookie" ) );
+    m_contextLocked = false;
+}
 
 
 VECTOR2D GAL::GetGridPoint( const VECTOR2D& aPoint ) const

@@ -3,6 +3,7 @@
 #include <gal/graphics_abstraction_layer.h>
 
 #include <algorithm>
+#include <cmath>
 
 
 namespace QOGFX
@@ -136,5 +137,81 @@ VECTOR2D VIEW::ToScreen( const VECTOR2D& aCoord, bool aAbsolute ) const
 
     return VECTOR2D( sx * ( aCoord.x - m_center.x ) * m_scale + m_screenSize.x / 2,
                      sy * ( aCoord.y - m_center.y ) * m_scale + m_screenSize.y / 2 );
+}
+} // namespace QOGFX
+
+
+namespace QOGFX
+{
+void VIEW::Add( VIEW_ITEM* aItem, int aDrawPriority )
+{
+    if( aItem && !Contains( aItem ) )
+        m_items.emplace_back( aItem, aDrawPriority );
+}
+
+
+void VIEW::Remove( VIEW_ITEM* aItem )
+{
+    std::erase_if( m_items, [&]( const auto& aEntry ) { return aEntry.first == aItem; } );
+}
+
+
+bool VIEW::Contains( const VIEW_ITEM* aItem ) const
+{
+    return std::any_of( m_items.begin(), m_items.end(), [&]( const auto& aEntry ) { return aEntry.first == aItem; } );
+}
+
+
+void VIEW::UpdateItems()
+{
+    if( m_pendingUpdates )
+    {
+        m_pendingUpdates = false;
+        MarkTargetDirty( TARGET_CACHED );
+    }
+}
+
+
+void VIEW::MarkDirty()
+{
+    for( bool& dirty : m_dirty )
+        dirty = true;
+}
+
+
+bool VIEW::IsDirty() const
+{
+    return std::any_of( std::begin( m_dirty ), std::end( m_dirty ), []( bool aDirty ) { return aDirty; } );
+}
+
+
+void VIEW::Redraw()
+{
+    ++m_redraws;
+    ClearTargetsDirty();
+}
+
+
+void VIEW::SetTopLayer( int aLayer, bool aEnabled )
+{
+    if( aEnabled )
+        m_topLayers.insert( aLayer );
+    else
+        m_topLayers.erase( aLayer );
+}
+
+
+VECTOR2D VIEW::GetViewportSize() const
+{
+    VECTOR2D size = ToWorld( m_screenSize, false );
+    return VECTOR2D( std::abs( size.x ), std::abs( size.y ) );
+}
+
+
+VECTOR2D VIEW::GetViewportOrigin() const
+{
+    VECTOR2D a = ToWorld( VECTOR2D( 0, 0 ) );
+    VECTOR2D b = ToWorld( m_screenSize );
+    return VECTOR2D( std::min( a.x, b.x ), std::min( a.y, b.y ) );
 }
 } // namespace QOGFX

@@ -6,7 +6,7 @@
 
 namespace QOGFX
 {
-wxDEFINE_EVENT( EVT_REFRESH_MOUSE, wxMouseEvent );
+wxDEFINE_EVENT( EVT_POINTER_REFRESH, wxMouseEvent );
 
 void VC_SETTINGS::Reset()
 {
@@ -18,6 +18,26 @@ void VC_SETTINGS::Reset()
     m_autoPan = false;
     m_autoPanAllowed = true;
     m_autoPanMargin = 0.02f;
+    m_settingsFlag = false;
+    m_raiseOnHover = false;
+    m_autoPanParameter = 0.15f;
+    m_autoPanAcceleration = 5.0f;
+    m_warpCursor = true;
+    m_zoomAcceleration = false;
+    m_zoomSpeed = 5;
+    m_zoomSpeedAuto = true;
+    m_zoomModifier = 0;
+    m_panHModifier = 308;
+    m_panVModifier = 306;
+    m_panKey = 0;
+    m_dragLeft = 0;
+    m_dragMiddle = 2;
+    m_dragRight = 2;
+    m_reverseZoom = false;
+    m_reversePanH = false;
+    m_keyboardCursorValid = false;
+    m_keyboardCursorCommand = 0;
+    m_keyboardCursorPosition = VECTOR2D( 0, 0 );
 }
 
 

@@ -31,6 +31,10 @@ struct GRID_SETTINGS
     int               fast_grid_2 = 1;    ///< grid chosen by the second fast-grid command
     bool              show = true;        ///< the grid is drawn
     bool              overrides_enabled = true; ///< per-item grid overrides apply
+    double            line_width = 1.0;   ///< grid line width, for the graphics layer
+    double            min_spacing = 10.0; ///< smallest grid spacing drawn, for the graphics layer
+    int               style = 0;          ///< grid drawing mode, 0 to 2
+    int               snap = 0;           ///< 0 always snap, 1 only while the grid shows, 2 never
 };
 
 
@@ -39,6 +43,7 @@ struct CURSOR_SETTINGS
 {
     bool always_show_cursor = false;
     int  cross_hair_mode = 0; ///< 0 small, 1 full window, 2 at 45 degrees
+    bool warp_cursor = false; ///< passed through to the graphics layer
 };
 
 #endif

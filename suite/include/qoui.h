@@ -32,6 +32,9 @@ void AddBitmapToMenuItem( wxMenuItem* aMenuItem, const wxBitmapBundle& aImage );
 /// Whether aFocus (the focused window when null) takes typed text.
 bool IsInputControlFocused( wxWindow* aFocus = nullptr );
 
+/// Whether the focused window belongs to a modal dialog that is being shown.
+bool IsModalDialogFocused();
+
 /// Whether aFocus (the focused window when null) is an input control that accepts input now.
 bool IsInputControlEditable( wxWindow* aFocus = nullptr );
 

@@ -17,6 +17,10 @@ extern const wxChar* const traceQoway;
 extern const wxChar* const traceGit;
 extern const wxChar* const tracePathsAndFiles;
 
+// Canvas drawing and zooming.
+extern const wxChar* const traceGalProfile;
+extern const wxChar* const traceZoomScroll;
+
 
 /// A key event as text for trace lines: its type, key code, Unicode key and modifiers.
 wxString dump( const wxKeyEvent& aEvent );

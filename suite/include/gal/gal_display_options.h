@@ -39,8 +39,15 @@ public:
     void AddObserver( GAL_DISPLAY_OPTIONS_OBSERVER* aObserver ) { m_observers.push_back( aObserver ); }
     void RemoveObserver( GAL_DISPLAY_OPTIONS_OBSERVER* aObserver );
 
-    bool            m_forceDisplayCursor = false; ///< the cursor shows even without a tool
-    CROSS_HAIR_MODE m_crossHairMode = CROSS_HAIR_MODE::SMALL_CROSSHAIR;
+    int             m_antialiasingMode = 0;    ///< 0 none, 1 fast, 2 high quality
+    int             m_gridStyle = 0;           ///< grid drawing mode, 0 to 2
+    int             m_gridSnapping = 0;        ///< 0 always snap, 1 only while the grid shows, else never
+    double          m_gridLineWidth = 1.0;     ///< passed through from the window's grid settings
+    double          m_gridMinSpacing = 10.0;   ///< passed through from the window's grid settings
+    bool            m_cursorFlag = false;      ///< passed through from the window's cursor settings
+    CROSS_HAIR_MODE m_crosshairMode = CROSS_HAIR_MODE::SMALL_CROSSHAIR;
+    bool            m_alwaysShowCrosshairs = false; ///< the crosshairs show even without a tool
+    double          m_scaleFactor = 1.0;       ///< canvas scale factor
 
 private:
     std::vector<GAL_DISPLAY_OPTIONS_OBSERVER*> m_observers;

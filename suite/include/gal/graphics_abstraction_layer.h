@@ -2,6 +2,7 @@
 #define QOGFX_GRAPHICS_ABSTRACTION_LAYER_H
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <color4d.h>
@@ -14,6 +15,8 @@ class GLYPH;
 
 namespace QOGFX
 {
+class GAL_DISPLAY_OPTIONS;
+
 /**
  * The graphics layer under a view: what it draws with and the grid it draws. The zoom factor
  * follows the view's scale; the grid is whatever the frame's tools set.
@@ -26,6 +29,54 @@ public:
 
     GAL( const GAL& ) = delete;
     GAL& operator=( const GAL& ) = delete;
+
+    // ---- Canvas services: readiness, context, frames, cursor ----
+
+    /// A layer that draws nothing, parametrised by aOptions.
+    explicit GAL( GAL_DISPLAY_OPTIONS& aOptions );
+
+    GAL_DISPLAY_OPTIONS* GetOptions() const { return m_options; }
+
+    virtual bool IsInitialized() const { return true; }
+    virtual bool IsVisible() const { return true; }
+
+    /// The drawing context is locked by LockContext with a cookie until UnlockContext with the
+    /// same cookie.
+    bool IsContextLocked() const { return m_contextLocked; }
+    void LockContext( int aCookie );
+    void UnlockContext( int aCookie );
+
+    /// Starts a frame; throws std::runtime_error when a drawing failure is scripted.
+    virtual void BeginDrawing();
+    virtual void EndDrawing() { ++m_framesDrawn; }
+    virtual void ClearScreen() { ++m_screenClears; }
+    virtual void DrawGrid() { ++m_gridDraws; }
+    virtual void DrawCursor( const VECTOR2D& aCursorPosition ) { m_lastCursor = aCursorPosition; }
+
+    /// Whether the back end keeps an overlay target of its own.
+    virtual bool HasOverlayTarget() const { return false; }
+
+    /// Frames between buffer swaps; 0 draws unsynchronised.
+    int  GetSwapInterval() const { return m_swapInterval; }
+    void SetSwapInterval( int aInterval ) { m_swapInterval = aInterval; }
+
+    void SetNativeCursorStyle( int aCursor, bool aHiDPI ) { m_nativeCursor = aCursor; }
+    int  GetNativeCursorStyle() const { return m_nativeCursor; }
+
+    void           SetClearColor( const COLOR4D& aColor ) { m_clearColor = aColor; }
+    const COLOR4D& GetClearColor() const { return m_clearColor; }
+    void           SetGridColor( const COLOR4D& aColor ) { m_gridColor = aColor; }
+    const COLOR4D& GetGridColor() const { return m_gridColor; }
+    void           SetCursorColor( const COLOR4D& aColor ) { m_cursorColor = aColor; }
+    const COLOR4D& GetCursorColor() const { return m_cursorColor; }
+
+    int             GetFramesDrawn() const { return m_framesDrawn; }
+    int             GetScreenClears() const { return m_screenClears; }
+    int             GetGridDraws() const { return m_gridDraws; }
+    const VECTOR2D& GetLastCursor() const { return m_lastCursor; }
+
+    /// The next BeginDrawing calls, one per text, throw std::runtime_error with that text.
+    static void ScriptDrawingFailures( const std::vector<std::string>& aTexts );
 
     double GetZoomFactor() const { return m_zoomFactor; }
     void   SetZoomFactor( double aZoomFactor ) { m_zoomFactor = aZoomFactor; }
@@ -75,6 +126,19 @@ public:
                      const std::vector<bool>& aFlagged = {} );
 
 private:
+    GAL_DISPLAY_OPTIONS* m_options = nullptr;
+    bool     m_contextLocked = false;
+    int      m_contextCookie = 0;
+    int      m_swapInterval = 1;
+    int      m_nativeCursor = 0;
+    int      m_framesDrawn = 0;
+    int      m_screenClears = 0;
+    int      m_gridDraws = 0;
+    VECTOR2D m_lastCursor;
+    COLOR4D  m_clearColor;
+    COLOR4D  m_gridColor;
+    COLOR4D  m_cursorColor;
+
     COLOR4D  m_fillColor;
     COLOR4D  m_strokeColor;
     COLOR4D  m_extraColor;

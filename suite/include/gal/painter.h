@@ -1,6 +1,7 @@
 #ifndef QOGFX_PAINTER_H
 #define QOGFX_PAINTER_H
 
+#include <set>
 #include <map>
 #include <algorithm>
 
@@ -38,6 +39,25 @@ public:
     const wxString& GetDefaultFont() const { return m_defaultFont; }
     void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
 
+    // ---- Canvas colours and high-contrast layers ----
+
+    const COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
+    void           SetBackgroundColor( const COLOR4D& aColor ) { m_backgroundColor = aColor; }
+    const COLOR4D& GetGridColor() const { return m_gridColor; }
+    void           SetGridColor( const COLOR4D& aColor ) { m_gridColor = aColor; }
+    const COLOR4D& GetCursorColor() const { return m_cursorColor; }
+    void           SetCursorColor( const COLOR4D& aColor ) { m_cursorColor = aColor; }
+
+    const std::set<int>& GetHighContrastLayers() const { return m_highContrastLayers; }
+    void                 SetHighContrastLayer( int aLayer ) { m_highContrastLayers = { aLayer }; }
+
+protected:
+    COLOR4D       m_backgroundColor = COLOR4D::UNSPECIFIED;
+    COLOR4D       m_gridColor;
+    COLOR4D       m_cursorColor;
+    std::set<int> m_highContrastLayers;
+
+public:
     // ---- Layer colours ----
 
     /// The colour of view layer aLayer; black when none was set.
@@ -49,8 +69,7 @@ public:
 
     void SetLayerColor( int aLayer, const QOGFX::COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
 
-    const QOGFX::COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
-    void                  SetBackgroundColor( const QOGFX::COLOR4D& aColor ) { m_backgroundColor = aColor; }
+
     // ---- Broken line styles ----
 
     /// Dash, dot and gap lengths for a line of width aLineWidth.
@@ -71,7 +90,6 @@ public:
 
 protected:
     std::map<int, QOGFX::COLOR4D> m_layerColors;
-    QOGFX::COLOR4D                m_backgroundColor = QOGFX::COLOR4D::UNSPECIFIED;
     wxString m_defaultFont;
     wxDC* m_printDC = nullptr;
     int   m_defaultPenWidth = 1;
@@ -93,6 +111,7 @@ public:
     virtual RENDER_SETTINGS* GetSettings() { return &m_defaultSettings; }
 
     GAL* GetGAL() const { return m_gal; }
+    void SetGAL( GAL* aGal ) { m_gal = aGal; }
 
 protected:
     GAL*            m_gal;

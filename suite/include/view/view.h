@@ -1,12 +1,16 @@
 #ifndef QOGFX_VIEW_H
 #define QOGFX_VIEW_H
 
+#include <set>
+#include <vector>
+
 #include <math/vector2d.h>
 
 namespace QOGFX
 {
 class GAL;
 class PAINTER;
+class VIEW_ITEM;
 
 /// Drawing targets of a view.
 enum RENDER_TARGET
@@ -105,7 +109,63 @@ public:
     /// A world point (aAbsolute) or a world distance in screen pixels.
     VECTOR2D ToScreen( const VECTOR2D& aCoord, bool aAbsolute = true ) const;
 
+    // ---- Canvas services: items, layers, targets, repaint ----
+
+    /// Adds an item drawn at aDrawPriority (lower first); not owned.
+    void Add( VIEW_ITEM* aItem, int aDrawPriority = -1 );
+    void Remove( VIEW_ITEM* aItem );
+    bool Contains( const VIEW_ITEM* aItem ) const;
+
+    /// Items waiting for an update; UpdateItems applies them.
+    void RequestItemUpdate() { m_pendingUpdates = true; }
+    bool HasPendingItemUpdates() const { return m_pendingUpdates; }
+
+    /// Applies the pending item updates, which marks the cached target dirty.
+    void UpdateItems();
+
+    /// Marks every target dirty.
+    void MarkDirty();
+    bool IsDirty() const;
+
+    /// Clears the drawing targets before a redraw.
+    void ClearTargets() { ++m_targetClears; }
+
+    /// Draws the items into the graphics layer; every target is clean afterwards.
+    void Redraw();
+
+    void ClearTopLayers() { m_topLayers.clear(); }
+    void SetTopLayer( int aLayer, bool aEnabled = true );
+    const std::set<int>& GetTopLayers() const { return m_topLayers; }
+    void UpdateAllLayersOrder() { ++m_layerOrderUpdates; }
+    void UpdateAllLayersColor() { ++m_layerColorUpdates; }
+
+    /// Whether the graphics layer is the accelerated one.
+    void SetUseOpenGL( bool aUseOpenGL ) { m_useOpenGL = aUseOpenGL; }
+    bool IsOpenGL() const { return m_useOpenGL; }
+
+    /// The visible world rectangle: origin, then size.
+    VECTOR2D GetViewportOrigin() const;
+    VECTOR2D GetViewportSize() const;
+
+    /// The boundary as origin and size; the boundary box set, or an empty one.
+    VECTOR2D GetBoundaryOrigin() const { return m_boundaryMin; }
+    VECTOR2D GetBoundarySize() const { return m_boundaryMax - m_boundaryMin; }
+
+    int GetRedraws() const { return m_redraws; }
+    int GetTargetClears() const { return m_targetClears; }
+    int GetLayerOrderUpdates() const { return m_layerOrderUpdates; }
+    int GetLayerColorUpdates() const { return m_layerColorUpdates; }
+
 private:
+    std::vector<std::pair<VIEW_ITEM*, int>> m_items;
+    std::set<int> m_topLayers;
+    bool          m_pendingUpdates = false;
+    bool          m_useOpenGL = false;
+    int           m_redraws = 0;
+    int           m_targetClears = 0;
+    int           m_layerOrderUpdates = 0;
+    int           m_layerColorUpdates = 0;
+
     double   m_scale;
     VECTOR2D m_center;
     VECTOR2D m_screenSize;

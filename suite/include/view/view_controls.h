@@ -11,7 +11,7 @@ class VIEW;
 
 /// Posted by a canvas's view controls, as a mouse event with the current pointer and modifier
 /// keys, when the pointer's world position changes while it keeps its place on the screen.
-wxDECLARE_EVENT( EVT_REFRESH_MOUSE, wxMouseEvent );
+wxDECLARE_EVENT( EVT_POINTER_REFRESH, wxMouseEvent );
 
 /// Everything that decides how the pointer and the cursor of a canvas behave.
 struct VC_SETTINGS
@@ -29,6 +29,28 @@ struct VC_SETTINGS
     bool     m_autoPan;             ///< the active tool wants the view to follow the pointer
     bool     m_autoPanAllowed;      ///< the user allows that
     float    m_autoPanMargin;       ///< border of the canvas, as a fraction of its size, that pans
+
+    // Pointer, wheel and drag input.
+    bool     m_settingsFlag;           ///< follows m_snapping; kept for the editors
+    bool     m_raiseOnHover;           ///< raise the editor when hovered while its sister is active
+    float    m_autoPanParameter;       ///< auto-pan speed, stored only
+    float    m_autoPanAcceleration;    ///< auto-pan step factor
+    bool     m_warpCursor;             ///< copied from the common settings; not read by the controls
+    bool     m_zoomAcceleration;
+    int      m_zoomSpeed;
+    bool     m_zoomSpeedAuto;
+    int      m_zoomModifier;           ///< key code; 0 none, 306 shift, 307 alt, 308 control
+    int      m_panHModifier;
+    int      m_panVModifier;
+    int      m_panKey;                 ///< key held to pan with the pointer; 0 none
+    int      m_dragLeft;               ///< 1 zoom, 2 pan, other values nothing
+    int      m_dragMiddle;
+    int      m_dragRight;
+    bool     m_reverseZoom;
+    bool     m_reversePanH;
+    bool     m_keyboardCursorValid;    ///< the cursor was last placed by arrow keys
+    long long m_keyboardCursorCommand;
+    VECTOR2D m_keyboardCursorPosition;
 };
 
 

@@ -235,11 +235,11 @@ TEST_F( GuiHotkeyCyclePopup, RepeatedCallsKeepItUpUntilTheCloseTimerRunsOut )
     EXPECT_EQ( m_popup->m_ChoiceList->GetSelection(), 1 );
 
     // Running out hides the popup and gives the canvas the focus.
-    int focusRequests = canvas()->GetFocusRequests();
+    int focusRequests = static_cast<TEST_DRAW_PANEL*>( canvas() )->m_focusRequests;
     m_popup->FireCloseTimer();
 
     EXPECT_FALSE( m_popup->IsShown() );
-    EXPECT_EQ( canvas()->GetFocusRequests(), focusRequests + 1 );
+    EXPECT_EQ( static_cast<TEST_DRAW_PANEL*>( canvas() )->m_focusRequests, focusRequests + 1 );
 
     // The next call starts a new run: shown and centred again.
     m_popup->Move( 20, 30 );
@@ -278,12 +278,13 @@ TEST_F( GuiHotkeyCyclePopup, TypedKeysGoToTheCanvasAsCharacters )
     std::vector<SEEN> atCanvas;
     std::vector<SEEN> atPopup;
 
-    canvas()->SetEventDispatcher(
+    DISPATCHER_SPY spy(
             [&]( wxEvent& aEvent )
             {
                 wxKeyEvent* key = dynamic_cast<wxKeyEvent*>( &aEvent );
                 atCanvas.push_back( { aEvent.GetEventType(), key ? key->GetKeyCode() : -1 } );
             } );
+    canvas()->SetEventDispatcher( &spy );
 
     for( const wxEventTypeTag<wxKeyEvent>& type : { wxEVT_CHAR, wxEVT_CHAR_HOOK, wxEVT_KEY_DOWN, wxEVT_KEY_UP } )
     {
@@ -350,7 +351,7 @@ TEST_F( GuiHotkeyCyclePopup, KeysDriveTheFrameToolsThroughTheCanvas )
     RECORDING_TOOLS tools( TC_KEYBOARD | TC_COMMAND );
     TOOL_DISPATCHER dispatcher( &tools.manager );
 
-    canvas()->SetEventDispatcher( [&]( wxEvent& aEvent ) { dispatcher.DispatchWxEvent( aEvent ); } );
+    canvas()->SetEventDispatcher( &dispatcher );
 
     m_popup->ShowSelection( wxS( "Presets" ), { wxS( "A" ), wxS( "B" ) }, 0 );
     m_popup->m_ChoiceList->SetFocus();

@@ -156,10 +156,10 @@ TEST_F( GuiDrawFrameSelectors, ChoosingAGridTheSeparatorOrTheEditor )
     wxCommandEvent choose( wxEVT_CHOICE, EDA_DRAW_FRAME::ID_GRID_SELECT );
 
     choice->SetSelection( 2 );
-    int focusBefore = m_frame.GetDrawPanel()->GetFocusRequests();
+    int focusBefore = static_cast<TEST_DRAW_PANEL*>( m_frame.GetDrawPanel() )->m_focusRequests;
     m_frame.OnSelectGrid( choose );
     EXPECT_EQ( actions(), std::vector<std::string>{ "gridPreset 2" } );
-    EXPECT_EQ( m_frame.GetDrawPanel()->GetFocusRequests(), focusBefore + 1 );
+    EXPECT_EQ( static_cast<TEST_DRAW_PANEL*>( m_frame.GetDrawPanel() )->m_focusRequests, focusBefore + 1 );
 
     // The separator only puts the selection back on the current grid.
     choice->SetSelection( 3 );

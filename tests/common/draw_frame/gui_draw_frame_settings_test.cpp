@@ -10,6 +10,8 @@
 #include <common_settings.h>
 #include <eda_item.h>
 #include <gal/graphics_abstraction_layer.h>
+#include <gal/opengl/opengl_gal.h>
+#include <gal/zoom_controller.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
 #include <tool/action_manager.h>
@@ -17,6 +19,7 @@
 #include <view/view.h>
 
 #include "assert_recorder.h"
+#include "modal_capture.h"
 #include "test_draw_frame.h"
 #include "test_env.h"
 #include "../tool_manager/tool_test_tools.h"
@@ -248,7 +251,8 @@ TEST_F( GuiDrawFrameSettings, FailedAcceleratedSwitchFallsBackForTheWholeProcess
                 SCOPED_ENV       noVariable( wxS( "ORVIL_SOFTWARE_RENDERING" ) );
                 COMMON_SETTINGS* common = Pgm().GetCommonSettings();
                 common->m_CanvasBackend = 1;
-                EDA_DRAW_PANEL_GAL::SetAcceleratedAvailable( false );
+                QOGFX::OPENGL_GAL::SetFeatureCheckError( wxS( "no shaders" ) );
+                MODAL_CAPTURE    boxes;
 
                 auto* first = new TEST_DRAW_FRAME( &m_qoway );
                 first->MakeCanvas();
@@ -285,12 +289,17 @@ TEST_F( GuiDrawFrameSettings, CommonSettingsChangeRestartsAutoSaveAndReloadsInpu
     Pgm().GetCommonSettings()->m_CanvasBackend = 2;
     Pgm().GetCommonSettings()->m_Backup.auto_save_interval = 0;
 
-    int loads = frame.GetDrawPanel()->GetViewControls()->GetSettingsLoads();
+    Pgm().GetCommonSettings()->m_ZoomSpeedAuto = false;
+    Pgm().GetCommonSettings()->m_ZoomSpeed = 9;
     frame.CommonSettingsChanged( 0 );
+    Pgm().GetCommonSettings()->m_ZoomSpeedAuto = true;
 
     EXPECT_FALSE( frame.AutoSaveTimerRunning() );
     EXPECT_FALSE( frame.AutoSaveArmed() );
-    EXPECT_EQ( frame.GetDrawPanel()->GetViewControls()->GetSettingsLoads(), loads + 1 );
+    auto* zoom = dynamic_cast<QOGFX::CONSTANT_ZOOM_CONTROLLER*>(
+            frame.GetDrawPanel()->GetViewControls()->GetZoomController() );
+    ASSERT_TRUE( zoom );
+    EXPECT_DOUBLE_EQ( zoom->GetScale(), 0.009 );
     EXPECT_EQ( frame.GetCanvasType(), EDA_DRAW_FRAME::CANVAS_SOFTWARE );
 
     Pgm().GetCommonSettings()->m_Backup.auto_save_interval = 7;
@@ -342,17 +351,17 @@ TEST_F( GuiDrawFrameSettings, ActivationRepaintsTheCanvasLaterAndOnlyIfItStillEx
     wxActivateEvent inactive( wxEVT_ACTIVATE, false );
     frame.GetEventHandler()->ProcessEvent( inactive );
     wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ( canvas->GetRepaintCount(), 0 );
+    EXPECT_EQ( canvas->GetPaintEventCount(), 0u );
 
     // The canvas is not on screen: the flag lets the one deferred repaint through.
     wxActivateEvent active( wxEVT_ACTIVATE, true );
     frame.GetEventHandler()->ProcessEvent( active );
-    EXPECT_TRUE( canvas->GetNextPaintWhenHidden() );
-    EXPECT_EQ( canvas->GetRepaintCount(), 0 );
+    EXPECT_TRUE( canvas->GetForcePaintOnce() );
+    EXPECT_EQ( canvas->GetPaintEventCount(), 0u );
 
     wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ( canvas->GetRepaintCount(), 1 );
-    EXPECT_FALSE( canvas->GetNextPaintWhenHidden() );
+    EXPECT_EQ( canvas->GetPaintEventCount(), 1u );
+    EXPECT_FALSE( canvas->GetForcePaintOnce() );
 
     // A canvas gone before the deferred call runs is not touched.
     frame.GetEventHandler()->ProcessEvent( active );

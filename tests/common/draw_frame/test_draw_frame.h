@@ -10,6 +10,7 @@
 #include <app_settings.h>
 #include <base_screen.h>
 #include <class_draw_panel_gal.h>
+#include "test_draw_panel.h"
 #include <eda_draw_frame.h>
 #include <origin_transforms.h>
 #include <page_info.h>
@@ -47,8 +48,8 @@ public:
     /// A 600 x 400 canvas on the software back end.
     EDA_DRAW_PANEL_GAL* MakeCanvas()
     {
-        m_drawPanel = new EDA_DRAW_PANEL_GAL( this, wxID_ANY, wxPoint( 0, 0 ), wxSize( 600, 400 ), m_displayOptions,
-                                              EDA_DRAW_PANEL_GAL::GAL_TYPE_CAIRO );
+        m_drawPanel = new TEST_DRAW_PANEL( this, wxSize( 600, 400 ), m_displayOptions,
+                                           EDA_DRAW_PANEL_GAL::GAL_TYPE_CAIRO );
         m_screen = new BASE_SCREEN();
         return m_drawPanel;
     }

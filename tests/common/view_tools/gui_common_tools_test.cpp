@@ -828,7 +828,7 @@ TEST_F( GuiCommonTools, CursorDisplayIsStoredAndWrittenEveryTime )
         frame.Run( *c.action );
         written++;
 
-        EXPECT_EQ( static_cast<int>( frame.m_displayOptions.m_crossHairMode ), c.mode );
+        EXPECT_EQ( static_cast<int>( frame.m_displayOptions.m_crosshairMode ), c.mode );
         EXPECT_EQ( frame.Window().cursor.cross_hair_mode, c.mode );
         EXPECT_EQ( frame.Window().cursor.always_show_cursor, c.always );
         EXPECT_EQ( Count( frame.m_journal, "write display options" ), written );

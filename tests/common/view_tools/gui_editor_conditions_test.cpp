@@ -140,7 +140,7 @@ TEST_F( GuiEditorConditions, CursorFormsAreExclusive )
 
     for( int mode : { 0, 1, 2, 3, -1 } )
     {
-        m_frame->m_displayOptions.m_crossHairMode = static_cast<QOGFX::CROSS_HAIR_MODE>( mode );
+        m_frame->m_displayOptions.m_crosshairMode = static_cast<QOGFX::CROSS_HAIR_MODE>( mode );
 
         for( int i = 0; i < 3; ++i )
             EXPECT_EQ( forms[i]( m_selection ), i == mode ) << "mode " << mode << ", condition " << i;

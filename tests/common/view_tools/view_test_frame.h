@@ -166,8 +166,8 @@ public:
 
     void WriteDisplayOptions( WINDOW_SETTINGS& aSettings ) override
     {
-        aSettings.cursor.always_show_cursor = m_displayOptions.m_forceDisplayCursor;
-        aSettings.cursor.cross_hair_mode = static_cast<int>( m_displayOptions.m_crossHairMode );
+        aSettings.cursor.always_show_cursor = m_displayOptions.m_alwaysShowCrosshairs;
+        aSettings.cursor.cross_hair_mode = static_cast<int>( m_displayOptions.m_crosshairMode );
         Note( "write display options" );
     }
 

@@ -8,9 +8,9 @@
 
 
 AGENT_SIGN_IN::AGENT_SIGN_IN( wxEvtHandler* aWindow ) :
-        m_window( aWindow ),
         m_readConfig( ReadSupabaseConfig ),
-        m_makeAuth( []() { return std::make_unique<AGENT_AUTH>(); } )
+        m_makeAuth( []() { return std::make_unique<AGENT_AUTH>(); } ),
+        m_window( aWindow )
 {
 }
 

@@ -29,6 +29,40 @@ void forEachPolygonSegment( const SHAPE_POLY_SET::POLYGON& aPolygon, FN&& aFn )
     }
 }
 
+/// The smallest squared distance from aTarget (a point or a segment) to an edge of aPolygon, with
+/// the nearest edge point in aNearest; the largest value, aNearest untouched, without edges.
+template <typename TARGET>
+int64_t nearestOnPolygonEdges( const SHAPE_POLY_SET::POLYGON& aPolygon, const TARGET& aTarget, VECTOR2I* aNearest )
+{
+    bool     first = true;
+    int64_t  best = 0;
+    VECTOR2I nearest;
+
+    forEachPolygonSegment( aPolygon,
+                           [&]( const SEG& aSeg )
+                           {
+                               const int64_t d = aSeg.SquaredDistance( aTarget );
+
+                               if( first || d < best )
+                               {
+                                   best = d;
+                                   nearest = aSeg.NearestPoint( aTarget );
+                                   first = false;
+                               }
+
+                               return best > 0;
+                           } );
+
+    if( first )
+        return std::numeric_limits<int64_t>::max();
+
+    if( aNearest )
+        *aNearest = nearest;
+
+    return best;
+}
+
+
 bool polySetCollideWrite( int64_t aDistSq, int aClearance, const VECTOR2I& aNearest, int* aActual,
                           VECTOR2I* aLocation )
 {
@@ -59,29 +93,7 @@ int64_t SHAPE_POLY_SET::SquaredDistanceToPolygon( const VECTOR2I& aPoint, int aP
         return 0;
     }
 
-    bool     first = true;
-    int64_t  best = 0;
-    VECTOR2I nearest;
-
-    forEachPolygonSegment( m_polygons[aPolygonIndex],
-                           [&]( const SEG& aSeg )
-                           {
-                               const int64_t d = aSeg.SquaredDistance( aPoint );
-
-                               if( first || d < best )
-                               {
-                                   best = d;
-                                   nearest = aSeg.NearestPoint( aPoint );
-                                   first = false;
-                               }
-
-                               return best > 0;
-                           } );
-
-    if( aNearest && !first )
-        *aNearest = nearest;
-
-    return first ? std::numeric_limits<int64_t>::max() : best;
+    return nearestOnPolygonEdges( m_polygons[aPolygonIndex], aPoint, aNearest );
 }
 
 
@@ -99,32 +111,7 @@ int64_t SHAPE_POLY_SET::SquaredDistanceToPolygon( const SEG& aSegment, int aPoly
         return 0;
     }
 
-    bool     first = true;
-    int64_t  best = 0;
-    VECTOR2I nearest;
-
-    forEachPolygonSegment( m_polygons[aPolygonIndex],
-                           [&]( const SEG& aSeg )
-                           {
-                               const int64_t d = aSeg.SquaredDistance( aSegment );
-
-                               if( first || d < best )
-                               {
-                                   best = d;
-                                   nearest = aSeg.NearestPoint( aSegment );
-                                   first = false;
-                               }
-
-                               return best > 0;
-                           } );
-
-    if( aNearest && !first )
-        *aNearest = nearest;
-
-    if( first )
-        return std::numeric_limits<int64_t>::max();
-
-    return std::max<int64_t>( best, 0 );
+    return std::max<int64_t>( nearestOnPolygonEdges( m_polygons[aPolygonIndex], aSegment, aNearest ), 0 );
 }
 
 

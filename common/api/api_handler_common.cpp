@@ -21,9 +21,11 @@ namespace
 {
 constexpr int PROJECT_DOCUMENT_TYPE = 6;
 
-bool namesProjectDocument( const types::DocumentSpecifier* aDocument )
+/// Whether aRequest names a document, and that document is a project.
+template <typename REQUEST>
+bool namesProjectDocument( const REQUEST& aRequest )
 {
-    return aDocument && aDocument->type() == PROJECT_DOCUMENT_TYPE;
+    return aRequest.has_document() && aRequest.document().type() == PROJECT_DOCUMENT_TYPE;
 }
 
 
@@ -73,7 +75,7 @@ PROJECT* API_HANDLER_COMMON::resolveProject( const REQUEST& aRequest )
 {
     SETTINGS_MANAGER& manager = Pgm().GetSettingsManager();
 
-    if( aRequest.has_document() && namesProjectDocument( &aRequest.document() ) )
+    if( namesProjectDocument( aRequest ) )
     {
         wxString path = wxString::FromUTF8( aRequest.document().project().path() );
 
@@ -304,7 +306,7 @@ API_HANDLER_COMMON::handleSetNetClassAssignments( const HANDLER_CONTEXT<SetNetCl
 HANDLER_RESULT<project::TextVariables>
 API_HANDLER_COMMON::handleGetTextVariables( const HANDLER_CONTEXT<GetTextVariables>& aCtx )
 {
-    if( !aCtx.Request.has_document() || !namesProjectDocument( &aCtx.Request.document() ) )
+    if( !namesProjectDocument( aCtx.Request ) )
         return apiError( AS_UNHANDLED );
 
     PROJECT* project = resolveProject( aCtx.Request );
@@ -324,7 +326,7 @@ API_HANDLER_COMMON::handleGetTextVariables( const HANDLER_CONTEXT<GetTextVariabl
 HANDLER_RESULT<API_HANDLER_COMMON::EMPTY>
 API_HANDLER_COMMON::handleSetTextVariables( const HANDLER_CONTEXT<SetTextVariables>& aCtx )
 {
-    if( !aCtx.Request.has_document() || !namesProjectDocument( &aCtx.Request.document() ) )
+    if( !namesProjectDocument( aCtx.Request ) )
         return apiError( AS_UNHANDLED );
 
     PROJECT* project = resolveProject( aCtx.Request );
@@ -348,7 +350,7 @@ API_HANDLER_COMMON::handleSetTextVariables( const HANDLER_CONTEXT<SetTextVariabl
 HANDLER_RESULT<ExpandTextVariablesResponse>
 API_HANDLER_COMMON::handleExpandTextVariables( const HANDLER_CONTEXT<ExpandTextVariables>& aCtx )
 {
-    if( !aCtx.Request.has_document() || !namesProjectDocument( &aCtx.Request.document() ) )
+    if( !namesProjectDocument( aCtx.Request ) )
         return apiError( AS_UNHANDLED );
 
     PROJECT*                    project = resolveProject( aCtx.Request );

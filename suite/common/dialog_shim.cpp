@@ -25,6 +25,22 @@ DIALOG_SHIM::DIALOG_SHIM( wxWindow* aParent, wxWindowID aId, const wxString& aTi
         wxDialog( aParent, aId, aTitle, aPos, aSize, aStyle, aName ),
         QOWAY_HOLDER( switchboardAbove( aParent ), QOWAY_HOLDER::DIALOG )
 {
+    Bind( wxEVT_SHOW,
+          [this]( wxShowEvent& aEvent )
+          {
+              if( aEvent.IsShown() && m_initialFocusTarget )
+              {
+                  // The toolkit gives the first control the focus while showing; take it after.
+                  CallAfter(
+                          [this]
+                          {
+                              if( m_initialFocusTarget )
+                                  m_initialFocusTarget->SetFocus();
+                          } );
+              }
+
+              aEvent.Skip();
+          } );
 }
 
 

@@ -2,6 +2,7 @@
 #define DIALOG_SHIM_H
 
 #include <map>
+#include <set>
 #include <string>
 
 #include <wx/dialog.h>
@@ -43,6 +44,10 @@ public:
     void SetBlockingClose( bool aBlocking ) { m_blockingClose = aBlocking; }
     bool IsBlockingClose() const { return m_blockingClose; }
 
+    /// Leaves aControl out of whatever the dialog restores from earlier showings.
+    void OptOut( wxWindow* aControl ) { m_optedOut.insert( aControl ); }
+    bool IsOptedOut( wxWindow* aControl ) const { return m_optedOut.count( aControl ) > 0; }
+
 protected:
     /// Fits the dialog to its layout, which then is its minimum size, and centres it.
     void finishDialogSettings();
@@ -50,9 +55,13 @@ protected:
     /// Key under which the dialog's state is remembered.
     std::string m_DialogKey;
 
+    /// The control given the keyboard focus when the dialog is shown.
+    wxWindow* m_initialFocusTarget = nullptr;
+
 private:
     std::map<wxWindow*, UNIT_BINDER*> m_unitBinders;
     bool                              m_blockingClose = false;
+    std::set<wxWindow*>               m_optedOut;
 };
 
 #endif

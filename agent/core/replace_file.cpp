@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 
 
-bool AgentReplaceFile( const wxString& aPath, const std::string& aText )
+bool AgentReplaceFile( const wxString& aPath, const std::string& aText, int aMode )
 {
     wxFileName  target( aPath );
     std::string temporary = std::string( target.GetPath().fn_str() ) + "/." + std::string( target.GetName().fn_str() )
@@ -22,7 +22,7 @@ bool AgentReplaceFile( const wxString& aPath, const std::string& aText )
     if( fd < 0 )
         return false;
 
-    fchmod( fd, 0600 );
+    fchmod( fd, static_cast<mode_t>( aMode ) );
     size_t written = 0;
     bool   ok = true;
 

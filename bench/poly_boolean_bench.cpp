@@ -60,9 +60,10 @@ ClipperLib::Paths benchRaw( const SHAPE_POLY_SET& aSet )
 }
 
 /// The median seconds of aOurs and of aRaw over aRounds, the two run in turn so that a change
-/// of load on a shared machine hits both alike.
+/// of load on a shared machine hits both alike. aPrepare, when given, runs untimed before each
+/// call of aOurs.
 std::pair<double, double> benchSeconds( const std::function<void()>& aOurs, const std::function<void()>& aRaw,
-                                        int aRounds )
+                                        int aRounds, const std::function<void()>& aPrepare = {} )
 {
     std::vector<double> ours;
     std::vector<double> raw;
@@ -76,6 +77,9 @@ std::pair<double, double> benchSeconds( const std::function<void()>& aOurs, cons
 
     for( int i = 0; i < std::max( 1, aRounds ); ++i )
     {
+        if( aPrepare )
+            aPrepare();
+
         ours.push_back( once( aOurs ) );
         raw.push_back( once( aRaw ) );
     }
@@ -157,8 +161,11 @@ int main( int argc, char** argv )
         s_cacheFriendly = cacheFriendly;
         SetReviziTuningSource( []() { REVIZI_TUNING t; t.m_EnableCacheFriendlyFracture = s_cacheFriendly; return t; } );
 
-        const auto [ours, raw] = benchSeconds( [&]() { SHAPE_POLY_SET r = holed; r.Fracture( true ); },
-                                               [&]() { benchRawClip( ClipperLib::ctUnion, rawHoled, {} ); }, rounds );
+        // The set is copied outside the timing: the raw call reads its input without copying it.
+        SHAPE_POLY_SET work;
+        const auto [ours, raw] = benchSeconds( [&]() { work.Fracture( true ); },
+                                               [&]() { benchRawClip( ClipperLib::ctUnion, rawHoled, {} ); }, rounds,
+                                               [&]() { work = holed; } );
         benchReport( cacheFriendly ? "fracture (cache-friendly)" : "fracture (slow)", ours, raw );
     }
 

@@ -467,37 +467,3 @@ bool ReadVcsSignIn( const std::string& aUrl, VCS_SIGN_IN& aSignIn )
 
     return !aSignIn.token.empty() && !aSignIn.user.empty();
 }
-
-
-bool ReplaceFileAtomically( const wxString& aPath, const std::string& aBytes )
-{
-    std::string path( aPath.fn_str() );
-    std::string temp = path + ".XXXXXX";
-    int         fd = mkstemp( temp.data() );
-
-    if( fd < 0 )
-        return false;
-
-    bool ok = fchmod( fd, 0600 ) == 0;
-    size_t written = 0;
-
-    while( ok && written < aBytes.size() )
-    {
-        ssize_t count = write( fd, aBytes.data() + written, aBytes.size() - written );
-
-        if( count < 0 && errno == EINTR )
-            continue;
-
-        ok = count > 0;
-        written += ok ? count : 0;
-    }
-
-    ok = ok && fsync( fd ) == 0;
-    ok = close( fd ) == 0 && ok;
-    ok = ok && rename( temp.c_str(), path.c_str() ) == 0;
-
-    if( !ok )
-        unlink( temp.c_str() );
-
-    return ok;
-}

@@ -4,6 +4,8 @@
 #include <map>
 #include <string>
 
+#include <core/atomic_write.h>
+
 #include <nlohmann/json_fwd.hpp>
 #include <wx/string.h>
 
@@ -96,9 +98,5 @@ struct VCS_SIGN_IN
 };
 
 bool ReadVcsSignIn( const std::string& aUrl, VCS_SIGN_IN& aSignIn );
-
-/// Replaces aPath with aBytes through a 0600 file beside it renamed over it (a link at aPath is
-/// replaced, never followed); false when that fails, with aPath unchanged.
-bool ReplaceFileAtomically( const wxString& aPath, const std::string& aBytes );
 
 #endif

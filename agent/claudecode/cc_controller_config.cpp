@@ -12,43 +12,8 @@
 #include <wx/log.h>
 
 #include <common_settings.h>
+#include <core/atomic_write.h>
 #include <tools/tool_registry.h>
-
-namespace
-{
-/// Writes aText to aPath afresh, readable by the user alone: a file beside it is filled and
-/// renamed over the path, so a link planted there is replaced, never followed.
-bool ccWritePrivateFile( const std::string& aPath, const std::string& aText )
-{
-    std::string temp = aPath + ".XXXXXX";
-    int         fd = mkstemp( temp.data() );
-
-    if( fd < 0 )
-        return false;
-
-    bool   ok = fchmod( fd, S_IRUSR | S_IWUSR ) == 0;
-    size_t done = 0;
-
-    while( ok && done < aText.size() )
-    {
-        ssize_t n = write( fd, aText.data() + done, aText.size() - done );
-
-        if( n < 0 && errno == EINTR )
-            continue;
-
-        ok = n > 0;
-        done += ok ? static_cast<size_t>( n ) : 0;
-    }
-
-    ok = close( fd ) == 0 && ok;
-    ok = ok && rename( temp.c_str(), aPath.c_str() ) == 0;
-
-    if( !ok )
-        unlink( temp.c_str() );
-
-    return ok;
-}
-} // namespace
 
 
 std::string CC_CONTROLLER::GenerateMcpConfig()
@@ -99,7 +64,7 @@ std::string CC_CONTROLLER::GenerateMcpConfig()
     std::string path = wxFileName::GetTempDir().utf8_string() + "/nuv_cc_mcp.json";
     std::string text = config.dump( 2, ' ', false, nlohmann::json::error_handler_t::replace );
 
-    if( !ccWritePrivateFile( path, text ) )
+    if( !ReplaceFileAtomically( path, text, 0600 ) )
     {
         wxLogError( wxS( "CC_CONTROLLER: Failed to write MCP config to %s" ), wxString::FromUTF8( path ) );
         return std::string();

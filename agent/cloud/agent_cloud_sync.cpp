@@ -15,7 +15,7 @@
 #include <wx/stdpaths.h>
 
 #include <core/chat_history_store.h>
-#include <core/replace_file.h>
+#include <core/atomic_write.h>
 #include <nuv/agent_auth.h>
 #include <token_destination.h>
 
@@ -443,7 +443,7 @@ void AGENT_CLOUD_SYNC::DownloadChatsWithToken( const std::string& aAccessToken, 
         }
 
         // Written beside the old chat and renamed over it: a failed write leaves the old one.
-        if( !AgentReplaceFile( chatsDir + wxS( "/" ) + wxString::FromUTF8( name ), data ) )
+        if( !ReplaceFileAtomically( chatsDir + wxS( "/" ) + wxString::FromUTF8( name ), data ) )
             continue;
 
         wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Downloaded chat %s (%zu bytes)" ), wxString::FromUTF8( name ),
@@ -785,7 +785,7 @@ void AGENT_CLOUD_SYNC::SaveSyncState()
         wxFileName::Mkdir( folder, 0700, wxPATH_MKDIR_FULL );
 
     // Written beside the old file and renamed over it, so a failed write keeps the last state.
-    AgentReplaceFile( wxString::FromUTF8( GetSyncStatePath() ),
+    ReplaceFileAtomically( wxString::FromUTF8( GetSyncStatePath() ),
                       m_syncState->dump( 2, ' ', false, json::error_handler_t::replace ) );
 }
 

@@ -1,5 +1,5 @@
 #include <core/chat_history_store.h>
-#include <core/replace_file.h>
+#include <core/atomic_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -155,7 +155,7 @@ bool CHAT_HISTORY_STORE::SaveChat( const nlohmann::json& aMessages )
     if( !wxFileName::DirExists( dir ) && !wxFileName::Mkdir( dir, 0700, wxPATH_MKDIR_FULL ) )
         return false;
 
-    return AgentReplaceFile( GetChatFilePath(), text );
+    return ReplaceFileAtomically( GetChatFilePath(), text );
 }
 
 

@@ -1,5 +1,7 @@
 #include <agent_log/agent_monitor_log.h>
 
+#include <core/atomic_write.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -251,23 +253,8 @@ void AGENT_MONITOR_LOG::TruncateIfNeeded()
     if( !ok )
         return;
 
-    // The cut goes to a hidden file beside the log, renamed over it: a crash keeps one or the other.
-    std::string temporary = m_logPath + ".cut-XXXXXX";
-    size_t      slash = temporary.rfind( '/' );
-    temporary.insert( slash + 1, "." );
-    std::vector<char> pattern( temporary.begin(), temporary.end() );
-    pattern.push_back( '\0' );
-    int fd = mkstemp( pattern.data() );
-
-    if( fd < 0 )
-        return;
-
-    fchmod( fd, 0600 );
-    ok = writeAll( fd, kept ) && fsync( fd ) == 0;
-    ok = ::close( fd ) == 0 && ok;
-
-    if( !ok || std::rename( pattern.data(), m_logPath.c_str() ) != 0 )
-        std::remove( pattern.data() );
+    // Renamed over the log in one step: a crash keeps one or the other.
+    ReplaceFileAtomically( m_logPath, kept, 0600 );
 }
 
 

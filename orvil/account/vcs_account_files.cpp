@@ -15,6 +15,7 @@
 #include <wx/utils.h>
 
 #include <nuv/url_query.h>
+#include <core/atomic_write.h>
 
 const char* const HostedGitHubHost = "github.com";
 const char* const HostedGitLabHost = "gitlab.com";
@@ -167,40 +168,6 @@ wxString HostedGitRecordPath()
 }
 
 
-bool ReplaceFilePrivately( const wxString& aPath, const std::string& aBytes )
-{
-    std::string path( aPath.fn_str() );
-    std::string temp = path + ".XXXXXX";
-    int         fd = mkstemp( temp.data() );
-
-    if( fd < 0 )
-        return false;
-
-    bool   ok = fchmod( fd, 0600 ) == 0;
-    size_t written = 0;
-
-    while( ok && written < aBytes.size() )
-    {
-        ssize_t count = write( fd, aBytes.data() + written, aBytes.size() - written );
-
-        if( count < 0 && errno == EINTR )
-            continue;
-
-        ok = count > 0;
-        written += ok ? static_cast<size_t>( count ) : 0;
-    }
-
-    ok = ok && fsync( fd ) == 0;
-    ok = close( fd ) == 0 && ok;
-    ok = ok && rename( temp.c_str(), path.c_str() ) == 0;
-
-    if( !ok )
-        unlink( temp.c_str() );
-
-    return ok;
-}
-
-
 bool StoreHostedGitAccount( const HOSTED_GIT_ACCOUNT& aAccount )
 {
     wxString                 credentials = HostedGitCredentialsPath();
@@ -210,12 +177,12 @@ bool StoreHostedGitAccount( const HOSTED_GIT_ACCOUNT& aAccount )
 
     // A file that exists but cannot be read is left alone: its other lines would be lost.
     if( !wxFileName::Exists( credentials ) || readCredentialFileLines( credentials, lines ) )
-        ok = ReplaceFilePrivately( credentials, MergeCredentialLines( lines, aAccount ) );
+        ok = ReplaceFileAtomically( credentials, MergeCredentialLines( lines, aAccount ) );
 
     wxString folder = wxStandardPaths::Get().GetUserDataDir();
 
     if( !wxFileName::DirExists( folder ) )
         wxFileName::Mkdir( folder, 0777 );
 
-    return ReplaceFilePrivately( HostedGitRecordPath(), MakeConnectionRecord( aAccount ) ) && ok;
+    return ReplaceFileAtomically( HostedGitRecordPath(), MakeConnectionRecord( aAccount ) ) && ok;
 }

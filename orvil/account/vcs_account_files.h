@@ -51,9 +51,6 @@ wxString HostedGitCredentialsPath();
 /// "vcs_credentials.json" in the program's user data folder.
 wxString HostedGitRecordPath();
 
-/// Replaces aPath with aBytes through a 0600 file beside it that is renamed over it; false (with
-/// aPath unchanged) when that fails.
-bool ReplaceFilePrivately( const wxString& aPath, const std::string& aBytes );
 
 /// Writes the credential line into the credential file and the connection record, both 0600.
 /// Files that cannot be written are passed over; false when either was.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <grid_settings.h>
+#include <core/atomic_write.h>
 #include <notifications_manager.h>
 #include <paths.h>
 #include <trace_helpers.h>
@@ -404,52 +405,6 @@ wxString freeBadName( const wxString& aFile )
 
     return name;
 }
-
-
-/// Writes aText to a fresh file beside aTarget and renames it over aTarget. An existing file's
-/// mode is kept; a new file is for its owner only.
-bool writeReplacing( const std::string& aTarget, const std::string& aText )
-{
-    struct stat st;
-    mode_t      mode = 0600;
-
-    if( stat( aTarget.c_str(), &st ) == 0 )
-        mode = st.st_mode & 07777;
-
-    std::string temp = aTarget + ".XXXXXX";
-    int         fd = mkstemp( temp.data() );
-
-    if( fd < 0 )
-        return false;
-
-    bool        ok = fchmod( fd, mode ) == 0;
-    const char* data = aText.data();
-    size_t      left = aText.size();
-
-    while( ok && left > 0 )
-    {
-        ssize_t written = write( fd, data, left );
-
-        if( written < 0 && errno == EINTR )
-            continue;
-
-        ok = written > 0;
-
-        if( ok )
-        {
-            data += written;
-            left -= static_cast<size_t>( written );
-        }
-    }
-
-    ok = close( fd ) == 0 && ok;
-    ok = ok && std::rename( temp.c_str(), aTarget.c_str() ) == 0;
-
-    if( !ok )
-        unlink( temp.c_str() );
-
-    return ok;
-}
 } // namespace
 
 
@@ -504,7 +459,7 @@ bool JSON_SETTINGS::SaveToFile( const wxString& aFolder, bool aForce )
         m_loadFailed = false;
     }
 
-    if( !writeReplacing( target, text ) )
+    if( !ReplaceFileAtomically( target, text, KEEP_FILE_MODE ) )
     {
         reportProblem( wxString::Format( _( "The settings file '%s' cannot be saved." ), targetText ) );
         return false;

@@ -41,20 +41,25 @@ void attachHead( git_repository* aRepo, const std::string& aRefName, git_commit*
 /// later operations see the index file as it is on disk.
 void reloadIndex( git_repository* aRepo );
 
-/// Keeps the strings behind a git_strarray alive.
+/// A git_strarray over its own copies of the paths, so it stays valid however the paths were
+/// passed (a braced list is a temporary gone after the constructor).
 struct PATHSPEC
 {
-    explicit PATHSPEC( const std::vector<std::string>& aPaths )
+    explicit PATHSPEC( std::vector<std::string> aPaths ) : m_paths( std::move( aPaths ) )
     {
-        for( const std::string& path : aPaths )
-            m_pointers.push_back( const_cast<char*>( path.c_str() ) );
+        for( std::string& path : m_paths )
+            m_pointers.push_back( path.data() );
 
         m_array.strings = m_pointers.data();
         m_array.count = m_pointers.size();
     }
 
-    std::vector<char*> m_pointers;
-    git_strarray       m_array;
+    PATHSPEC( const PATHSPEC& ) = delete;
+    PATHSPEC& operator=( const PATHSPEC& ) = delete;
+
+    std::vector<std::string> m_paths;
+    std::vector<char*>       m_pointers;
+    git_strarray             m_array;
 };
 } // namespace GIT_BRIDGE
 

@@ -341,7 +341,7 @@ TEST_F( VcsRequests, TextDiffComparisons )
         { first, "", "one\ntwo\n", "one\nTWO\nthree\nfour\n", "\n-two\n+TWO\n+three\n+four\n", "@@ -0,0" },
         { first, second, "one\ntwo\n", "one\nTWO\n", "\n-two\n+TWO\n", "three" },
         { "HEAD~1", "HEAD", "one\ntwo\n", "one\nTWO\n", "\n-two\n+TWO\n", "three" },
-        { "no-such-rev", second, "", "one\nTWO\n", "@@ -0,0 +1,2 @@\n+one\n+TWO\n", "-" },
+        { "no-such-rev", second, "", "one\nTWO\n", "--- /dev/null\n+++ b/a.txt\n@@ -0,0 +1,2 @@\n+one\n+TWO\n", "-one" },
     };
 
     for( const CASE& c : cases )
@@ -354,6 +354,8 @@ TEST_F( VcsRequests, TextDiffComparisons )
         std::string patch = diff["patch"];
         EXPECT_NE( patch.find( c.added ), std::string::npos ) << patch;
         EXPECT_EQ( patch.find( "\n" + c.missing ), std::string::npos ) << patch;
+        // The path asked for is the only one diffed.
+        EXPECT_EQ( patch.find( "bin.dat" ), std::string::npos ) << patch;
     }
 
     // An untracked file without a final line break is written as a new file.

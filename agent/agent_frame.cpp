@@ -1,5 +1,6 @@
 #include <agent_frame.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <thread>
@@ -241,8 +242,16 @@ AGENT_FRAME::~AGENT_FRAME()
     {
         m_llmClient->m_cancelRequested.exchange( true );
 
-        for( int i = 0; i < AGENT_CANCEL_POLLS && m_llmClient->m_running.load(); ++i )
-            std::this_thread::sleep_for( std::chrono::milliseconds( AGENT_CANCEL_POLL_MS ) );
+        // Polled against a deadline, so a loaded machine's late wake-ups do not stretch the wait.
+        const auto deadline = std::chrono::steady_clock::now()
+                              + std::chrono::milliseconds( AGENT_CANCEL_POLLS * AGENT_CANCEL_POLL_MS );
+
+        while( m_llmClient->m_running.load() && std::chrono::steady_clock::now() < deadline )
+        {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>( deadline
+                                                                               - std::chrono::steady_clock::now() );
+            std::this_thread::sleep_for( std::min( left, std::chrono::milliseconds( AGENT_CANCEL_POLL_MS ) ) );
+        }
 
         if( m_llmClient->m_running.load() )
             wxLogWarning( wxS( "LLM request did not finish within timeout during AGENT_FRAME destruction" ) );

@@ -287,10 +287,6 @@ std::string FOOTPRINT_GENERATOR::GetDescription( const std::string& aName, const
 }
 
 
-std::string FOOTPRINT_GENERATOR::CheckLibraryName( const std::string& aLibrary )
-{
-    return fgLibraryNameProblem( aLibrary );
-}
 
 
 std::string FOOTPRINT_GENERATOR::Execute( const std::string& aName, const json& aInput )

@@ -91,9 +91,6 @@ protected:
 
     /// The text of a new footprint file; empty when the package is refused.
     static std::string SynthesizeFootprint( const PackageData& aPackage, const std::string& aFootprintName );
-
-    /// Why aLibrary cannot name a project library; empty when it can.
-    static std::string CheckLibraryName( const std::string& aLibrary );
 };
 
 #endif

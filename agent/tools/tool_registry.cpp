@@ -12,8 +12,10 @@
 
 #include <tools/datasheet_handler.h>
 #include <tools/handlers/check_status_handler.h>
+#include <tools/handlers/component_search_handler.h>
 #include <tools/handlers/create_project_handler.h>
 #include <tools/handlers/file_io_handler.h>
+#include <tools/handlers/footprint_generator.h>
 #include <tools/handlers/netclass_generator.h>
 #include <tools/handlers/pcb_autoroute_handler.h>
 #include <tools/handlers/pending_tool_handlers.h>

@@ -115,6 +115,7 @@ public:
         wxString claude_code_program; ///< the Claude Code program: a name looked for, or a path
         wxString tool_server_version; ///< version of the tool server package that "uvx" runs
         bool     show_diff_overlays = true; ///< the agent's pending changes are shown in the editors
+        wxString parts_search_url; ///< the parts-search tool server; empty: its tools are not offered
     } m_Agent;
 
     /// The web pages of the program's common settings, or the defaults when there are none.

@@ -39,25 +39,3 @@ SYMBOL_IMPORTER::SYMBOL_IMPORTER() :
         PENDING_TOOL_HANDLER( { "sch_import_symbol" }, { "sch_import_symbol" } )
 {
 }
-
-
-namespace
-{
-const std::vector<std::string> PARTS_SEARCH_TOOLS = { "jlc_search",        "jlc_list_attributes", "jlc_get_part",
-                                                      "jlc_find_alternatives", "jlc_validate_bom", "jlc_get_pinout",
-                                                      "jlc_export_bom",    "mouser_search",       "mouser_get_part",
-                                                      "digikey_search",    "digikey_get_part",    "cse_search",
-                                                      "cse_get_orvil" };
-} // namespace
-
-
-COMPONENT_SEARCH_HANDLER::COMPONENT_SEARCH_HANDLER() :
-        PENDING_TOOL_HANDLER( PARTS_SEARCH_TOOLS, { PARTS_SEARCH_TOOLS.begin(), PARTS_SEARCH_TOOLS.end() } )
-{
-}
-
-
-FOOTPRINT_GENERATOR::FOOTPRINT_GENERATOR() :
-        PENDING_TOOL_HANDLER( { "generate_footprint" }, { "generate_footprint" } )
-{
-}

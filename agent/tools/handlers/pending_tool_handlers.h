@@ -44,18 +44,4 @@ public:
     SYMBOL_IMPORTER();
 };
 
-/// The thirteen parts-search tools, asynchronous.
-class COMPONENT_SEARCH_HANDLER : public PENDING_TOOL_HANDLER
-{
-public:
-    COMPONENT_SEARCH_HANDLER();
-};
-
-/// "generate_footprint", asynchronous.
-class FOOTPRINT_GENERATOR : public PENDING_TOOL_HANDLER
-{
-public:
-    FOOTPRINT_GENERATOR();
-};
-
 #endif

@@ -19,6 +19,7 @@
 #include <tools/handlers/pending_tool_handlers.h>
 #include <tools/handlers/python_tool_handler.h>
 #include <tools/handlers/screenshot_handler.h>
+#include <tools/handlers/symbol_generator.h>
 #include <tools/util/gui_thread_call.h>
 
 

@@ -29,12 +29,6 @@ void PENDING_TOOL_HANDLER::ExecuteAsync( const std::string& aName, const nlohman
 }
 
 
-SYMBOL_GENERATOR::SYMBOL_GENERATOR() :
-        PENDING_TOOL_HANDLER( { "generate_symbol" }, { "generate_symbol" } )
-{
-}
-
-
 SYMBOL_IMPORTER::SYMBOL_IMPORTER() :
         PENDING_TOOL_HANDLER( { "sch_import_symbol" }, { "sch_import_symbol" } )
 {
@@ -60,4 +54,13 @@ COMPONENT_SEARCH_HANDLER::COMPONENT_SEARCH_HANDLER() :
 FOOTPRINT_GENERATOR::FOOTPRINT_GENERATOR() :
         PENDING_TOOL_HANDLER( { "generate_footprint" }, { "generate_footprint" } )
 {
+}
+
+
+std::string FOOTPRINT_GENERATOR::DoGenerate( const std::string& aPartNumber, const std::string& aManufacturer,
+                                             const std::string& aDatasheetUrl, const std::string& aComponentId,
+                                             const std::string& aLibraryName, const std::string& aProjectPath,
+                                             bool aForce )
+{
+    return "{\"error\":\"Footprint generation is not available in this build.\"}";
 }

@@ -30,13 +30,6 @@ private:
     std::set<std::string>    m_asyncNames;
 };
 
-/// "generate_symbol", asynchronous.
-class SYMBOL_GENERATOR : public PENDING_TOOL_HANDLER
-{
-public:
-    SYMBOL_GENERATOR();
-};
-
 /// "sch_import_symbol", asynchronous.
 class SYMBOL_IMPORTER : public PENDING_TOOL_HANDLER
 {
@@ -56,6 +49,11 @@ class FOOTPRINT_GENERATOR : public PENDING_TOOL_HANDLER
 {
 public:
     FOOTPRINT_GENERATOR();
+
+    /// Makes or matches a footprint for a component; a JSON text with "lib_id" or "error".
+    std::string DoGenerate( const std::string& aPartNumber, const std::string& aManufacturer,
+                            const std::string& aDatasheetUrl, const std::string& aComponentId,
+                            const std::string& aLibraryName, const std::string& aProjectPath, bool aForce );
 };
 
 #endif

@@ -29,12 +29,6 @@ void PENDING_TOOL_HANDLER::ExecuteAsync( const std::string& aName, const nlohman
 }
 
 
-SYMBOL_IMPORTER::SYMBOL_IMPORTER() :
-        PENDING_TOOL_HANDLER( { "sch_import_symbol" }, { "sch_import_symbol" } )
-{
-}
-
-
 namespace
 {
 const std::vector<std::string> PARTS_SEARCH_TOOLS = { "jlc_search",        "jlc_list_attributes", "jlc_get_part",

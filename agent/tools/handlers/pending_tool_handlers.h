@@ -30,13 +30,6 @@ private:
     std::set<std::string>    m_asyncNames;
 };
 
-/// "sch_import_symbol", asynchronous.
-class SYMBOL_IMPORTER : public PENDING_TOOL_HANDLER
-{
-public:
-    SYMBOL_IMPORTER();
-};
-
 /// The thirteen parts-search tools, asynchronous.
 class COMPONENT_SEARCH_HANDLER : public PENDING_TOOL_HANDLER
 {

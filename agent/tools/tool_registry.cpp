@@ -21,6 +21,8 @@
 #include <tools/handlers/pending_tool_handlers.h>
 #include <tools/handlers/python_tool_handler.h>
 #include <tools/handlers/screenshot_handler.h>
+#include <tools/handlers/symbol_generator.h>
+#include <tools/handlers/symbol_importer.h>
 #include <tools/util/gui_thread_call.h>
 
 

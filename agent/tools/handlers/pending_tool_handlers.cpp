@@ -27,15 +27,3 @@ void PENDING_TOOL_HANDLER::ExecuteAsync( const std::string& aName, const nlohman
 {
     PostAsyncToolComplete( aHandler, { aToolUseId, aName, UnavailableText( aName ), false } );
 }
-
-
-SYMBOL_GENERATOR::SYMBOL_GENERATOR() :
-        PENDING_TOOL_HANDLER( { "generate_symbol" }, { "generate_symbol" } )
-{
-}
-
-
-SYMBOL_IMPORTER::SYMBOL_IMPORTER() :
-        PENDING_TOOL_HANDLER( { "sch_import_symbol" }, { "sch_import_symbol" } )
-{
-}

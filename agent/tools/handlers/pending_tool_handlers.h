@@ -30,18 +30,4 @@ private:
     std::set<std::string>    m_asyncNames;
 };
 
-/// "generate_symbol", asynchronous.
-class SYMBOL_GENERATOR : public PENDING_TOOL_HANDLER
-{
-public:
-    SYMBOL_GENERATOR();
-};
-
-/// "sch_import_symbol", asynchronous.
-class SYMBOL_IMPORTER : public PENDING_TOOL_HANDLER
-{
-public:
-    SYMBOL_IMPORTER();
-};
-
 #endif

@@ -304,7 +304,7 @@ TEST_F( ToolRegistry, AsynchronousCallsCompleteOnce )
     ASSERT_EQ( sink.m_asyncResults.size(), 1u );
     EXPECT_EQ( sink.m_asyncResults[0].toolUseId, "id1" );
     EXPECT_EQ( sink.m_asyncResults[0].toolName, "generate_symbol" );
-    EXPECT_EQ( sink.m_asyncResults[0].result, "Error: The tool 'generate_symbol' is not available in this build." );
+    EXPECT_EQ( sink.m_asyncResults[0].result, "{\"error\": \"datasheet_url is required\"}" );
     EXPECT_FALSE( sink.m_asyncResults[0].success );
 }
 

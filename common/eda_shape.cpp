@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include <wx/debug.h>
 
 #include <bezier_curves.h>
+#include <eda_item.h>
+#include <eda_units.h>
+#include <origin_transforms.h>
+#include <properties/property.h>
 #include <geometry/roundrect.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
@@ -1318,3 +1323,210 @@ void EDA_SHAPE::SetRectangleWidth( const int& aWidth )
     m_rectangleWidth = aWidth;
     m_end.x = m_start.x + aWidth;
 }
+
+
+// ---- Property description ----
+
+UI_FILL_MODE EDA_SHAPE::GetUIFillMode() const
+{
+    switch( m_fill )
+    {
+    case NO_FILL: return UI_FILL_MODE::NONE;
+    case HATCH: return UI_FILL_MODE::HATCH;
+    case REVERSE_HATCH: return UI_FILL_MODE::REVERSE_HATCH;
+    case CROSS_HATCH: return UI_FILL_MODE::CROSS_HATCH;
+    default: return UI_FILL_MODE::SOLID;
+    }
+}
+
+
+void EDA_SHAPE::SetUIFillMode( UI_FILL_MODE aFill )
+{
+    switch( aFill )
+    {
+    case UI_FILL_MODE::NONE: SetFillMode( NO_FILL ); break;
+    case UI_FILL_MODE::HATCH: SetFillMode( HATCH ); break;
+    case UI_FILL_MODE::REVERSE_HATCH: SetFillMode( REVERSE_HATCH ); break;
+    case UI_FILL_MODE::CROSS_HATCH: SetFillMode( CROSS_HATCH ); break;
+    default: SetFilled( true ); break;
+    }
+}
+
+
+IMPLEMENT_ENUM_TO_WXANY( SHAPE_T )
+IMPLEMENT_ENUM_TO_WXANY( LINE_STYLE )
+IMPLEMENT_ENUM_TO_WXANY( UI_FILL_MODE )
+
+
+namespace
+{
+const EDA_SHAPE* inspectedShape( INSPECTABLE* aObject )
+{
+    return aObject ? dynamic_cast<const EDA_SHAPE*>( aObject ) : nullptr;
+}
+
+
+bool shapeHasKind( INSPECTABLE* aObject, std::initializer_list<SHAPE_T> aKinds )
+{
+    const EDA_SHAPE* shape = inspectedShape( aObject );
+
+    if( !shape )
+        return false;
+
+    return std::find( aKinds.begin(), aKinds.end(), shape->GetShape() ) != aKinds.end();
+}
+
+
+VALIDATOR_RESULT validateCornerRadius( const wxAny& aValue, EDA_ITEM* aItem )
+{
+    if( !aValue.CheckType<int>() )
+    {
+        wxOnAssert( "common/eda_shape", __LINE__, "operator()", "aValue.CheckType<int>()",
+                    wxS( "Expecting int-containing value" ) );
+    }
+
+    int radius = 0;
+
+    if( aValue.CheckType<int>() )
+        radius = aValue.As<int>();
+    else
+        aValue.GetAs( &radius );
+
+    const EDA_SHAPE* shape = aItem ? dynamic_cast<const EDA_SHAPE*>( aItem ) : nullptr;
+
+    if( !shape )
+        return std::nullopt;
+
+    int limit = std::min( std::abs( shape->GetRectangleWidth() ), std::abs( shape->GetRectangleHeight() ) ) / 2;
+
+    if( radius > limit )
+        return std::make_unique<VALIDATION_ERROR_TOO_LARGE<int>>( radius, limit, EDA_DATA_TYPE::DISTANCE );
+
+    if( radius < 0 )
+        return std::make_unique<VALIDATION_ERROR_TOO_SMALL<int>>( radius, 0, EDA_DATA_TYPE::DISTANCE );
+
+    return std::nullopt;
+}
+} // namespace
+
+
+EDA_SHAPE_DESC::EDA_SHAPE_DESC()
+{
+    ENUM_NAME_TABLE<SHAPE_T>::Instance()
+            .Add( SHAPE_T::S_SEGMENT, wxTRANSLATE( "Segment" ) )
+            .Add( SHAPE_T::S_RECT, wxTRANSLATE( "Rectangle" ) )
+            .Add( SHAPE_T::S_ARC, wxTRANSLATE( "Arc" ) )
+            .Add( SHAPE_T::S_CIRCLE, wxTRANSLATE( "Circle" ) )
+            .Add( SHAPE_T::S_POLYGON, wxTRANSLATE( "Polygon" ) )
+            .Add( SHAPE_T::S_CURVE, wxTRANSLATE( "Bezier" ) );
+
+    FillEnumTableIfEmpty<LINE_STYLE>( { { LINE_STYLE::SOLID, wxTRANSLATE( "Solid" ) },
+                                        { LINE_STYLE::DASH, wxTRANSLATE( "Dashed" ) },
+                                        { LINE_STYLE::DOT, wxTRANSLATE( "Dotted" ) },
+                                        { LINE_STYLE::DASH_DOT, wxTRANSLATE( "Dash-Dot" ) },
+                                        { LINE_STYLE::DASH_DOT_DOT, wxTRANSLATE( "Dash-Dot-Dot" ) } } );
+
+    FillEnumTableIfEmpty<UI_FILL_MODE>( { { UI_FILL_MODE::NONE, wxTRANSLATE( "None" ) },
+                                          { UI_FILL_MODE::SOLID, wxTRANSLATE( "Solid" ) },
+                                          { UI_FILL_MODE::HATCH, wxTRANSLATE( "Hatch" ) },
+                                          { UI_FILL_MODE::REVERSE_HATCH, wxTRANSLATE( "Reverse Hatch" ) },
+                                          { UI_FILL_MODE::CROSS_HATCH, wxTRANSLATE( "Cross-hatch" ) } } );
+
+    PROPERTY_MANAGER& registry = PROPERTY_MANAGER::Instance();
+    registry.RegisterType( TYPE_HASH( EDA_SHAPE ), TYPE_NAME( EDA_SHAPE ) );
+
+    const wxString group = wxS( "Shape Properties" );
+
+    auto startEnd = []( INSPECTABLE* aObject )
+    {
+        return inspectedShape( aObject )
+               && !shapeHasKind( aObject, { SHAPE_T::S_CIRCLE, SHAPE_T::S_POLYGON } );
+    };
+
+    auto circle = []( INSPECTABLE* aObject ) { return shapeHasKind( aObject, { SHAPE_T::S_CIRCLE } ); };
+    auto rect = []( INSPECTABLE* aObject ) { return shapeHasKind( aObject, { SHAPE_T::S_RECT } ); };
+    auto arc = []( INSPECTABLE* aObject ) { return shapeHasKind( aObject, { SHAPE_T::S_ARC } ); };
+
+    auto fill = []( INSPECTABLE* aObject )
+    {
+        if( EDA_ITEM* item = dynamic_cast<EDA_ITEM*>( aObject ) )
+        {
+            if( item->Type() == BRD_TEXTBOX_T || item->Type() == BRD_TABLECELL_T )
+                return false;
+        }
+
+        return shapeHasKind( aObject, { SHAPE_T::S_RECT, SHAPE_T::S_CIRCLE, SHAPE_T::S_POLYGON, SHAPE_T::S_CURVE } );
+    };
+
+    using COORD = ORIGIN_TRANSFORMS;
+
+    registry.AddProperty( new PROPERTY_ENUM<EDA_SHAPE, SHAPE_T>( wxS( "Shape" ), nullptr, &EDA_SHAPE::GetShape ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Start X" ), &EDA_SHAPE::SetStartX,
+                                                        &EDA_SHAPE::GetStartX, PT_COORD, COORD::ABS_X_COORD ),
+                          group )
+            .SetAvailableFunc( startEnd );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Start Y" ), &EDA_SHAPE::SetStartY,
+                                                        &EDA_SHAPE::GetStartY, PT_COORD, COORD::ABS_Y_COORD ),
+                          group )
+            .SetAvailableFunc( startEnd );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Center X" ), &EDA_SHAPE::SetCenterX,
+                                                        &EDA_SHAPE::GetStartX, PT_COORD, COORD::ABS_X_COORD ),
+                          group )
+            .SetAvailableFunc( circle );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Center Y" ), &EDA_SHAPE::SetCenterY,
+                                                        &EDA_SHAPE::GetStartY, PT_COORD, COORD::ABS_Y_COORD ),
+                          group )
+            .SetAvailableFunc( circle );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Radius" ), &EDA_SHAPE::SetRadius,
+                                                        &EDA_SHAPE::GetRadius, PT_SIZE ),
+                          group )
+            .SetAvailableFunc( circle );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "End X" ), &EDA_SHAPE::SetEndX, &EDA_SHAPE::GetEndX,
+                                                        PT_COORD, COORD::ABS_X_COORD ),
+                          group )
+            .SetAvailableFunc( startEnd );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "End Y" ), &EDA_SHAPE::SetEndY, &EDA_SHAPE::GetEndY,
+                                                        PT_COORD, COORD::ABS_Y_COORD ),
+                          group )
+            .SetAvailableFunc( startEnd );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Width" ), &EDA_SHAPE::SetRectangleWidth,
+                                                        &EDA_SHAPE::GetRectangleWidth, PT_SIZE ),
+                          group )
+            .SetAvailableFunc( rect );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Height" ), &EDA_SHAPE::SetRectangleHeight,
+                                                        &EDA_SHAPE::GetRectangleHeight, PT_SIZE ),
+                          group )
+            .SetAvailableFunc( rect );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Corner Radius" ), &EDA_SHAPE::SetCornerRadius,
+                                                        &EDA_SHAPE::GetCornerRadius, PT_SIZE ),
+                          group )
+            .SetAvailableFunc( rect )
+            .SetValidator( validateCornerRadius );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, int>( wxS( "Line Width" ), &EDA_SHAPE::SetWidth,
+                                                        &EDA_SHAPE::GetWidth, PT_SIZE ),
+                          group );
+    registry.AddProperty( new PROPERTY_ENUM<EDA_SHAPE, LINE_STYLE>( wxS( "Line Style" ), &EDA_SHAPE::SetLineStyle,
+                                                                    &EDA_SHAPE::GetLineStyle ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, COLOR4D>( wxS( "Line Color" ), &EDA_SHAPE::SetLineColor,
+                                                            &EDA_SHAPE::GetLineColor ),
+                          group )
+            .SetMark( 3 );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, EDA_ANGLE>( wxS( "Angle" ), nullptr, &EDA_SHAPE::GetArcAngle,
+                                                              PT_DECIDEGREE ),
+                          group )
+            .SetAvailableFunc( arc );
+    registry.AddProperty( new PROPERTY_ENUM<EDA_SHAPE, UI_FILL_MODE>( wxS( "Fill" ), &EDA_SHAPE::SetUIFillMode,
+                                                                      &EDA_SHAPE::GetUIFillMode ),
+                          group )
+            .SetAvailableFunc( fill );
+    registry.AddProperty( new PROPERTY<EDA_SHAPE, COLOR4D>( wxS( "Fill Color" ), &EDA_SHAPE::SetFillColor,
+                                                            &EDA_SHAPE::GetFillColor ),
+                          group )
+            .SetAvailableFunc( fill )
+            .SetMark( 3 );
+}
+
+
+static EDA_SHAPE_DESC s_edaShapeDesc;

@@ -13,6 +13,7 @@
 #include <geometry/shape.h>
 #include <math/box2.h>
 #include <math/vector2d.h>
+#include <properties/enum_to_wxany.h>
 #include <stroke_params.h>
 
 class SHAPE_LINE_CHAIN;
@@ -47,6 +48,19 @@ enum FILL_T : int
     REVERSE_HATCH = 6,     ///< lines of slope +1
     CROSS_HATCH = 7
 };
+
+/// The fill a user chooses; maps onto the stored fill.
+enum class UI_FILL_MODE : int
+{
+    NONE = 0,
+    SOLID = 1,
+    HATCH = 2,
+    REVERSE_HATCH = 3,
+    CROSS_HATCH = 4
+};
+
+DECLARE_ENUM_TO_WXANY( SHAPE_T )
+DECLARE_ENUM_TO_WXANY( UI_FILL_MODE )
 
 /// The mid point of an arc with the start, end and centre it belongs to.
 struct ARC_MID_CACHE
@@ -141,8 +155,8 @@ public:
     void       SetLineStyle( LINE_STYLE aStyle ) { m_stroke.SetLineStyle( aStyle ); }
     LINE_STYLE GetLineStyle() const;
 
-    void           SetLineColor( const COLOR4D& aColor ) { m_stroke.SetColor( aColor ); }
-    const COLOR4D& GetLineColor() const { return m_stroke.GetColor(); }
+    void    SetLineColor( const COLOR4D& aColor ) { m_stroke.SetColor( aColor ); }
+    COLOR4D GetLineColor() const { return m_stroke.GetColor(); }
 
     const STROKE_PARAMS& GetStroke() const { return m_stroke; }
     void                 SetStroke( const STROKE_PARAMS& aStroke );
@@ -150,8 +164,13 @@ public:
     void   SetFillMode( FILL_T aFill );
     FILL_T GetFillMode() const { return m_fill; }
 
-    void           SetFillColor( const COLOR4D& aColor ) { m_fillColor = aColor; }
-    const COLOR4D& GetFillColor() const { return m_fillColor; }
+    /// Solid kinds read as SOLID, anything unknown too; SOLID and unknown values write a solid
+    /// fill through `SetFilled`.
+    UI_FILL_MODE GetUIFillMode() const;
+    void         SetUIFillMode( UI_FILL_MODE aFill );
+
+    void    SetFillColor( const COLOR4D& aColor ) { m_fillColor = aColor; }
+    COLOR4D GetFillColor() const { return m_fillColor; }
 
     int  GetCornerRadius() const { return m_cornerRadius; }
     void SetCornerRadius( int aRadius );
@@ -306,6 +325,14 @@ protected:
     mutable std::unique_ptr<SHAPE_POLY_SET> m_poly;
     int                            m_editState = 0;
     bool                           m_proxyItem = false;
+};
+
+
+/// Registers the shape's properties; one static instance in the shape unit.
+class EDA_SHAPE_DESC
+{
+public:
+    EDA_SHAPE_DESC();
 };
 
 #endif

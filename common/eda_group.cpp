@@ -31,6 +31,15 @@ void EDA_GROUP::RemoveItem( EDA_ITEM* aItem )
 }
 
 
+void EDA_GROUP::RemoveAll()
+{
+    for( EDA_ITEM* item : m_items )
+        item->SetOwningGroup( nullptr );
+
+    m_items.clear();
+}
+
+
 std::vector<QOID> EDA_GROUP::GetGroupMemberIds() const
 {
     std::vector<QOID> ids;

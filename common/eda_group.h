@@ -25,6 +25,9 @@ public:
     /// Takes aItem out of the group; an item that is not a member is left alone.
     void RemoveItem( EDA_ITEM* aItem );
 
+    /// Takes every member out; none names this group afterwards.
+    void RemoveAll();
+
     const std::unordered_set<EDA_ITEM*>& GetItems() const { return m_items; }
 
     /// Identifiers of the members, in the order the group stores them.

@@ -19,6 +19,7 @@
 #include <geometry/shape_simple.h>
 #include <gr_text.h>
 #include <math/util.h>
+#include <properties/property.h>
 #include <string_utils.h>
 #include <trigo.h>
 
@@ -537,3 +538,97 @@ void EDA_TEXT::ClearBoundingBoxCache()
     std::lock_guard<std::mutex> lock( m_bboxCacheMutex );
     m_bboxCache.clear();
 }
+
+
+// ---- Property description ----
+
+int EDA_TEXT::GetThicknessForProperty() const
+{
+    if( GetTextThickness() != 0 )
+        return GetTextThickness();
+
+    int width = IsBold() ? GetPenSizeForBold( GetTextWidth() ) : GetPenSizeForNormal( GetTextWidth() );
+    return ClampTextPenSize( width, GetTextSize(), false );
+}
+
+
+IMPLEMENT_ENUM_TO_WXANY( GR_TEXT_H_ALIGN_T )
+IMPLEMENT_ENUM_TO_WXANY( GR_TEXT_V_ALIGN_T )
+
+
+EDA_TEXT_DESC::EDA_TEXT_DESC()
+{
+    FillEnumTableIfEmpty<GR_TEXT_H_ALIGN_T>( { { GR_TEXT_H_ALIGN_LEFT, wxTRANSLATE( "Left" ) },
+                                               { GR_TEXT_H_ALIGN_CENTER, wxTRANSLATE( "Center" ) },
+                                               { GR_TEXT_H_ALIGN_RIGHT, wxTRANSLATE( "Right" ) } } );
+
+    FillEnumTableIfEmpty<GR_TEXT_V_ALIGN_T>( { { GR_TEXT_V_ALIGN_TOP, wxTRANSLATE( "Top" ) },
+                                               { GR_TEXT_V_ALIGN_CENTER, wxTRANSLATE( "Center" ) },
+                                               { GR_TEXT_V_ALIGN_BOTTOM, wxTRANSLATE( "Bottom" ) } } );
+
+    PROPERTY_MANAGER& registry = PROPERTY_MANAGER::Instance();
+    registry.RegisterType( TYPE_HASH( EDA_TEXT ), TYPE_NAME( EDA_TEXT ) );
+
+    registry.AddProperty( new PROPERTY<EDA_TEXT, double>( wxS( "Orientation" ), &EDA_TEXT::SetOrientationDegrees,
+                                                          &EDA_TEXT::GetOrientationDegrees, PT_DEGREE ),
+                          wxEmptyString );
+
+    const wxString group = wxS( "Text Properties" );
+
+    registry.AddProperty( new PROPERTY<EDA_TEXT, wxString>( wxS( "Text" ), &EDA_TEXT::SetText, &EDA_TEXT::GetText ),
+                          group );
+
+    registry.AddProperty( new PROPERTY<EDA_TEXT, wxString>( wxS( "Font" ), &EDA_TEXT::SetFontByName,
+                                                            &EDA_TEXT::GetFontNameForProperty ),
+                          group )
+            .SetMark( 3 )
+            .SetChoicesFunc( []( INSPECTABLE* aObject )
+                             {
+                                 return EDA_TEXT::GetFontChoices( dynamic_cast<EDA_ITEM*>( aObject ) );
+                             } );
+
+    registry.AddProperty( new PROPERTY<EDA_TEXT, bool>( wxS( "Auto Thickness" ), &EDA_TEXT::SetAutoThickness,
+                                                        &EDA_TEXT::GetAutoThickness ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, int>( wxS( "Thickness" ), &EDA_TEXT::SetTextThickness,
+                                                       &EDA_TEXT::GetThicknessForProperty, PT_SIZE ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, bool>( wxS( "Italic" ), &EDA_TEXT::SetItalic, &EDA_TEXT::IsItalic ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, bool>( wxS( "Bold" ), &EDA_TEXT::SetBold, &EDA_TEXT::IsBold ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, bool>( wxS( "Mirrored" ), &EDA_TEXT::SetMirrored,
+                                                        &EDA_TEXT::IsMirrored ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, bool>( wxS( "Visible" ), &EDA_TEXT::SetVisible,
+                                                        &EDA_TEXT::IsVisible ),
+                          group )
+            .SetAvailableFunc( []( INSPECTABLE* aObject )
+                               {
+                                   EDA_ITEM* item = aObject ? dynamic_cast<EDA_ITEM*>( aObject ) : nullptr;
+                                   return item && ( item->Type() == BRD_FIELD_T || item->Type() == SCH_FIELD_T );
+                               } );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, int>( wxS( "Width" ), &EDA_TEXT::SetTextWidth,
+                                                       &EDA_TEXT::GetTextWidth, PT_SIZE ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, int>( wxS( "Height" ), &EDA_TEXT::SetTextHeight,
+                                                       &EDA_TEXT::GetTextHeight, PT_SIZE ),
+                          group );
+    registry.AddProperty( new PROPERTY_ENUM<EDA_TEXT, GR_TEXT_H_ALIGN_T>( wxS( "Horizontal Justification" ),
+                                                                          &EDA_TEXT::SetHorizJustify,
+                                                                          &EDA_TEXT::GetHorizJustify ),
+                          group );
+    registry.AddProperty( new PROPERTY_ENUM<EDA_TEXT, GR_TEXT_V_ALIGN_T>( wxS( "Vertical Justification" ),
+                                                                          &EDA_TEXT::SetVertJustify,
+                                                                          &EDA_TEXT::GetVertJustify ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, COLOR4D>( wxS( "Color" ), &EDA_TEXT::SetTextColor,
+                                                           &EDA_TEXT::GetTextColor ),
+                          group );
+    registry.AddProperty( new PROPERTY<EDA_TEXT, wxString>( wxS( "Hyperlink" ), &EDA_TEXT::SetHyperlink,
+                                                            &EDA_TEXT::GetHyperlink ),
+                          group );
+}
+
+
+static EDA_TEXT_DESC s_edaTextDesc;

@@ -12,6 +12,7 @@
 #include <font/glyph.h>
 #include <font/text_attributes.h>
 #include <math/box2.h>
+#include <properties/enum_to_wxany.h>
 
 class EDA_ITEM;
 class EDA_SEARCH_DATA;
@@ -31,6 +32,9 @@ namespace QOGFX
 {
 class RENDER_SETTINGS;
 }
+
+DECLARE_ENUM_TO_WXANY( GR_TEXT_H_ALIGN_T )
+DECLARE_ENUM_TO_WXANY( GR_TEXT_V_ALIGN_T )
 
 /// The text part of a design item: the stored and shown text, its attributes, position, link, and
 /// caches of its outline glyphs and of its boxes per line.
@@ -61,6 +65,13 @@ public:
     const TEXT_ATTRIBUTES& GetAttributes() const { return m_attributes; }
 
     void SetTextThickness( int aWidth );
+
+    /// The explicit width, or when none the width derived from size and boldness.
+    int GetThicknessForProperty() const;
+
+    double GetOrientationDegrees() const { return GetTextAngle().AsDegrees(); }
+    void   SetOrientationDegrees( double aDegrees ) { SetTextAngle( EDA_ANGLE( aDegrees ) ); }
+
     int  GetTextThickness() const { return m_attributes.m_StrokeWidth; }
     int  GetEffectiveTextPenWidth( int aDefaultPenWidth = 0 ) const;
 
@@ -261,6 +272,14 @@ private:
     wxString                              m_pendingFontName;
     VECTOR2I                              m_pos;
     bool                                  m_visible = true;
+};
+
+
+/// Registers the text's properties; one static instance in the text unit.
+class EDA_TEXT_DESC
+{
+public:
+    EDA_TEXT_DESC();
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include <color4d.h>
 #include <dsnlexer.h>
 #include <math/vector2d.h>
+#include <properties/enum_to_wxany.h>
 
 class OUTPUTFORMATTER;
 class SHAPE;
@@ -33,6 +34,8 @@ enum class LINE_STYLE : int
     DASH_DOT = 3,
     DASH_DOT_DOT = 4
 };
+
+DECLARE_ENUM_TO_WXANY( LINE_STYLE )
 
 struct LINE_STYLE_DESC
 {

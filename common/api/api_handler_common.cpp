@@ -385,19 +385,6 @@ API_HANDLER_COMMON::handleGetPluginSettingsPath( const HANDLER_CONTEXT<GetPlugin
 }
 
 
-HANDLER_RESULT<types::Box2>
-API_HANDLER_COMMON::handleGetTextExtents( const HANDLER_CONTEXT<GetTextExtents>& aCtx )
-{
-    return badRequest( "Text measurement is not available" );
-}
-
-
-HANDLER_RESULT<GetTextAsShapesResponse>
-API_HANDLER_COMMON::handleGetTextAsShapes( const HANDLER_CONTEXT<GetTextAsShapes>& aCtx )
-{
-    return badRequest( "Text measurement is not available" );
-}
-
 
 // The requests that name their project.
 template PROJECT* API_HANDLER_COMMON::resolveProject( const GetNetClasses& );

@@ -5,7 +5,13 @@
 #include <google/protobuf/empty.pb.h>
 #include <qoapi/common/commands/base_commands.pb.h>
 
+class EDA_TEXT;
 class PROJECT;
+
+namespace google::protobuf
+{
+class Any;
+}
 
 /// The API commands every program of the suite serves, whatever editor is open: version and
 /// paths, the project's net classes and their assignments, and its text variables.
@@ -58,6 +64,11 @@ public:
     HANDLER_RESULT<qoapi::common::commands::GetTextAsShapesResponse>
     handleGetTextAsShapes( const HANDLER_CONTEXT<qoapi::common::commands::GetTextAsShapes>& aCtx );
 
+protected:
+    /// Reads a text message into the measuring item; false when it cannot be read.
+    virtual bool decodeText( EDA_TEXT& aText, const google::protobuf::Any& aMessage ) const;
+
+public:
     /// The project a request works on: the loaded project its document of type 6 names, else
     /// the active project. Never null.
     template <typename REQUEST>

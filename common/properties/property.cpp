@@ -1,5 +1,8 @@
 #include <properties/property.h>
 
+#include <eda_units.h>
+#include <units_provider.h>
+
 PROPERTY_BASE::PROPERTY_BASE( const wxString& aName, PROPERTY_DISPLAY aDisplay,
                               ORIGIN_TRANSFORMS::COORD_TYPES_T aCoordType ) :
         m_name( aName ),
@@ -47,4 +50,11 @@ const wxString& UndefinedEnumName()
 {
     static const wxString undefined( wxS( "UNDEFINED" ) );
     return undefined;
+}
+
+
+wxString ValidationLimitText( UNITS_PROVIDER* aUnits, double aLimit, EDA_DATA_TYPE aType )
+{
+    return EDA_UNIT_UTILS::UI::StringFromValue( aUnits->GetIuScale(), aUnits->GetUserUnits(), aLimit,
+                                                aType != EDA_DATA_TYPE::UNITLESS, EDA_DATA_TYPE::DISTANCE );
 }

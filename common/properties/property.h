@@ -21,6 +21,8 @@
 
 class EDA_ITEM;
 class INSPECTABLE;
+class UNITS_PROVIDER;
+enum class EDA_DATA_TYPE : int;
 
 /// How an editor shows a property's value.
 enum PROPERTY_DISPLAY : int
@@ -37,6 +39,62 @@ class VALIDATION_ERROR
 {
 public:
     virtual ~VALIDATION_ERROR() = default;
+
+    /// The message shown to the user, values in the provider's units.
+    virtual wxString Format( UNITS_PROVIDER* aUnits ) const = 0;
+};
+
+
+/// A range limit as text in the provider's user units; the unit symbol follows unless the data
+/// type is unitless.
+wxString ValidationLimitText( UNITS_PROVIDER* aUnits, double aLimit, EDA_DATA_TYPE aType );
+
+
+/// A value below the minimum.
+template <typename T>
+class VALIDATION_ERROR_TOO_SMALL : public VALIDATION_ERROR
+{
+public:
+    VALIDATION_ERROR_TOO_SMALL( T aValue, T aMinimum, EDA_DATA_TYPE aType ) :
+            m_value( aValue ),
+            m_minimum( aMinimum ),
+            m_dataType( aType )
+    {
+    }
+
+    wxString Format( UNITS_PROVIDER* aUnits ) const override
+    {
+        return wxString::Format( wxGetTranslation( wxS( "Value must be greater than or equal to %s" ) ),
+                                 ValidationLimitText( aUnits, double( m_minimum ), m_dataType ) );
+    }
+
+    T             m_value;
+    T             m_minimum;
+    EDA_DATA_TYPE m_dataType;
+};
+
+
+/// A value above the maximum.
+template <typename T>
+class VALIDATION_ERROR_TOO_LARGE : public VALIDATION_ERROR
+{
+public:
+    VALIDATION_ERROR_TOO_LARGE( T aValue, T aMaximum, EDA_DATA_TYPE aType ) :
+            m_value( aValue ),
+            m_maximum( aMaximum ),
+            m_dataType( aType )
+    {
+    }
+
+    wxString Format( UNITS_PROVIDER* aUnits ) const override
+    {
+        return wxString::Format( wxGetTranslation( wxS( "Value must be less than or equal to %s" ) ),
+                                 ValidationLimitText( aUnits, double( m_maximum ), m_dataType ) );
+    }
+
+    T             m_value;
+    T             m_maximum;
+    EDA_DATA_TYPE m_dataType;
 };
 
 /// No value: the proposed value is accepted.
@@ -363,6 +421,20 @@ private:
     wxPGChoices                     m_choices;
     std::unordered_map<wxString, T> m_reverseMap;
 };
+
+
+/// Fills the table of T with the pairs in order, unless another registrar filled it already.
+template <typename T>
+void FillEnumTableIfEmpty( std::initializer_list<std::pair<T, wxString>> aEntries )
+{
+    ENUM_NAME_TABLE<T>& table = ENUM_NAME_TABLE<T>::Instance();
+
+    if( table.ChoiceList().GetCount() > 0 )
+        return;
+
+    for( const auto& [value, name] : aEntries )
+        table.Add( value, name );
+}
 
 
 /// Defined once per program in properties/property.cpp.

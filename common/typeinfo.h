@@ -11,6 +11,7 @@ enum ORVIL_T : int32_t
 {
     NOT_USED = -1,
     TYPE_NOT_INIT = 0,
+    PCB_T = 1,
 
     SCREEN_T = 2,
 

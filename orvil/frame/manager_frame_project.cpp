@@ -46,9 +46,12 @@ bool ORVIL_MANAGER_FRAME::OpenProject( const wxFileName& aProjectFileName )
 
     if( projectFile.SubProjects().empty() )
     {
-        DIALOG_MULTI_BOARD_SETUP dlg( this, projectFile, fn.GetFullName() );
-        dlg.ShowModal();
-        projectFile.SaveToFile( fn.GetPath() );
+        {
+            DIALOG_MULTI_BOARD_SETUP dlg( this, &projectFile, fn );
+            dlg.ShowModal();
+        }
+
+        projectFile.SaveToFile( fn.GetPath(), false );
     }
 
     EnsureMbsFile( projectFile, fn.GetName() );

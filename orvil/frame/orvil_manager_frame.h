@@ -267,6 +267,44 @@ public:
     /// Empties the recent-project list.
     void OnClearFileHistory( wxCommandEvent& aEvent );
 
+    // ---- Importing a foreign project (import_project/) ----
+
+    void OnImportAltiumProject( wxCommandEvent& aEvent );
+    void OnImportCadstarProject( wxCommandEvent& aEvent );
+    void OnImportEagleProject( wxCommandEvent& aEvent );
+    void OnImportEasyEdaStdProject( wxCommandEvent& aEvent );
+    void OnImportEasyEdaProProject( wxCommandEvent& aEvent );
+    void OnImportPadsProject( wxCommandEvent& aEvent );
+    void OnImportGedaProject( wxCommandEvent& aEvent );
+
+    /// Asks for a foreign project file and a destination folder, then creates, loads and fills
+    /// a new project named after the file. The extension lists name the schematic and board
+    /// files beside the chosen one ("INPUT": the chosen file's own extension); the file types
+    /// go to the editors unchanged.
+    void ImportForeignProject( const wxString& aTitle, const wxString& aWildcard,
+                               const std::vector<std::string>& aSchFileExtensions,
+                               const std::vector<std::string>& aPcbFileExtensions, int aSchFileType,
+                               int aPcbFileType );
+
+    /// The choosers of the import.
+    enum class IMPORT_DIALOG
+    {
+        FOREIGN_FILE, ///< an existing file of the format
+        DESTINATION,  ///< a folder, existing or new
+        LOCATE_FILE   ///< a file the foreign project names but that is missing
+    };
+
+    /// Answers an import chooser: kind, title, start folder, wildcard; empty when cancelled.
+    using IMPORT_QUESTION =
+            std::function<wxString( IMPORT_DIALOG, const wxString&, const wxString&, const wxString& )>;
+
+    /// Replaces the import choosers (tests); an empty function brings them back.
+    void SetImportQuestion( IMPORT_QUESTION aQuestion ) { m_askImport = std::move( aQuestion ); }
+
+    /// Shows the import chooser of aKind, or asks the test's question; empty when cancelled.
+    wxString AskImportPath( IMPORT_DIALOG aKind, const wxString& aTitle, const wxString& aFolder,
+                            const wxString& aWildcard );
+
 protected:
     bool AllowClose( wxCloseEvent& aEvent ) override { return canCloseWindow( aEvent ); }
     void PerformClose() override;
@@ -340,6 +378,7 @@ private:
     PROJECT_QUESTIONS   m_questions;
     wxString            m_mruPath;
     PATH_QUESTION       m_askPath;
+    IMPORT_QUESTION     m_askImport;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -399,7 +399,7 @@ int ORVIL_MANAGER_CONTROL::ManageSubBoards( const TOOL_EVENT& aEvent )
     wxFileName path( containerProjectPath() );
 
     {
-        DIALOG_MULTI_BOARD_SETUP dlg( m_frame, *container, path.GetFullName() );
+        DIALOG_MULTI_BOARD_SETUP dlg( m_frame, container, path );
         dlg.ShowModal();
     }
 

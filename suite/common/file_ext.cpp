@@ -93,6 +93,82 @@ std::string FILEEXT::LegacyProjectFileWildcard()
 }
 
 
+namespace
+{
+/// "Label (*.a, *.b)|<pattern>;<pattern>", each pattern matching its extension in any letter case.
+std::string foreignWildcard( const std::string& aLabel, std::initializer_list<const char*> aExtensions )
+{
+    std::string shown;
+    std::string patterns;
+
+    for( const char* ext : aExtensions )
+    {
+        shown += ( shown.empty() ? "*." : ", *." ) + std::string( ext );
+        patterns += patterns.empty() ? "*." : ";*.";
+
+        for( const char* c = ext; *c; ++c )
+        {
+            if( std::isalpha( static_cast<unsigned char>( *c ) ) )
+            {
+                patterns += '[';
+                patterns += static_cast<char>( std::tolower( static_cast<unsigned char>( *c ) ) );
+                patterns += static_cast<char>( std::toupper( static_cast<unsigned char>( *c ) ) );
+                patterns += ']';
+            }
+            else
+            {
+                patterns += *c;
+            }
+        }
+    }
+
+    return aLabel + " (" + shown + ")|" + patterns;
+}
+} // namespace
+
+
+std::string FILEEXT::AltiumProjectFilesWildcard()
+{
+    return foreignWildcard( "Altium Project files", { "PrjPcb" } );
+}
+
+
+std::string FILEEXT::CadstarArchiveFilesWildcard()
+{
+    return foreignWildcard( "CADSTAR Archive files", { "csa", "cpa" } );
+}
+
+
+std::string FILEEXT::EagleFilesWildcard()
+{
+    return foreignWildcard( "EAGLE XML files", { "sch", "brd" } );
+}
+
+
+std::string FILEEXT::EasyEdaArchiveWildcard()
+{
+    return foreignWildcard( "EasyEDA (JLCEDA) Std backup files", { "json", "zip" } );
+}
+
+
+std::string FILEEXT::EasyEdaProFileWildcard()
+{
+    return foreignWildcard( "EasyEDA (JLCEDA) Pro files", { "epro", "zip" } );
+}
+
+
+std::string FILEEXT::PADSProjectFilesWildcard()
+{
+    return foreignWildcard( "PADS ASCII files", { "asc", "txt" } );
+}
+
+
+std::string FILEEXT::GedaProjectFilesWildcard()
+{
+    return foreignWildcard( "gEDA / Lepton EDA project files", { "prj", "sch", "pcb" } );
+}
+
+
 bool FILEEXT::IsGerberFileExtension( const std::string& aExt )
 {
     static const std::regex gerber( GerberFileExtensionsRegex, std::regex::icase );

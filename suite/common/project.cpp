@@ -446,6 +446,21 @@ const SUB_PROJECT_INFO* PROJECT_FILE::GetSubProject( const QOID& aId ) const
 }
 
 
+bool PROJECT_FILE::RemoveSubProject( const QOID& aId )
+{
+    for( auto it = m_subProjects.begin(); it != m_subProjects.end(); ++it )
+    {
+        if( it->uuid == aId )
+        {
+            m_subProjects.erase( it );
+            return true;
+        }
+    }
+
+    return false;
+}
+
+
 wxString PROJECT_FILE::ResolveSubProjectPath( const SUB_PROJECT_INFO& aRecord ) const
 {
     wxFileName fn( aRecord.relative_path, wxPATH_UNIX );

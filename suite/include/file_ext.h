@@ -70,6 +70,16 @@ struct FILEEXT
     static std::string HotkeyFileWildcard();
     static std::string TextFileWildcard();
 
+    /// File-dialog wildcards of the foreign projects that can be imported; each admits its
+    /// extensions in any letter case.
+    static std::string AltiumProjectFilesWildcard();
+    static std::string CadstarArchiveFilesWildcard();
+    static std::string EagleFilesWildcard();
+    static std::string EasyEdaArchiveWildcard();
+    static std::string EasyEdaProFileWildcard();
+    static std::string PADSProjectFilesWildcard();
+    static std::string GedaProjectFilesWildcard();
+
     /// Whether aExt (without the dot, any letter case) names a Gerber layer file: "gbr", "ger",
     /// "pho", the top/bottom layer names ("gtl", "gbs", ...), "gko", "gm1".."gm99", "gp1".."gp99"
     /// and the numbered inner layers "g1".."g99".

@@ -46,6 +46,9 @@ public:
     /// Appends a sub-board record (the container is saved by the caller).
     void AddSubProject( const SUB_PROJECT_INFO& aRecord ) { m_subProjects.push_back( aRecord ); }
 
+    /// Removes the sub-board record with identity aId; false when there is none.
+    bool RemoveSubProject( const QOID& aId );
+
     /// The container this sub-board belongs to, relative to this file's folder ("/" separated);
     /// empty for a project that is no sub-board.
     const wxString& GetContainerRef() const { return m_containerRef; }

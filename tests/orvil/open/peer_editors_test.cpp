@@ -95,13 +95,13 @@ TEST_F( GuiPeerEditors, ContainerWithoutBoardsIsSetUpOnEveryOpening )
     EXPECT_NE( m_frame->GetMultiBoardProjectFile(), nullptr );
 
     // A board added in the dialog is saved with the container, and the dialog is not shown again.
-    project( wxS( "boards/a/a.orvil_pro" ) );
+    project( wxS( "a_src/a.orvil_pro" ) );
     ASSERT_TRUE( m_frame->CloseProject( true ) );
     dialogs.m_onDialog = [&]( wxDialog* aDialog )
     {
         if( auto* setup = dynamic_cast<DIALOG_MULTI_BOARD_SETUP*>( aDialog ) )
         {
-            EXPECT_TRUE( setup->AddSubBoard( m_dir.File( wxS( "boards/a/a.orvil_pro" ) ) ) );
+            EXPECT_TRUE( setup->importExistingProject( wxFileName( m_dir.File( wxS( "a_src/a.orvil_pro" ) ) ), wxS( "a" ) ) );
         }
     };
     ASSERT_TRUE( m_frame->OpenProject( wxFileName( file ) ) );
@@ -110,7 +110,7 @@ TEST_F( GuiPeerEditors, ContainerWithoutBoardsIsSetUpOnEveryOpening )
 
     EXPECT_EQ( dialogs.m_titles.size(), 3u );
     EXPECT_EQ( events.m_events.size(), 4u );
-    EXPECT_NE( ReadTextFile( file ).find( "../boards/a/a.orvil_pro" ), std::string::npos );
+    EXPECT_NE( ReadTextFile( file ).find( "\"boards/a/a.orvil_pro\"" ), std::string::npos );
 }
 
 

@@ -332,11 +332,18 @@ void DIALOG_GIT_REPOSITORY::ParseUrlField()
     if( text.IsEmpty() )
         return;
 
-    if( text.Contains( wxS( "https://" ) ) || text.Contains( wxS( "http://" ) ) )
+    parseUrlText( text );
+    m_parsedField = m_urlText->GetValue();
+}
+
+
+void DIALOG_GIT_REPOSITORY::parseUrlText( const wxString& aText )
+{
+    if( aText.Contains( wxS( "https://" ) ) || aText.Contains( wxS( "http://" ) ) )
     {
         wxString user, password, bare;
 
-        if( MatchHttpsUrl( text, user, password, bare ) )
+        if( MatchHttpsUrl( aText, user, password, bare ) )
         {
             m_fullUrl = bare;
             m_connTypeChoice->SetSelection( 0 );
@@ -353,13 +360,13 @@ void DIALOG_GIT_REPOSITORY::ParseUrlField()
             m_recognisedField = bare;
         }
     }
-    else if( text.Contains( wxS( "ssh://" ) ) || text.Contains( wxS( "git@" ) ) )
+    else if( aText.Contains( wxS( "ssh://" ) ) || aText.Contains( wxS( "git@" ) ) )
     {
         wxString user, hostAndPath;
 
-        if( MatchSshUrl( text, user, hostAndPath ) )
+        if( MatchSshUrl( aText, user, hostAndPath ) )
         {
-            m_fullUrl = text;
+            m_fullUrl = aText;
             m_connTypeChoice->SetSelection( 1 );
             m_userText->SetValue( user );
             m_urlText->ChangeValue( hostAndPath );
@@ -372,19 +379,19 @@ void DIALOG_GIT_REPOSITORY::ParseUrlField()
     {
         if( m_fullUrl.IsEmpty() )
         {
-            m_fullUrl = text;
-            m_recognisedField = text;
+            m_fullUrl = aText;
+            m_recognisedField = aText;
         }
 
-        int colon = text.Find( ':' );
-        int slash = text.Find( '/' );
+        int colon = aText.Find( ':' );
+        int slash = aText.Find( '/' );
 
         // host:path, git's short form of an SSH address.
         if( colon != wxNOT_FOUND && ( slash == wxNOT_FOUND || colon < slash ) )
         {
             m_connTypeChoice->SetSelection( 1 );
             FindDefaultSshKey();
-            m_nameText->SetValue( RepoNameFromUrl( text ) );
+            m_nameText->SetValue( RepoNameFromUrl( aText ) );
         }
     }
 }
@@ -583,7 +590,7 @@ void DIALOG_GIT_REPOSITORY::OnKeyCheckToggled( wxCommandEvent& aEvent )
 void DIALOG_GIT_REPOSITORY::OnAccept( wxCommandEvent& aEvent )
 {
     // Enter in the address field accepts without leaving it: recognise what it holds first.
-    if( !m_urlText->GetValue().IsEmpty() && m_urlText->GetValue() != m_recognisedField )
+    if( !m_urlText->GetValue().IsEmpty() && m_urlText->GetValue() != m_parsedField )
     {
         ParseUrlField();
         RefreshAuthControls();

@@ -71,6 +71,9 @@ private:
     /// Recognises the address field: fills the type, user, password, name and full address.
     void ParseUrlField();
 
+    /// The recognition steps of ParseUrlField, on aText.
+    void parseUrlText( const wxString& aText );
+
     /// Enables the authentication fields the connection type needs.
     void RefreshAuthControls();
 
@@ -105,6 +108,7 @@ private:
     git_repository* m_repository;
     wxString        m_fullUrl;
     wxString        m_recognisedField; ///< the field's text as the last recognition left it
+    wxString        m_parsedField;     ///< the field's text after the last ParseUrlField
     wxString        m_prevKeyFile;
     bool            m_ownsTempRepo;
     wxString        m_tempRepoPath;

@@ -26,7 +26,7 @@ using REPO_ACCESS = GIT_DIALOGS_TEST_ACCESS;
 
 namespace
 {
-const char* const notAnAddress = "nothing to clone here";
+const char* const notAGitAddress = "nothing to clone here";
 
 
 /// Sets an environment variable to raw bytes while alive (no conversion through any locale).
@@ -80,7 +80,7 @@ bool finishConnectionTest( DIALOG_GIT_REPOSITORY& aDialog )
 }
 
 
-bool waitFor( const std::function<bool()>& aDone )
+bool waitForGitTest( const std::function<bool()>& aDone )
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds( 60 );
 
@@ -92,7 +92,7 @@ bool waitFor( const std::function<bool()>& aDone )
 
 
 /// Tests the connection to what the dialog holds; the one message box it showed.
-CAPTURED_MESSAGE testConnection( DIALOG_GIT_REPOSITORY& aDialog )
+CAPTURED_MESSAGE runConnectionTest( DIALOG_GIT_REPOSITORY& aDialog )
 {
     MODAL_CAPTURE boxes;
     REPO_ACCESS::Press( REPO_ACCESS::TestButton( aDialog ) );
@@ -103,7 +103,7 @@ CAPTURED_MESSAGE testConnection( DIALOG_GIT_REPOSITORY& aDialog )
 
 
 /// The names of the remotes of aRepo.
-std::vector<std::string> remoteNames( git_repository* aRepo )
+std::vector<std::string> gitRemoteNames( git_repository* aRepo )
 {
     git_strarray names = {};
     git_remote_list( &names, aRepo );
@@ -114,7 +114,7 @@ std::vector<std::string> remoteNames( git_repository* aRepo )
 
 
 /// A loopback port nothing listens on.
-int closedLoopbackPort()
+int closedGitLoopbackPort()
 {
     int         probe = socket( AF_INET, SOCK_STREAM, 0 );
     sockaddr_in address = {};
@@ -129,7 +129,7 @@ int closedLoopbackPort()
 
 
 /// Writes a key fixture: aFirstLine, a body line, and the ".pub" file when asked.
-void writeKey( const wxString& aPath, const std::string& aFirstLine, bool aWithPublic )
+void writeSshKeyFixture( const wxString& aPath, const std::string& aFirstLine, bool aWithPublic )
 {
     ASSERT_TRUE( WriteTextFile( aPath, aFirstLine + "\nAAAAB3NzaC1yc2E\n-----END-----\n" ) );
 
@@ -138,7 +138,7 @@ void writeKey( const wxString& aPath, const std::string& aFirstLine, bool aWithP
 }
 
 
-const std::string plainKey = "-----BEGIN OPENSSH PRIVATE KEY-----";
+const std::string plainSshKeyLine = "-----BEGIN OPENSSH PRIVATE KEY-----";
 
 
 /// Every repository dialog here starts without an address on the clipboard, under a private
@@ -149,7 +149,7 @@ protected:
     void SetUp() override
     {
         GIT_TEST::SetUp();
-        SetGitTestClipboard( wxString::FromUTF8( notAnAddress ) );
+        SetGitTestClipboard( wxString::FromUTF8( notAGitAddress ) );
         m_tmp = std::make_unique<SCOPED_ENV_BYTES>( "TMPDIR", m_tmpDir.PathUtf8() );
         m_homeEnv = std::make_unique<SCOPED_ENV_BYTES>( "HOME", m_home.PathUtf8() );
         std::filesystem::create_directories( m_home.PathUtf8() + "/.ssh" );
@@ -305,7 +305,7 @@ TEST_F( GuiGitRepositoryDialog, TheClipboardGivesTheFirstAddress )
     const CASE cases[] = {
         { "https://git.example.org/g/motor.git", "", "https://git.example.org/g/motor.git", 0, true },
         { "git@git.example.org:g/amp.git", "", "git.example.org:g/amp.git", 1, true },
-        { notAnAddress, "", "", 2, false },
+        { notAGitAddress, "", "", 2, false },
         { "https://git.example.org/g/motor.git", "/srv/git/given.git", "/srv/git/given.git", 0, true },
     };
 
@@ -371,7 +371,7 @@ TEST_F( GuiGitRepositoryDialog, OnlyTheThreeDefaultKeysAreFound )
         std::filesystem::create_directories( m_home.PathUtf8() + "/.ssh" );
 
         for( const char* key : c.keys )
-            writeKey( sshFile( key ), plainKey, true );
+            writeSshKeyFixture( sshFile( key ), plainSshKeyLine, true );
 
         MODAL_CAPTURE         boxes;
         DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr );
@@ -387,10 +387,10 @@ TEST_F( GuiGitRepositoryDialog, OnlyTheThreeDefaultKeysAreFound )
 
 TEST_F( GuiGitRepositoryDialog, PickedKeysAreChecked )
 {
-    writeKey( sshFile( "good" ), plainKey, true );
-    writeKey( sshFile( "nopub" ), plainKey, false );
-    writeKey( sshFile( "locked" ), "-----BEGIN ENCRYPTED PRIVATE KEY-----", true );
-    writeKey( sshFile( "pem" ), "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED", true );
+    writeSshKeyFixture( sshFile( "good" ), plainSshKeyLine, true );
+    writeSshKeyFixture( sshFile( "nopub" ), plainSshKeyLine, false );
+    writeSshKeyFixture( sshFile( "locked" ), "-----BEGIN ENCRYPTED PRIVATE KEY-----", true );
+    writeSshKeyFixture( sshFile( "pem" ), "-----BEGIN RSA PRIVATE KEY-----\nProc-Type: 4,ENCRYPTED", true );
     ASSERT_TRUE( WriteTextFile( sshFile( "notes.txt" ), "just some notes\n" ) );
 
     DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr, wxS( "git@git.example.org:g/amp.git" ) );
@@ -442,7 +442,7 @@ TEST_F( GuiGitRepositoryDialog, PickedKeysAreChecked )
 
 TEST_F( GuiGitRepositoryDialog, AnSshAddressChecksTheDefaultKeyAtOnce )
 {
-    writeKey( sshFile( "id_rsa" ), plainKey, false );
+    writeSshKeyFixture( sshFile( "id_rsa" ), plainSshKeyLine, false );
     MODAL_CAPTURE boxes;
 
     SetGitTestClipboard( wxS( "git@git.example.org:g/amp.git" ) );
@@ -557,14 +557,14 @@ TEST_F( GuiGitRepositoryDialog, TestsReachALocalRepositoryAndChangeNoConfigurati
         // Twice in a row: the first leaves nothing behind that would stop the second.
         for( int round = 0; round < 2; ++round )
         {
-            CAPTURED_MESSAGE box = testConnection( dialog );
+            CAPTURED_MESSAGE box = runConnectionTest( dialog );
             EXPECT_EQ( box.message, wxS( "Connection successful" ) );
             EXPECT_EQ( box.caption, wxS( "Test Connection" ) );
             EXPECT_TRUE( box.style & wxICON_INFORMATION );
             EXPECT_TRUE( REPO_ACCESS::TestButton( dialog )->IsEnabled() );
         }
 
-        EXPECT_TRUE( remoteNames( REPO_ACCESS::Repository( dialog ) ).empty() );
+        EXPECT_TRUE( gitRemoteNames( REPO_ACCESS::Repository( dialog ) ).empty() );
     }
 
     EXPECT_EQ( ReadTextFile( work.Path() + wxS( "/.git/config" ) ), config );
@@ -608,7 +608,7 @@ TEST_F( GuiGitRepositoryDialog, TestsOverHttpCheckTheCredentials )
         EXPECT_EQ( dialog.GetUrl(), address );
         EXPECT_EQ( dialog.GetPassword(), wxString::FromUTF8( c.password ) );
 
-        CAPTURED_MESSAGE box = testConnection( dialog );
+        CAPTURED_MESSAGE box = runConnectionTest( dialog );
         EXPECT_EQ( box.caption, wxS( "Test Connection" ) );
 
         if( c.connected )
@@ -627,7 +627,7 @@ TEST_F( GuiGitRepositoryDialog, TestsOverHttpCheckTheCredentials )
     // Credentials still in the field reach the server, never the box or the trace.
     DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr );
     REPO_ACCESS::UrlText( dialog )->SetValue( wxS( "http://tester:wrong@" ) + address.Mid( 7 ) );
-    CAPTURED_MESSAGE box = testConnection( dialog );
+    CAPTURED_MESSAGE box = runConnectionTest( dialog );
     EXPECT_EQ( box.message, wxS( "Could not connect to '" ) + address + wxS( "' " ) );
     EXPECT_FALSE( box.extendedMessage.Contains( wxS( "wrong" ) ) );
 
@@ -640,10 +640,10 @@ TEST_F( GuiGitRepositoryDialog, TestsOverHttpCheckTheCredentials )
 
 TEST_F( GuiGitRepositoryDialog, RefusedTestsAreReported )
 {
-    const wxString closed = wxString::Format( wxS( "http://127.0.0.1:%d/none.git" ), closedLoopbackPort() );
+    const wxString closed = wxString::Format( wxS( "http://127.0.0.1:%d/none.git" ), closedGitLoopbackPort() );
 
     DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr, closed );
-    CAPTURED_MESSAGE      box = testConnection( dialog );
+    CAPTURED_MESSAGE      box = runConnectionTest( dialog );
     EXPECT_EQ( box.message, wxS( "Could not connect to '" ) + closed + wxS( "' " ) );
     EXPECT_FALSE( box.extendedMessage.IsEmpty() );
     EXPECT_NE( box.extendedMessage, wxS( "No error" ) );
@@ -676,7 +676,7 @@ TEST_F( GuiGitRepositoryDialog, AHungServerNeverFreezesTheDialog )
             MODAL_CAPTURE         boxes;
 
             REPO_ACCESS::Press( REPO_ACCESS::TestButton( dialog ) );
-            ASSERT_TRUE( waitFor( [&]() { return server.Held() >= 1; } ) );
+            ASSERT_TRUE( waitForGitTest( [&]() { return server.Held() >= 1; } ) );
 
             // The dialog answers while the connection hangs; a second test cannot start.
             REPO_ACCESS::Tick( dialog );
@@ -698,14 +698,14 @@ TEST_F( GuiGitRepositoryDialog, AHungServerNeverFreezesTheDialog )
 
             // Closed while a test hangs.
             REPO_ACCESS::Press( REPO_ACCESS::TestButton( dialog ) );
-            ASSERT_TRUE( waitFor( [&]() { return server.Held() >= 2; } ) );
+            ASSERT_TRUE( waitForGitTest( [&]() { return server.Held() >= 2; } ) );
         }
 
         EXPECT_GE( REPO_ACCESS::RunningTests(), 1 );
     }
 
     // The server's end closes the held connections; the abandoned workers end by themselves.
-    EXPECT_TRUE( waitFor( []() { return REPO_ACCESS::RunningTests() == 0; } ) );
+    EXPECT_TRUE( waitForGitTest( []() { return REPO_ACCESS::RunningTests() == 0; } ) );
 }
 
 
@@ -729,7 +729,7 @@ TEST_F( GuiGitRepositoryDialog, PathsAreUtf8WhateverTheLocale )
         EXPECT_EQ( folder.rfind( tmp + "/orviltestrepo", 0 ), 0u ) << folder;
         EXPECT_TRUE( std::filesystem::is_directory( folder + "/.git" ) );
 
-        CAPTURED_MESSAGE box = testConnection( dialog );
+        CAPTURED_MESSAGE box = runConnectionTest( dialog );
         EXPECT_EQ( box.message, wxS( "Connection successful" ) ) << box.extendedMessage;
     }
 

@@ -653,6 +653,15 @@ void DIALOG_GIT_REPOSITORY::OnTestConnection( wxCommandEvent& aEvent )
 }
 
 
+void DIALOG_GIT_REPOSITORY::EndModal( int aResult )
+{
+    m_testTimer.Stop();
+    m_probe.reset();
+    m_testButton->Enable();
+    DIALOG_GIT_REPOSITORY_BASE::EndModal( aResult );
+}
+
+
 void DIALOG_GIT_REPOSITORY::onTestTimer( wxTimerEvent& aEvent )
 {
     if( !m_probe )

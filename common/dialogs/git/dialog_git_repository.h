@@ -46,6 +46,9 @@ public:
 
     wxButton* GetCancelButton() const { return m_cancelButton; }
 
+    /// Ends the modal run; a connection test still running is dropped, never reported later.
+    void EndModal( int aResult ) override;
+
     /// An address's user, password and address without them; false when it is no http(s) address.
     static bool MatchHttpsUrl( const wxString& aUrl, wxString& aUser, wxString& aPassword, wxString& aBareUrl );
 

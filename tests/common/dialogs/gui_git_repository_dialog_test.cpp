@@ -696,9 +696,30 @@ TEST_F( GuiGitRepositoryDialog, AHungServerNeverFreezesTheDialog )
             EXPECT_EQ( boxes.Messages()[0].message, wxS( "Could not connect to '" ) + address + wxS( "' " ) );
             EXPECT_EQ( boxes.Messages()[0].extendedMessage, wxS( "The remote did not answer in time." ) );
 
-            // Closed while a test hangs.
-            REPO_ACCESS::Press( REPO_ACCESS::TestButton( dialog ) );
+        }
+
+        {
+            // Cancelled while a test hangs: the dialog keeps no test to report after its run.
+            DIALOG_GIT_REPOSITORY dialog( nullptr, nullptr, address );
+            bool                  testing = false;
+
+            dialog.CallAfter(
+                    [&]()
+                    {
+                        REPO_ACCESS::Press( REPO_ACCESS::TestButton( dialog ) );
+                        testing = REPO_ACCESS::Testing( dialog );
+                        REPO_ACCESS::Press( dialog.GetCancelButton() );
+                    } );
+
+            EXPECT_EQ( dialog.ShowModal(), wxID_CANCEL );
+            EXPECT_TRUE( testing );
+            EXPECT_FALSE( REPO_ACCESS::Testing( dialog ) );
+            EXPECT_TRUE( REPO_ACCESS::TestButton( dialog )->IsEnabled() );
             ASSERT_TRUE( waitForGitTest( [&]() { return server.Held() >= 2; } ) );
+
+            // Destroyed while another test hangs.
+            REPO_ACCESS::Press( REPO_ACCESS::TestButton( dialog ) );
+            ASSERT_TRUE( waitForGitTest( [&]() { return server.Held() >= 3; } ) );
         }
 
         EXPECT_GE( REPO_ACCESS::RunningTests(), 1 );

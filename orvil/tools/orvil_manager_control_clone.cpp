@@ -29,11 +29,11 @@ bool ORVIL_MANAGER_CONTROL::askCloneRepository( CLONE_ANSWER& aAnswer )
         return false;
 
     aAnswer.name = dialog.GetRepoName();
-    aAnswer.location = dialog.GetLocation();
-    aAnswer.url = dialog.GetRepoURL();
-    aAnswer.connType = dialog.GetRepoType();
-    aAnswer.sshKey = dialog.GetRepoSSHPath();
-    aAnswer.username = dialog.GetUsername();
+    aAnswer.location = dialog.GetUrl();
+    aAnswer.url = dialog.GetFullUrl().IsEmpty() ? dialog.GetUrl() : dialog.GetFullUrl();
+    aAnswer.connType = dialog.GetConnectionType();
+    aAnswer.sshKey = dialog.GetSshKeyPath();
+    aAnswer.username = dialog.GetUserName();
     aAnswer.password = dialog.GetPassword();
     return true;
 }
@@ -49,9 +49,7 @@ int ORVIL_MANAGER_CONTROL::NewFromRepository( const TOOL_EVENT& aEvent )
     // Refused before any folder is made.
     if( QogitPasswordTravelsInClear( answer.url, answer.password ) )
     {
-        DisplayErrorMessage( m_frame, wxString::Format( _( "A password is never sent to '%s' over plain http: use "
-                                                           "an https address instead." ),
-                                                        QogitUrlHost( answer.url ) ) );
+        DisplayErrorMessage( m_frame, QogitClearPasswordRefusal( answer.url ) );
         return -1;
     }
 

@@ -148,12 +148,13 @@ void PROJECT_TREE_PANE::onGitInitializeProject( wxCommandEvent& aEvent )
         if( dialog.ShowModal() != wxID_OK )
             return;
 
-        config.url = dialog.GetRepoURL();
-        config.username = dialog.GetUsername();
+        // The recognised address keeps what the field loses ("ssh://", the SSH user).
+        config.url = dialog.GetFullUrl().IsEmpty() ? dialog.GetUrl() : dialog.GetFullUrl();
+        config.username = dialog.GetUserName();
         config.password = dialog.GetPassword();
-        config.sshKey = dialog.GetRepoSSHPath().IsEmpty() ? wxString()
-                                                           : wxFileName( dialog.GetRepoSSHPath() ).GetFullPath();
-        config.connType = dialog.GetRepoType();
+        config.sshKey = dialog.GetSshKeyPath().IsEmpty() ? wxString()
+                                                          : wxFileName( dialog.GetSshKeyPath() ).GetFullPath();
+        config.connType = dialog.GetConnectionType();
     }
 
     if( !handler.SetupRemote( config ) )

@@ -8,6 +8,7 @@
 
 #include <git2.h>
 #include <wx/filefn.h>
+#include <wx/translation.h>
 
 #include <file_ext.h>
 
@@ -395,6 +396,33 @@ wxString QogitUrlHost( const wxString& aUrl )
         return authority.Mid( 1 ).BeforeFirst( ']' );
 
     return authority.BeforeFirst( ':' );
+}
+
+
+wxString QogitUrlWithoutCredentials( const wxString& aUrl )
+{
+    int scheme = aUrl.Find( wxS( "://" ) );
+
+    if( scheme == wxNOT_FOUND )
+        return aUrl;
+
+    size_t   start = scheme + 3;
+    wxString rest = aUrl.Mid( start );
+    size_t   end = rest.find_first_of( wxS( "/?#" ) );
+    wxString authority = end == wxString::npos ? rest : rest.Left( end );
+    int      at = authority.Find( '@', true );
+
+    if( at == wxNOT_FOUND )
+        return aUrl;
+
+    return aUrl.Left( start ) + rest.Mid( at + 1 );
+}
+
+
+wxString QogitClearPasswordRefusal( const wxString& aUrl )
+{
+    return wxString::Format( _( "A password is never sent to '%s' over plain http: use an https address instead." ),
+                             QogitUrlHost( aUrl.Strip( wxString::both ) ) );
 }
 
 

@@ -15,28 +15,6 @@
 
 namespace
 {
-/// aUrl without the user and password part of its authority ("https://u:p@host/x" gives
-/// "https://host/x"); other forms (scp-like ssh, local paths) are returned unchanged.
-wxString qogitUrlWithoutCredentials( const wxString& aUrl )
-{
-    int scheme = aUrl.Find( wxS( "://" ) );
-
-    if( scheme == wxNOT_FOUND )
-        return aUrl;
-
-    size_t   start = scheme + 3;
-    wxString rest = aUrl.Mid( start );
-    size_t   end = rest.find_first_of( wxS( "/?#" ) );
-    wxString authority = end == wxString::npos ? rest : rest.Left( end );
-    int      at = authority.Find( '@', true );
-
-    if( at == wxNOT_FOUND )
-        return aUrl;
-
-    return aUrl.Left( start ) + rest.Mid( at + 1 );
-}
-
-
 /// Waits a little for the git-action mutex; GUI commands give up rather than freeze.
 bool qogitLockForCommand( std::unique_lock<std::mutex>& aLock )
 {
@@ -105,7 +83,7 @@ bool GIT_INIT_HANDLER::SetupRemote( const RemoteConfig& aConfig )
         return false;
     }
 
-    wxString url = qogitUrlWithoutCredentials( aConfig.url.Strip( wxString::both ) );
+    wxString url = QogitUrlWithoutCredentials( aConfig.url.Strip( wxString::both ) );
 
     if( url.IsEmpty() )
     {

@@ -457,9 +457,7 @@ bool GIT_CLONE_HANDLER::PerformClone()
 
     if( QogitPasswordTravelsInClear( url, m_common->GetPassword( url ) ) )
     {
-        AddErrorString( wxString::Format( _( "A password is never sent to '%s' over plain http: use an https "
-                                             "address instead." ),
-                                          QogitUrlHost( url ) ) );
+        AddErrorString( QogitClearPasswordRefusal( url ) );
         return false;
     }
 

@@ -251,3 +251,15 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
     git_status_list_free( list );
     return result;
 }
+
+
+int credentials_cb( git_credential** aOut, const char* aUrl, const char* aUsernameFromUrl, unsigned int aAllowedTypes,
+                    void* aPayload )
+{
+    auto* mixin = static_cast<QOGIT_REPO_MIXIN*>( aPayload );
+
+    if( !mixin )
+        return GIT_PASSTHROUGH;
+
+    return QogitCredentialCallback( aOut, aUrl, aUsernameFromUrl, aAllowedTypes, &mixin->GetCredentials() );
+}

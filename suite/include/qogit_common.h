@@ -29,6 +29,13 @@ bool QogitPasswordTravelsInClear( const wxString& aUrl, const wxString& aPasswor
 /// the address has no scheme.
 wxString QogitUrlHost( const wxString& aUrl );
 
+/// aUrl without the user and password part of its authority ("https://u:p@host/x" gives
+/// "https://host/x"); other forms (scp-like ssh, local paths) are returned unchanged.
+wxString QogitUrlWithoutCredentials( const wxString& aUrl );
+
+/// The message that refuses to send a password to aUrl in clear (see QogitPasswordTravelsInClear).
+wxString QogitClearPasswordRefusal( const wxString& aUrl );
+
 /// The git state of a project tree: the repository handle (owned), the project folder, the user
 /// name and SSH key of its remote, a cancel flag that running git work polls, and the mutex every
 /// git operation holds while it runs.

@@ -9,6 +9,9 @@
 
 #include <wx/string.h>
 
+#include <qogit_common.h>
+
+struct git_credential;
 struct git_indexer_progress;
 struct git_repository;
 class PROGRESS_REPORTER;
@@ -75,6 +78,36 @@ public:
 protected:
     std::vector<wxString> m_errors;
 };
+
+/// Progress of a git operation, shown by an optional reporter that it does not own.
+class GIT_PROGRESS
+{
+public:
+    void               SetProgressReporter( PROGRESS_REPORTER* aReporter ) { m_progressReporter = aReporter; }
+    PROGRESS_REPORTER* GetProgressReporter() const { return m_progressReporter; }
+
+protected:
+    PROGRESS_REPORTER* m_progressReporter = nullptr;
+};
+
+/// What one git operation on a git state (not owned) keeps: its errors, its progress and how
+/// often each kind of credential was offered. The payload of credentials_cb.
+class QOGIT_REPO_MIXIN : public QOGIT_ERRORS, public GIT_PROGRESS
+{
+public:
+    explicit QOGIT_REPO_MIXIN( QOGIT_COMMON* aCommon ) { m_credentials.common = aCommon; }
+
+    QOGIT_COMMON*      GetCommon() const { return m_credentials.common; }
+    QOGIT_CREDENTIALS& GetCredentials() { return m_credentials; }
+
+private:
+    QOGIT_CREDENTIALS m_credentials;
+};
+
+/// libgit2's credential callback for a QOGIT_REPO_MIXIN payload: answers from its git state's user
+/// name, password and SSH key, each kind once per mixin.
+int credentials_cb( git_credential** aOut, const char* aUrl, const char* aUsernameFromUrl, unsigned int aAllowedTypes,
+                    void* aPayload );
 
 /// Status of the working tree of the repository of a QOGIT_COMMON.
 class GIT_STATUS_HANDLER

@@ -401,6 +401,28 @@ TEST_F( QogitTest, PasswordsNeverTravelInClear )
 
     EXPECT_EQ( QogitUrlHost( wxS( "https://ada:pw@git.example.org:8443/g/r.git" ) ), wxS( "git.example.org" ) );
     EXPECT_EQ( QogitUrlHost( wxS( "/srv/r.git" ) ), wxString() );
+    EXPECT_EQ( QogitClearPasswordRefusal( wxS( " http://ada:pw@git.example.org/r.git" ) ),
+               wxS( "A password is never sent to 'git.example.org' over plain http: use an https address instead." ) );
+}
+
+
+TEST( QogitUrls, CredentialsAreCutFromTheAuthorityOnly )
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "https://ada:pw@git.example.org/g/r.git", "https://git.example.org/g/r.git" },
+        { "http://ada@127.0.0.1:8080/r", "http://127.0.0.1:8080/r" },
+        { "http://user:p@ss@host/r", "http://host/r" },
+        { "ssh://git@host/srv/r.git", "ssh://host/srv/r.git" },
+        { "https://host/g/r@v2", "https://host/g/r@v2" },     // '@' in the path stays
+        { "git@host:g/r.git", "git@host:g/r.git" },           // no scheme: unchanged
+        { "/srv/git/r.git", "/srv/git/r.git" },
+    };
+
+    for( const auto& [url, bare] : cases )
+    {
+        SCOPED_TRACE( url );
+        EXPECT_EQ( QogitUrlWithoutCredentials( wxString::FromUTF8( url ) ), wxString::FromUTF8( bare ) );
+    }
 }
 
 

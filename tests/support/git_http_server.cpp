@@ -124,7 +124,12 @@ void GIT_HTTP_SERVER::serve()
 
         int client = accept( m_listen, nullptr, nullptr );
 
-        if( client >= 0 )
+        if( client >= 0 && m_silent )
+        {
+            m_heldSockets.push_back( client );
+            ++m_held;
+        }
+        else if( client >= 0 )
         {
             if( m_delayMs > 0 )
                 std::this_thread::sleep_for( std::chrono::milliseconds( m_delayMs.load() ) );
@@ -134,6 +139,9 @@ void GIT_HTTP_SERVER::serve()
             ++m_answered;
         }
     }
+
+    for( int held : m_heldSockets )
+        close( held );
 }
 
 

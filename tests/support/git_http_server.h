@@ -4,6 +4,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 /// git's smart-HTTP protocol on the loopback address: "git http-backend" serves the repositories
 /// below a folder, behind basic authentication with one user name and password. One request per
@@ -32,6 +33,13 @@ public:
     /// Requests answered so far.
     int Answered() const { return m_answered; }
 
+    /// From now on connections are accepted and held open, and nothing is ever answered (a hung
+    /// server); they are closed when the server goes.
+    void SetSilent( bool aSilent ) { m_silent = aSilent; }
+
+    /// Connections held open by a silent server.
+    int Held() const { return m_held; }
+
 private:
     void serve();
     void handle( int aSocket );
@@ -44,6 +52,9 @@ private:
     std::atomic<int> m_refused{ 0 };
     std::atomic<int> m_delayMs{ 0 };
     std::atomic<int> m_answered{ 0 };
+    std::atomic<bool> m_silent{ false };
+    std::atomic<int> m_held{ 0 };
+    std::vector<int> m_heldSockets; ///< used by the serving thread only
     std::thread      m_thread;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include <wx/dcclient.h>
 #include <wx/utils.h>
 
 
@@ -122,6 +123,36 @@ void WX_GRID::OnDeleteRows( const std::function<void( int aRow )>& aDeleter )
         if( row >= 0 && row < GetNumberRows() )
             aDeleter( row );
     }
+}
+
+
+int WX_GRID::GetVisibleWidth( int aCol, bool aHeader, bool aContents, bool aKeep )
+{
+    if( aCol < 0 || aCol >= GetNumberCols() )
+        return 0;
+
+    const int margin = 10;
+    int       width = aKeep ? GetColSize( aCol ) : 0;
+
+    if( aHeader )
+    {
+        wxClientDC dc( GetGridColLabelWindow() );
+        dc.SetFont( GetLabelFont() );
+        width = std::max( width, dc.GetTextExtent( GetColLabelValue( aCol ) ).x + margin );
+    }
+
+    if( aContents )
+    {
+        wxClientDC dc( GetGridWindow() );
+
+        for( int row = 0; row < GetNumberRows(); ++row )
+        {
+            dc.SetFont( GetCellFont( row, aCol ) );
+            width = std::max( width, dc.GetTextExtent( GetCellValue( row, aCol ) ).x + margin );
+        }
+    }
+
+    return width;
 }
 
 

@@ -37,6 +37,12 @@ public:
      */
     void OnDeleteRows( const std::function<void( int aRow )>& aDeleter );
 
+    /**
+     * The width column aCol needs to show its label (aHeader) and the texts of its cells
+     * (aContents) in full, with a small margin; with aKeep never less than its current width.
+     */
+    int GetVisibleWidth( int aCol, bool aHeader = true, bool aContents = true, bool aKeep = false );
+
     /// The grid reports aSize as its best size from now on.
     void OverrideBestSize( const wxSize& aSize ) { m_bestSizeOverride = aSize; }
 

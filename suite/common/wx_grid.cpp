@@ -163,3 +163,57 @@ wxSize WX_GRID::DoGetBestSize() const
 
     return wxGrid::DoGetBestSize();
 }
+
+
+int WX_GRID::currentRow() const
+{
+    wxArrayInt selected = GetSelectedRows();
+
+    if( selected.size() == 1 )
+        return selected[0];
+
+    return GetGridCursorRow();
+}
+
+
+void WX_GRID::moveRow( int aDelta, const std::function<void( int aRow )>& aMover )
+{
+    int row = currentRow();
+    int target = row + aDelta;
+
+    if( row < 0 || row >= GetNumberRows() || target < 0 || target >= GetNumberRows() )
+    {
+        wxBell();
+        return;
+    }
+
+    CancelPendingChanges();
+    aMover( row );
+    SetGridCursor( target, std::max( GetGridCursorCol(), 0 ) );
+    ClearSelection();
+    SelectRow( target );
+    MakeCellVisible( target, std::max( GetGridCursorCol(), 0 ) );
+}
+
+
+void WX_GRID::OnMoveRowUp( const std::function<void( int aRow )>& aMover )
+{
+    moveRow( -1, aMover );
+}
+
+
+void WX_GRID::OnMoveRowDown( const std::function<void( int aRow )>& aMover )
+{
+    moveRow( 1, aMover );
+}
+
+
+void WX_GRID::SwapRows( int aRowA, int aRowB )
+{
+    for( int col = 0; col < GetNumberCols(); ++col )
+    {
+        wxString a = GetCellValue( aRowA, col );
+        SetCellValue( aRowA, col, GetCellValue( aRowB, col ) );
+        SetCellValue( aRowB, col, a );
+    }
+}

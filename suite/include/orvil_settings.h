@@ -45,6 +45,9 @@ public:
     /// Package repositories: name and address of each.
     std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
 
+    /// Address of the default package repository's repository.json.
+    wxString m_PcmDefaultRepositoryUrl;
+
     /// Folder of the last package archive saved from the package manager; empty at first.
     wxString m_PcmLastDownloadDir;
 

@@ -3,6 +3,7 @@
 
 #include <pcm/dialogs/panel_packages_view.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
@@ -342,7 +343,8 @@ void PANEL_PACKAGES_VIEW::clearPackageDetails()
 void PANEL_PACKAGES_VIEW::OnDetailsResized( wxSizeEvent& aEvent )
 {
     wxSize size = QOPLATFORM::UI::GetClientSizeWithoutScrollbars( m_metadataPage->GetParent() );
-    size.x -= 10;
+    size.x = std::max( size.x - 10, 0 );
+    size.y = std::max( size.y, 0 );
 
     m_metadataPage->SetMinSize( size );
     m_metadataPage->SetMaxSize( size );

@@ -28,6 +28,8 @@ public:
 
     void SetLabel( const wxString& aLabel ) override;
 
+    wxString GetLabel() const override { return m_text; }
+
     bool Enable( bool aEnable = true ) override;
 
 protected:

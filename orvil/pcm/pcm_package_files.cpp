@@ -140,6 +140,16 @@ std::optional<std::string> findHostileEntry( const wxString& aFilePath )
 } // namespace
 
 
+uint64_t PcmArchiveSizeLimit( const PCM_PACKAGE_VERSION& aVersion )
+{
+    // An announced size of 0 would turn the cap off.
+    if( aVersion.download_size && *aVersion.download_size > 0 )
+        return *aVersion.download_size;
+
+    return 2ULL * 1024 * 1024 * 1024;
+}
+
+
 bool PcmIsValidVersionText( const wxString& aVersion )
 {
     if( aVersion.IsEmpty() )

@@ -140,6 +140,15 @@ const wxString& PLUGIN_CONTENT_MANAGER::GetInstalledPackageVersion( const wxStri
 }
 
 
+void PLUGIN_CONTENT_MANAGER::SetPinned( const wxString& aPackageId, bool aPinned )
+{
+    auto it = m_installed.find( aPackageId );
+
+    if( it != m_installed.end() )
+        it->second.pinned = aPinned;
+}
+
+
 bool PLUGIN_CONTENT_MANAGER::IsPackagePinned( const wxString& aPackageId ) const
 {
     auto it = m_installed.find( aPackageId );

@@ -163,7 +163,7 @@ TASK_STATUS PCM_TASK_MANAGER::downloadTask( const PCM_PACKAGE& aPackage, const w
     }
 
     wxString archive = reserveArchivePath( aPackage.identifier, aVersion );
-    uint64_t limit = version->download_size ? *version->download_size : DEFAULT_DOWNLOAD_LIMIT;
+    uint64_t limit = PcmArchiveSizeLimit( *version );
 
     if( downloadFile( archive, version->download_url.value_or( wxString() ), limit ) != 0 )
     {

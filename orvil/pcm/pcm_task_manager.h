@@ -73,6 +73,9 @@ void CompileKeepPatterns( const std::vector<std::string>& aPatterns, PCM_KEEP_PA
 void CollectKeepPatterns( const PCM_PACKAGE& aPackage, const PCM_PACKAGE_VERSION& aVersion,
                           PCM_KEEP_PATTERNS& aTarget );
 
+/// Largest archive of aVersion fetched: its announced size, else 2 GiB.
+uint64_t PcmArchiveSizeLimit( const PCM_PACKAGE_VERSION& aVersion );
+
 /// Whether aVersion may name a file: not empty, no "/", "\" or control character.
 bool PcmIsValidVersionText( const wxString& aVersion );
 
@@ -126,9 +129,6 @@ protected:
 
     /// Where downloaded archives go: "pcm" in the user cache folder.
     static wxString downloadFolder();
-
-    /// Largest archive fetched when its version announces no size.
-    static constexpr uint64_t DEFAULT_DOWNLOAD_LIMIT = 2ULL * 1024 * 1024 * 1024;
 
     std::unique_ptr<DIALOG_PCM_PROGRESS> m_progress_dialog;
 

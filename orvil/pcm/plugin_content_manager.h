@@ -159,6 +159,10 @@ public:
 
     bool IsPackagePinned( const wxString& aPackageId ) const;
 
+    /// Pins or unpins an installed package; a package that is not installed is left alone. Saved
+    /// with the installed list.
+    void SetPinned( const wxString& aPackageId, bool aPinned );
+
     /// How the package aPackageId of the repository aRepositoryId (empty: installed from a file)
     /// stands; may fetch the repository.
     PCM_PACKAGE_STATE GetPackageState( const wxString& aRepositoryId, const wxString& aPackageId );

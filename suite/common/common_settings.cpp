@@ -121,6 +121,8 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
 
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
 
+    addParam( "package_manager.sash_pos", &m_PackageManager.sash_pos, 380 );
+
     addParam( "web.documentation", &m_WebPages.documentation, wxString( wxS( "https://nuv.example/docs/" ) ) );
     addParam( "web.new_issue", &m_WebPages.new_issue, wxString( wxS( "https://nuv.example/issues/new" ) ) );
     addParam( "web.contribute", &m_WebPages.contribute, wxString( wxS( "https://nuv.example/contribute" ) ) );

@@ -31,6 +31,9 @@ ORVIL_SETTINGS::ORVIL_SETTINGS() :
     addParam( "pcm.lib_auto_remove", &m_PcmLibAutoRemove, true );
     addParam( "pcm.lib_prefix", &m_LibraryNicknamePrefix, wxString( wxS( "PCM_" ) ) );
     addParam( "pcm.repositories", &m_PcmRepositories, std::vector<std::pair<wxString, wxString>>() );
+    addParam( "pcm.last_download_dir", &m_PcmLastDownloadDir, wxString() );
+    addParam( "pcm.default_repository_url", &m_PcmDefaultRepositoryUrl,
+              wxString( wxS( "https://repository.nuv.example/repository.json" ) ) );
     addParam( "template_selector.filter", &m_TemplateFilterChoice, 0 );
     addParam( "template_selector.x", &m_TemplateSelectorX, -1 );
     addParam( "template_selector.y", &m_TemplateSelectorY, -1 );

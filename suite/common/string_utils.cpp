@@ -123,3 +123,25 @@ wxString ConvertToNewOverbarNotation( const wxString& aOldStr )
 
     return newStr;
 }
+
+
+wxString EscapeHTML( const wxString& aText )
+{
+    wxString text;
+    text.reserve( aText.length() );
+
+    for( wxUniChar c : aText )
+    {
+        switch( c.GetValue() )
+        {
+        case '&':  text += wxS( "&amp;" ); break;
+        case '<':  text += wxS( "&lt;" ); break;
+        case '>':  text += wxS( "&gt;" ); break;
+        case '"':  text += wxS( "&quot;" ); break;
+        case '\'': text += wxS( "&#39;" ); break;
+        default:   text += c; break;
+        }
+    }
+
+    return text;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include <wx/dcclient.h>
 #include <wx/utils.h>
 
 
@@ -125,10 +126,94 @@ void WX_GRID::OnDeleteRows( const std::function<void( int aRow )>& aDeleter )
 }
 
 
+int WX_GRID::GetVisibleWidth( int aCol, bool aHeader, bool aContents, bool aKeep )
+{
+    if( aCol < 0 || aCol >= GetNumberCols() )
+        return 0;
+
+    const int margin = 10;
+    int       width = aKeep ? GetColSize( aCol ) : 0;
+
+    if( aHeader )
+    {
+        wxClientDC dc( GetGridColLabelWindow() );
+        dc.SetFont( GetLabelFont() );
+        width = std::max( width, dc.GetTextExtent( GetColLabelValue( aCol ) ).x + margin );
+    }
+
+    if( aContents )
+    {
+        wxClientDC dc( GetGridWindow() );
+
+        for( int row = 0; row < GetNumberRows(); ++row )
+        {
+            dc.SetFont( GetCellFont( row, aCol ) );
+            width = std::max( width, dc.GetTextExtent( GetCellValue( row, aCol ) ).x + margin );
+        }
+    }
+
+    return width;
+}
+
+
 wxSize WX_GRID::DoGetBestSize() const
 {
     if( m_bestSizeOverride != wxDefaultSize )
         return m_bestSizeOverride;
 
     return wxGrid::DoGetBestSize();
+}
+
+
+int WX_GRID::currentRow() const
+{
+    wxArrayInt selected = GetSelectedRows();
+
+    if( selected.size() == 1 )
+        return selected[0];
+
+    return GetGridCursorRow();
+}
+
+
+void WX_GRID::moveRow( int aDelta, const std::function<void( int aRow )>& aMover )
+{
+    int row = currentRow();
+    int target = row + aDelta;
+
+    if( row < 0 || row >= GetNumberRows() || target < 0 || target >= GetNumberRows() )
+    {
+        wxBell();
+        return;
+    }
+
+    CancelPendingChanges();
+    aMover( row );
+    SetGridCursor( target, std::max( GetGridCursorCol(), 0 ) );
+    ClearSelection();
+    SelectRow( target );
+    MakeCellVisible( target, std::max( GetGridCursorCol(), 0 ) );
+}
+
+
+void WX_GRID::OnMoveRowUp( const std::function<void( int aRow )>& aMover )
+{
+    moveRow( -1, aMover );
+}
+
+
+void WX_GRID::OnMoveRowDown( const std::function<void( int aRow )>& aMover )
+{
+    moveRow( 1, aMover );
+}
+
+
+void WX_GRID::SwapRows( int aRowA, int aRowB )
+{
+    for( int col = 0; col < GetNumberCols(); ++col )
+    {
+        wxString a = GetCellValue( aRowA, col );
+        SetCellValue( aRowA, col, GetCellValue( aRowB, col ) );
+        SetCellValue( aRowB, col, a );
+    }
 }

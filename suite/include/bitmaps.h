@@ -154,12 +154,13 @@ enum class BITMAPS : unsigned int
     ercerror,
     // Job-set window: its icon, list buttons and destination row buttons.
     icon_jobset_editor,
-    small_up,
-    small_down,
-    small_plus,
-    small_trash,
     config,
     launch,
+    // List buttons, at fixed numbers.
+    small_up = 558,
+    small_down = 548,
+    small_plus = 553,
+    small_trash = 557,
 
     // Icons of the grid and zoom submenus of drawing frames.
     grid_select = 208,

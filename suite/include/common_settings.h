@@ -87,6 +87,12 @@ public:
     bool m_SpaceMouseReversePanX = false;
     bool m_SpaceMouseReverseZoom = false;
 
+    /// The package manager's window.
+    struct PACKAGE_MANAGER
+    {
+        int sash_pos = 380; ///< width of the package list beside the details, in pixels
+    } m_PackageManager;
+
     struct SESSION
     {
         bool remember_document_state = true;

@@ -45,6 +45,12 @@ public:
     /// Package repositories: name and address of each.
     std::vector<std::pair<wxString, wxString>> m_PcmRepositories;
 
+    /// Address of the default package repository's repository.json.
+    wxString m_PcmDefaultRepositoryUrl;
+
+    /// Folder of the last package archive saved from the package manager; empty at first.
+    wxString m_PcmLastDownloadDir;
+
     /// Filter of the project template selector: 0 all, 1 user, 2 stock templates.
     int m_TemplateFilterChoice;
 

@@ -27,4 +27,7 @@ std::string FormatDouble2Str( double aValue );
 /// literal pair; an overbar left open closes at the end).
 wxString ConvertToNewOverbarNotation( const wxString& aOldStr );
 
+/// aText with "&", "<", ">", '"' and "'" written as HTML entities.
+wxString EscapeHTML( const wxString& aText );
+
 #endif

@@ -37,6 +37,25 @@ public:
      */
     void OnDeleteRows( const std::function<void( int aRow )>& aDeleter );
 
+    /**
+     * The width column aCol needs to show its label (aHeader) and the texts of its cells
+     * (aContents) in full, with a small margin; with aKeep never less than its current width.
+     */
+    int GetVisibleWidth( int aCol, bool aHeader = true, bool aContents = true, bool aKeep = false );
+
+    /**
+     * Moves the current row (the selected row, else the cursor row) one place up: calls aMover
+     * with it, then puts the cursor and the selection on the row above. Sounds the bell at the top
+     * or without a row.
+     */
+    void OnMoveRowUp( const std::function<void( int aRow )>& aMover );
+
+    /// As OnMoveRowUp, one place down.
+    void OnMoveRowDown( const std::function<void( int aRow )>& aMover );
+
+    /// Exchanges the texts of rows aRowA and aRowB.
+    void SwapRows( int aRowA, int aRowB );
+
     /// The grid reports aSize as its best size from now on.
     void OverrideBestSize( const wxSize& aSize ) { m_bestSizeOverride = aSize; }
 
@@ -45,6 +64,10 @@ protected:
 
 private:
     void onSize( wxSizeEvent& aEvent );
+
+    /// The selected row when exactly one is, else the cursor row.
+    int  currentRow() const;
+    void moveRow( int aDelta, const std::function<void( int aRow )>& aMover );
 
     int    m_flexCol;
     wxSize m_bestSizeOverride = wxDefaultSize;

@@ -461,7 +461,7 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
         { &A::editOtherPCB, plain( A::editOtherPCB ), anyMessage },
         { &A::viewDroppedGerbers, [&]() { manager->RunAction( A::viewDroppedGerbers, &viewer ); }, anyMessage },
         { &A::pluginContentManager, plain( A::pluginContentManager ),
-          lastTitle( wxS( "Plugin and Content Manager" ) ) },
+          lastTitle( wxS( "Plugin And Content Manager" ) ) },
         { &A::checkForUpdate, plain( A::checkForUpdate ),
           [&]()
           {

@@ -244,7 +244,7 @@ TEST_F( GuiManagerPrograms, PackageManagerTellsTheEditorsWhatChanged )
         };
 
         EXPECT_EQ( control()->ShowPluginManager( ORVIL_MANAGER_ACTIONS::pluginContentManager.MakeEvent() ), 0 );
-        EXPECT_EQ( dialogs.m_titles, ( std::vector<wxString>{ wxS( "Plugin and Content Manager" ) } ) );
+        EXPECT_EQ( dialogs.m_titles, ( std::vector<wxString>{ wxS( "Plugin And Content Manager" ) } ) );
         EXPECT_TRUE( paused ) << "no update check while the dialog is open";
         EXPECT_EQ( board.Destinations( MAIL_RELOAD_PLUGINS ), c.pluginMails );
         EXPECT_EQ( board.Destinations( MAIL_RELOAD_LIB ), c.libraryMails );

@@ -27,4 +27,9 @@ std::string FormatDouble2Str( double aValue );
 /// literal pair; an overbar left open closes at the end).
 wxString ConvertToNewOverbarNotation( const wxString& aOldStr );
 
+/// Compares two texts with runs of digits ordered by their value ("Job 2" before "Job 10");
+/// letters without case when aIgnoreCase. Negative, zero or positive, as aString1 sorts before,
+/// with or after aString2.
+int StrNumCmp( const wxString& aString1, const wxString& aString2, bool aIgnoreCase = false );
+
 #endif

@@ -109,26 +109,26 @@ void EDA_LIST_DIALOG::populate( const wxArrayString& aItemHeaders, const std::ve
 }
 
 
-void EDA_LIST_DIALOG::InsertItems( const std::vector<wxArrayString>& aItemList, int aPosition )
+void EDA_LIST_DIALOG::InsertItems( const std::vector<wxArrayString>& itemList, int aPosition )
 {
-    for( size_t row = 0; row < aItemList.size(); ++row )
+    for( size_t row = 0; row < itemList.size(); ++row )
     {
-        const wxArrayString& texts = aItemList[row];
+        // A row of the wrong width is still inserted, with the cells it has.
+        wxASSERT( (int) itemList[row].GetCount() == m_listBox->GetColumnCount() );
 
-        wxASSERT( (int) texts.GetCount() == m_listBox->GetColumnCount() );
-
-        for( size_t col = 0; col < texts.GetCount(); ++col )
+        for( size_t col = 0; col < itemList[row].GetCount(); ++col )
         {
             long index = aPosition + static_cast<long>( row );
 
             if( col == 0 )
             {
-                m_listBox->InsertItem( index, texts[0] );
-                m_listBox->SetItemPtrData( index, reinterpret_cast<wxUIntPtr>( &texts[0] ) );
+                m_listBox->InsertItem( index, itemList[row][0] );
+                m_listBox->SetItemPtrData( index, reinterpret_cast<wxUIntPtr>( &itemList[row][0] ) );
             }
-            else
+            else if( static_cast<int>( col ) < m_listBox->GetColumnCount() )
             {
-                m_listBox->SetItem( index, static_cast<int>( col ), texts[col] );
+                // The list has no cell for texts beyond its columns.
+                m_listBox->SetItem( index, static_cast<int>( col ), itemList[row][col] );
             }
         }
     }
@@ -143,7 +143,7 @@ void EDA_LIST_DIALOG::appendRow( const wxArrayString& aRow )
     long index = m_listBox->InsertItem( m_listBox->GetItemCount(), aRow[0] );
     m_listBox->SetItemPtrData( index, reinterpret_cast<wxUIntPtr>( &aRow[0] ) );
 
-    for( size_t col = 1; col < aRow.GetCount(); ++col )
+    for( size_t col = 1; col < aRow.GetCount() && static_cast<int>( col ) < m_listBox->GetColumnCount(); ++col )
         m_listBox->SetItem( index, static_cast<int>( col ), aRow[col] );
 }
 

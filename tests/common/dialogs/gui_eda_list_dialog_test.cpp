@@ -262,3 +262,18 @@ TEST( GuiEdaListDialog, ExtraCheckBoxesWriteTheirFlags )
     EXPECT_FALSE( first );
     EXPECT_TRUE( second );
 }
+
+
+TEST( GuiEdaListDialog, ARowOfTheWrongWidthAssertsAndIsStillInserted )
+{
+    ASSERT_RECORDER recorder;
+    wxArrayString   wide;
+    wide.Add( wxS( "Board" ) );
+    wide.Add( wxS( "extra" ) );
+
+    EDA_LIST_DIALOG dlg( nullptr, wxS( "Pick" ), headings( { "Name" } ), { wide } );
+
+    EXPECT_TRUE( recorder.Has( wxEmptyString, wxS( "(int) itemList[row].GetCount() == m_listBox->GetColumnCount()" ) ) )
+            << recorder.Describe();
+    EXPECT_EQ( shown( dlg ), std::vector<wxString>{ wxS( "Board" ) } );
+}

@@ -358,9 +358,9 @@ void EDA_BASE_FRAME::CommonSettingsChanged( int aFlags )
     {
         ORVIL_API_SERVER& server = pgm->GetApiServer();
 
-        if( server.Running() && !common->m_System.api_enabled )
+        if( server.Running() && !common->m_ApiServerEnabled )
             server.Stop();
-        else if( !server.Running() && common->m_System.api_enabled )
+        else if( !server.Running() && common->m_ApiServerEnabled )
             server.Start();
     }
 

@@ -227,6 +227,9 @@ public:
     /// Empties the frame's recent-files list and refreshes the menu bar.
     virtual void ClearFileHistory();
 
+    /// Empties the frame's recent-files list when the frame keeps one.
+    void ForgetRecentFiles() override;
+
     FILE_HISTORY* GetFileHistory() const { return m_fileHistory.get(); }
 
     // ---- Auto-save and recovery (eda_base_frame_autosave.cpp) ----

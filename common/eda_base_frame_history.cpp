@@ -84,3 +84,10 @@ void EDA_BASE_FRAME::ClearFileHistory()
 
     recreateMenuBarIfAny();
 }
+
+
+void EDA_BASE_FRAME::ForgetRecentFiles()
+{
+    if( m_fileHistory )
+        ClearFileHistory();
+}

@@ -44,6 +44,9 @@ public:
 
     void SetQoway( QOWAY* aQoway ) { m_qoway = aQoway; }
 
+    /// Empties the holder's recent-file history, where it keeps one (QOWAY::ClearFileHistory).
+    virtual void ForgetRecentFiles() {}
+
 private:
     static QOWAY& detachedQoway();
 

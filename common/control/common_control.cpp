@@ -347,7 +347,7 @@ int COMMON_CONTROL::ReloadPlugins( const TOOL_EVENT& aEvent )
 {
     const COMMON_SETTINGS* settings = Pgm().GetCommonSettings();
 
-    if( !settings || !settings->m_System.api_enabled )
+    if( !settings || !settings->m_ApiServerEnabled )
         return 0;
 
     std::shared_ptr<REPORTER> reporter;

@@ -1,150 +1,296 @@
 #include <dialogs/eda_list_dialog.h>
 
-#include <algorithm>
-
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/translation.h>
 
+#include <math/util.h>
+#include <string_utils.h>
+
+namespace
+{
+/// Rows 17 and more make the list taller by this factor.
+constexpr size_t LIST_TALL_ROWS = 16;
+constexpr double LIST_TALL_FACTOR = 1.66;
+
+/// Share of the client width given to the first of two columns.
+constexpr double LIST_FIRST_COLUMN_SHARE = 0.42;
+
+
+int wxCALLBACK compareListRows( wxIntPtr aItem1, wxIntPtr aItem2, wxIntPtr )
+{
+    const wxString* first = reinterpret_cast<const wxString*>( aItem1 );
+    const wxString* second = reinterpret_cast<const wxString*>( aItem2 );
+    return StrNumCmp( *first, *second, true );
+}
+} // namespace
+
 
 bool NaturalLess( const wxString& aLeft, const wxString& aRight )
 {
-    size_t i = 0;
-    size_t j = 0;
-
-    while( i < aLeft.length() && j < aRight.length() )
-    {
-        if( wxIsdigit( aLeft[i] ) && wxIsdigit( aRight[j] ) )
-        {
-            size_t iEnd = i;
-            size_t jEnd = j;
-
-            while( iEnd < aLeft.length() && wxIsdigit( aLeft[iEnd] ) )
-                ++iEnd;
-
-            while( jEnd < aRight.length() && wxIsdigit( aRight[jEnd] ) )
-                ++jEnd;
-
-            // Compare the numbers without their leading zeros: longer is larger, else by digits.
-            wxString a = aLeft.Mid( i, iEnd - i );
-            wxString b = aRight.Mid( j, jEnd - j );
-            a.erase( 0, std::min( a.find_first_not_of( '0' ), a.length() - 1 ) );
-            b.erase( 0, std::min( b.find_first_not_of( '0' ), b.length() - 1 ) );
-
-            if( a.length() != b.length() )
-                return a.length() < b.length();
-
-            if( a != b )
-                return a < b;
-
-            i = iEnd;
-            j = jEnd;
-            continue;
-        }
-
-        wxUniChar a = wxTolower( aLeft[i] );
-        wxUniChar b = wxTolower( aRight[j] );
-
-        if( a != b )
-            return a < b;
-
-        ++i;
-        ++j;
-    }
-
-    return aLeft.length() - i < aRight.length() - j;
+    return StrNumCmp( aLeft, aRight, true ) < 0;
 }
 
 
 EDA_LIST_DIALOG::EDA_LIST_DIALOG( wxWindow* aParent, const wxString& aTitle, const wxArrayString& aItemHeaders,
                                   const std::vector<wxArrayString>& aItemList, const wxString& aSelection,
                                   bool aSortList ) :
-        DIALOG_SHIM( aParent, wxID_ANY, aTitle ),
-        m_itemsList( aItemList ),
-        m_preselect( aSelection )
+        EDA_LIST_DIALOG_BASE( aParent, wxID_ANY, aTitle ),
+        m_sortRows( aSortList )
 {
-    wxBoxSizer* main = new wxBoxSizer( wxVERTICAL );
+    m_filterEntry->SetHint( _( "Filter" ) );
 
-    m_filterBox = new wxTextCtrl( this, wxID_ANY );
-    m_filterBox->SetHint( _( "Filter" ) );
-    main->Add( m_filterBox, 0, wxEXPAND | wxALL, 5 );
+    populate( aItemHeaders, aItemList, aSelection );
 
-    m_listLabel = new wxStaticText( this, wxID_ANY, wxEmptyString );
-    m_listLabel->Hide();
-    main->Add( m_listLabel, 0, wxLEFT | wxRIGHT | wxTOP, 5 );
-
-    m_listBox = new wxListCtrl( this, wxID_ANY, wxDefaultPosition, wxSize( -1, 200 ),
-                                wxLC_REPORT | wxLC_SINGLE_SEL );
-
-    for( size_t col = 0; col < aItemHeaders.size(); ++col )
-        m_listBox->AppendColumn( aItemHeaders[col], wxLIST_FORMAT_LEFT, aItemHeaders.size() == 1 ? 260 : 160 );
-
-    main->Add( m_listBox, 1, wxEXPAND | wxALL, 5 );
-
-    wxStdDialogButtonSizer* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton( new wxButton( this, wxID_OK ) );
-    buttons->AddButton( new wxButton( this, wxID_CANCEL ) );
-    buttons->Realize();
-    main->Add( buttons, 0, wxEXPAND | wxALL, 5 );
-
-    SetSizer( main );
-
-    if( aSortList )
+    if( aItemList.size() > LIST_TALL_ROWS )
     {
-        std::stable_sort( m_itemsList.begin(), m_itemsList.end(),
-                          []( const wxArrayString& a, const wxArrayString& b )
-                          {
-                              return NaturalLess( a.IsEmpty() ? wxString() : a[0], b.IsEmpty() ? wxString() : b[0] );
-                          } );
+        wxSize minSize = m_listBox->GetMinSize();
+        minSize.y = QoROUND( minSize.y * LIST_TALL_FACTOR );
+        m_listBox->SetMinSize( minSize );
     }
 
-    fillList();
-
-    m_filterBox->Bind( wxEVT_TEXT, &EDA_LIST_DIALOG::onFilterChanged, this );
-    m_listBox->Bind( wxEVT_LIST_ITEM_ACTIVATED, &EDA_LIST_DIALOG::onItemActivated, this );
+    m_DialogKey = std::string( aTitle.ToUTF8() );
 
     SetupStandardButtons();
-    finishDialogSettings();
-}
-
-
-EDA_LIST_DIALOG::~EDA_LIST_DIALOG()
-{
-    m_filterBox->Unbind( wxEVT_TEXT, &EDA_LIST_DIALOG::onFilterChanged, this );
-    m_listBox->Unbind( wxEVT_LIST_ITEM_ACTIVATED, &EDA_LIST_DIALOG::onItemActivated, this );
-}
-
-
-void EDA_LIST_DIALOG::SetListLabel( const wxString& aLabel )
-{
-    m_listLabel->SetLabel( aLabel );
-    m_listLabel->Show();
-    m_listBox->SetSingleStyle( wxLC_NO_HEADER );
     Layout();
+    GetSizer()->Fit( this );
+    Centre( wxBOTH );
 }
 
 
-void EDA_LIST_DIALOG::HideFilter()
+EDA_LIST_DIALOG::EDA_LIST_DIALOG( wxWindow* aParent, const wxString& aTitle, bool aSortList ) :
+        EDA_LIST_DIALOG_BASE( aParent, wxID_ANY, aTitle ),
+        m_sortRows( aSortList )
 {
-    m_filterBox->Hide();
-    Layout();
+    m_filterEntry->SetHint( _( "Filter" ) );
+}
+
+
+EDA_LIST_DIALOG::~EDA_LIST_DIALOG() = default;
+
+
+void EDA_LIST_DIALOG::populate( const wxArrayString& aItemHeaders, const std::vector<wxArrayString>& aItemList,
+                                const wxString& aSelection )
+{
+    if( aItemHeaders.size() == 1 )
+    {
+        m_listBox->AppendColumn( aItemHeaders[0], wxLIST_FORMAT_LEFT, 260 );
+        m_listBox->SetMinClientSize( wxSize( 260, 200 ) );
+        SetMinClientSize( wxSize( 200, 220 ) );
+    }
+    else if( aItemHeaders.size() == 2 )
+    {
+        m_listBox->AppendColumn( aItemHeaders[0], wxLIST_FORMAT_LEFT, 200 );
+        m_listBox->AppendColumn( aItemHeaders[1], wxLIST_FORMAT_LEFT, 300 );
+        m_listBox->SetMinClientSize( wxSize( 600, 200 ) );
+        SetMinClientSize( wxSize( 400, 220 ) );
+    }
+
+    m_rows = aItemList;
+    InsertItems( m_rows, 0 );
+
+    if( !aSelection.IsEmpty() )
+    {
+        OptOut( m_listBox );
+
+        long row = m_listBox->FindItem( -1, aSelection );
+
+        if( row != wxNOT_FOUND )
+        {
+            m_listBox->SetItemState( row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED );
+            m_listBox->SetSize( wxSize( m_listBox->GetSize().x, 100 ) );
+            m_listBox->EnsureVisible( row );
+        }
+    }
+}
+
+
+void EDA_LIST_DIALOG::InsertItems( const std::vector<wxArrayString>& itemList, int aPosition )
+{
+    for( size_t row = 0; row < itemList.size(); ++row )
+    {
+        // A row of the wrong width is still inserted, with the cells it has.
+        wxASSERT( (int) itemList[row].GetCount() == m_listBox->GetColumnCount() );
+
+        for( size_t col = 0; col < itemList[row].GetCount(); ++col )
+        {
+            long index = aPosition + static_cast<long>( row );
+
+            if( col == 0 )
+            {
+                m_listBox->InsertItem( index, itemList[row][0] );
+                m_listBox->SetItemPtrData( index, reinterpret_cast<wxUIntPtr>( &itemList[row][0] ) );
+            }
+            else if( static_cast<int>( col ) < m_listBox->GetColumnCount() )
+            {
+                // The list has no cell for texts beyond its columns.
+                m_listBox->SetItem( index, static_cast<int>( col ), itemList[row][col] );
+            }
+        }
+    }
+
+    if( m_sortRows )
+        sortRows();
+}
+
+
+void EDA_LIST_DIALOG::appendRow( const wxArrayString& aRow )
+{
+    long index = m_listBox->InsertItem( m_listBox->GetItemCount(), aRow[0] );
+    m_listBox->SetItemPtrData( index, reinterpret_cast<wxUIntPtr>( &aRow[0] ) );
+
+    for( size_t col = 1; col < aRow.GetCount() && static_cast<int>( col ) < m_listBox->GetColumnCount(); ++col )
+        m_listBox->SetItem( index, static_cast<int>( col ), aRow[col] );
+}
+
+
+void EDA_LIST_DIALOG::sortRows()
+{
+    if( m_sortRows )
+        m_listBox->SortItems( &compareListRows, 0 );
+}
+
+
+void EDA_LIST_DIALOG::onFilterChanged( wxCommandEvent& aEvent )
+{
+    const wxString pattern = wxS( "*" ) + m_filterEntry->GetValue().Lower() + wxS( "*" );
+
+    m_listBox->DeleteAllItems();
+
+    for( const wxArrayString& row : m_rows )
+    {
+        if( !row.IsEmpty() && row[0].Lower().Matches( pattern ) )
+            appendRow( row );
+    }
+
+    sortRows();
+}
+
+
+void EDA_LIST_DIALOG::fitColumns()
+{
+    int width = m_listBox->GetClientSize().x;
+
+    if( m_listBox->GetColumnCount() == 1 )
+    {
+        m_listBox->SetColumnWidth( 0, width );
+    }
+    else if( m_listBox->GetColumnCount() == 2 )
+    {
+        int first = QoROUND( width * LIST_FIRST_COLUMN_SHARE );
+        m_listBox->SetColumnWidth( 0, first );
+        m_listBox->SetColumnWidth( 1, width - first );
+    }
+}
+
+
+void EDA_LIST_DIALOG::onWindowResized( wxSizeEvent& aEvent )
+{
+    fitColumns();
+    aEvent.Skip();
+}
+
+
+bool EDA_LIST_DIALOG::Show( bool aShow )
+{
+    bool result = DIALOG_SHIM::Show( aShow );
+
+    if( aShow )
+    {
+        wxSizeEvent resized( GetSize(), GetId() );
+        onWindowResized( resized );
+    }
+
+    return result;
+}
+
+
+void EDA_LIST_DIALOG::onRowActivated( wxListEvent& aEvent )
+{
+    wxPostEvent( this, wxCommandEvent( wxEVT_BUTTON, wxID_OK ) );
 }
 
 
 wxString EDA_LIST_DIALOG::GetTextSelection( int aColumn ) const
 {
-    if( aColumn < 0 || aColumn >= m_listBox->GetColumnCount() )
+    if( unsigned( aColumn ) >= unsigned( m_listBox->GetColumnCount() ) )
     {
-        wxASSERT_MSG( false, wxS( "Invalid list control column." ) );
+        wxASSERT_MSG( unsigned( aColumn ) < unsigned( m_listBox->GetColumnCount() ),
+                      wxS( "Invalid list control column." ) );
         return wxEmptyString;
     }
 
-    long row = m_listBox->GetNextItem( -1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED );
+    long row = GetSelectedRow();
 
-    return row >= 0 ? m_listBox->GetItemText( row, aColumn ) : wxString();
+    if( row < 0 )
+        return wxEmptyString;
+
+    wxListItem info;
+    info.SetId( row );
+    info.SetColumn( aColumn );
+    info.SetMask( wxLIST_MASK_TEXT );
+
+    wxString text;
+
+    if( m_listBox->GetItem( info ) )
+        text = info.GetText();
+
+    text.StartsWith( wxS( "\u2606 " ), &text );
+    return text;
+}
+
+
+long EDA_LIST_DIALOG::GetSelectedRow() const
+{
+    return m_listBox->GetNextItem( -1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED );
+}
+
+
+void EDA_LIST_DIALOG::SetListLabel( const wxString& aLabel )
+{
+    m_listCaption->SetLabel( aLabel );
+    m_listBox->SetSingleStyle( wxLC_NO_HEADER );
+}
+
+
+void EDA_LIST_DIALOG::SetOkButtonLabel( const wxString& aLabel )
+{
+    m_okButton->SetLabel( aLabel );
+}
+
+
+void EDA_LIST_DIALOG::HideFilter()
+{
+    m_filterEntry->Hide();
+}
+
+
+void EDA_LIST_DIALOG::AddExtraCheckbox( const wxString& aLabel, bool* aValue )
+{
+    if( !aValue )
+    {
+        wxASSERT_MSG( aValue, wxS( "Null pointer for checkbox value." ) );
+        return;
+    }
+
+    wxCheckBox* box = new wxCheckBox( this, wxID_ANY, aLabel );
+    box->SetValue( *aValue );
+
+    int border = m_checkboxSizer->GetItemCount() > 0 ? wxTOP | wxBOTTOM : wxBOTTOM;
+    m_checkboxSizer->Add( box, 0, border, 5 );
+
+    m_checkboxTargets[box] = aValue;
+}
+
+
+void EDA_LIST_DIALOG::storeCheckboxValues()
+{
+    for( const auto& [box, value] : m_checkboxTargets )
+        *value = box->GetValue();
 }
 
 
@@ -152,42 +298,4 @@ void EDA_LIST_DIALOG::SelectRow( long aRow )
 {
     m_listBox->SetItemState( aRow, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED );
-}
-
-
-void EDA_LIST_DIALOG::fillList()
-{
-    const wxString filter = m_filterBox->GetValue().Lower();
-
-    m_listBox->DeleteAllItems();
-
-    for( const wxArrayString& row : m_itemsList )
-    {
-        if( row.IsEmpty() )
-            continue;
-
-        if( !filter.IsEmpty() && !row[0].Lower().Contains( filter ) )
-            continue;
-
-        long item = m_listBox->InsertItem( m_listBox->GetItemCount(), row[0] );
-
-        for( int col = 1; col < (int) row.size() && col < m_listBox->GetColumnCount(); ++col )
-            m_listBox->SetItem( item, col, row[col] );
-
-        if( !m_preselect.IsEmpty() && row[0] == m_preselect )
-            SelectRow( item );
-    }
-}
-
-
-void EDA_LIST_DIALOG::onFilterChanged( wxCommandEvent& aEvent )
-{
-    fillList();
-}
-
-
-void EDA_LIST_DIALOG::onItemActivated( wxListEvent& aEvent )
-{
-    if( IsModal() )
-        EndModal( wxID_OK );
 }

@@ -71,6 +71,9 @@ public:
 
     void SetValueKind( EDA_DATA_TYPE aType );
 
+    /// Values are shown and read through the frame's origin transforms as this kind of coordinate.
+    void SetCoordType( ORIGIN_TRANSFORMS::COORD_TYPES_T aKind ) { m_coordKind = aKind; }
+
     /// True while the field shows one of the texts meaning "no single value".
     bool ShowsIndeterminateText() const;
     bool HasEmptyText() const;

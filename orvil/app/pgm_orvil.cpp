@@ -230,7 +230,7 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         GetApiServer().RegisterHandler( m_apiProjectHandler.get() );
     }
 
-    if( COMMON_SETTINGS* common = GetCommonSettings(); common && common->m_System.api_enabled )
+    if( COMMON_SETTINGS* common = GetCommonSettings(); common && common->m_ApiServerEnabled )
         GetApiServer().Start();
 
     HideSplash();

@@ -97,7 +97,7 @@ void ORVIL_MANAGER_FRAME::doReCreateMenuBar()
 
     fileMenu->Add( ORVIL_MANAGER_ACTIONS::newProject );
 
-    if( common && common->m_System.git_integration )
+    if( common && common->m_GitTrackingEnabled )
         fileMenu->Add( ORVIL_MANAGER_ACTIONS::newFromRepository );
 
     if( wxDir::Exists( PATHS::GetStockDemosPath() ) )

@@ -233,7 +233,7 @@ void PLUGIN_CONTENT_MANAGER::PromptToEnableApi()
         return;
 
     if( COMMON_SETTINGS* common = Pgm().GetCommonSettings() )
-        common->m_System.api_enabled = true;
+        common->m_ApiServerEnabled = true;
 
     // The open frames start the API server as they apply the changed settings.
     if( m_dialog_window->HasQoway() )

@@ -455,7 +455,7 @@ void PLUGIN_CONTENT_MANAGER::MarkInstalled( const PCM_PACKAGE& aPackage, const w
     {
         COMMON_SETTINGS* common = Pgm().GetCommonSettings();
 
-        if( common && !common->m_System.api_enabled )
+        if( common && !common->m_ApiServerEnabled )
             m_api_enable_pending = true;
     }
 }

@@ -30,7 +30,7 @@ namespace
 bool gitEnabled()
 {
     COMMON_SETTINGS* settings = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
-    return settings && settings->m_System.git_integration;
+    return settings && settings->m_GitTrackingEnabled;
 }
 
 

@@ -28,7 +28,7 @@ COMMON_SETTINGS* commonSettings()
 bool gitTracking()
 {
     COMMON_SETTINGS* settings = commonSettings();
-    return settings && settings->m_System.git_integration;
+    return settings && settings->m_GitTrackingEnabled;
 }
 } // namespace
 
@@ -134,10 +134,10 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
 
     COMMON_SETTINGS* settings = commonSettings();
 
-    if( settings && settings->m_System.git_update_interval > 0 )
+    if( settings && settings->m_GitRemoteUpdateMinutes > 0 )
     {
         wxLogTrace( traceGit, wxS( "onGitSyncTimer: Restarting git sync timer" ) );
-        m_gitSyncTimer.StartOnce( settings->m_System.git_update_interval * 60000 );
+        m_gitSyncTimer.StartOnce( settings->m_GitRemoteUpdateMinutes * 60000 );
     }
 }
 

@@ -146,7 +146,7 @@ std::vector<TREE_MENU_ENTRY> PROJECT_TREE_PANE::BuildContextMenu()
     }
 
     COMMON_SETTINGS* settings = PgmOrNull() ? Pgm().GetCommonSettings() : nullptr;
-    git.gitMenu = settings && settings->m_System.git_integration && GetGitBackend()
+    git.gitMenu = settings && settings->m_GitTrackingEnabled && GetGitBackend()
                   && GetGitBackend()->IsLibraryAvailable();
 
     return BuildProjectTreeMenu( items, git, frame && frame->GetMultiBoardProjectFile() );

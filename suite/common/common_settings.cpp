@@ -52,7 +52,69 @@ public:
 private:
     std::vector<std::pair<wxString, bool>>* m_ptr;
 };
+
+/// Remembered dialog states: an object of dialog keys, each an object of control names to values.
+/// Keys whose value is not an object are skipped on load.
+class PARAM_DIALOG_STATES : public PARAM_BASE
+{
+public:
+    using STATES = std::map<std::string, std::map<std::string, nlohmann::json>>;
+
+    PARAM_DIALOG_STATES( const std::string& aPath, STATES* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+        m_ptr->clear();
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
+                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+
+        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_object() )
+            return;
+
+        STATES states;
+
+        for( const auto& [dialog, controls] : aDocument.at( ptr ).items() )
+        {
+            if( !controls.is_object() )
+                continue;
+
+            for( const auto& [control, value] : controls.items() )
+                states[dialog][control] = value;
+        }
+
+        *m_ptr = std::move( states );
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json states = nlohmann::json::object();
+
+        for( const auto& [dialog, controls] : *m_ptr )
+        {
+            nlohmann::json entry = nlohmann::json::object();
+
+            for( const auto& [control, value] : controls )
+                entry[control] = value;
+
+            states[dialog] = std::move( entry );
+        }
+
+        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = states;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    STATES* m_ptr;
+};
 } // namespace
+
+
+COMMON_SETTINGS::~COMMON_SETTINGS() = default;
 
 
 COMMON_SETTINGS::COMMON_SETTINGS() :
@@ -80,11 +142,16 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "system.file_history_size", &m_FileHistoryLength, 9 );
     addParam( "system.remember_open_files", &m_ReopenFilesOnLaunch, true );
     addParam( "system.restore_last_session", &m_System.restore_last_session, true );
-    addParam( "system.api_enabled", &m_System.api_enabled, true );
+    addParam( "system.api_enabled", &m_ApiServerEnabled, true );
+    addParam( "system.python_interpreter", &m_PythonInterpreterPath, wxString() );
     addParam( "system.local_history_enabled", &m_AutoBackup, true );
     addParam( "system.local_history_size_limit", &m_BackupSizeLimit, 0LL );
-    addParam( "system.git_integration", &m_System.git_integration, true );
-    addParam( "system.git_update_interval", &m_System.git_update_interval, 5 );
+    addParam( "system.git_integration", &m_GitTrackingEnabled, true );
+    addParam( "system.git_update_interval", &m_GitRemoteUpdateMinutes, 5 );
+    addParam( "git.use_default_author", &m_GitUseDefaultValues, true );
+    addParam( "git.author_name", &m_GitAuthorName, wxString() );
+    addParam( "git.author_email", &m_GitAuthorEmail, wxString() );
+    addParam( "system.clear_3d_cache_interval", &m_Clear3DCacheAfterDays, 30 );
     addParam( "system.text_editor", &m_TextEditorPath, wxString() );
     addParam( "system.file_explorer", &m_FileManagerCommand, wxString() );
     addParam( "system.pdf_viewer_name", &m_PdfViewerPath, wxString() );
@@ -122,6 +189,16 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "session.remember_document_state", &m_Session.remember_document_state, true );
 
     addParam( "package_manager.sash_pos", &m_PackageManager.sash_pos, 380 );
+    addParam( "do_not_show_again.zone_fill_warning", &m_SuppressedPrompts.zone_fill_warning, false );
+    addParam( "do_not_show_again.env_var_overwrite_warning", &m_SuppressedPrompts.env_var_overwrite_warning,
+              false );
+    addParam( "do_not_show_again.scaled_3d_models_warning", &m_SuppressedPrompts.scaled_3d_models_warning,
+              false );
+    addParam( "do_not_show_again.data_collection_prompt", &m_SuppressedPrompts.data_collection_prompt, false );
+    addParam( "do_not_show_again.unsaved_project_warning", &m_SuppressedPrompts.unsaved_project_warning, false );
+    addParam( "do_not_show_again.library_table_migration_prompt",
+              &m_SuppressedPrompts.library_table_migration_prompt, false );
+    addParam( std::make_unique<PARAM_DIALOG_STATES>( "dialogs.saved_states", &m_SavedDialogStates ) );
 
     addParam( "web.documentation", &m_WebPages.documentation, wxString( wxS( "https://nuv.example/docs/" ) ) );
     addParam( "web.new_issue", &m_WebPages.new_issue, wxString( wxS( "https://nuv.example/issues/new" ) ) );

@@ -14,6 +14,7 @@
 #include <pgm_base.h>
 #include <project.h>
 #include <qoface.h>
+#include <qoway_holder.h>
 #include <reporter.h>
 #include <settings_manager.h>
 #include <trace_helpers.h>
@@ -449,6 +450,18 @@ void QOWAY::ProjectChanged()
     {
         if( auto* linked = dynamic_cast<QOWAY_LINKED_FRAME*>( wxWindow::FindWindowById( id ) ) )
             linked->ProjectChanged();
+    }
+}
+
+
+void QOWAY::ClearFileHistory()
+{
+    for( wxWindow* window : wxTopLevelWindows )
+    {
+        QOWAY_HOLDER* holder = dynamic_cast<QOWAY_HOLDER*>( window );
+
+        if( holder && holder->HasQoway() && &holder->Qoway() == this )
+            holder->ForgetRecentFiles();
     }
 }
 

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <app_settings.h>
 #include <color_settings.h>
 #include <common_settings.h>
 #include <paths.h>
@@ -109,6 +110,30 @@ void SETTINGS_MANAGER::Save( JSON_SETTINGS* aSettings )
 {
     if( aSettings )
         aSettings->SaveToFile();
+}
+
+
+void SETTINGS_MANAGER::ResetToDefaults()
+{
+    for( const auto& settings : m_settings )
+        settings->ResetToDefaults();
+}
+
+
+void SETTINGS_MANAGER::ClearFileHistory()
+{
+    for( const auto& settings : m_settings )
+    {
+        APP_SETTINGS_BASE* app = dynamic_cast<APP_SETTINGS_BASE*>( settings.get() );
+
+        if( !app || app->m_System.files.empty() )
+            continue;
+
+        app->m_System.files.clear();
+
+        if( !app->IsWriteGuarded() )
+            app->SaveToFile();
+    }
 }
 
 

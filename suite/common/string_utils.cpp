@@ -1,7 +1,10 @@
 #include <string_utils.h>
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 #include <utility>
+
+#include <wx/wxcrt.h>
 
 wxString EscapeString( const wxString& aSource, ESCAPE_CONTEXT aContext )
 {
@@ -144,4 +147,55 @@ wxString EscapeHTML( const wxString& aText )
     }
 
     return text;
+}
+
+
+int StrNumCmp( const wxString& aString1, const wxString& aString2, bool aIgnoreCase )
+{
+    size_t i = 0;
+    size_t j = 0;
+
+    while( i < aString1.length() && j < aString2.length() )
+    {
+        if( wxIsdigit( aString1[i] ) && wxIsdigit( aString2[j] ) )
+        {
+            size_t iEnd = i;
+            size_t jEnd = j;
+
+            while( iEnd < aString1.length() && wxIsdigit( aString1[iEnd] ) )
+                ++iEnd;
+
+            while( jEnd < aString2.length() && wxIsdigit( aString2[jEnd] ) )
+                ++jEnd;
+
+            // The numbers without their leading zeros: the longer is larger, else by digits.
+            wxString a = aString1.Mid( i, iEnd - i );
+            wxString b = aString2.Mid( j, jEnd - j );
+            a.erase( 0, std::min( a.find_first_not_of( '0' ), a.length() - 1 ) );
+            b.erase( 0, std::min( b.find_first_not_of( '0' ), b.length() - 1 ) );
+
+            if( a.length() != b.length() )
+                return a.length() < b.length() ? -1 : 1;
+
+            if( a != b )
+                return a < b ? -1 : 1;
+
+            i = iEnd;
+            j = jEnd;
+            continue;
+        }
+
+        wxUniChar a = aIgnoreCase ? wxUniChar( wxTolower( aString1[i] ) ) : aString1[i];
+        wxUniChar b = aIgnoreCase ? wxUniChar( wxTolower( aString2[j] ) ) : aString2[j];
+
+        if( a != b )
+            return a < b ? -1 : 1;
+
+        ++i;
+        ++j;
+    }
+
+    size_t left1 = aString1.length() - i;
+    size_t left2 = aString2.length() - j;
+    return left1 == left2 ? 0 : ( left1 < left2 ? -1 : 1 );
 }

@@ -1,6 +1,9 @@
 #ifndef COMMON_SETTINGS_H
 #define COMMON_SETTINGS_H
 
+#include <map>
+#include <string>
+
 #include <json_settings.h>
 
 /// Suite-wide settings shared by every program and module.
@@ -8,6 +11,7 @@ class COMMON_SETTINGS : public JSON_SETTINGS
 {
 public:
     COMMON_SETTINGS();
+    ~COMMON_SETTINGS() override;
 
     struct APPEARANCE
     {
@@ -23,11 +27,36 @@ public:
     struct SYSTEM
     {
         bool restore_last_session = true;
-        bool api_enabled = true;
-        bool git_integration = true;   ///< git tracking of the project tree
-        int  git_update_interval = 5;  ///< minutes between remote fetches; 0 or less: none
         int  language = 0;
     } m_System;
+
+    // Local API and outside plugins.
+    bool     m_ApiServerEnabled = true;  ///< the local API server is to run
+    wxString m_PythonInterpreterPath;    ///< interpreter for outside Python plugins
+
+    // Version control.
+    bool     m_GitTrackingEnabled = true;  ///< git tracking of the project tree
+    int      m_GitRemoteUpdateMinutes = 5; ///< minutes between remote fetches; 0 or less: none
+    bool     m_GitUseDefaultValues = true; ///< commits take the author of the git configuration
+    wxString m_GitAuthorName;
+    wxString m_GitAuthorEmail;
+
+    // Housekeeping.
+    int m_Clear3DCacheAfterDays = 30; ///< 0 keeps the 3D model cache for ever
+
+    /// Prompts the user asked not to see again.
+    struct SUPPRESSED_PROMPTS
+    {
+        bool zone_fill_warning = false;
+        bool env_var_overwrite_warning = false;
+        bool scaled_3d_models_warning = false;
+        bool data_collection_prompt = false;
+        bool unsaved_project_warning = false;
+        bool library_table_migration_prompt = false;
+    } m_SuppressedPrompts;
+
+    /// Remembered dialog states: dialog key to (control name to value).
+    std::map<std::string, std::map<std::string, nlohmann::json>> m_SavedDialogStates;
 
     // Rendering and look.
     int    m_CanvasBackend = 1;         ///< 1 accelerated, 2 fallback; 0 counts as accelerated

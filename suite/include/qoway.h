@@ -123,6 +123,9 @@ public:
 
     virtual PROJECT& Prj() const;
 
+    /// Empties the recent-file history of every window that works with this switchboard.
+    virtual void ClearFileHistory();
+
     /// Runs aJob in the module aFace (loaded when needed); the module's result code, or 1 when
     /// the module is not available.
     virtual int ProcessJob( FACE_T aFace, JOB* aJob, REPORTER* aReporter, PROGRESS_REPORTER* aProgressReporter );

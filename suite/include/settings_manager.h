@@ -60,6 +60,13 @@ public:
     void Save();
     void Save( JSON_SETTINGS* aSettings );
 
+    /// Puts every registered settings object back to its defaults (nothing is written).
+    void ResetToDefaults();
+
+    /// Empties the recent-file history of every registered program settings object and writes
+    /// the ones that held any.
+    void ClearFileHistory();
+
     /// Optionally writes aSettings, then releases (destroys) it.
     void FlushAndRelease( JSON_SETTINGS* aSettings, bool aSave = true );
 

@@ -30,4 +30,9 @@ wxString ConvertToNewOverbarNotation( const wxString& aOldStr );
 /// aText with "&", "<", ">", '"' and "'" written as HTML entities.
 wxString EscapeHTML( const wxString& aText );
 
+/// Compares two texts with runs of digits ordered by their value ("Job 2" before "Job 10");
+/// letters without case when aIgnoreCase. Negative, zero or positive, as aString1 sorts before,
+/// with or after aString2.
+int StrNumCmp( const wxString& aString1, const wxString& aString2, bool aIgnoreCase = false );
+
 #endif

@@ -212,7 +212,7 @@ protected:
             m_board( m_journal, m_expectedParent, m_expectedQoway ),
             m_settings( *Pgm().GetCommonSettings() ),
             m_savedPages( m_settings.m_WebPages ),
-            m_savedApi( m_settings.m_System.api_enabled )
+            m_savedApi( m_settings.m_ApiServerEnabled )
     {
         m_savedDialogs = COMMON_CONTROL::Dialogs();
         m_savedLauncher = SetBrowserLauncher(
@@ -229,7 +229,7 @@ protected:
         COMMON_CONTROL::Dialogs() = m_savedDialogs;
         SetBrowserLauncher( m_savedLauncher );
         m_settings.m_WebPages = m_savedPages;
-        m_settings.m_System.api_enabled = m_savedApi;
+        m_settings.m_ApiServerEnabled = m_savedApi;
     }
 
     CONTROL_FRAME& Frame( FRAME_T aType = FRAME_PROJECT_MANAGER )
@@ -514,12 +514,12 @@ TEST_F( GuiCommonControl, ReloadPluginsOnlyWithTheApiSwitchedOn )
     QOSTATUSBAR*   bar = new QOSTATUSBAR( 2, &frame, wxID_ANY, 0 );
     frame.SetStatusBar( bar );
 
-    m_settings.m_System.api_enabled = false;
+    m_settings.m_ApiServerEnabled = false;
     frame.Run( ACTIONS::pluginsReload );
     EXPECT_TRUE( Pgm().GetPluginManager().GetPlugins().empty() );
     EXPECT_EQ( bar->GetFullFieldText( 1 ), wxString() );
 
-    m_settings.m_System.api_enabled = true;
+    m_settings.m_ApiServerEnabled = true;
     frame.Run( ACTIONS::pluginsReload );
     ASSERT_EQ( Pgm().GetPluginManager().GetPlugins().size(), 1u );
     EXPECT_EQ( Pgm().GetPluginManager().GetPlugins()[0].identifier, wxS( "org.good" ) );

@@ -986,7 +986,8 @@ TEST_F( GuiCommonTools, TheGridOriginDialogReadsUserUnits )
         frame.Run( ACTIONS::editGridOrigin );
 
         EXPECT_EQ( answer.m_titles, std::vector<wxString>{ wxS( "Grid Origin" ) } );
-        EXPECT_EQ( answer.m_shown, ( std::vector<wxString>{ wxS( "1.5 mm" ), wxS( "-2 mm" ) } ) );
+        // The unit stands in its own label beside each field.
+        EXPECT_EQ( answer.m_shown, ( std::vector<wxString>{ wxS( "1.5" ), wxS( "-2" ) } ) );
         EXPECT_EQ( frame.m_gridOrigin, VECTOR2I( 1500, -2000 ) );
     }
 
@@ -1000,3 +1001,4 @@ TEST_F( GuiCommonTools, TheGridOriginDialogReadsUserUnits )
         EXPECT_EQ( frame.Listener()->m_gridOrigins, std::vector<VECTOR2D>{ VECTOR2D( 2540, -2147483648.0 ) } );
     }
 }
+

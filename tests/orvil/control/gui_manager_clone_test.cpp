@@ -35,8 +35,8 @@ protected:
         git_libgit2_init();
 
         m_common = Pgm().GetCommonSettings();
-        m_oldGit = m_common->m_System.git_integration;
-        m_common->m_System.git_integration = true;
+        m_oldGit = m_common->m_GitTrackingEnabled;
+        m_common->m_GitTrackingEnabled = true;
 
         m_project = singleProject( wxS( "motor" ), {} );
         // Its remote is a local path: nothing may reach the network.
@@ -73,7 +73,7 @@ protected:
         control()->SetNewProjectQuestion( nullptr );
         control()->SetCloneQuestion( nullptr );
         control()->SetSecretSaver( nullptr );
-        m_common->m_System.git_integration = m_oldGit;
+        m_common->m_GitTrackingEnabled = m_oldGit;
         GuiControlFixture::TearDown();
         git_libgit2_shutdown();
     }

@@ -124,7 +124,7 @@ protected:
         ManagerProgram().GetModuleInfo().SetSettings( m_settings );
 
         m_common = Pgm().GetCommonSettings();
-        m_savedGit = m_common->m_System.git_integration;
+        m_savedGit = m_common->m_GitTrackingEnabled;
 
         m_stockData = std::make_unique<TEMP_DIR>();
         m_stockEnv = std::make_unique<SCOPED_ENV>( wxS( "ORVIL_STOCK_DATA_HOME" ), m_stockData->Path() );
@@ -133,7 +133,7 @@ protected:
     void TearDown() override
     {
         m_frame.reset();
-        m_common->m_System.git_integration = m_savedGit;
+        m_common->m_GitTrackingEnabled = m_savedGit;
         m_stockEnv.reset();
         ManagerProgram().GetModuleInfo().SetSettings( nullptr );
         Pgm().GetSettingsManager().FlushAndRelease( m_settings, false );
@@ -175,7 +175,7 @@ protected:
 
 TEST_F( GuiManagerMenus, MenuBarHoldsSixMenusWithTheirItems )
 {
-    m_common->m_System.git_integration = true;
+    m_common->m_GitTrackingEnabled = true;
     withDemos();
     SCOPED_ENV noAdvanced( wxS( "ORVIL_EDIT_ADVANCED_CFG" ) );
 
@@ -285,7 +285,7 @@ TEST_F( GuiManagerMenus, FileMenuHeadFollowsGitSwitchAndDemos )
         if( c.demos )
             withDemos();
 
-        m_common->m_System.git_integration = c.git;
+        m_common->m_GitTrackingEnabled = c.git;
         makeFrame();
 
         wxMenu* file = menu( wxS( "File" ) );

@@ -208,7 +208,7 @@ TEST_F( GuiPcmRepository, OneApiQuestionForSeveralInstallations )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
     ASSERT_NE( common, nullptr );
-    bool saved = common->m_System.api_enabled;
+    bool saved = common->m_ApiServerEnabled;
 
     json ipc = Package( "com.ipc" );
     ipc["versions"][0]["runtime"] = "ipc";
@@ -218,7 +218,7 @@ TEST_F( GuiPcmRepository, OneApiQuestionForSeveralInstallations )
     for( int answer : { wxID_YES, wxID_NO } )
     {
         SCOPED_TRACE( answer == wxID_YES ? "yes" : "no" );
-        common->m_System.api_enabled = false;
+        common->m_ApiServerEnabled = false;
         m_listener->flags.clear();
 
         auto        pcm = std::make_shared<TEST_PCM>();
@@ -242,13 +242,13 @@ TEST_F( GuiPcmRepository, OneApiQuestionForSeveralInstallations )
         EXPECT_EQ( question.parent, dialog );
         EXPECT_FALSE( pcm->IsApiEnablePending() );
 
-        EXPECT_EQ( common->m_System.api_enabled, answer == wxID_YES );
+        EXPECT_EQ( common->m_ApiServerEnabled, answer == wxID_YES );
         EXPECT_EQ( m_listener->flags, answer == wxID_YES ? std::vector<int>{ 0 } : std::vector<int>{} );
 
         delete dialog;
     }
 
-    common->m_System.api_enabled = saved;
+    common->m_ApiServerEnabled = saved;
 }
 
 

@@ -334,7 +334,7 @@ TEST_F( PcmInstalled, MarkInstalled )
 
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
     ASSERT_NE( common, nullptr );
-    bool savedApi = common->m_System.api_enabled;
+    bool savedApi = common->m_ApiServerEnabled;
 
     for( const CASE& c : cases )
     {
@@ -363,7 +363,7 @@ TEST_F( PcmInstalled, MarkInstalled )
             p["versions"].push_back( v );
         }
 
-        common->m_System.api_enabled = c.apiEnabled;
+        common->m_ApiServerEnabled = c.apiEnabled;
 
         std::unique_ptr<PLUGIN_CONTENT_MANAGER> pcm = make();
         pcm->SetDialogWindow( c.dialog ? dialog : nullptr );
@@ -388,7 +388,7 @@ TEST_F( PcmInstalled, MarkInstalled )
         EXPECT_EQ( wxFileName::FileExists( listPath() ), c.wasPinned );
     }
 
-    common->m_System.api_enabled = savedApi;
+    common->m_ApiServerEnabled = savedApi;
 }
 
 

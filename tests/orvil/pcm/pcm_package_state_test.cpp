@@ -264,8 +264,8 @@ TEST_F( PcmPackageState, TheApiQuestionIsDroppedWithoutADialog )
 {
     COMMON_SETTINGS* common = Pgm().GetCommonSettings();
     ASSERT_NE( common, nullptr );
-    bool saved = common->m_System.api_enabled;
-    common->m_System.api_enabled = false;
+    bool saved = common->m_ApiServerEnabled;
+    common->m_ApiServerEnabled = false;
 
     json ipc = Package( "com.ipc" );
     ipc["versions"][0]["runtime"] = "ipc";
@@ -279,7 +279,7 @@ TEST_F( PcmPackageState, TheApiQuestionIsDroppedWithoutADialog )
     pcm.SetDialogWindow( nullptr );
     pcm.PromptToEnableApi();
     EXPECT_FALSE( pcm.IsApiEnablePending() );
-    EXPECT_FALSE( common->m_System.api_enabled );
+    EXPECT_FALSE( common->m_ApiServerEnabled );
 
-    common->m_System.api_enabled = saved;
+    common->m_ApiServerEnabled = saved;
 }

@@ -75,8 +75,8 @@ protected:
         GuiTreeFixture::SetUp();
         git_libgit2_init();
         m_common = Pgm().GetCommonSettings();
-        m_oldGit = m_common->m_System.git_integration;
-        m_common->m_System.git_integration = true;
+        m_oldGit = m_common->m_GitTrackingEnabled;
+        m_common->m_GitTrackingEnabled = true;
         m_oldBackend = GetGitBackend();
         SetGitBackend( &m_backend );
 
@@ -90,7 +90,7 @@ protected:
         wxLog::RemoveTraceMask( traceGit );
         wxLog::SetLogLevel( m_oldLevel );
         SetGitBackend( m_oldBackend );
-        m_common->m_System.git_integration = m_oldGit;
+        m_common->m_GitTrackingEnabled = m_oldGit;
         GuiTreeFixture::TearDown();
         git_libgit2_shutdown();
     }
@@ -325,7 +325,7 @@ TEST_F( GuiProjectTreeGit, StatusIconsAndBranch )
     pane()->GetGitStatusTimer().Stop();
 
     // Git tracking off: the run ends after its first line.
-    m_common->m_System.git_integration = false;
+    m_common->m_GitTrackingEnabled = false;
     m_log->Clear();
     refreshStatus();
     EXPECT_TRUE( traced( wxS( "updateGitStatusIconMap: Updating git status icons" ) ) );

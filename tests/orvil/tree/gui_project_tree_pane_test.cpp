@@ -47,15 +47,15 @@ protected:
         GuiTreeFixture::SetUp();
         git_libgit2_init();
         m_common = Pgm().GetCommonSettings();
-        m_oldGit = m_common->m_System.git_integration;
-        m_oldInterval = m_common->m_System.git_update_interval;
-        m_common->m_System.git_integration = true;
+        m_oldGit = m_common->m_GitTrackingEnabled;
+        m_oldInterval = m_common->m_GitRemoteUpdateMinutes;
+        m_common->m_GitTrackingEnabled = true;
     }
 
     void TearDown() override
     {
-        m_common->m_System.git_integration = m_oldGit;
-        m_common->m_System.git_update_interval = m_oldInterval;
+        m_common->m_GitTrackingEnabled = m_oldGit;
+        m_common->m_GitRemoteUpdateMinutes = m_oldInterval;
         GuiTreeFixture::TearDown();
         git_libgit2_shutdown();
     }
@@ -484,21 +484,21 @@ TEST_F( GuiProjectTreePane, TimersAndTasks )
     PROJECT_TREE_PANE::WORK_COUNTS before = pane()->GetWorkCounts();
 
     // Tracking off: nothing starts, nothing re-arms.
-    m_common->m_System.git_integration = false;
+    m_common->m_GitTrackingEnabled = false;
     fire( pane()->GetGitSyncTimer() );
     fire( pane()->GetGitStatusTimer() );
     EXPECT_EQ( pane()->GetWorkCounts().fetches, before.fetches );
     EXPECT_EQ( pane()->GetWorkCounts().statuses, before.statuses );
     EXPECT_FALSE( pane()->GetGitSyncTimer().IsRunning() );
-    m_common->m_System.git_integration = true;
+    m_common->m_GitTrackingEnabled = true;
 
     // Interval 0: one fetch, no re-arm; 5: re-armed for 300000 ms.
-    m_common->m_System.git_update_interval = 0;
+    m_common->m_GitRemoteUpdateMinutes = 0;
     fire( pane()->GetGitSyncTimer() );
     EXPECT_EQ( pane()->GetWorkCounts().fetches, before.fetches + 1 );
     EXPECT_FALSE( pane()->GetGitSyncTimer().IsRunning() );
 
-    m_common->m_System.git_update_interval = 5;
+    m_common->m_GitRemoteUpdateMinutes = 5;
     fire( pane()->GetGitSyncTimer() );
     EXPECT_EQ( pane()->GetWorkCounts().fetches, before.fetches + 2 );
     EXPECT_TRUE( pane()->GetGitSyncTimer().IsRunning() );

@@ -548,15 +548,15 @@ TEST( TextProperties, ThicknessOrientationColourAndAlignment )
 namespace
 {
 /// An item that records the group it belongs to.
-class GROUP_MEMBER : public EDA_ITEM
+class PROPS_GROUP_MEMBER : public EDA_ITEM
 {
 public:
-    GROUP_MEMBER() : EDA_ITEM( nullptr, BRD_SHAPE_T ) {}
-    wxString GetClassName() const override { return wxS( "GROUP_MEMBER" ); }
+    PROPS_GROUP_MEMBER() : EDA_ITEM( nullptr, BRD_SHAPE_T ) {}
+    wxString GetClassName() const override { return wxS( "PROPS_GROUP_MEMBER" ); }
 };
 
 
-class TEST_GROUP : public EDA_GROUP
+class PROPS_TEST_GROUP : public EDA_GROUP
 {
 public:
     EDA_ITEM* AsEdaItem() override { return nullptr; }
@@ -570,7 +570,7 @@ TEST( ItemGroups, MembershipStaysInStep )
     struct GROUP_CASE
     {
         const char*                                                         name;
-        std::function<void( TEST_GROUP&, TEST_GROUP&, std::vector<GROUP_MEMBER>& )> act;
+        std::function<void( PROPS_TEST_GROUP&, PROPS_TEST_GROUP&, std::vector<PROPS_GROUP_MEMBER>& )> act;
         size_t                                                              inA;
         size_t                                                              inB;
         std::vector<int>                                                    ownerOf; // 0 none, 1 A, 2 B
@@ -578,30 +578,30 @@ TEST( ItemGroups, MembershipStaysInStep )
 
     const std::vector<GROUP_CASE> cases = {
         { "move between groups",
-          []( TEST_GROUP& a, TEST_GROUP& b, std::vector<GROUP_MEMBER>& m )
+          []( PROPS_TEST_GROUP& a, PROPS_TEST_GROUP& b, std::vector<PROPS_GROUP_MEMBER>& m )
           {
               a.AddItem( &m[0] );
               b.AddItem( &m[0] );
           },
           0, 1, { 2, 0, 0 } },
         { "second add",
-          []( TEST_GROUP& a, TEST_GROUP& b, std::vector<GROUP_MEMBER>& m )
+          []( PROPS_TEST_GROUP& a, PROPS_TEST_GROUP& b, std::vector<PROPS_GROUP_MEMBER>& m )
           {
               a.AddItem( &m[0] );
               a.AddItem( &m[0] );
           },
           1, 0, { 1, 0, 0 } },
         { "remove a non-member that names the group",
-          []( TEST_GROUP& a, TEST_GROUP& b, std::vector<GROUP_MEMBER>& m )
+          []( PROPS_TEST_GROUP& a, PROPS_TEST_GROUP& b, std::vector<PROPS_GROUP_MEMBER>& m )
           {
               m[1].SetOwningGroup( &a );
               a.RemoveItem( &m[1] );
           },
           0, 0, { 0, 1, 0 } },
         { "remove all of three",
-          []( TEST_GROUP& a, TEST_GROUP& b, std::vector<GROUP_MEMBER>& m )
+          []( PROPS_TEST_GROUP& a, PROPS_TEST_GROUP& b, std::vector<PROPS_GROUP_MEMBER>& m )
           {
-              for( GROUP_MEMBER& member : m )
+              for( PROPS_GROUP_MEMBER& member : m )
                   a.AddItem( &member );
 
               a.RemoveAll();
@@ -611,8 +611,8 @@ TEST( ItemGroups, MembershipStaysInStep )
 
     for( const GROUP_CASE& c : cases )
     {
-        TEST_GROUP                a, b;
-        std::vector<GROUP_MEMBER> members( 3 );
+        PROPS_TEST_GROUP                a, b;
+        std::vector<PROPS_GROUP_MEMBER> members( 3 );
         c.act( a, b, members );
         EXPECT_EQ( a.m_items.size(), c.inA ) << c.name;
         EXPECT_EQ( b.m_items.size(), c.inB ) << c.name;
@@ -624,8 +624,8 @@ TEST( ItemGroups, MembershipStaysInStep )
         }
     }
 
-    TEST_GROUP   group;
-    GROUP_MEMBER member;
+    PROPS_TEST_GROUP   group;
+    PROPS_GROUP_MEMBER member;
     group.AddItem( &member );
 
     ASSERT_RECORDER recorder;

@@ -13,7 +13,7 @@
 #include <wx/log.h>
 
 #include <chat_events.h>
-#include <core/replace_file.h>
+#include <core/atomic_write.h>
 #include <orvil_curl_easy.h>
 #include <tools/tool_registry.h>
 #include <tools/util/completion_relay.h>
@@ -452,7 +452,7 @@ std::string FOOTPRINT_GENERATOR::DoGenerate( const std::string& aPartNumber, con
         if( text.empty() )
             return fgError( "Unsupported package type for footprint generation: " + pkg.package_type );
 
-        if( !AgentReplaceFile( wxPath, text, 0644 ) )
+        if( !ReplaceFileAtomically( wxPath, text, 0644 ) )
             return fgError( "Failed to create footprint file: " + path );
     }
 
@@ -608,12 +608,12 @@ bool FOOTPRINT_GENERATOR::EnsureFpLibTableEntry( const std::string& aProjectDir,
         size_t close = text.rfind( ')' );
 
         if( close != std::string::npos
-            && !AgentReplaceFile( table, text.substr( 0, close ) + "  " + entry + "\n)\n", 0644 ) )
+            && !ReplaceFileAtomically( table, text.substr( 0, close ) + "  " + entry + "\n)\n", 0644 ) )
         {
             return false;
         }
     }
-    else if( !AgentReplaceFile( table, "(fp_lib_table\n  (version 7)\n  " + entry + "\n)\n", 0644 ) )
+    else if( !ReplaceFileAtomically( table, "(fp_lib_table\n  (version 7)\n  " + entry + "\n)\n", 0644 ) )
     {
         return false;
     }

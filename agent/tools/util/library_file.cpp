@@ -7,7 +7,7 @@
 
 #include <wx/filename.h>
 
-#include <core/replace_file.h>
+#include <core/atomic_write.h>
 
 
 const char SYMBOL_LIBRARY_HEADER[] = "(orvil_symbol_lib\n"
@@ -149,7 +149,7 @@ bool ReadLibraryText( const wxString& aPath, std::string& aText )
 
 bool WriteLibraryText( const wxString& aPath, const std::string& aText )
 {
-    return AgentReplaceFile( aPath, aText, 0644 );
+    return ReplaceFileAtomically( aPath, aText, 0644 );
 }
 
 

@@ -26,7 +26,7 @@ void AGENT_FRAME::QueryPendingChanges()
 
     PGM_BASE* pgm = PgmOrNull();
 
-    if( pgm && pgm->GetCommonSettings() && !pgm->GetCommonSettings()->m_Agent.show_diff_overlays )
+    if( pgm && pgm->GetCommonSettings() && !pgm->GetCommonSettings()->m_ShowAgentDiffOverlays )
     {
         if( m_bridge )
             m_bridge->ShowPendingChanges( false );

@@ -29,6 +29,10 @@ using EDA_ITEM_FLAGS = uint32_t;
 /// Set by `MarkChangedUpward` on an item and its ancestors.
 constexpr EDA_ITEM_FLAGS IS_CHANGED = 1U << 0;
 
+/// The item is selected; the item is shown brightened.
+constexpr EDA_ITEM_FLAGS SELECTED = 0x800;
+constexpr EDA_ITEM_FLAGS BRIGHTENED = 0x4000000;
+
 /// Bits that `ClearScratchFlags` and `ClearStateFlags` clear.
 constexpr EDA_ITEM_FLAGS SCRATCH_FLAGS = 0x00022039;
 constexpr EDA_ITEM_FLAGS STATE_FLAGS = 0x8080D002;

@@ -7,39 +7,21 @@
 
 #include <app_settings.h>
 #include <common_settings.h>
+#include <gal_display_option_tables.h>
 
 namespace
 {
 const wxChar* const traceGalDispOpts = wxT( "ORVIL_GAL_DISPLAY_OPTIONS" );
-
-// Stored value and option value; the first pair is the fallback for unknown stored values.
-using DISP_OPTS_MAP = std::array<std::pair<int, int>, 3>;
-
-const DISP_OPTS_MAP gridStyleConfigVals = { { { 0, 0 }, { 1, 1 }, { 2, 2 } } };
-const DISP_OPTS_MAP gridSnapConfigVals = { { { 0, 0 }, { 1, 1 }, { 2, 2 } } };
-
-int dispOptsFromStored( const DISP_OPTS_MAP& aMap, int aStored )
-{
-    for( const auto& [stored, value] : aMap )
-    {
-        if( stored == aStored )
-            return value;
-    }
-
-    return aMap.front().second;
-}
-
-int dispOptsToStored( const DISP_OPTS_MAP& aMap, int aValue )
-{
-    for( const auto& [stored, value] : aMap )
-    {
-        if( value == aValue )
-            return stored;
-    }
-
-    return aMap.front().first;
-}
 } // namespace
+
+
+const DISPLAY_OPTION_TABLE<GRID_DISPLAY_MODE> gridDisplayModeValues = {
+    { GRID_DISPLAY_DOTS, 0 }, { GRID_DISPLAY_LINES, 1 }, { GRID_DISPLAY_CROSSES, 2 }
+};
+
+const DISPLAY_OPTION_TABLE<GRID_SNAP_MODE> gridSnapModeValues = {
+    { GRID_SNAP_ALWAYS, 0 }, { GRID_SNAP_WHEN_SHOWN, 1 }, { GRID_SNAP_NEVER, 2 }
+};
 
 
 GAL_DISPLAY_OPTIONS_IMPL::GAL_DISPLAY_OPTIONS_IMPL() :
@@ -55,8 +37,8 @@ void GAL_DISPLAY_OPTIONS_IMPL::ReadWindowSettings( WINDOW_SETTINGS& aCfg )
 {
     wxLogTrace( traceGalDispOpts, wxS( "Reading app-specific options" ) );
 
-    m_gridStyle = dispOptsFromStored( gridStyleConfigVals, aCfg.grid.style );
-    m_gridSnapping = dispOptsFromStored( gridSnapConfigVals, aCfg.grid.snap );
+    m_gridStyle = GetOptionValue( gridDisplayModeValues, aCfg.grid.style );
+    m_gridSnapping = GetOptionValue( gridSnapModeValues, aCfg.grid.snap );
     m_gridLineWidth = aCfg.grid.line_width;
     m_gridMinSpacing = aCfg.grid.min_spacing;
     m_cursorFlag = aCfg.cursor.warp_cursor;
@@ -93,8 +75,8 @@ void GAL_DISPLAY_OPTIONS_IMPL::WriteConfig( WINDOW_SETTINGS& aCfg )
 {
     wxLogTrace( traceGalDispOpts, wxS( "Writing window settings" ) );
 
-    aCfg.grid.style = dispOptsToStored( gridStyleConfigVals, m_gridStyle );
-    aCfg.grid.snap = dispOptsToStored( gridSnapConfigVals, m_gridSnapping );
+    aCfg.grid.style = static_cast<int32_t>( GetStoredValue( gridDisplayModeValues, GRID_DISPLAY_MODE( m_gridStyle ) ) );
+    aCfg.grid.snap = static_cast<int32_t>( GetStoredValue( gridSnapModeValues, GRID_SNAP_MODE( m_gridSnapping ) ) );
     aCfg.grid.line_width = m_gridLineWidth;
     aCfg.grid.min_spacing = m_gridMinSpacing;
     aCfg.cursor.warp_cursor = m_cursorFlag;

@@ -80,6 +80,7 @@ public:
     double GetPixelSizeIu() const { return m_pixelSizeIu; }
     void   SetPixelSizeIu( double aPixSize ) { m_pixelSizeIu = aPixSize; }
     int    GetPPI() const { return m_ppi; }
+    void   SetPPI( int aPPI ) { m_ppi = aPPI; }
 
     wxImage*        GetImageData() { return m_image; }
     const wxImage*  GetImageData() const { return m_image; }

@@ -1,6 +1,7 @@
 #ifndef DS_DATA_ITEM_H
 #define DS_DATA_ITEM_H
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include <math/vector2d.h>
 
 class BITMAP_BASE;
+struct EDA_IU_SCALE;
 class DS_DRAW_ITEM_BASE;
 class DS_DRAW_ITEM_LIST;
 
@@ -53,6 +55,10 @@ struct DS_ANCHORED_POINT
 };
 
 
+/// aDegrees brought within one turn; an angle that is not finite counts as 0.
+EDA_ANGLE DS_SheetAngle( double aDegrees );
+
+
 /// One item of a drawing sheet; lines and rectangles use this class itself.
 class DS_DATA_ITEM
 {
@@ -73,11 +79,25 @@ public:
     /// Whether copy aIndex lies inside the page area.
     virtual bool FitsPageArea( int aIndex ) const;
 
-    /// Page positions of copy aIndex, millimetres and internal units.
+    /// Page positions of copy aIndex, millimetres and internal units (saturated, overflow reported).
     VECTOR2D StartPoint( int aIndex ) const;
     VECTOR2D EndPoint( int aIndex ) const;
     VECTOR2I StartPointIU( int aIndex ) const;
     VECTOR2I EndPointIU( int aIndex ) const;
+
+    /// Stores the offsets that put copy 0 at the page position aPosition, keeping the corners. The
+    /// end point changes on lines and rectangles only.
+    void SetStartPointAt( const VECTOR2D& aPosition );
+    void SetEndPointAt( const VECTOR2D& aPosition );
+    void SetStartPointAtIU( const VECTOR2I& aPosition );
+    void SetEndPointAtIU( const VECTOR2I& aPosition );
+
+    /// Moves copy 0's start to aPosition, the end along, and the existing draw items with them.
+    void MoveAllTo( const VECTOR2D& aPosition );
+    void MoveAllToIU( const VECTOR2I& aPosition );
+
+    /// Translated name of the item's kind; empty for an unknown kind.
+    wxString TypeName() const;
 
     DS_ITEM_TYPE GetType() const { return m_ItemType; }
 
@@ -95,10 +115,14 @@ public:
     DS_PAGE_OPTION    m_PageOption = PAGES_ALL;
 
 protected:
-    void clearDrawItems();
+    /// Takes the draw items out of aList and aView (when given) and deletes them; answers their
+    /// flag words by position.
+    std::vector<uint32_t> releaseDrawItems( DS_DRAW_ITEM_LIST* aList, QOGFX::VIEW* aView );
 
-    /// Hands a new draw item of copy aIndex to the item, the list and the view.
-    void addDrawItem( DS_DRAW_ITEM_BASE* aItem, int aIndex, DS_DRAW_ITEM_LIST* aList, QOGFX::VIEW* aView );
+    /// Hands a new draw item of copy aIndex, with the flags of that copy, to the item, the list
+    /// and the view.
+    void addDrawItem( DS_DRAW_ITEM_BASE* aItem, int aIndex, const std::vector<uint32_t>& aFlags,
+                      DS_DRAW_ITEM_LIST* aList, QOGFX::VIEW* aView );
 
     std::vector<DS_DRAW_ITEM_BASE*> m_DrawItems;
 };
@@ -108,9 +132,21 @@ class DS_DATA_ITEM_TEXT : public DS_DATA_ITEM
 {
 public:
     explicit DS_DATA_ITEM_TEXT( const wxString& aText );
+    ~DS_DATA_ITEM_TEXT() override;
 
     void SyncDrawItems( DS_DRAW_ITEM_LIST* aList, QOGFX::VIEW* aView ) override;
     int  PenWidthIU() override;
+
+    /// Turns the escapes backslash-n and double backslash of the shown text into a line break and
+    /// a backslash; answers whether the text holds a line break.
+    bool ExpandEscapes();
+
+    /// The shown text becomes the source text with its last character counted up by aStep.
+    void MakeRepeatLabel( long long aStep );
+
+    /// The character size used: the own size, the model's default for 0 components, scaled down to
+    /// fit the maximum size.
+    void FitTextSize();
 
     wxString          m_Text;
     wxString          m_ShownText;
@@ -123,6 +159,11 @@ public:
     VECTOR2D          m_TextSize;
     QOGFX::COLOR4D    m_Color = QOGFX::COLOR4D::UNSPECIFIED;
     VECTOR2D          m_MaxSize;
+    VECTOR2D          m_FittedSize;
+
+private:
+    /// The unit scale of draw items made without a list; they keep a pointer to it.
+    std::unique_ptr<EDA_IU_SCALE> m_modelScale;
 };
 
 
@@ -135,7 +176,8 @@ public:
     int  PenWidthIU() override;
     bool FitsPageArea( int aIndex ) const override;
 
-    /// The box of the corners turned by the rotation; a zero box without corners.
+    /// The box of the corners, cut to whole millimetres and turned by the rotation; a zero box
+    /// without corners.
     void UpdateBoundingBox();
 
     /// Page position of corner aCorner of copy aIndex, millimetres and internal units.
@@ -150,7 +192,7 @@ public:
 };
 
 
-/// An image of the sheet; the item owns its picture.
+/// An image of the sheet; the item owns its picture and releases it once, when it goes.
 class DS_DATA_ITEM_BITMAP : public DS_DATA_ITEM
 {
 public:
@@ -158,6 +200,12 @@ public:
     ~DS_DATA_ITEM_BITMAP() override;
 
     void SyncDrawItems( DS_DRAW_ITEM_LIST* aList, QOGFX::VIEW* aView ) override;
+
+    /// Resolution at the image's scale; 300 without an image (or with a resolution or scale of 0).
+    int GetImagePPI() const;
+
+    /// Scales the image to aPPI; values of 0 or less are ignored.
+    void SetImagePPI( int aPPI );
 
     BITMAP_BASE* m_Image;
 };

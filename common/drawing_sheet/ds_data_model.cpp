@@ -1,5 +1,6 @@
 #include <drawing_sheet/ds_data_model.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -57,6 +58,12 @@ void DS_DATA_MODEL::ClearItems()
 void DS_DATA_MODEL::AddItem( DS_DATA_ITEM* aItem )
 {
     m_Items.push_back( aItem );
+}
+
+
+void DS_DATA_MODEL::RemoveItem( DS_DATA_ITEM* aItem )
+{
+    m_Items.erase( std::remove( m_Items.begin(), m_Items.end(), aItem ), m_Items.end() );
 }
 
 

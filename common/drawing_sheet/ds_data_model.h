@@ -30,8 +30,15 @@ public:
     /// Internal units per millimetre and the corners of the drawable area of aPage.
     void SetupPageArea( const PAGE_INFO& aPage, double aMilsToIU );
 
-    void          ClearItems();
-    void          AddItem( DS_DATA_ITEM* aItem );
+    /// Deletes every item (and so its draw items).
+    void ClearItems();
+
+    /// The model owns aItem from now on.
+    void AddItem( DS_DATA_ITEM* aItem );
+
+    /// Takes every occurrence of aItem out, keeping the others' order; the caller owns it again.
+    void RemoveItem( DS_DATA_ITEM* aItem );
+
     DS_DATA_ITEM* ItemAt( unsigned aIndex ) const;
     unsigned      GetCount() const { return static_cast<unsigned>( m_Items.size() ); }
 

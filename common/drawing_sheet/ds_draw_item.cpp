@@ -542,7 +542,11 @@ wxString DS_DRAW_ITEM_BITMAP::GetItemDescription( UNITS_PROVIDER* aUnitsProvider
 }
 
 
-DS_DRAW_ITEM_PAGE::DS_DRAW_ITEM_PAGE() : DS_DRAW_ITEM_BASE( nullptr, 0, DS_PAGE_T )
+DS_DRAW_ITEM_PAGE::DS_DRAW_ITEM_PAGE( const VECTOR2I& aPageSize, const VECTOR2I& aMarkerPos, double aMarkerSize ) :
+        DS_DRAW_ITEM_BASE( nullptr, 0, DS_PAGE_T ),
+        m_pageSize( aPageSize ),
+        m_markerPos( aMarkerPos ),
+        m_markerSize( aMarkerSize )
 {
 }
 

@@ -2,6 +2,8 @@
 #define DS_DRAW_ITEM_H
 
 #include <map>
+
+#include <wx/arrstr.h>
 #include <vector>
 
 #include <eda_item.h>
@@ -198,19 +200,33 @@ private:
 };
 
 
-/// The page outline of a sheet editor: covers the whole plane.
+/// The page outline of a sheet editor: covers the whole plane. Holds the page size and the origin
+/// marker (position and size), in internal units.
 class DS_DRAW_ITEM_PAGE : public DS_DRAW_ITEM_BASE
 {
 public:
-    DS_DRAW_ITEM_PAGE();
+    DS_DRAW_ITEM_PAGE( const VECTOR2I& aPageSize = VECTOR2I(), const VECTOR2I& aMarkerPos = VECTOR2I(),
+                       double aMarkerSize = 0.0 );
 
     wxString GetClassName() const override { return wxS( "DS_DRAW_ITEM_PAGE" ); }
+
+    const VECTOR2I& GetPageSize() const { return m_pageSize; }
+    void            SetPageSize( const VECTOR2I& aSize ) { m_pageSize = aSize; }
+    const VECTOR2I& GetMarkerPos() const { return m_markerPos; }
+    void            SetMarkerPos( const VECTOR2I& aPos ) { m_markerPos = aPos; }
+    double          GetMarkerSize() const { return m_markerSize; }
+    void            SetMarkerSize( double aSize ) { m_markerSize = aSize; }
 
     BOX2I    GetBoundingBox() const override;
     void     PrintItem( const QOGFX::RENDER_SETTINGS* aSettings, const VECTOR2I& aOffset ) override {}
     wxString GetItemDescription( UNITS_PROVIDER* aUnitsProvider, bool aFull ) const override;
 
     using DS_DRAW_ITEM_BASE::PrintItem;
+
+private:
+    VECTOR2I m_pageSize;
+    VECTOR2I m_markerPos;
+    double   m_markerSize;
 };
 
 
@@ -237,7 +253,10 @@ public:
     /// Keeps the project until it is destroyed.
     void SetProject( const PROJECT* aProject );
 
-    void Append( DS_DRAW_ITEM_BASE* aItem ) { m_items.push_back( aItem ); }
+    void AppendDrawItem( DS_DRAW_ITEM_BASE* aItem ) { m_items.push_back( aItem ); }
+
+    /// Takes every occurrence of aItem out of the list, without deleting it.
+    void RemoveDrawItem( DS_DRAW_ITEM_BASE* aItem );
 
     DS_DRAW_ITEM_BASE* FirstItem()
     {
@@ -251,17 +270,24 @@ public:
         return m_cursor < m_items.size() ? m_items[m_cursor] : nullptr;
     }
 
-    /// aText with the page's text variables filled in.
-    wxString BuildFullText( const wxString& aText ) const;
+    /// aText with the page's text variables expanded and, when it then holds "@{", its
+    /// expressions evaluated. Hides the title block for the time of a nested expansion.
+    wxString BuildFullText( const wxString& aText );
 
-    void SetDefaultPenSize( int aPenSize ) { m_defaultPenWidth = aPenSize; }
-    void SetMilsToIUfactor( double aScale ) { m_iuPerMil = aScale; }
+    /// Appends the names of the variables the page resolves, then the title block's.
+    static void GetTextVars( wxArrayString* aVars );
+
+    void SetDefaultPenSize( int aPenSize ) { m_defaultLineWidth = aPenSize; }
+    void SetMilsToIUfactor( double aScale ) { m_unitsPerMil = aScale; }
     void SetPageNumber( const wxString& aPageNumber ) { m_pageNumber = aPageNumber; }
-    void SetSheetCount( int aSheetCount ) { m_sheetTotal = aSheetCount; }
-    void SetFileName( const wxString& aFileName ) { m_fileName = aFileName; }
+    void SetSheetCount( int aSheetCount ) { m_sheetCount = aSheetCount; }
+    void SetFileName( const wxString& aFileName ) { m_docFileName = aFileName; }
     void SetSheetName( const wxString& aSheetName ) { m_sheetName = aSheetName; }
     void SetSheetPath( const wxString& aSheetPath ) { m_sheetPath = aSheetPath; }
-    void SetSheetLayer( const wxString& aSheetLayer ) { m_layerName = aSheetLayer; }
+    void SetSheetLayer( const wxString& aSheetLayer ) { m_sheetLayer = aSheetLayer; }
+    void SetPaperFormat( const wxString& aPaper ) { m_paperFormat = aPaper; }
+    void SetTitleBlock( const TITLE_BLOCK* aTitleBlock ) { m_titleBlock = aTitleBlock; }
+    void SetTextVarFlags( int aFlags ) { m_textVarFlags = aFlags; }
     void SetIsFirstPage( bool aIsFirstPage ) { m_firstPage = aIsFirstPage; }
     void SetProperties( const std::map<wxString, wxString>* aProperties ) { m_properties = aProperties; }
     void SetVariant( const wxString& aName, const wxString& aDescription )
@@ -271,36 +297,37 @@ public:
     }
 
     const std::vector<DS_DRAW_ITEM_BASE*>& GetItems() const { return m_items; }
-    const EDA_IU_SCALE&                    GetIuScale() const { return *m_iuScale; }
-    int                                    GetDefaultPenSize() const { return m_defaultPenWidth; }
-    double                                 GetMilsToIUfactor() const { return m_iuPerMil; }
+    const EDA_IU_SCALE&                    GetIuScale() const { return *m_unitScale; }
+    int                                    GetDefaultPenSize() const { return m_defaultLineWidth; }
+    double                                 GetMilsToIUfactor() const { return m_unitsPerMil; }
     bool                                   IsFirstPage() const { return m_firstPage; }
-    const wxString&                        GetSheetLayer() const { return m_layerName; }
+    const wxString&                        GetSheetLayer() const { return m_sheetLayer; }
     const wxString&                        GetSheetPath() const { return m_sheetPath; }
-    const wxString&                        GetPaperName() const { return m_paperName; }
+    const wxString&                        GetPaperName() const { return m_paperFormat; }
+    const TITLE_BLOCK*                     GetTitleBlock() const { return m_titleBlock; }
     const PROJECT*                         GetProject() const { return m_project; }
 
 private:
     wxString hookKey() const;
 
     std::vector<DS_DRAW_ITEM_BASE*>     m_items;
-    const EDA_IU_SCALE*                 m_iuScale;
-    double                              m_iuPerMil = 0.0;
+    const EDA_IU_SCALE*                 m_unitScale;
+    double                              m_unitsPerMil = 0.0;
     unsigned                            m_cursor = 0;
-    int                                 m_defaultPenWidth = 1;
+    int                                 m_defaultLineWidth = 1;
     bool                                m_firstPage = true;
-    int                                 m_sheetTotal = 1;
+    int                                 m_sheetCount = 1;
     const TITLE_BLOCK*                  m_titleBlock = nullptr;
-    wxString                            m_paperName;
-    wxString                            m_fileName;
+    wxString                            m_paperFormat;
+    wxString                            m_docFileName;
     wxString                            m_sheetName;
     wxString                            m_sheetPath;
     wxString                            m_pageNumber = wxS( "1" );
-    wxString                            m_layerName;
+    wxString                            m_sheetLayer;
     wxString                            m_variantName;
     wxString                            m_variantDesc;
     const PROJECT*                      m_project = nullptr;
-    int                                 m_flags = 0;
+    int                                 m_textVarFlags = 0;
     const std::map<wxString, wxString>* m_properties = nullptr;
 };
 

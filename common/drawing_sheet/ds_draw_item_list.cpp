@@ -1,15 +1,28 @@
 #include <drawing_sheet/ds_draw_item.h>
 
-#include <wx/filefn.h>
+#include <algorithm>
+#include <functional>
+
+#include <wx/filename.h>
 
 #include <drawing_sheet/ds_data_item.h>
 #include <drawing_sheet/ds_data_model.h>
+#include <build_version.h>
 #include <expand_vars.h>
+#include <expression_evaluator.h>
+#include <pgm_base.h>
 #include <page_info.h>
 #include <project.h>
 #include <title_block.h>
 
-DS_DRAW_ITEM_LIST::DS_DRAW_ITEM_LIST( const EDA_IU_SCALE& aIuScale ) : m_iuScale( &aIuScale )
+namespace
+{
+/// The product name the version variable starts with.
+const wxString SHEET_PRODUCT_NAME( wxS( "Nuv" ) );
+} // namespace
+
+
+DS_DRAW_ITEM_LIST::DS_DRAW_ITEM_LIST( const EDA_IU_SCALE& aIuScale ) : m_unitScale( &aIuScale )
 {
 }
 
@@ -53,7 +66,7 @@ void DS_DRAW_ITEM_LIST::BuildDrawItemsList( const PAGE_INFO& aPageInfo, const TI
     DS_DATA_MODEL& model = DS_DATA_MODEL::Instance();
 
     m_titleBlock = &aTitleBlock;
-    m_paperName = aPageInfo.GetType();
+    m_paperFormat = aPageInfo.GetType();
 
     // The model items replace their draw items below: the old pointers must go first.
     m_items.clear();
@@ -61,7 +74,7 @@ void DS_DRAW_ITEM_LIST::BuildDrawItemsList( const PAGE_INFO& aPageInfo, const TI
     if( model.GetCount() == 0 && !model.m_AllowEmpty )
         model.LoadFromFile( wxEmptyString, nullptr, false );
 
-    double iuPerMil = m_iuPerMil > 0.0 ? m_iuPerMil : m_iuScale->IU_PER_MILS;
+    double iuPerMil = m_unitsPerMil > 0.0 ? m_unitsPerMil : m_unitScale->IU_PER_MILS;
     model.SetupPageArea( aPageInfo, iuPerMil );
 
     for( DS_DATA_ITEM* item : model.GetItems() )
@@ -94,76 +107,101 @@ void DS_DRAW_ITEM_LIST::Print( const QOGFX::RENDER_SETTINGS* aSettings )
 }
 
 
-wxString DS_DRAW_ITEM_LIST::BuildFullText( const wxString& aText ) const
+void DS_DRAW_ITEM_LIST::RemoveDrawItem( DS_DRAW_ITEM_BASE* aItem )
 {
-    auto resolve = [&]( const wxString& aName, wxString* aValue ) -> bool
+    m_items.erase( std::remove( m_items.begin(), m_items.end(), aItem ), m_items.end() );
+}
+
+
+void DS_DRAW_ITEM_LIST::GetTextVars( wxArrayString* aVars )
+{
+    for( const wxChar* name : { wxS( "ORVIL_VERSION" ), wxS( "#" ), wxS( "##" ), wxS( "SHEETNAME" ), wxS( "SHEETPATH" ),
+                                wxS( "FILENAME" ), wxS( "FILEPATH" ), wxS( "PROJECTNAME" ), wxS( "PAPER" ),
+                                wxS( "LAYER" ), wxS( "VARIANT" ), wxS( "VARIANT_DESC" ) } )
     {
-        if( aName == wxS( "#" ) )
-            *aValue = m_pageNumber;
-        else if( aName == wxS( "##" ) )
-            *aValue = wxString::Format( wxS( "%d" ), m_sheetTotal );
-        else if( aName == wxS( "SHEETNAME" ) )
-            *aValue = m_sheetName;
-        else if( aName == wxS( "SHEETPATH" ) )
-            *aValue = m_sheetPath;
-        else if( aName == wxS( "FILENAME" ) )
-            *aValue = wxFileNameFromPath( m_fileName );
-        else if( aName == wxS( "FILEPATH" ) )
-            *aValue = m_fileName;
-        else if( aName == wxS( "PAPER" ) )
-            *aValue = m_paperName;
-        else if( aName == wxS( "LAYER" ) )
-            *aValue = m_layerName;
-        else if( aName == wxS( "VARIANT" ) )
-            *aValue = m_variantName;
-        else if( aName == wxS( "VARIANT_DESC" ) )
-            *aValue = m_variantDesc;
-        else if( aName == wxS( "ORVIL_VERSION" ) )
-            *aValue = wxS( "Nuv" );
-        else if( m_titleBlock && aName == wxS( "TITLE" ) )
-            *aValue = m_titleBlock->m_title;
-        else if( m_titleBlock && aName == wxS( "ISSUE_DATE" ) )
-            *aValue = m_titleBlock->m_date;
-        else if( m_titleBlock && aName == wxS( "REVISION" ) )
-            *aValue = m_titleBlock->m_revision;
-        else if( m_titleBlock && aName == wxS( "COMPANY" ) )
-            *aValue = m_titleBlock->m_company;
-        else if( m_properties && m_properties->count( aName ) )
-            *aValue = m_properties->at( aName );
-        else if( m_project && m_project->HasProjectFile() && m_project->GetTextVars().count( aName ) )
-            *aValue = m_project->GetTextVars().at( aName );
-        else
-            return false;
+        aVars->push_back( name );
+    }
 
-        return true;
-    };
+    TITLE_BLOCK::GetContextualTextVars( aVars );
+}
 
-    wxString out;
-    size_t   i = 0;
 
-    while( i < aText.length() )
+wxString DS_DRAW_ITEM_LIST::BuildFullText( const wxString& aText )
+{
+    std::function<bool( wxString* )> resolver;
+
+    resolver = [this, &resolver]( wxString* aToken ) -> bool
     {
-        if( aText[i] == '$' && i + 1 < aText.length() && aText[i + 1] == '{' )
+        const wxString& token = *aToken;
+        wxString        value;
+        bool            found = true;
+
+        if( token == wxS( "ORVIL_VERSION" ) && PgmOrNull() )
+            value = wxString::Format( wxS( "%s %s (Orvil %s)" ), SHEET_PRODUCT_NAME, GetNuvVersion(), GetBaseVersion() );
+        else if( token == wxS( "#" ) )
+            value = wxString::Format( wxS( "%s" ), m_pageNumber );
+        else if( token == wxS( "##" ) )
+            value = wxString::Format( wxS( "%d" ), m_sheetCount );
+        else if( token == wxS( "SHEETNAME" ) )
+            value = m_sheetName;
+        else if( token == wxS( "SHEETPATH" ) )
+            value = m_sheetPath;
+        else if( token == wxS( "FILENAME" ) )
+            value = wxFileName( m_docFileName ).GetFullName();
+        else if( token == wxS( "FILEPATH" ) )
         {
-            size_t close = aText.find( '}', i + 2 );
+            // The path as it is: a file name holding "${" is not expanded again.
+            *aToken = wxFileName( m_docFileName ).GetFullPath();
+            return true;
+        }
+        else if( token == wxS( "PAPER" ) )
+            value = m_paperFormat;
+        else if( token == wxS( "LAYER" ) )
+            value = m_sheetLayer;
+        else if( token == wxS( "VARIANT" ) )
+            value = m_variantName;
+        else if( token == wxS( "VARIANT_DESC" ) )
+            value = m_variantDesc;
+        else
+            found = false;
 
-            if( close != wxString::npos )
+        if( found )
+        {
+            *aToken = ExpandTextVars( value, m_project, m_textVarFlags );
+            return true;
+        }
+
+        if( m_titleBlock )
+        {
+            if( m_titleBlock->TextVarResolver( aToken, m_project, m_textVarFlags ) )
             {
-                wxString name = aText.Mid( i + 2, close - i - 2 );
-                wxString value;
-
-                if( resolve( name, &value ) )
-                {
-                    out += value;
-                    i = close + 1;
-                    continue;
-                }
+                // A title-block value may name other variables, but not the title block's own.
+                const TITLE_BLOCK* titleBlock = m_titleBlock;
+                m_titleBlock = nullptr;
+                *aToken = ExpandTextVars( *aToken, &resolver, m_textVarFlags, 0 );
+                m_titleBlock = titleBlock;
+                return true;
+            }
+        }
+        else if( m_properties )
+        {
+            if( auto it = m_properties->find( token ); it != m_properties->end() )
+            {
+                *aToken = ExpandTextVars( it->second, m_project, m_textVarFlags );
+                return true;
             }
         }
 
-        out += aText[i];
-        ++i;
+        return m_project && m_project->TextVarResolver( aToken );
+    };
+
+    wxString text = ExpandTextVars( aText, &resolver, m_textVarFlags, 0 );
+
+    if( text.Contains( wxS( "@{" ) ) )
+    {
+        EXPRESSION_EVALUATOR evaluator( false );
+        text = evaluator.Evaluate( text );
     }
 
-    return out;
+    return text;
 }

@@ -8,6 +8,12 @@ wxString GetNuvVersion()
 }
 
 
+wxString GetBaseVersion()
+{
+    return wxS( ORVIL_VERSION_TEXT );
+}
+
+
 wxString GetMajorMinorPatchVersion()
 {
     return wxS( ORVIL_VERSION_TEXT );

@@ -212,7 +212,8 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
 
     addParam( "agent.claude_code_program", &m_Agent.claude_code_program, wxString( wxS( "claude" ) ) );
     addParam( "agent.tool_server_version", &m_Agent.tool_server_version, wxString( wxS( "1.0.0" ) ) );
-    addParam( "agent.show_diff_overlays", &m_Agent.show_diff_overlays, true );
+    addParam( "agent.show_diff_overlays", &m_ShowAgentDiffOverlays, true );
+    addParam( "agent.follow_sheet_navigation", &m_FollowAgentSheetNavigation, false );
     addParam( "agent.parts_search_url", &m_Agent.parts_search_url, wxString() );
 }
 

@@ -44,38 +44,73 @@ bool LookupTextVar( const wxString& aName, const PROJECT* aProject, wxString* aV
 }
 
 
-wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags )
+wxString ExpandTextVars( const wxString& aText, const std::function<bool( wxString* )>* aResolver, int aFlags,
+                         int aDepth )
 {
-    if( !aProject || aProject->IsNullProject() )
+    // Too deep a nesting of names stops here instead of exhausting the stack.
+    if( aDepth > TEXT_VAR_MAX_DEPTH )
         return aText;
 
-    const std::map<wxString, wxString>* vars = aProject->HasProjectFile() ? &aProject->GetTextVars() : nullptr;
-    wxString                            result;
-    size_t                              i = 0;
+    wxString     result;
+    const size_t length = aText.length();
+    size_t       i = 0;
 
-    while( i < aText.length() )
+    while( i < length )
     {
-        size_t start = aText.find( wxS( "${" ), i );
-        size_t end = start == wxString::npos ? wxString::npos : aText.find( '}', start + 2 );
+        if( !( aText[i] == '$' && i + 1 < length && aText[i + 1] == '{' ) )
+        {
+            result << aText[i++];
+            continue;
+        }
 
-        if( end == wxString::npos )
+        // The closing brace that matches, names nested in the name counted.
+        size_t close = i + 2;
+        int    open = 1;
+
+        for( ; close < length; ++close )
+        {
+            if( aText[close] == '{' && close > 0 && aText[close - 1] == '$' )
+                ++open;
+            else if( aText[close] == '}' && --open == 0 )
+                break;
+        }
+
+        if( close >= length )
+        {
+            result << aText.Mid( i );
             break;
+        }
 
-        wxString name = aText.Mid( start + 2, end - start - 2 );
-        result << aText.Mid( i, start - i );
+        wxString token = aText.Mid( i + 2, close - i - 2 );
 
-        if( name == wxS( "PROJECTNAME" ) )
-            result << aProject->GetProjectName();
-        else if( vars && vars->contains( name ) )
-            result << vars->at( name );
+        if( token.Contains( wxS( "${" ) ) )
+            token = ExpandTextVars( token, aResolver, aFlags, aDepth + 1 );
+
+        wxString original = token;
+
+        if( aResolver && *aResolver && ( *aResolver )( &token ) )
+            result << token;
         else
-            result << aText.Mid( start, end - start + 1 );
+            result << wxS( "${" ) << original << wxS( "}" );
 
-        i = end + 1;
+        i = close + 1;
     }
 
-    result << aText.Mid( i );
     return result;
+}
+
+
+wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags )
+{
+    if( !aProject )
+        return aText;
+
+    std::function<bool( wxString* )> resolver = [aProject]( wxString* aToken )
+    {
+        return aProject->TextVarResolver( aToken );
+    };
+
+    return ExpandTextVars( aText, &resolver, aFlags, 0 );
 }
 
 

@@ -366,6 +366,32 @@ std::map<wxString, wxString>& PROJECT::GetTextVars() const
 }
 
 
+bool PROJECT::TextVarResolver( wxString* aToken ) const
+{
+    if( IsNullProject() )
+        return false;
+
+    if( *aToken == wxS( "PROJECTNAME" ) )
+    {
+        *aToken = GetProjectName();
+        return true;
+    }
+
+    if( HasProjectFile() )
+    {
+        const std::map<wxString, wxString>& vars = GetTextVars();
+
+        if( auto it = vars.find( *aToken ); it != vars.end() )
+        {
+            *aToken = it->second;
+            return true;
+        }
+    }
+
+    return false;
+}
+
+
 PROJECT_LOCAL_SETTINGS& PROJECT::GetLocalSettings() const
 {
     wxASSERT( m_localSettings );

@@ -73,6 +73,24 @@ void GAL::UnlockContext( int aCookie )
 }
 
 
+void GAL::SetLayerDepth( double aDepth )
+{
+    if( aDepth < m_depthRange.x )
+    {
+        wxFAIL_MSG( wxS( "SetLayerDepth: below minimum" ) );
+        return;
+    }
+
+    if( aDepth > m_depthRange.y )
+    {
+        wxFAIL_MSG( wxS( "SetLayerDepth: above maximum" ) );
+        return;
+    }
+
+    m_layerDepth = aDepth;
+}
+
+
 VECTOR2D GAL::GetGridPoint( const VECTOR2D& aPoint ) const
 {
     auto snap = []( double aValue, double aOrigin, double aStep )

@@ -1,4 +1,5 @@
 #include <view/view.h>
+#include <view/view_item.h>
 
 #include <gal/graphics_abstraction_layer.h>
 
@@ -145,6 +146,8 @@ namespace QOGFX
 {
 void VIEW::Add( VIEW_ITEM* aItem, int aDrawPriority )
 {
+    m_calls.push_back( CALL{ "Add", aItem, aDrawPriority } );
+
     if( aItem && !Contains( aItem ) )
         m_items.emplace_back( aItem, aDrawPriority );
 }
@@ -152,7 +155,35 @@ void VIEW::Add( VIEW_ITEM* aItem, int aDrawPriority )
 
 void VIEW::Remove( VIEW_ITEM* aItem )
 {
+    m_calls.push_back( CALL{ "Remove", aItem, 0 } );
+    m_hidden.erase( aItem );
     std::erase_if( m_items, [&]( const auto& aEntry ) { return aEntry.first == aItem; } );
+}
+
+
+void VIEW::Update( const VIEW_ITEM* aItem )
+{
+    m_calls.push_back( CALL{ "Update", aItem, 0 } );
+
+    if( aItem && Contains( aItem ) )
+        m_pendingUpdates = true;
+}
+
+
+void VIEW::SetVisible( VIEW_ITEM* aItem, bool aIsVisible )
+{
+    m_calls.push_back( CALL{ "SetVisible", aItem, aIsVisible ? 1 : 0 } );
+
+    if( aIsVisible )
+        m_hidden.erase( aItem );
+    else if( aItem )
+        m_hidden.insert( aItem );
+}
+
+
+bool VIEW::IsVisible( const VIEW_ITEM* aItem ) const
+{
+    return Contains( aItem ) && !m_hidden.count( aItem );
 }
 
 
@@ -174,6 +205,8 @@ void VIEW::UpdateItems()
 
 void VIEW::MarkDirty()
 {
+    m_calls.push_back( CALL{ "MarkDirty", nullptr, 0 } );
+
     for( bool& dirty : m_dirty )
         dirty = true;
 }

@@ -8,6 +8,9 @@
 /// The suite's version text ("0.1.0").
 wxString GetNuvVersion();
 
+/// The version text of the base the suite is built on.
+wxString GetBaseVersion();
+
 /// The suite's version as "major.minor.patch".
 wxString GetMajorMinorPatchVersion();
 

@@ -10,7 +10,8 @@ enum EDA_COLOR_T
     DARKDARKGRAY = 1,
     DARKGRAY = 2,
     LIGHTGRAY = 3,
-    WHITE = 4
+    WHITE = 4,
+    DARKRED = 15
 };
 
 namespace QOGFX
@@ -31,6 +32,15 @@ public:
     explicit COLOR4D( EDA_COLOR_T aColour );
 
     wxColour ToColour() const;
+
+    /// Each of red, green and blue moved towards white by aFactor (0 to 1); alpha kept.
+    COLOR4D Brightened( double aFactor ) const;
+
+    /// Each of red, green and blue moved towards black by aFactor (0 to 1); alpha kept.
+    COLOR4D Darkened( double aFactor ) const;
+
+    /// aOther weighted 1 - aFactor and this colour aFactor (0 to 1); this colour's alpha.
+    COLOR4D Mix( const COLOR4D& aOther, double aFactor ) const;
 
     /// Channel by channel; `!=` follows from it.
     bool operator==( const COLOR4D& aOther ) const = default;

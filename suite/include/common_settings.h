@@ -149,9 +149,11 @@ public:
     {
         wxString claude_code_program; ///< the Claude Code program: a name looked for, or a path
         wxString tool_server_version; ///< version of the tool server package that "uvx" runs
-        bool     show_diff_overlays = true; ///< the agent's pending changes are shown in the editors
         wxString parts_search_url; ///< the parts-search tool server; empty: its tools are not offered
     } m_Agent;
+
+    bool m_ShowAgentDiffOverlays = true;       ///< the agent's pending changes are shown on the canvases
+    bool m_FollowAgentSheetNavigation = false; ///< the editor's view follows the agent to another sheet
 
     /// The web pages of the program's common settings, or the defaults when there are none.
     static const WEB_PAGES& CurrentWebPages();

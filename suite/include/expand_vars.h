@@ -1,6 +1,7 @@
 #ifndef EXPAND_VARS_H
 #define EXPAND_VARS_H
 
+#include <functional>
 #include <vector>
 
 #include <wx/string.h>
@@ -14,8 +15,18 @@ class PROJECT;
 /// variables, else the process environment. False when none knows it.
 bool LookupTextVar( const wxString& aName, const PROJECT* aProject, wxString* aValue );
 
-/// Replaces the project's text variables ("${PROJECTNAME}" and those of its project file) in
-/// aText, in one pass; other text, other variables included, stays as it is. aFlags is reserved.
+/// Deepest nesting of names in names that `ExpandTextVars` expands.
+constexpr int TEXT_VAR_MAX_DEPTH = 10;
+
+/// Replaces every "${NAME}" that aResolver (handed NAME, replacing it by the value) answers true
+/// for. A name may itself hold variables ("${COMMENT${#}}"), expanded first, down to
+/// TEXT_VAR_MAX_DEPTH levels below aDepth; values are not expanded again. Names nobody resolves
+/// stay as written. aFlags is reserved.
+wxString ExpandTextVars( const wxString& aText, const std::function<bool( wxString* )>* aResolver, int aFlags,
+                         int aDepth );
+
+/// The same with the project's own variables ("${PROJECTNAME}" and those of its project file) as
+/// the only source; without a project the text stays as it is.
 wxString ExpandTextVars( const wxString& aText, const PROJECT* aProject, int aFlags = 0 );
 
 /// Replaces every "${NAME}" and "$(NAME)" whose variable is known; other text stays as it is.

@@ -7,7 +7,7 @@
 class PAGE_INFO
 {
 public:
-    explicit PAGE_INFO( const wxString& aType = wxS( "A4" ), int aWidthMils = 11693, int aHeightMils = 8268 ) :
+    explicit PAGE_INFO( const wxString& aType = wxS( "A4" ), double aWidthMils = 11693, double aHeightMils = 8268 ) :
             m_type( aType ),
             m_widthMils( aWidthMils ),
             m_heightMils( aHeightMils )
@@ -15,13 +15,13 @@ public:
     }
 
     const wxString& GetType() const { return m_type; }
-    int             GetWidthMils() const { return m_widthMils; }
-    int             GetHeightMils() const { return m_heightMils; }
+    double          GetWidthMils() const { return m_widthMils; }
+    double          GetHeightMils() const { return m_heightMils; }
 
 private:
     wxString m_type;
-    int      m_widthMils;
-    int      m_heightMils;
+    double   m_widthMils;
+    double   m_heightMils;
 };
 
 #endif

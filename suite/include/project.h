@@ -36,6 +36,10 @@ public:
     /// The project's text variables, by name (kept in its project file).
     virtual std::map<wxString, wxString>& GetTextVars() const;
 
+    /// Replaces *aToken by the value of the project variable it names ("PROJECTNAME" or one of the
+    /// project file's); false, leaving it, for other names and for the null project.
+    virtual bool TextVarResolver( wxString* aToken ) const;
+
     bool IsReadOnly() const { return m_readOnly || IsNullProject(); }
     void SetReadOnly( bool aReadOnly = true ) { m_readOnly = aReadOnly; }
 

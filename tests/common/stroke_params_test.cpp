@@ -16,6 +16,7 @@
 #include <widgets/msgpanel.h>
 
 #include "assert_recorder.h"
+#include "test_painter.h"
 
 
 namespace
@@ -30,7 +31,7 @@ struct STROKE_PIECE
 
 std::vector<STROKE_PIECE> walkStroke( const SHAPE& aShape, LINE_STYLE aStyle, int aWidth )
 {
-    QOGFX::RENDER_SETTINGS settings;
+    TEST_RENDER_SETTINGS settings;
     settings.m_dashLengthRatio = 12.0;
     settings.m_gapLengthRatio = 3.0;
 
@@ -204,7 +205,7 @@ TEST( StrokeParams, StyleTokensAndPanel )
 
 TEST( StrokeWalk, SegmentDashesAreClippedToTheSegment )
 {
-    QOGFX::RENDER_SETTINGS settings;
+    TEST_RENDER_SETTINGS settings;
     settings.m_dashLengthRatio = 12.0;
     settings.m_gapLengthRatio = 3.0;
     EXPECT_DOUBLE_EQ( settings.GetDashLength( 100 ), 1100.0 );

@@ -8,6 +8,9 @@
 #include <color4d.h>
 #include <math/vector2d.h>
 
+class BITMAP_BASE;
+class SHAPE_LINE_CHAIN;
+
 namespace QOFONT
 {
 class GLYPH;
@@ -103,19 +106,49 @@ public:
     // ---- Drawing ----
 
     const COLOR4D& GetFillColor() const { return m_fillColor; }
-    void           SetFillColor( const COLOR4D& aColor ) { m_fillColor = aColor; }
+    virtual void   SetFillColor( const COLOR4D& aColor ) { m_fillColor = aColor; }
     const COLOR4D& GetStrokeColor() const { return m_strokeColor; }
-    void           SetStrokeColor( const COLOR4D& aColor ) { m_strokeColor = aColor; }
+
+    /// Colour of lines and outlines, font strokes included.
+    virtual void SetStrokeColor( const COLOR4D& aColor ) { m_strokeColor = aColor; }
 
     /// Colour of a glyph that `DrawGlyphs` is asked to flag.
     const COLOR4D& GetExtraColor() const { return m_extraColor; }
     void           SetExtraColor( const COLOR4D& aColor ) { m_extraColor = aColor; }
 
-    double GetLineWidth() const { return m_lineWidth; }
-    void   SetLineWidth( double aWidth ) { m_lineWidth = aWidth; }
+    double       GetLineWidth() const { return m_lineWidth; }
+    virtual void SetLineWidth( float aWidth ) { m_lineWidth = aWidth; }
+
+    bool         IsFillEnabled() const { return m_fill; }
+    virtual void EnableFill( bool aEnabled ) { m_fill = aEnabled; }
+    bool         IsStrokeEnabled() const { return m_stroke; }
+    virtual void EnableStroke( bool aEnabled ) { m_stroke = aEnabled; }
+
+    /// Pixels per world unit.
+    double GetWorldScale() const { return m_worldScale; }
+    void   SetWorldScale( double aScale ) { m_worldScale = aScale; }
+
+    /// Depth of what is drawn next; smaller depths draw on top. A depth outside the range asserts
+    /// and is not taken.
+    double       GetLayerDepth() const { return m_layerDepth; }
+    virtual void SetLayerDepth( double aDepth );
+
+    /// The depths SetLayerDepth accepts, both ends included.
+    const VECTOR2D& GetDepthRange() const { return m_depthRange; }
+    void            SetDepthRange( const VECTOR2D& aRange ) { m_depthRange = aRange; }
 
     /// Back ends draw; the base draws nothing.
     virtual void DrawLine( const VECTOR2D& aStart, const VECTOR2D& aEnd ) {}
+    virtual void DrawCircle( const VECTOR2D& aCenter, double aRadius ) {}
+    virtual void DrawRectangle( const VECTOR2D& aStart, const VECTOR2D& aEnd ) {}
+    virtual void DrawPolygon( const SHAPE_LINE_CHAIN& aPolygon ) {}
+    virtual void DrawBitmap( const BITMAP_BASE& aBitmap, double aAlphaBlend = 1.0 ) {}
+
+    /// The transform stack.
+    virtual void Save() {}
+    virtual void Restore() {}
+    virtual void Translate( const VECTOR2D& aTranslation ) {}
+    virtual void Scale( const VECTOR2D& aScale ) {}
 
     /// One glyph: the aNth of aTotal.
     virtual void DrawGlyph( const QOFONT::GLYPH& aGlyph, int aNth = 0, int aTotal = 1 ) {}
@@ -143,6 +176,11 @@ private:
     COLOR4D  m_strokeColor;
     COLOR4D  m_extraColor;
     double   m_lineWidth = 1.0;
+    bool     m_fill = false;
+    bool     m_stroke = true;
+    double   m_worldScale = 1.0;
+    double   m_layerDepth = 0.0;
+    VECTOR2D m_depthRange = VECTOR2D( -2048.0, 2047.0 );
     double   m_zoomFactor;
     VECTOR2D m_gridSize;
     VECTOR2D m_gridOrigin;

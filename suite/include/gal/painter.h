@@ -9,18 +9,43 @@
 
 #include <color4d.h>
 
+class COLOR_SETTINGS;
 class wxDC;
 
 namespace QOGFX
 {
 class GAL;
+class VIEW_ITEM;
 
-/// How a painter draws items: the parts of its state that frames switch.
+/// How a painter draws items: a colour per layer with the tables derived from it, the
+/// background, the default pen and font, and the switches frames set.
 class RENDER_SETTINGS
 {
 public:
     RENDER_SETTINGS() = default;
     virtual ~RENDER_SETTINGS() = default;
+
+    /// Takes colours out of a theme; the base takes none.
+    virtual void LoadColors( const COLOR_SETTINGS* aSettings ) {}
+
+    /// The colour aItem is drawn in on aLayer.
+    virtual COLOR4D GetColor( const VIEW_ITEM* aItem, int aLayer ) const = 0;
+
+    /// Whether the page limits are drawn.
+    virtual bool GetShowPageLimits() const { return true; }
+
+    virtual const COLOR4D& GetBackgroundColor() const = 0;
+    virtual void           SetBackgroundColor( const COLOR4D& aColor ) = 0;
+
+    /// Colours a canvas takes with the background on every repaint.
+    virtual const COLOR4D& GetFirstAuxColor() = 0;
+    virtual const COLOR4D& GetSecondAuxColor() = 0;
+
+    virtual bool IsBackgroundDark() const { return false; }
+
+    /// Derives the dimmed, brightened, dark and selected colour of every layer 0 to 1480 from the
+    /// layer colours (a missing layer becomes opaque black).
+    virtual void Update();
 
     bool GetDrawBoundingBoxes() const { return m_drawBoundingBoxes; }
     void SetDrawBoundingBoxes( bool aEnabled ) { m_drawBoundingBoxes = aEnabled; }
@@ -31,18 +56,16 @@ public:
     wxDC* GetPrintDC() const { return m_printDC; }
     void  SetPrintDC( wxDC* aDC ) { m_printDC = aDC; }
 
-    /// Pen width of lines that have none of their own.
+    /// Smallest line width painters use.
     int  GetDefaultPenWidth() const { return m_defaultPenWidth; }
     void SetDefaultPenWidth( int aWidth ) { m_defaultPenWidth = aWidth; }
 
     /// Face that texts without a font of their own are drawn with; empty for the built-in one.
-    const wxString& GetDefaultFont() const { return m_defaultFont; }
-    void            SetDefaultFont( const wxString& aFont ) { m_defaultFont = aFont; }
+    const wxString& GetDefaultFont() const { return m_defaultFontName; }
+    void            SetDefaultFont( const wxString& aFont ) { m_defaultFontName = aFont; }
 
     // ---- Canvas colours and high-contrast layers ----
 
-    const COLOR4D& GetBackgroundColor() const { return m_backgroundColor; }
-    void           SetBackgroundColor( const COLOR4D& aColor ) { m_backgroundColor = aColor; }
     const COLOR4D& GetGridColor() const { return m_gridColor; }
     void           SetGridColor( const COLOR4D& aColor ) { m_gridColor = aColor; }
     const COLOR4D& GetCursorColor() const { return m_cursorColor; }
@@ -51,24 +74,21 @@ public:
     const std::set<int>& GetHighContrastLayers() const { return m_highContrastLayers; }
     void                 SetHighContrastLayer( int aLayer ) { m_highContrastLayers = { aLayer }; }
 
-protected:
-    COLOR4D       m_backgroundColor = COLOR4D::UNSPECIFIED;
-    COLOR4D       m_gridColor;
-    COLOR4D       m_cursorColor;
-    std::set<int> m_highContrastLayers;
-
-public:
     // ---- Layer colours ----
 
     /// The colour of view layer aLayer; black when none was set.
-    QOGFX::COLOR4D GetLayerColor( int aLayer ) const
+    COLOR4D GetLayerColor( int aLayer ) const
     {
         auto it = m_layerColors.find( aLayer );
-        return it == m_layerColors.end() ? QOGFX::COLOR4D::BLACK : it->second;
+        return it == m_layerColors.end() ? COLOR4D::BLACK : it->second;
     }
 
-    void SetLayerColor( int aLayer, const QOGFX::COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
+    void SetLayerColor( int aLayer, const COLOR4D& aColor ) { m_layerColors[aLayer] = aColor; }
 
+    const std::map<int, COLOR4D>& GetBrightenedLayerColors() const { return m_brightenedLayerColors; }
+    const std::map<int, COLOR4D>& GetSelectedLayerColors() const { return m_selectedLayerColors; }
+    const std::map<int, COLOR4D>& GetDimmedLayerColors() const { return m_dimmedLayerColors; }
+    const std::map<int, COLOR4D>& GetDarkLayerColors() const { return m_darkLayerColors; }
 
     // ---- Broken line styles ----
 
@@ -89,11 +109,22 @@ public:
     double m_gapLengthRatio = 3.0;   ///< gap length over the line width, before correction
 
 protected:
-    std::map<int, QOGFX::COLOR4D> m_layerColors;
-    wxString m_defaultFont;
-    wxDC* m_printDC = nullptr;
-    int   m_defaultPenWidth = 1;
-    bool m_drawBoundingBoxes = false; ///< items are drawn with their bounding boxes
+    std::set<int>          m_highContrastLayers;
+    std::map<int, COLOR4D> m_layerColors;
+    std::map<int, COLOR4D> m_brightenedLayerColors;
+    std::map<int, COLOR4D> m_selectedLayerColors;
+    std::map<int, COLOR4D> m_dimmedLayerColors;
+    std::map<int, COLOR4D> m_darkLayerColors;
+    COLOR4D                m_backgroundColor = COLOR4D( 0.0, 0.0, 0.0, 1.0 );
+    COLOR4D                m_gridColor;
+    COLOR4D                m_cursorColor;
+    float                  m_dimFactor = 0.2f;
+    float                  m_brightenFactor = 0.5f;
+    float                  m_selectFactor = 0.5f;
+    int                    m_defaultPenWidth = 0;
+    wxString               m_defaultFontName;
+    bool                   m_drawBoundingBoxes = false; ///< items are drawn with their bounding boxes
+    wxDC*                  m_printDC = nullptr;
 };
 
 
@@ -107,15 +138,16 @@ public:
     PAINTER( const PAINTER& ) = delete;
     PAINTER& operator=( const PAINTER& ) = delete;
 
-    /// The painter's settings; a painter of a particular kind of item has its own.
-    virtual RENDER_SETTINGS* GetSettings() { return &m_defaultSettings; }
+    virtual RENDER_SETTINGS* GetSettings() = 0;
+
+    /// Draws aItem's part on aLayer; false when the painter does not know the item.
+    virtual bool Draw( const VIEW_ITEM* aItem, int aLayer ) = 0;
 
     GAL* GetGAL() const { return m_gal; }
     void SetGAL( GAL* aGal ) { m_gal = aGal; }
 
 protected:
-    GAL*            m_gal;
-    RENDER_SETTINGS m_defaultSettings;
+    GAL* m_gal;
 };
 } // namespace QOGFX
 

@@ -2,6 +2,7 @@
 #define QOGFX_VIEW_H
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include <math/vector2d.h>
@@ -116,6 +117,25 @@ public:
     void Remove( VIEW_ITEM* aItem );
     bool Contains( const VIEW_ITEM* aItem ) const;
 
+    /// Asks for a full update of aItem at the next redraw.
+    void Update( const VIEW_ITEM* aItem );
+
+    /// Shows or hides aItem; hidden items are not drawn.
+    void SetVisible( VIEW_ITEM* aItem, bool aIsVisible = true );
+    bool IsVisible( const VIEW_ITEM* aItem ) const;
+
+    /// One call of Add (value: the draw priority), Remove, Update, SetVisible (value: 1 or 0) or
+    /// MarkDirty (no item), in the order received.
+    struct CALL
+    {
+        std::string      m_Name;
+        const VIEW_ITEM* m_Item = nullptr;
+        int              m_Value = 0;
+    };
+
+    const std::vector<CALL>& GetCalls() const { return m_calls; }
+    void                     ClearCalls() { m_calls.clear(); }
+
     /// Items waiting for an update; UpdateItems applies them.
     void RequestItemUpdate() { m_pendingUpdates = true; }
     bool HasPendingItemUpdates() const { return m_pendingUpdates; }
@@ -157,6 +177,8 @@ public:
     int GetLayerColorUpdates() const { return m_layerColorUpdates; }
 
 private:
+    std::vector<CALL>                       m_calls;
+    std::set<const VIEW_ITEM*>              m_hidden;
     std::vector<std::pair<VIEW_ITEM*, int>> m_items;
     std::set<int> m_topLayers;
     bool          m_pendingUpdates = false;

@@ -696,11 +696,11 @@ TEST_F( GuiAgentContext, PendingChangesSummary )
     // With the overlays switched off nobody is asked and the bar hides.
     COMMON_SETTINGS* settings = Pgm().GetCommonSettings();
     ASSERT_TRUE( settings );
-    settings->m_Agent.show_diff_overlays = false;
+    settings->m_ShowAgentDiffOverlays = false;
     sch->m_mails.clear();
     m_scripts.clear();
     m_frame->QueryPendingChanges();
-    settings->m_Agent.show_diff_overlays = true;
+    settings->m_ShowAgentDiffOverlays = true;
     EXPECT_TRUE( sch->m_mails.empty() );
     EXPECT_EQ( m_scripts, std::vector<wxString>{ wxS( "App.PendingChanges.show(false);" ) } );
 }

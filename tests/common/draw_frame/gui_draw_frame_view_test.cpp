@@ -13,6 +13,7 @@
 #include "assert_recorder.h"
 #include "test_draw_frame.h"
 #include "test_env.h"
+#include "../test_painter.h"
 
 namespace
 {
@@ -112,7 +113,7 @@ TEST_F( GuiDrawFrameView, CanvasImageFormats )
 
 
 /// Render settings that print on a memory device context.
-class PRINT_SETTINGS : public QOGFX::RENDER_SETTINGS
+class PRINT_SETTINGS : public TEST_RENDER_SETTINGS
 {
 public:
     explicit PRINT_SETTINGS( wxDC* aDC ) { SetPrintDC( aDC ); }

@@ -9,6 +9,7 @@
 #include <gal/painter.h>
 #include <view/view.h>
 #include <view/wx_view_controls.h>
+#include "../test_painter.h"
 
 /// A drawing panel as an editor makes one: with a view, a painter and view controls.
 class TEST_DRAW_PANEL : public EDA_DRAW_PANEL_GAL
@@ -19,7 +20,7 @@ public:
             EDA_DRAW_PANEL_GAL( aParent, wxID_ANY, wxPoint( 0, 0 ), aSize, aOptions, aType )
     {
         m_view = new QOGFX::VIEW();
-        m_painter = new QOGFX::PAINTER( m_gal );
+        m_painter = new TEST_PAINTER( m_gal );
         m_view->SetPainter( m_painter );
         m_view->SetGAL( m_gal );
         m_view->SetScreenSize( VECTOR2D( m_gal->GetScreenPixelSize().x, m_gal->GetScreenPixelSize().y ) );

@@ -212,11 +212,11 @@ TEST( DrawingSheetParser, PolygonOutlines )
     EXPECT_EQ( poly->m_Start.m_Corner, CORNER_LEFT_TOP );
     EXPECT_DOUBLE_EQ( poly->m_Rotation.AsDegrees(), 90 );
 
-    // Turned a quarter: (x, y) becomes (-y, x).
+    // Turned a quarter: (x, y) becomes (y, -x).
     EXPECT_DOUBLE_EQ( poly->m_BoxMin.x, -1 );
-    EXPECT_DOUBLE_EQ( poly->m_BoxMin.y, -1 );
+    EXPECT_DOUBLE_EQ( poly->m_BoxMin.y, -2 );
     EXPECT_DOUBLE_EQ( poly->m_BoxMax.x, 1 );
-    EXPECT_DOUBLE_EQ( poly->m_BoxMax.y, 2 );
+    EXPECT_DOUBLE_EQ( poly->m_BoxMax.y, 1 );
 
     DS_DATA_ITEM_POLYGONS none;
     none.UpdateBoundingBox();

@@ -15,6 +15,7 @@
 #include <title_block.h>
 
 #include "sheet_image_fixtures.h"
+#include "../test_painter.h"
 
 namespace
 {
@@ -119,8 +120,11 @@ TEST_F( GuiDrawingSheetList, PageOptionsAndRebuilding )
             EXPECT_NE( std::find( own.begin(), own.end(), item ), own.end() );
         }
 
+        // Copy 0 shows the expanded text; the repeated label counts up the source text.
+        auto* first = static_cast<DS_DRAW_ITEM_TEXT*>( list.GetItems()[list.GetItems().size() - 2] );
         auto* text = static_cast<DS_DRAW_ITEM_TEXT*>( list.GetItems().back() );
-        EXPECT_EQ( text->GetText(), wxS( "Page 2 of 5 Boare" ) ); // the repeated label counts up
+        EXPECT_EQ( first->GetText(), wxS( "Page 2 of 5 Board" ) );
+        EXPECT_EQ( text->GetText(), wxS( "Page ${#} of ${##} ${TITLE~" ) );
         EXPECT_EQ( list.GetItems()[0]->GetPosition(), VECTOR2I( 90, 50 ) );
     }
 }
@@ -156,7 +160,7 @@ TEST_F( GuiDrawingSheetList, PrintsImagesFirst )
     dc.SetBackground( *wxWHITE_BRUSH );
     dc.Clear();
 
-    QOGFX::RENDER_SETTINGS settings;
+    TEST_RENDER_SETTINGS settings;
     settings.SetPrintDC( &dc );
     list.Print( &settings );
     dc.SelectObject( wxNullBitmap );

@@ -10,6 +10,7 @@
 
 #include "../recording_dc.h"
 #include "stub_font.h"
+#include "../test_painter.h"
 
 
 namespace
@@ -94,7 +95,7 @@ TEST( GuiTextPrint, PenWidthsAndSketchMode )
 TEST( GuiTextPrint, ItemsPrintLineByLine )
 {
     RECORDING_DC           dc;
-    QOGFX::RENDER_SETTINGS settings;
+    TEST_RENDER_SETTINGS settings;
     settings.SetPrintDC( &dc );
     settings.SetDefaultPenWidth( 7 );
 

@@ -18,6 +18,7 @@
 #include <tool/view_tools_host.h>
 #include <view/view.h>
 #include <view/view_controls.h>
+#include "../test_painter.h"
 
 /// An item with a given box.
 class BOX_ITEM : public EDA_ITEM
@@ -178,7 +179,7 @@ public:
     mutable QOGFX::VIEW         m_view;
     QOGFX::VIEW_CONTROLS        m_controls;
     mutable QOGFX::GAL          m_gal;
-    QOGFX::PAINTER              m_painter;
+    TEST_PAINTER                m_painter;
     QOGFX::GAL_DISPLAY_OPTIONS  m_displayOptions;
 
     BOX2I    m_documentBox;

@@ -14,6 +14,7 @@
 #include <tools/util/completion_relay.h>
 #include <tools/util/component_database.h>
 #include <tools/util/hosted_request.h>
+#include <tools/util/tool_input.h>
 
 using nlohmann::json;
 
@@ -47,31 +48,6 @@ const std::set<std::string> DS_STOCK_LIBRARIES = {
 };
 
 const std::set<std::string> DS_BASIC_PASSIVES = { "R", "C", "L", "R_Small", "C_Small", "C_Polarized", "L_Small" };
-
-
-/// An input member of the wrong type.
-struct DS_INPUT_ERROR : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
-
-
-/// The text member aKey of aObject; empty when absent or null; throws DS_INPUT_ERROR otherwise.
-std::string dsInputText( const json& aObject, const char* aKey )
-{
-    if( !aObject.is_object() )
-        throw DS_INPUT_ERROR( "the input must be an object" );
-
-    auto it = aObject.find( aKey );
-
-    if( it == aObject.end() || it->is_null() )
-        return std::string();
-
-    if( !it->is_string() )
-        throw DS_INPUT_ERROR( std::string( aKey ) + " must be text" );
-
-    return it->get<std::string>();
-}
 
 
 std::string dsInvalidInput( const std::exception& aError )
@@ -170,9 +146,9 @@ std::string DATASHEET_HANDLER::GetDescription( const std::string& aName, const j
 
     try
     {
-        part = dsInputText( aInput, "part_number" );
+        part = ToolInputText( aInput, "part_number" );
     }
-    catch( const DS_INPUT_ERROR& )
+    catch( const TOOL_INPUT_ERROR& )
     {
     }
 
@@ -186,8 +162,8 @@ std::string DATASHEET_HANDLER::Execute( const std::string& aName, const json& aI
     {
         if( aName == "datasheet_query" )
         {
-            std::string part = dsInputText( aInput, "part_number" );
-            std::string manufacturer = dsInputText( aInput, "manufacturer" );
+            std::string part = ToolInputText( aInput, "part_number" );
+            std::string manufacturer = ToolInputText( aInput, "manufacturer" );
 
             if( part.empty() )
                 return DS_PART_REQUIRED;
@@ -197,9 +173,9 @@ std::string DATASHEET_HANDLER::Execute( const std::string& aName, const json& aI
 
         if( aName == "extract_datasheet" )
         {
-            std::string part = dsInputText( aInput, "part_number" );
-            std::string manufacturer = dsInputText( aInput, "manufacturer" );
-            std::string url = dsInputText( aInput, "datasheet_url" );
+            std::string part = ToolInputText( aInput, "part_number" );
+            std::string manufacturer = ToolInputText( aInput, "manufacturer" );
+            std::string url = ToolInputText( aInput, "datasheet_url" );
 
             if( part.empty() || url.empty() )
                 return DS_BOTH_REQUIRED;
@@ -207,7 +183,7 @@ std::string DATASHEET_HANDLER::Execute( const std::string& aName, const json& aI
             return ExtractDatasheetSync( part, manufacturer, url );
         }
     }
-    catch( const DS_INPUT_ERROR& e )
+    catch( const TOOL_INPUT_ERROR& e )
     {
         return dsInvalidInput( e );
     }
@@ -225,11 +201,11 @@ void DATASHEET_HANDLER::ExecuteAsync( const std::string& aName, const json& aInp
 
     try
     {
-        part = dsInputText( aInput, "part_number" );
-        manufacturer = dsInputText( aInput, "manufacturer" );
-        url = dsInputText( aInput, "datasheet_url" );
+        part = ToolInputText( aInput, "part_number" );
+        manufacturer = ToolInputText( aInput, "manufacturer" );
+        url = ToolInputText( aInput, "datasheet_url" );
     }
-    catch( const DS_INPUT_ERROR& e )
+    catch( const TOOL_INPUT_ERROR& e )
     {
         PostAsyncToolComplete( aHandler, { aToolUseId, aName, dsInvalidInput( e ), false } );
         return;

@@ -21,6 +21,7 @@
 #include <tools/util/gui_thread_call.h>
 #include <tools/util/hosted_request.h>
 #include <tools/util/library_path_lock.h>
+#include <tools/util/tool_input.h>
 
 using nlohmann::json;
 
@@ -34,13 +35,6 @@ const char FG_NO_PACKAGE[] = "No package data available. Provide a datasheet_url
 const char FG_EXTRACTION_FAILED[] = "Datasheet extraction failed. Check the URL is accessible.";
 
 const long FG_EXTRACTION_TIMEOUT_S = 180;
-
-
-/// An input member of the wrong type.
-struct FG_INPUT_ERROR : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
 
 
 /// The members of one call, checked.
@@ -65,24 +59,6 @@ std::string fgDump( const json& aValue, int aIndent )
 std::string fgError( const std::string& aMessage )
 {
     return fgDump( json{ { "error", aMessage } }, -1 );
-}
-
-
-/// The text member aKey of aObject; empty when absent or null; throws for another type.
-std::string fgText( const json& aObject, const char* aKey )
-{
-    if( !aObject.is_object() )
-        throw FG_INPUT_ERROR( "the input must be an object" );
-
-    auto it = aObject.find( aKey );
-
-    if( it == aObject.end() || it->is_null() )
-        return std::string();
-
-    if( !it->is_string() )
-        throw FG_INPUT_ERROR( std::string( aKey ) + " must be text" );
-
-    return it->get<std::string>();
 }
 
 
@@ -121,23 +97,15 @@ std::string fgReadCall( const json& aInput, FG_CALL& aCall )
 {
     try
     {
-        aCall.partNumber = fgText( aInput, "part_number" );
-        aCall.manufacturer = fgText( aInput, "manufacturer" );
-        aCall.datasheetUrl = fgText( aInput, "datasheet_url" );
-        aCall.componentId = fgText( aInput, "component_id" );
-        aCall.libraryName = fgText( aInput, "library_name" );
+        aCall.partNumber = ToolInputText( aInput, "part_number" );
+        aCall.manufacturer = ToolInputText( aInput, "manufacturer" );
+        aCall.datasheetUrl = ToolInputText( aInput, "datasheet_url" );
+        aCall.componentId = ToolInputText( aInput, "component_id" );
+        aCall.libraryName = ToolInputText( aInput, "library_name" );
 
-        auto force = aInput.find( "force" );
-
-        if( force != aInput.end() && !force->is_null() )
-        {
-            if( !force->is_boolean() )
-                throw FG_INPUT_ERROR( "force must be true or false" );
-
-            aCall.force = force->get<bool>();
-        }
+        aCall.force = ToolInputBool( aInput, "force", false );
     }
-    catch( const FG_INPUT_ERROR& e )
+    catch( const TOOL_INPUT_ERROR& e )
     {
         return fgError( std::string( "Invalid input: " ) + e.what() );
     }
@@ -277,9 +245,9 @@ std::string FOOTPRINT_GENERATOR::GetDescription( const std::string& aName, const
 
     try
     {
-        part = fgText( aInput, "part_number" );
+        part = ToolInputText( aInput, "part_number" );
     }
-    catch( const FG_INPUT_ERROR& )
+    catch( const TOOL_INPUT_ERROR& )
     {
     }
 
@@ -509,16 +477,16 @@ bool FOOTPRINT_GENERATOR::FetchComponentData( const std::string& aPartNumber, co
 
         const json& row = rows[0];
 
-        if( fgText( row, "extraction_status" ) != "completed" )
+        if( ToolInputText( row, "extraction_status" ) != "completed" )
             return false;
 
-        std::string part = fgText( row, "part_number" );
-        std::string manufacturer = fgText( row, "manufacturer" );
+        std::string part = ToolInputText( row, "part_number" );
+        std::string manufacturer = ToolInputText( row, "manufacturer" );
         aData.part_number = row.contains( "part_number" ) && !row["part_number"].is_null() ? part : aPartNumber;
         aData.manufacturer =
                 row.contains( "manufacturer" ) && !row["manufacturer"].is_null() ? manufacturer : aManufacturer;
-        aData.description = fgText( row, "description" );
-        aData.datasheet_url = fgText( row, "datasheet_url" );
+        aData.description = ToolInputText( row, "description" );
+        aData.datasheet_url = ToolInputText( row, "datasheet_url" );
 
         auto packages = row.find( "component_packages" );
 
@@ -572,10 +540,10 @@ std::string FOOTPRINT_GENERATOR::TriggerExtractionSync( const std::string& aPart
 
         json response = json::parse( curl.GetResponseBody() );
 
-        if( fgText( response, "extraction_status" ) != "completed" )
+        if( ToolInputText( response, "extraction_status" ) != "completed" )
             return std::string();
 
-        return fgText( response, "component_id" );
+        return ToolInputText( response, "component_id" );
     }
     catch( const std::exception& e )
     {

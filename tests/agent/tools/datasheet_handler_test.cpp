@@ -249,9 +249,9 @@ TEST_F( DatasheetHandler, TheToolsCheckTheirInputFirst )
         { "extract_datasheet", { { "part_number", "LM317" } }, bothRequired },
         { "extract_datasheet", { { "datasheet_url", "https://x/ds.pdf" } }, bothRequired },
         { "query_datasheet", { { "part_number", "LM317" } }, "{\"error\": \"Unknown datasheet tool\"}" },
-        { "datasheet_query", { { "part_number", 317 } }, "{\"error\":\"Invalid input: part_number must be text\"}" },
+        { "datasheet_query", { { "part_number", 317 } }, "{\"error\":\"Invalid input: \\\"part_number\\\" must be text\"}" },
         { "extract_datasheet", { { "part_number", "P" }, { "datasheet_url", json::array() } },
-          "{\"error\":\"Invalid input: datasheet_url must be text\"}" },
+          "{\"error\":\"Invalid input: \\\"datasheet_url\\\" must be text\"}" },
         { "datasheet_query", json::array(), "{\"error\":\"Invalid input: the input must be an object\"}" },
     };
 

@@ -472,9 +472,9 @@ TEST_F( FootprintGenerator, InputChecksCompleteAtOnce )
         { { { "datasheet_url", FG_DATASHEET }, { "library_name", "a)b" } }, badName },
         { { { "datasheet_url", FG_DATASHEET }, { "library_name", "a\nb" } }, badName },
         { { { "datasheet_url", FG_DATASHEET }, { "library_name", "a\x7f" } }, badName },
-        { { { "datasheet_url", 5 } }, "{\"error\":\"Invalid input: datasheet_url must be text\"}" },
+        { { { "datasheet_url", 5 } }, "{\"error\":\"Invalid input: \\\"datasheet_url\\\" must be text\"}" },
         { { { "datasheet_url", FG_DATASHEET }, { "force", "yes" } },
-          "{\"error\":\"Invalid input: force must be true or false\"}" },
+          "{\"error\":\"Invalid input: \\\"force\\\" must be true or false\"}" },
         { json::array(), "{\"error\":\"Invalid input: the input must be an object\"}" },
     };
 

@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <wx/log.h>
@@ -361,4 +363,20 @@ TEST_F( DiffManagerTest, CallbacksMayCallBackIn )
         EXPECT_EQ( m_manager.GetOverlayItem( &m_view[0] ), nullptr );
         m_manager.UnregisterOverlay( &m_view[0] );
     }
+}
+
+
+TEST( DiffManagerInstances, EachDeliverableKeepsItsOwn )
+{
+    // Left open: the module's statics live until the program ends.
+    void* handle = dlopen( DIFF_TEST_MODULE_FILE, RTLD_NOW | RTLD_LOCAL );
+    ASSERT_NE( handle, nullptr ) << dlerror();
+
+    auto moduleInstance = reinterpret_cast<void* ( * )()>( dlsym( handle, "DiffManagerOfModule" ) );
+    ASSERT_NE( moduleInstance, nullptr );
+
+    void* theirs = moduleInstance();
+    EXPECT_NE( theirs, nullptr );
+    EXPECT_NE( theirs, static_cast<void*>( &DIFF_MANAGER::GetInstance() ) );
+    EXPECT_EQ( theirs, moduleInstance() );
 }

@@ -122,13 +122,16 @@ protected:
     ~GuiDialogListHotkeys() override
     {
         // Other tests of the run start without a user hotkey file.
-        wxString userFile = wxFileName( PATHS::GetUserSettingsPath(), wxS( "user" ),
-                                        wxString::FromUTF8( FILEEXT::HotkeyFileExtension ) )
-                                    .GetFullPath();
-
-        if( wxFileExists( userFile ) )
-            wxRemoveFile( userFile );
+        if( wxFileExists( userHotkeyFile() ) )
+            wxRemoveFile( userHotkeyFile() );
         wxTheApp->SetExitOnFrameDelete( m_exitOnFrameDelete );
+    }
+
+    static wxString userHotkeyFile()
+    {
+        return wxFileName( PATHS::GetUserSettingsPath(), wxS( "user" ),
+                           wxString::FromUTF8( FILEEXT::HotkeyFileExtension ) )
+                .GetFullPath();
     }
 
     std::vector<TOOL_ACTION*> moduleActions() { return { &m_schFirst, &m_schSecond, &m_pcb, &m_sheet }; }
@@ -255,6 +258,53 @@ TEST_F( GuiDialogListHotkeys, LayoutIsAtLeastItsMinimumWithOkAndCancel )
     wxSizerItemList& row = page->GetButtonRowSizer()->GetChildren();
     ASSERT_EQ( row.size(), 2u );
     EXPECT_TRUE( row.back()->IsSizer() );
+}
+
+
+TEST_F( GuiDialogListHotkeys, OkOnThePageWritesTheShownKeysAndCancelWritesNothing )
+{
+    if( wxFileExists( userHotkeyFile() ) )
+    {
+        ASSERT_TRUE( wxRemoveFile( userHotkeyFile() ) );
+    }
+
+    m_pcb.SetHotKey( MD_CTRL + 'B', 0 );
+    LIST_FRAME caller( FRAME_SCH, &m_qoway, wxS( "callerFrame" ) );
+
+    // The buttons sit on the page; their clicks travel up through it to the dialog.
+    auto click = []( DIALOG_LIST_HOTKEYS& aDialog, int aId )
+    {
+        wxWindow* button = aDialog.FindWindow( aId );
+        ASSERT_TRUE( button ) << aId;
+        wxCommandEvent event( wxEVT_BUTTON, aId );
+        event.SetEventObject( button );
+        button->GetEventHandler()->ProcessEvent( event );
+    };
+
+    {
+        DIALOG_LIST_HOTKEYS dialog( &caller );
+        ASSERT_TRUE( dialog.TransferDataToWindow() );
+        dialog.Show();
+
+        click( dialog, wxID_CANCEL );
+        EXPECT_FALSE( dialog.IsShown() );
+        EXPECT_FALSE( wxFileExists( userHotkeyFile() ) );
+    }
+
+    DIALOG_LIST_HOTKEYS dialog( &caller );
+    ASSERT_TRUE( dialog.TransferDataToWindow() );
+    dialog.Show();
+
+    // A key changed behind the list gives way to the shown one.
+    m_pcb.SetHotKey( MD_CTRL + 'X', 0 );
+
+    click( dialog, wxID_OK );
+    EXPECT_FALSE( dialog.IsShown() );
+    EXPECT_EQ( m_pcb.GetHotKey(), MD_CTRL + 'B' );
+
+    std::map<std::string, std::pair<int, int>> written;
+    ReadHotkeyFile( wxEmptyString, written );
+    EXPECT_EQ( written["brayce.Listed.board"], std::make_pair( MD_CTRL + 'B', 0 ) );
 }
 
 

@@ -264,7 +264,9 @@ TEST_F( GuiProjectTreePane, ClosingWaitsForGitWorkOrAbandonsIt )
         bool  abandoned;
     };
 
-    // Shortened windows: 200 ms silent, then periods of 400 ms.
+    // Shortened windows: 200 ms silent, then periods of 400 ms (questions at 600, 1000, ... at the
+    // earliest; a loaded machine only makes them later). Holds are counted from the start of the
+    // close, not from when the holding thread began.
     const CASE cases[] = {
         { 50, wxID_YES, false, 0, false },
         { 400, wxID_YES, true, 0, false },
@@ -281,13 +283,19 @@ TEST_F( GuiProjectTreePane, ClosingWaitsForGitWorkOrAbandonsIt )
         QOGIT_COMMON* common = tree()->GetGitCommon();
         ASSERT_NE( common->GetRepo(), nullptr );
 
-        std::atomic<bool> held( false );
-        std::thread       operation(
+        using CLOCK = std::chrono::steady_clock;
+        std::atomic<bool>              held( false );
+        std::atomic<CLOCK::time_point> closeStart( CLOCK::time_point::max() );
+        std::thread                    operation(
                 [&]()
                 {
                     std::lock_guard<std::mutex> lock( common->GetGitActionMutex() );
                     held = true;
-                    std::this_thread::sleep_for( std::chrono::milliseconds( c.holdMs ) );
+
+                    while( closeStart.load() == CLOCK::time_point::max() )
+                        std::this_thread::yield();
+
+                    std::this_thread::sleep_until( closeStart.load() + std::chrono::milliseconds( c.holdMs ) );
                 } );
 
         while( !held )
@@ -295,7 +303,8 @@ TEST_F( GuiProjectTreePane, ClosingWaitsForGitWorkOrAbandonsIt )
 
         DIALOG_LOG boxes;
         boxes.m_messageAnswer = c.answer;
-        auto start = std::chrono::steady_clock::now();
+        auto start = CLOCK::now();
+        closeStart = start;
         pane()->EmptyTreePrj();
         auto took = std::chrono::steady_clock::now() - start;
 

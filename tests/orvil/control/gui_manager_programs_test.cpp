@@ -24,6 +24,9 @@
 #include <pcm/plugin_content_manager.h>
 #include "event_pump.h"
 #include "modal_capture.h"
+#include "../pcm/pcm_dialog_access.h"
+#include "../pcm/pcm_view_fixture.h"
+#include "../pcm/pcm_zip_fixture.h"
 
 namespace
 {
@@ -260,4 +263,68 @@ TEST_F( GuiManagerPrograms, PackageManagerTellsTheEditorsWhatChanged )
     }
 
     m_frame->SetQoway( &m_board );
+}
+
+
+TEST_F( GuiManagerPrograms, PackageManagerInstallsAPluginFromTheRepository )
+{
+    // A new user: an empty install root, nothing installed, one repository with one plug-in.
+    TEMP_DIR root;
+    wxString rootVariable = ENV_VAR::GetVersionedEnvVarName( wxS( "3RD_PARTY" ) );
+    Pgm().SetLocalEnvVariable( rootVariable, root.Path() );
+    PATHS::EnsurePathExists( PATHS::GetUserSettingsPath() );
+    wxRemoveFile( pcm_test::InstalledListPath() );
+
+    REPOSITORY_SERVER         server;
+    pcm_test::FAKE_REPOSITORY repository( server );
+    std::string               archive = pcm_test::MakeZip( { { "plugins/blink.py", "print()" } } );
+    server.ServeFile( "/pkg/blink.zip", archive );
+
+    pcm_test::json version = pcm_test::Version( "1.0" );
+    version["download_url"] = server.Url( "/pkg/blink.zip" );
+    version["download_sha256"] = PCM_SHA256::Of( archive );
+    repository.Publish( pcm_test::json::array( { pcm_test::Package( "com.example.blink",
+                                                                     pcm_test::json::array( { version } ) ) } ) );
+
+    m_settings->m_PcmRepositories = { { wxS( "Main" ), repository.Url() } };
+
+    if( m_frame->GetPcm() )
+        m_frame->GetPcm()->SetRepositoryList( m_settings->m_PcmRepositories );
+
+    // The user clicks Install on the plug-in's tile, applies, and closes the window.
+    DIALOG_LOG dialogs;
+    wxString   pendingTab;
+    dialogs.m_onDialog = [&]( wxDialog* aDialog )
+    {
+        DIALOG_PCM* pcm = dynamic_cast<DIALOG_PCM*>( aDialog );
+
+        if( !pcm )
+            return;
+
+        DIALOG_PCM_TEST_ACCESS access( *pcm );
+        PANEL_PACKAGE_TEST_ACCESS( *PANEL_PACKAGES_VIEW_TEST_ACCESS( *access.TypeView( PT_PLUGIN ) )
+                                            .Tile( wxS( "com.example.blink" ) ) )
+                .ClickMain();
+        pendingTab = access.MainTab( 2 );
+
+        pcm_test::PROGRESS_CLOSER closer;
+        access.Apply();
+    };
+
+    EXPECT_EQ( control()->ShowPluginManager( ORVIL_MANAGER_ACTIONS::pluginContentManager.MakeEvent() ), 0 );
+    EXPECT_EQ( dialogs.m_titles, ( std::vector<wxString>{ wxS( "Plugin And Content Manager" ) } ) );
+    EXPECT_EQ( pendingTab, wxS( "Pending (1)" ) );
+    EXPECT_TRUE( dialogs.m_messages.empty() );
+
+    EXPECT_TRUE( wxFileExists( root.File( wxS( "plugins/com_example_blink/blink.py" ) ) ) );
+    EXPECT_NE( ReadTextFile( pcm_test::InstalledListPath() ).find( "com.example.blink" ), std::string::npos );
+    EXPECT_EQ( m_board.Destinations( MAIL_RELOAD_PLUGINS ), std::vector<int>{ 8 } );
+    EXPECT_TRUE( m_board.Destinations( MAIL_RELOAD_LIB ).empty() );
+
+    if( m_frame->GetPcm() )
+        m_frame->GetPcm()->StopBackgroundUpdate();
+
+    wxRemoveFile( pcm_test::InstalledListPath() );
+    RemoveTree( pcm_test::CacheFolder() );
+    Pgm().SetLocalEnvVariable( rootVariable, wxEmptyString );
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <wx/choice.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
@@ -18,101 +19,9 @@
 #include <modal_capture.h>
 
 #include "../log_capture.h"
+#include "pcm_dialog_access.h"
 #include "pcm_view_fixture.h"
 #include "pcm_zip_fixture.h"
-
-
-/// Reaches the controls and handlers of the package manager.
-class DIALOG_PCM_TEST_ACCESS
-{
-public:
-    explicit DIALOG_PCM_TEST_ACCESS( DIALOG_PCM& aDialog ) : m_dialog( aDialog ) {}
-
-    wxString MainTab( size_t aPage ) const { return m_dialog.m_mainNotebook->GetPageText( aPage ); }
-    wxString TypeTab( size_t aPage ) const { return m_dialog.m_typeNotebook->GetPageText( aPage ); }
-    size_t   TypeTabs() const { return m_dialog.m_typeNotebook->GetPageCount(); }
-    wxChoice* Choice() const { return m_dialog.m_repositoryChoice; }
-    WX_GRID*  Pending() const { return m_dialog.m_pendingGrid; }
-    const wxString& SelectedRepository() const { return m_dialog.m_selectedRepositoryId; }
-
-    PANEL_PACKAGES_VIEW* Installed() const { return m_dialog.m_installedView; }
-    PANEL_PACKAGES_VIEW* TypeView( PCM_PACKAGE_TYPE aType ) const { return m_dialog.m_repositoryViews.at( aType ); }
-
-    /// Column aCol of every pending row.
-    std::vector<wxString> PendingColumn( int aCol ) const
-    {
-        std::vector<wxString> texts;
-
-        for( int row = 0; row < Pending()->GetNumberRows(); ++row )
-            texts.push_back( Pending()->GetCellValue( row, aCol ) );
-
-        return texts;
-    }
-
-    size_t PendingActions() const { return m_dialog.m_pendingActions.size(); }
-
-    void Queue( const PACKAGE_VIEW_DATA& aData, PCM_PACKAGE_ACTION aAction, const wxString& aVersion )
-    {
-        m_dialog.m_actionCallback( aData, aAction, aVersion );
-    }
-
-    bool PendingButtonsEnabled()
-    {
-        wxUpdateUIEvent event( m_dialog.m_applyButton->GetId() );
-        m_dialog.OnPendingButtonsUpdateUI( event );
-        return event.GetEnabled();
-    }
-
-    void DiscardRows( std::vector<int> aRows )
-    {
-        Pending()->ClearSelection();
-
-        for( int row : aRows )
-            Pending()->SelectRow( row, true );
-
-        wxCommandEvent event;
-        m_dialog.OnDiscardSelectedClicked( event );
-    }
-
-    void Refresh()
-    {
-        wxCommandEvent event;
-        m_dialog.OnRefreshClicked( event );
-    }
-
-    void Apply()
-    {
-        wxCommandEvent event;
-        m_dialog.OnApplyClicked( event );
-    }
-
-    void InstallFromFile()
-    {
-        wxCommandEvent event;
-        m_dialog.OnInstallFromFileClicked( event );
-    }
-
-    void Manage()
-    {
-        wxCommandEvent event;
-        m_dialog.OnManageClicked( event );
-    }
-
-    void Close()
-    {
-        wxCommandEvent event;
-        m_dialog.OnCloseClicked( event );
-    }
-
-    void CloseBox()
-    {
-        wxCloseEvent event( wxEVT_CLOSE_WINDOW );
-        m_dialog.OnCloseWindow( event );
-    }
-
-private:
-    DIALOG_PCM& m_dialog;
-};
 
 
 /// Reaches the grid and handlers of the repository list dialog.
@@ -193,41 +102,6 @@ public:
 
 private:
     ORIGIN_TRANSFORMS m_transforms;
-};
-
-
-/// Presses Close of a finished package progress window.
-class PROGRESS_CLOSER : public wxTimer
-{
-public:
-    PROGRESS_CLOSER() { Start( 10 ); }
-
-    void Notify() override
-    {
-        for( wxWindow* window : wxTopLevelWindows )
-        {
-            if( dynamic_cast<DIALOG_PCM_PROGRESS*>( window ) )
-                press( window );
-        }
-    }
-
-private:
-    static void press( wxWindow* aParent )
-    {
-        for( wxWindow* child : aParent->GetChildren() )
-        {
-            auto* button = dynamic_cast<wxButton*>( child );
-
-            if( button && button->GetLabel() == wxS( "Close" ) && button->IsEnabled() )
-            {
-                wxCommandEvent event( wxEVT_BUTTON, button->GetId() );
-                event.SetEventObject( button );
-                button->GetEventHandler()->ProcessEvent( event );
-            }
-
-            press( child );
-        }
-    }
 };
 
 
@@ -503,6 +377,70 @@ TEST_F( GuiPcmDialog, PendingActions )
 }
 
 
+TEST_F( GuiPcmDialog, ApplyRunsTheListInOrderAndAddsTheChangedTypes )
+{
+    // An installed plug-in with an update, and a library to install.
+    json tool = served( "com.example.tool", "2.0" );
+    tool["versions"].push_back( Version( "1.0" ) );
+    json lib = served( "com.example.lib", "1.0", "library" );
+    WriteInstalled( { Installed( tool, "1.0", m_repo->Id().utf8_string() ) } );
+    ASSERT_TRUE( wxFileName::Mkdir( m_root->File( wxS( "plugins/com_example_tool" ) ), wxS_DIR_DEFAULT,
+                                    wxPATH_MKDIR_FULL ) );
+    ASSERT_TRUE( WriteTextFile( m_root->File( wxS( "plugins/com_example_tool/old.py" ) ), "old" ) );
+    publish( json::array( { tool, lib } ) );
+
+    DIALOG_PCM*            dialog = open();
+    DIALOG_PCM_TEST_ACCESS access( *dialog );
+    dialog->MarkPackageChanged( PT_COLORTHEME );
+
+    const PACKAGE_VIEW_DATA libData =
+            PANEL_PACKAGES_VIEW_TEST_ACCESS( *access.TypeView( PT_LIBRARY ) ).Tile( wxS( "com.example.lib" ) )->GetPackageData();
+    const PACKAGE_VIEW_DATA toolData =
+            PANEL_PACKAGES_VIEW_TEST_ACCESS( *access.TypeView( PT_PLUGIN ) ).Tile( wxS( "com.example.tool" ) )->GetPackageData();
+    ASSERT_EQ( toolData.state, PCM_STATE_UPDATE_AVAILABLE );
+
+    access.Queue( libData, PCM_ACTION_INSTALL, wxS( "1.0" ) );
+    access.Queue( toolData, PCM_ACTION_UPDATE, wxS( "2.0" ) );
+
+    PROGRESS_CLOSER closer;
+
+    {
+        MODAL_CAPTURE modal;
+        LOG_CAPTURE   log;
+        access.Apply();
+    }
+
+    // The library goes first, as listed; only the update removes what was there before.
+    std::vector<wxString> steps;
+
+    for( const wxString& line : closer.Lines )
+    {
+        if( line.StartsWith( wxS( "Installing package" ) ) || line.StartsWith( wxS( "Removing previous" ) ) )
+            steps.push_back( line );
+    }
+
+    EXPECT_EQ( steps, ( std::vector<wxString>{ wxS( "Installing package 'Package com.example.lib'." ),
+                                               wxS( "Removing previous version of package 'Package com.example.tool'." ),
+                                               wxS( "Installing package 'Package com.example.tool'." ) } ) );
+    EXPECT_FALSE( wxFileExists( m_root->File( wxS( "plugins/com_example_tool/old.py" ) ) ) );
+    EXPECT_TRUE( wxFileExists( m_root->File( wxS( "plugins/com_example_tool/com.example.tool.py" ) ) ) );
+    EXPECT_EQ( dialog->GetChangedPackageTypes(),
+               ( std::set<PCM_PACKAGE_TYPE>{ PT_PLUGIN, PT_LIBRARY, PT_COLORTHEME } ) );
+
+    // Both pages show the result and nothing is left to apply.
+    EXPECT_EQ( access.MainTab( 1 ), wxS( "Installed (2)" ) );
+    EXPECT_EQ( access.MainTab( 2 ), wxS( "Pending (0)" ) );
+    EXPECT_FALSE( access.PendingButtonsEnabled() );
+    EXPECT_EQ( PANEL_PACKAGES_VIEW_TEST_ACCESS( *access.TypeView( PT_PLUGIN ) )
+                       .Tile( wxS( "com.example.tool" ) )->GetPackageData().state,
+               PCM_STATE_INSTALLED );
+
+    dialog->Destroy();
+    wxTheApp->ProcessIdle();
+    m_pcm->StopBackgroundUpdate();
+}
+
+
 TEST_F( GuiPcmDialog, InstallFromFile )
 {
     TEMP_DIR folder;
@@ -539,6 +477,7 @@ TEST_F( GuiPcmDialog, InstallFromFile )
     EXPECT_TRUE( dialog->GetChangedPackageTypes().count( PT_PLUGIN ) );
 
     dialog->Destroy();
+    wxTheApp->ProcessIdle();
     m_pcm->StopBackgroundUpdate();
 }
 

@@ -10,6 +10,7 @@
 #include <api_plugin_manager.h>
 #include <common_settings.h>
 #include <dialogs/dialog_about.h>
+#include <dialogs/dialog_configure_paths.h>
 #include <dialogs/dialog_list_hotkeys.h>
 #include <eda_base_frame.h>
 #include <execute_file.h>
@@ -94,6 +95,7 @@ COMMON_CONTROL::DIALOGS& COMMON_CONTROL::Dialogs()
         DIALOGS defaults;
         defaults.about = ShowAboutDialog;
         defaults.hotkeyList = ShowHotkeyListDialog;
+        defaults.configurePaths = ShowConfigurePathsDialog;
         return defaults;
     }();
 

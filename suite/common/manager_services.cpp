@@ -160,3 +160,25 @@ const std::vector<wxString>& ENV_VAR::GetPredefinedEnvVars()
                                                  GetVersionedEnvVarName( wxS( "3RD_PARTY" ) ) };
     return names;
 }
+
+
+bool ENV_VAR::IsEnvVarImmutable( const wxString& aName )
+{
+    // The folder of the installed templates belongs to the installation.
+    return aName == GetVersionedEnvVarName( wxS( "TEMPLATE_DIR" ) );
+}
+
+
+wxString ENV_VAR::LookUpEnvVarHelp( const wxString& aName )
+{
+    if( aName == GetVersionedEnvVarName( wxS( "TEMPLATE_DIR" ) ) )
+        return _( "The folder of the project templates installed with the program." );
+
+    if( aName == wxS( "ORVIL_USER_TEMPLATE_DIR" ) )
+        return _( "The folder of the user's own project templates." );
+
+    if( aName == GetVersionedEnvVarName( wxS( "3RD_PARTY" ) ) )
+        return _( "The folder into which the package manager installs libraries and plugins." );
+
+    return wxEmptyString;
+}

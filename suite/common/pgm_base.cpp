@@ -17,6 +17,7 @@
 #include <api_server.h>
 #include <common_settings.h>
 #include <env_vars.h>
+#include <library_manager.h>
 #include <settings_manager.h>
 
 namespace
@@ -172,6 +173,34 @@ void PGM_BASE::SetLocalEnvVariable( const wxString& aName, const wxString& aValu
 {
     m_localEnvVariables[aName] = aValue;
     wxSetEnv( aName, aValue );
+}
+
+
+void PGM_BASE::SetLocalEnvVariables()
+{
+    for( const auto& [name, value] : m_localEnvVariables )
+    {
+        if( !IsLocalEnvVarExternal( name ) )
+            wxSetEnv( name, value );
+    }
+}
+
+
+void PGM_BASE::SetLocalEnvVarExternal( const wxString& aName, bool aExternal )
+{
+    if( aExternal )
+        m_externalEnvVars.insert( aName );
+    else
+        m_externalEnvVars.erase( aName );
+}
+
+
+LIBRARY_MANAGER& PGM_BASE::GetLibraryManager()
+{
+    if( !m_libraryManager )
+        m_libraryManager = std::make_unique<LIBRARY_MANAGER>();
+
+    return *m_libraryManager;
 }
 
 

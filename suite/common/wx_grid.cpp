@@ -91,6 +91,34 @@ void WX_GRID::CancelPendingChanges()
 }
 
 
+void WX_GRID::OnDeleteRows( const std::function<bool( int aRow )>& aCheck,
+                            const std::function<void( int aRow )>& aDeleter )
+{
+    OnDeleteRows(
+            [&]( int aRow )
+            {
+                if( aCheck( aRow ) )
+                    aDeleter( aRow );
+            } );
+}
+
+
+void WX_GRID::OnAddRow( const std::function<std::pair<int, int>()>& aAdder )
+{
+    if( !CommitPendingChanges() )
+        return;
+
+    auto [row, col] = aAdder();
+
+    if( row < 0 || row >= GetNumberRows() || col < 0 || col >= GetNumberCols() )
+        return;
+
+    ClearSelection();
+    MakeCellVisible( row, col );
+    SetGridCursor( row, col );
+}
+
+
 void WX_GRID::OnDeleteRows( const std::function<void( int aRow )>& aDeleter )
 {
     std::set<int, std::greater<int>> rows;

@@ -21,6 +21,12 @@ void GetEnvVarAutocompleteTokens( wxArrayString* aVars );
 
 /// Names of the variables the program takes from its environment into its local variables.
 const std::vector<wxString>& GetPredefinedEnvVars();
+
+/// True for the variables that the user may neither rename nor delete.
+bool IsEnvVarImmutable( const wxString& aName );
+
+/// A short help text for the variable aName; empty when there is none.
+wxString LookUpEnvVarHelp( const wxString& aName );
 } // namespace ENV_VAR
 
 #endif

@@ -1,7 +1,11 @@
 #ifndef LIBRARY_MANAGER_H
 #define LIBRARY_MANAGER_H
 
+#include <map>
+#include <utility>
 #include <vector>
+
+#include <wx/string.h>
 
 /// Kinds of library tables.
 enum class LIBRARY_TABLE_TYPE
@@ -11,6 +15,20 @@ enum class LIBRARY_TABLE_TYPE
     DESIGN_BLOCK
 };
 
+/// Where a library table lives.
+enum class LIBRARY_TABLE_SCOPE
+{
+    GLOBAL = 1,
+    PROJECT = 2
+};
+
+/// One row of a library table.
+struct LIBRARY_TABLE_ROW
+{
+    wxString nickname;
+    wxString uri;      ///< the library's location; may reference path variables
+};
+
 /// The suite's symbol, footprint and design-block library tables.
 class LIBRARY_MANAGER
 {
@@ -18,6 +36,23 @@ public:
     /// Loads the user's global tables of the given kinds (every kind when the list is empty).
     /// Returns the number of tables loaded.
     static int LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes );
+
+    /// The rows of one table; aIncludeInvalid is accepted for callers that list every row.
+    std::vector<LIBRARY_TABLE_ROW> Rows( LIBRARY_TABLE_TYPE aType, LIBRARY_TABLE_SCOPE aScope,
+                                         bool aIncludeInvalid = false ) const
+    {
+        auto it = m_rows.find( { aType, aScope } );
+        return it == m_rows.end() ? std::vector<LIBRARY_TABLE_ROW>() : it->second;
+    }
+
+    /// Replaces the rows of one table.
+    void SetRows( LIBRARY_TABLE_TYPE aType, LIBRARY_TABLE_SCOPE aScope, std::vector<LIBRARY_TABLE_ROW> aRows )
+    {
+        m_rows[{ aType, aScope }] = std::move( aRows );
+    }
+
+private:
+    std::map<std::pair<LIBRARY_TABLE_TYPE, LIBRARY_TABLE_SCOPE>, std::vector<LIBRARY_TABLE_ROW>> m_rows;
 };
 
 #endif

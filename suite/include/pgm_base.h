@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <wx/string.h>
@@ -16,6 +17,7 @@ class wxStatusBar;
 class wxSingleInstanceChecker;
 class SETTINGS_MANAGER;
 class COMMON_SETTINGS;
+class LIBRARY_MANAGER;
 class ORVIL_API_SERVER;
 class API_PLUGIN_MANAGER;
 class QOWAY;
@@ -66,6 +68,19 @@ public:
 
     const ENV_VAR_MAP& GetLocalEnvVariables() const { return m_localEnvVariables; }
     void               SetLocalEnvVariable( const wxString& aName, const wxString& aValue );
+
+    /// The local path variables for editing in place; SetLocalEnvVariables applies them.
+    ENV_VAR_MAP& GetLocalEnvVariables() { return m_localEnvVariables; }
+
+    /// Puts every local variable that the process environment did not define into it.
+    virtual void SetLocalEnvVariables();
+
+    /// True when the process environment defined aName, so that it overrides the local value.
+    bool IsLocalEnvVarExternal( const wxString& aName ) const { return m_externalEnvVars.count( aName ) > 0; }
+    void SetLocalEnvVarExternal( const wxString& aName, bool aExternal );
+
+    /// The program's library tables.
+    virtual LIBRARY_MANAGER& GetLibraryManager();
 
     wxApp& App();
 
@@ -129,6 +144,8 @@ protected:
     std::unique_ptr<SETTINGS_MANAGER> m_settingsManager;
     std::unique_ptr<ORVIL_API_SERVER> m_apiServer;
     ENV_VAR_MAP                       m_localEnvVariables;
+    std::set<wxString>                m_externalEnvVars;
+    std::unique_ptr<LIBRARY_MANAGER>  m_libraryManager;
     wxString                          m_textEditor;
     wxString                          m_pdfViewerPath;
     bool                              m_useSystemPdfViewer = true;

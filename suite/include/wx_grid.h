@@ -2,6 +2,7 @@
 #define WX_GRID_H
 
 #include <functional>
+#include <utility>
 
 #include <wx/grid.h>
 
@@ -36,6 +37,14 @@ public:
      * Sounds the bell when there is nothing to delete.
      */
     void OnDeleteRows( const std::function<void( int aRow )>& aDeleter );
+
+    /// As above, deleting only the rows that aCheck allows.
+    void OnDeleteRows( const std::function<bool( int aRow )>& aCheck,
+                       const std::function<void( int aRow )>& aDeleter );
+
+    /// Ends an open cell edit, calls aAdder (which appends a row and answers the cell to edit)
+    /// and moves the cursor to that cell. Nothing happens when the open edit is refused.
+    void OnAddRow( const std::function<std::pair<int, int>()>& aAdder );
 
     /**
      * The width column aCol needs to show its label (aHeader) and the texts of its cells

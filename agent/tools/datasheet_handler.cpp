@@ -142,15 +142,7 @@ std::vector<std::string> DATASHEET_HANDLER::GetToolNames() const
 
 std::string DATASHEET_HANDLER::GetDescription( const std::string& aName, const json& aInput ) const
 {
-    std::string part;
-
-    try
-    {
-        part = ToolInputText( aInput, "part_number" );
-    }
-    catch( const TOOL_INPUT_ERROR& )
-    {
-    }
+    std::string part = ToolInputTextOrEmpty( aInput, "part_number" );
 
     return ( aName == "extract_datasheet" ? "Extracting datasheet data for " : "Query datasheet data for " ) + part;
 }

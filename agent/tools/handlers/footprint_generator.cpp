@@ -241,20 +241,10 @@ bool fgReadFile( const wxString& aPath, std::string& aText )
 
 std::string FOOTPRINT_GENERATOR::GetDescription( const std::string& aName, const json& aInput ) const
 {
-    std::string part;
-
-    try
-    {
-        part = ToolInputText( aInput, "part_number" );
-    }
-    catch( const TOOL_INPUT_ERROR& )
-    {
-    }
+    std::string part = ToolInputTextOrEmpty( aInput, "part_number" );
 
     return "Generating Orvil footprint for " + part;
 }
-
-
 
 
 std::string FOOTPRINT_GENERATOR::Execute( const std::string& aName, const json& aInput )

@@ -179,15 +179,7 @@ FOOTPRINT_SOURCE SYMBOL_GENERATOR::footprintSource() const
 
 std::string SYMBOL_GENERATOR::GetDescription( const std::string& aName, const json& aInput ) const
 {
-    std::string part;
-
-    try
-    {
-        part = ToolInputText( aInput, "part_number" );
-    }
-    catch( const TOOL_INPUT_ERROR& )
-    {
-    }
+    std::string part = ToolInputTextOrEmpty( aInput, "part_number" );
 
     return "Generating Orvil symbol for " + part;
 }

@@ -203,15 +203,7 @@ void siReload( const std::string& aLibraryName, bool aFootprint, bool aLog )
 
 std::string SYMBOL_IMPORTER::GetDescription( const std::string& aName, const json& aInput ) const
 {
-    std::string name;
-
-    try
-    {
-        name = ToolInputText( aInput, "symbol_name" );
-    }
-    catch( const TOOL_INPUT_ERROR& )
-    {
-    }
+    std::string name = ToolInputTextOrEmpty( aInput, "symbol_name" );
 
     return name.empty() ? std::string( "Importing Orvil symbol into project library" ) : "Importing symbol: " + name;
 }

@@ -32,6 +32,19 @@ std::string ToolInputText( const json& aInput, const char* aKey, const std::stri
 }
 
 
+std::string ToolInputTextOrEmpty( const json& aInput, const char* aKey )
+{
+    try
+    {
+        return ToolInputText( aInput, aKey );
+    }
+    catch( const TOOL_INPUT_ERROR& )
+    {
+        return std::string();
+    }
+}
+
+
 bool ToolInputBool( const json& aInput, const char* aKey, bool aDefault )
 {
     const json* member = toolInputMember( aInput, aKey );

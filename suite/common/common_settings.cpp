@@ -111,6 +111,52 @@ public:
 private:
     STATES* m_ptr;
 };
+
+/// The user's path variables: an object of names to texts. Entries of another shape are skipped.
+class PARAM_ENV_VARS : public PARAM_BASE
+{
+public:
+    PARAM_ENV_VARS( const std::string& aPath, std::map<wxString, wxString>* aPtr ) :
+            PARAM_BASE( aPath ),
+            m_ptr( aPtr )
+    {
+        m_ptr->clear();
+    }
+
+    void Load( const nlohmann::json& aDocument ) override
+    {
+        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
+                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+
+        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_object() )
+            return;
+
+        std::map<wxString, wxString> vars;
+
+        for( const auto& [name, value] : aDocument.at( ptr ).items() )
+        {
+            if( value.is_string() && !name.empty() )
+                vars[wxString::FromUTF8( name )] = wxString::FromUTF8( value.get<std::string>() );
+        }
+
+        *m_ptr = std::move( vars );
+    }
+
+    void Store( nlohmann::json& aDocument ) const override
+    {
+        nlohmann::json vars = nlohmann::json::object();
+
+        for( const auto& [name, value] : *m_ptr )
+            vars[std::string( name.ToUTF8() )] = std::string( value.ToUTF8() );
+
+        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = vars;
+    }
+
+    void SetDefault() override { m_ptr->clear(); }
+
+private:
+    std::map<wxString, wxString>* m_ptr;
+};
 } // namespace
 
 
@@ -199,6 +245,7 @@ COMMON_SETTINGS::COMMON_SETTINGS() :
     addParam( "do_not_show_again.library_table_migration_prompt",
               &m_SuppressedPrompts.library_table_migration_prompt, false );
     addParam( std::make_unique<PARAM_DIALOG_STATES>( "dialogs.saved_states", &m_SavedDialogStates ) );
+    addParam( std::make_unique<PARAM_ENV_VARS>( "environment.vars", &m_Env.vars ) );
 
     addParam( "web.documentation", &m_WebPages.documentation, wxString( wxS( "https://nuv.example/docs/" ) ) );
     addParam( "web.new_issue", &m_WebPages.new_issue, wxString( wxS( "https://nuv.example/issues/new" ) ) );

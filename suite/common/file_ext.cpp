@@ -47,6 +47,7 @@ const std::string FILEEXT::BackupFileSuffix( "-bak" );
 
 const std::string FILEEXT::SymbolLibraryTableFileName( "sym-lib-table" );
 const std::string FILEEXT::FootprintLibraryTableFileName( "fp-lib-table" );
+const std::string FILEEXT::DesignBlockLibraryTableFileName( "design-block-lib-table" );
 
 const std::string FILEEXT::LockFilePrefix( "~" );
 const std::string FILEEXT::LockFileExtension( "lck" );

@@ -112,13 +112,6 @@ bool STARTWIZARD::CheckAndRun( wxWindow* aParent )
 }
 
 
-int LIBRARY_MANAGER::LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes )
-{
-    // No global library tables are installed with this suite.
-    return 0;
-}
-
-
 wxString ENV_VAR::GetVersionedEnvVarName( const wxString& aBaseName )
 {
     wxString major = GetMajorMinorVersion().BeforeFirst( '.' );

@@ -88,15 +88,44 @@ bool PGM_BASE::InitPgm( bool aHeadless, bool aSkipPyInit, bool aIsUnitTest )
         ReadPdfBrowserInfos();
     }
 
-    for( const wxString& name : ENV_VAR::GetPredefinedEnvVars() )
+    loadLocalEnvVariables();
+    return true;
+}
+
+
+void PGM_BASE::loadLocalEnvVariables()
+{
+    COMMON_SETTINGS* common = GetCommonSettings();
+
+    // A stored variable that the environment defines otherwise was set outside the program and
+    // wins; one with the stored value was most likely handed down by this program to a child.
+    auto take = [&]( const wxString& aName, const wxString* aStored )
     {
         wxString value;
 
-        if( wxGetEnv( name, &value ) )
-            m_localEnvVariables[name] = value;
+        if( wxGetEnv( aName, &value ) )
+        {
+            m_localEnvVariables[aName] = value;
+            SetLocalEnvVarExternal( aName, !aStored || value != *aStored );
+        }
+        else if( aStored )
+        {
+            m_localEnvVariables[aName] = *aStored;
+            wxSetEnv( aName, *aStored );
+        }
+    };
+
+    if( common )
+    {
+        for( const auto& [name, value] : common->m_Env.vars )
+            take( name, &value );
     }
 
-    return true;
+    for( const wxString& name : ENV_VAR::GetPredefinedEnvVars() )
+    {
+        if( !m_localEnvVariables.count( name ) )
+            take( name, nullptr );
+    }
 }
 
 
@@ -178,11 +207,36 @@ void PGM_BASE::SetLocalEnvVariable( const wxString& aName, const wxString& aValu
 
 void PGM_BASE::SetLocalEnvVariables()
 {
+    // An external variable changed here holds until the program ends; it is not stored.
+    for( const auto& [name, value] : m_localEnvVariables )
+        wxSetEnv( name, value );
+
+    COMMON_SETTINGS* common = GetCommonSettings();
+
+    if( !common )
+        return;
+
+    std::map<wxString, wxString> stored;
+
     for( const auto& [name, value] : m_localEnvVariables )
     {
         if( !IsLocalEnvVarExternal( name ) )
-            wxSetEnv( name, value );
+            stored[name] = value;
+        else if( auto it = common->m_Env.vars.find( name ); it != common->m_Env.vars.end() )
+            stored[name] = it->second;
     }
+
+    // Removed variables that this program had put into the environment leave it as well.
+    for( const auto& [name, value] : common->m_Env.vars )
+    {
+        wxString current;
+
+        if( !m_localEnvVariables.count( name ) && wxGetEnv( name, &current ) && current == value )
+            wxUnsetEnv( name );
+    }
+
+    common->m_Env.vars = std::move( stored );
+    SaveCommonSettings();
 }
 
 

@@ -55,6 +55,13 @@ public:
         bool library_table_migration_prompt = false;
     } m_SuppressedPrompts;
 
+    /// Path variables the user defined (Configure Paths), by name; those the process environment
+    /// defines at start take the environment's value instead.
+    struct ENVIRONMENT
+    {
+        std::map<wxString, wxString> vars;
+    } m_Env;
+
     /// Remembered dialog states: dialog key to (control name to value).
     std::map<std::string, std::map<std::string, nlohmann::json>> m_SavedDialogStates;
 

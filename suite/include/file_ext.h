@@ -49,6 +49,7 @@ struct FILEEXT
     /// Base names (without extension) of the symbol and footprint library tables.
     static const std::string SymbolLibraryTableFileName;
     static const std::string FootprintLibraryTableFileName;
+    static const std::string DesignBlockLibraryTableFileName;
 
     /// Extension of footprint library folders.
     static const std::string OrvilFootprintLibPathExtension;

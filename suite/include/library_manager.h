@@ -2,6 +2,7 @@
 #define LIBRARY_MANAGER_H
 
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,9 +34,16 @@ struct LIBRARY_TABLE_ROW
 class LIBRARY_MANAGER
 {
 public:
-    /// Loads the user's global tables of the given kinds (every kind when the list is empty).
-    /// Returns the number of tables loaded.
+    /// Loads the user's global tables of the given kinds (every kind when the list is empty) from
+    /// the settings folder into the program's manager. A missing table leaves no rows; a table
+    /// that cannot be read keeps the rows it had, with a warning. Returns the number of tables read.
     static int LoadGlobalTables( const std::vector<LIBRARY_TABLE_TYPE>& aTypes );
+
+    /// Where the user's global table of a kind lives.
+    static wxString GlobalTablePath( LIBRARY_TABLE_TYPE aType );
+
+    /// The libraries of a table's text; throws IO_ERROR naming aSource on a damaged table.
+    static std::vector<LIBRARY_TABLE_ROW> ParseTable( const std::string& aText, const wxString& aSource );
 
     /// The rows of one table; aIncludeInvalid is accepted for callers that list every row.
     std::vector<LIBRARY_TABLE_ROW> Rows( LIBRARY_TABLE_TYPE aType, LIBRARY_TABLE_SCOPE aScope,

@@ -72,7 +72,8 @@ public:
     /// The local path variables for editing in place; SetLocalEnvVariables applies them.
     ENV_VAR_MAP& GetLocalEnvVariables() { return m_localEnvVariables; }
 
-    /// Puts every local variable that the process environment did not define into it.
+    /// Puts every local variable into the process environment and stores those the environment
+    /// did not define in the common settings, which the next start reads back.
     virtual void SetLocalEnvVariables();
 
     /// True when the process environment defined aName, so that it overrides the local value.
@@ -141,6 +142,9 @@ public:
     std::unique_ptr<wxSingleInstanceChecker> m_pgm_checker;
 
 protected:
+    /// Fills the local variables from the stored ones and the environment (see InitPgm).
+    void loadLocalEnvVariables();
+
     std::unique_ptr<SETTINGS_MANAGER> m_settingsManager;
     std::unique_ptr<ORVIL_API_SERVER> m_apiServer;
     ENV_VAR_MAP                       m_localEnvVariables;

@@ -64,6 +64,16 @@ DIALOG_CONFIGURE_PATHS::DIALOG_CONFIGURE_PATHS( wxWindow* aParent ) :
 
     m_varGrid->Bind( wxEVT_GRID_CELL_CHANGING, &DIALOG_CONFIGURE_PATHS::OnEnvVarCellChanging, this );
 
+    // The grid writes the editor's own text after the checks have put the trimmed one in the cell.
+    m_varGrid->Bind( wxEVT_GRID_CELL_CHANGED,
+                     [this]( wxGridEvent& aEvent )
+                     {
+                         wxString text = m_varGrid->GetCellValue( aEvent.GetRow(), aEvent.GetCol() );
+                         m_varGrid->SetCellValue( aEvent.GetRow(), aEvent.GetCol(),
+                                                  text.Trim( true ).Trim( false ) );
+                         aEvent.Skip();
+                     } );
+
     m_varGrid->SetupColumnAutosizer( PATH_COL );
     GetSizer()->SetSizeHints( this );
     Centre( wxBOTH );

@@ -63,13 +63,27 @@ bool WX_GRID::CommitPendingChanges( bool aQuietMode )
     wxString          pending = editor->GetValue();
     editor->DecRef();
 
+    const wxString before = GetCellValue( row, col );
+    m_cellChangeApplied = false;
+
     DisableCellEditControl();
 
-    // Still open: a handler kept the editor. A different cell text: a handler vetoed the change.
+    // Still open: a handler kept the editor.
     if( IsCellEditControlEnabled() )
         return false;
 
-    return GetCellValue( row, col ) == pending;
+    // An unchanged text raises no change; a changed one was taken only when the grid applied it
+    // (handlers may still rewrite the cell, trimming it for instance).
+    return pending == before || m_cellChangeApplied;
+}
+
+
+bool WX_GRID::TryBefore( wxEvent& aEvent )
+{
+    if( aEvent.GetEventType() == wxEVT_GRID_CELL_CHANGED )
+        m_cellChangeApplied = true;
+
+    return wxGrid::TryBefore( aEvent );
 }
 
 

@@ -71,6 +71,9 @@ public:
 protected:
     wxSize DoGetBestSize() const override;
 
+    /// Notes each cell change that the grid applied (see CommitPendingChanges).
+    bool TryBefore( wxEvent& aEvent ) override;
+
 private:
     void onSize( wxSizeEvent& aEvent );
 
@@ -80,6 +83,7 @@ private:
 
     int    m_flexCol;
     wxSize m_bestSizeOverride = wxDefaultSize;
+    bool   m_cellChangeApplied = false;
 };
 
 #endif

@@ -10,11 +10,14 @@
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/textctrl.h>
 
 #include <api_plugin_manager.h>
 #include <common_settings.h>
 #include <control/common_control.h>
+#include <dialogs/dialog_configure_paths.h>
 #include <eda_base_frame.h>
 #include <launch_external.h>
 #include <origin_transforms.h>
@@ -25,6 +28,7 @@
 #include <tool/actions.h>
 #include <tool/tool_manager.h>
 #include <version_info.h>
+#include <wx_grid.h>
 
 #include "assert_recorder.h"
 #include "control_test_support.h"
@@ -567,4 +571,120 @@ TEST_F( GuiCommonControl, DialogCommandsOpenTheirDialogsForTheFrame )
 
     frame.Run( ACTIONS::openPreferences );
     EXPECT_EQ( boxes.m_titles, std::vector<wxString>{ wxS( "Preferences" ) } );
+}
+
+
+namespace
+{
+/// Lets the paths dialog run its own modal loop; once it shows, sets the first row's path through
+/// the cell editor (left open) and presses aButton.
+class PATHS_DIALOG_DRIVER : public wxModalDialogHook
+{
+public:
+    PATHS_DIALOG_DRIVER( const wxString& aPath, int aButton ) :
+            m_path( aPath ),
+            m_button( aButton )
+    {
+        Register();
+    }
+
+    ~PATHS_DIALOG_DRIVER() override { Unregister(); }
+
+    bool m_pressed = false;
+
+protected:
+    int Enter( wxDialog* aDialog ) override
+    {
+        if( !dynamic_cast<DIALOG_CONFIGURE_PATHS*>( aDialog ) )
+            return wxID_CANCEL;
+
+        aDialog->CallAfter(
+                [this, aDialog]()
+                {
+                    WX_GRID* grid = findGrid( aDialog );
+
+                    if( grid && grid->GetNumberRows() > 0 )
+                    {
+                        grid->SetGridCursor( 0, DIALOG_CONFIGURE_PATHS::PATH_COL );
+                        grid->EnableCellEditControl();
+                        wxGridCellEditor* editor = grid->GetCellEditor( 0, DIALOG_CONFIGURE_PATHS::PATH_COL );
+
+                        if( wxTextCtrl* text = dynamic_cast<wxTextCtrl*>( editor->GetControl() ) )
+                            text->ChangeValue( m_path );
+
+                        editor->DecRef();
+                    }
+
+                    if( wxWindow* button = aDialog->FindWindow( m_button ) )
+                    {
+                        wxCommandEvent press( wxEVT_BUTTON, m_button );
+                        press.SetEventObject( button );
+                        button->GetEventHandler()->ProcessEvent( press );
+                        m_pressed = true;
+                    }
+
+                    // Whatever happened, the modal loop must end.
+                    if( aDialog->IsModal() )
+                        aDialog->EndModal( wxID_ABORT );
+                } );
+
+        return wxID_NONE;
+    }
+
+    void Exit( wxDialog* ) override {}
+
+private:
+    static WX_GRID* findGrid( wxWindow* aWindow )
+    {
+        for( wxWindow* child : aWindow->GetChildren() )
+        {
+            if( WX_GRID* grid = dynamic_cast<WX_GRID*>( child ) )
+                return grid;
+
+            if( WX_GRID* grid = findGrid( child ) )
+                return grid;
+        }
+
+        return nullptr;
+    }
+
+    wxString m_path;
+    int      m_button;
+};
+} // namespace
+
+
+TEST_F( GuiCommonControl, ConfigurePathsRunsTheDialogAndAnnouncesOnlyASavedChange )
+{
+    CONTROL_FRAME& frame = Frame();
+    ENV_VAR_MAP    savedVars = Pgm().GetLocalEnvVariables();
+    auto           savedStored = Pgm().GetCommonSettings()->m_Env.vars;
+    SCOPED_ENV     variable( wxS( "RUN_LIBS" ) );
+
+    Pgm().GetLocalEnvVariables() = { { wxS( "RUN_LIBS" ), wxS( "/old" ) } };
+
+    {
+        PATHS_DIALOG_DRIVER driver( wxS( "/cancelled" ), wxID_CANCEL );
+        frame.Run( ACTIONS::configurePaths );
+        EXPECT_TRUE( driver.m_pressed );
+    }
+
+    EXPECT_EQ( m_journal, JOURNAL{ "module 1 no load" } ) << "cancelled: nothing announced";
+    EXPECT_EQ( Pgm().GetLocalEnvVariables().at( wxS( "RUN_LIBS" ) ), wxS( "/old" ) );
+
+    m_journal.clear();
+
+    {
+        PATHS_DIALOG_DRIVER driver( wxS( " /new " ), wxID_OK );
+        frame.Run( ACTIONS::configurePaths );
+        EXPECT_TRUE( driver.m_pressed );
+    }
+
+    EXPECT_EQ( m_journal, ( JOURNAL{ "module 1 no load", "settings 1" } ) );
+    EXPECT_EQ( Pgm().GetLocalEnvVariables().at( wxS( "RUN_LIBS" ) ), wxS( "/new" ) );
+    EXPECT_EQ( wxGetenv( wxS( "RUN_LIBS" ) ), wxString( wxS( "/new" ) ) );
+    EXPECT_EQ( Pgm().GetCommonSettings()->m_Env.vars.at( wxS( "RUN_LIBS" ) ), wxS( "/new" ) );
+
+    Pgm().GetLocalEnvVariables() = savedVars;
+    Pgm().GetCommonSettings()->m_Env.vars = savedStored;
 }

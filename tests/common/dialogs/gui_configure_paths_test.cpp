@@ -1,11 +1,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/dirdlg.h>
 #include <wx/richmsgdlg.h>
+#include <wx/textctrl.h>
 
 #include <common_settings.h>
 #include <dialogs/dialog_configure_paths.h>
 #include <env_vars.h>
+#include <grid_text_editors.h>
 #include <library_manager.h>
 #include <pgm_base.h>
 #include <qodialog.h>
@@ -72,6 +75,69 @@ public:
         wxCommandEvent event;
         OnShowHelp( event );
     }
+
+    const wxString& BrowseDir() const { return m_browseDir; }
+
+    /// Opens the editor of a cell and returns its text control.
+    wxTextCtrl* OpenEditor( int aRow, int aCol )
+    {
+        m_varGrid->SetGridCursor( aRow, aCol );
+        m_varGrid->EnableCellEditControl();
+
+        wxGridCellEditor* editor = m_varGrid->GetCellEditor( aRow, aCol );
+        wxTextCtrl*       text = dynamic_cast<wxTextCtrl*>( editor->GetControl() );
+        editor->DecRef();
+        return text;
+    }
+
+    /// Types into the open editor: each key goes through the control's handlers, and one that
+    /// none of them takes is inserted as the native control would.
+    static void Type( wxTextCtrl* aText, const char* aKeys )
+    {
+        for( const char* key = aKeys; *key; ++key )
+        {
+            wxKeyEvent event( wxEVT_CHAR );
+            event.m_keyCode = *key;
+            event.m_uniChar = *key;
+            event.SetEventObject( aText );
+            event.SetId( aText->GetId() );
+
+            if( !aText->GetEventHandler()->ProcessEvent( event ) )
+            {
+                aText->MarkDirty();
+                aText->WriteText( wxString( wxUniChar( *key ) ) );
+            }
+        }
+    }
+};
+
+
+/// Answers folder choosers: with OK and aChoice when one is given, else with Cancel.
+class FOLDER_CHOOSER : public wxModalDialogHook
+{
+public:
+    explicit FOLDER_CHOOSER( const wxString& aChoice = wxEmptyString ) : m_choice( aChoice ) { Register(); }
+    ~FOLDER_CHOOSER() override { Unregister(); }
+
+    int m_asked = 0;
+
+protected:
+    int Enter( wxDialog* aDialog ) override
+    {
+        wxDirDialog* dir = dynamic_cast<wxDirDialog*>( aDialog );
+
+        if( !dir || m_choice.IsEmpty() )
+            return wxID_CANCEL;
+
+        ++m_asked;
+        dir->wxDirDialogBase::SetPath( m_choice );
+        return wxID_OK;
+    }
+
+    void Exit( wxDialog* ) override {}
+
+private:
+    wxString m_choice;
 };
 
 
@@ -98,6 +164,7 @@ protected:
     void SetUp() override
     {
         m_savedVars = Pgm().GetLocalEnvVariables();
+        m_savedStored = Pgm().GetCommonSettings()->m_Env.vars;
         m_savedWarning = Pgm().GetCommonSettings()->m_SuppressedPrompts.env_var_overwrite_warning;
         Pgm().GetLocalEnvVariables().clear();
         Pgm().GetCommonSettings()->m_SuppressedPrompts.env_var_overwrite_warning = false;
@@ -114,12 +181,14 @@ protected:
 
         Pgm().SetLocalEnvVarExternal( wxS( "EXT_LIBS" ), false );
         Pgm().GetLocalEnvVariables() = m_savedVars;
+        Pgm().GetCommonSettings()->m_Env.vars = m_savedStored;
         Pgm().GetCommonSettings()->m_SuppressedPrompts.env_var_overwrite_warning = m_savedWarning;
         QODIALOG::ClearDoNotShowAgainDialogs();
     }
 
-    ENV_VAR_MAP m_savedVars;
-    bool        m_savedWarning = false;
+    ENV_VAR_MAP                  m_savedVars;
+    std::map<wxString, wxString> m_savedStored;
+    bool                         m_savedWarning = false;
 };
 
 using ROWS = std::vector<std::vector<wxString>>;
@@ -241,4 +310,97 @@ TEST_F( GuiConfigurePaths, HelpTwiceRestoresTheHeight )
     EXPECT_GT( dlg.GetClientSize().y, height );
     dlg.Help();
     EXPECT_EQ( dlg.GetClientSize().y, height );
+}
+
+
+TEST_F( GuiConfigurePaths, TypedNamesAreFilteredAndAnEmptiedExternalPathWarnsThenFails )
+{
+    Pgm().GetLocalEnvVariables() = { { wxS( "EXT_LIBS" ), wxS( "/e" ) } };
+    Pgm().SetLocalEnvVarExternal( wxS( "EXT_LIBS" ), true );
+
+    PATHS_DIALOG dlg( nullptr );
+    ASSERT_TRUE( dlg.TransferDataToWindow() );
+
+    // A new row's name as typed: a leading digit, blanks and hyphens refused, letters raised.
+    dlg.Add();
+    dlg.Grid()->DisableCellEditControl();
+    wxTextCtrl* name = dlg.OpenEditor( 1, DIALOG_CONFIGURE_PATHS::NAME_COL );
+    ASSERT_TRUE( name );
+    PATHS_DIALOG::Type( name, "2my-libs 3" );
+    EXPECT_EQ( name->GetValue(), wxS( "MYLIBS3" ) );
+    dlg.Grid()->DisableCellEditControl();
+    EXPECT_EQ( dlg.Grid()->GetCellValue( 1, DIALOG_CONFIGURE_PATHS::NAME_COL ), wxS( "MYLIBS3" ) );
+    dlg.Grid()->SetCellValue( 1, DIALOG_CONFIGURE_PATHS::PATH_COL, wxS( "/m" ) );
+
+    // Emptying the external path: the warning inside the edit, then the error on the cell.
+    {
+        MODAL_CAPTURE capture;
+        wxTextCtrl*   path = dlg.OpenEditor( 0, DIALOG_CONFIGURE_PATHS::PATH_COL );
+        ASSERT_TRUE( path );
+        path->ChangeValue( wxS( "  " ) );
+        dlg.Grid()->DisableCellEditControl();
+        ASSERT_EQ( capture.Messages().size(), 1u );
+        EXPECT_TRUE( capture.Messages()[0].message.StartsWith( wxS( "This path was defined  externally" ) ) );
+
+        dlg.ShowPendingError();
+        ASSERT_EQ( capture.Messages().size(), 2u );
+        EXPECT_EQ( capture.Messages()[1].message, wxS( "Environment variable path cannot be empty." ) );
+        EXPECT_EQ( dlg.Grid()->GetGridCursorRow(), 0 );
+        EXPECT_TRUE( dlg.Grid()->IsCellEditControlShown() );
+        dlg.Grid()->CancelPendingChanges();
+    }
+
+    // The edit was refused and the external row is not checked on OK: the typed row is saved.
+    EXPECT_EQ( dlg.Grid()->GetCellValue( 0, DIALOG_CONFIGURE_PATHS::FLAG_COL ), wxS( "external" ) );
+    ASSERT_TRUE( dlg.TransferDataFromWindow() );
+    EXPECT_EQ( Pgm().GetLocalEnvVariables().at( wxS( "MYLIBS3" ) ), wxS( "/m" ) );
+}
+
+
+TEST_F( GuiConfigurePaths, TheBrowseButtonPutsTheChosenFolderIntoTheOpenCell )
+{
+    TEMP_DIR first;
+    TEMP_DIR second;
+    Pgm().GetLocalEnvVariables() = { { wxS( "A_PATH" ), first.Path() }, { wxS( "B_PATH" ), wxS( "${A_PATH}/x" ) } };
+
+    PATHS_DIALOG dlg( nullptr );
+    ASSERT_TRUE( dlg.TransferDataToWindow() );
+    EXPECT_EQ( dlg.BrowseDir(), first.Path() );
+
+    ASSERT_TRUE( dlg.OpenEditor( 1, DIALOG_CONFIGURE_PATHS::PATH_COL ) );
+    wxGridCellEditor*      cellEditor = dlg.Grid()->GetCellEditor( 1, DIALOG_CONFIGURE_PATHS::PATH_COL );
+    GRID_CELL_PATH_EDITOR* editor = dynamic_cast<GRID_CELL_PATH_EDITOR*>( cellEditor );
+    cellEditor->DecRef();
+    ASSERT_TRUE( editor );
+    ASSERT_TRUE( editor->BrowseButton() );
+    EXPECT_TRUE( editor->BrowseButton()->IsShown() );
+    wxTextCtrl* text = dynamic_cast<wxTextCtrl*>( editor->GetControl() );
+
+    // A reference that names no folder starts in the shared folder; a cancel changes nothing.
+    EXPECT_EQ( editor->BrowseStart(), first.Path() );
+    {
+        FOLDER_CHOOSER chooser;
+        editor->Browse();
+        EXPECT_EQ( text->GetValue(), wxS( "${A_PATH}/x" ) );
+    }
+
+    // A cell naming a folder starts there; the chosen folder becomes the text and the next start.
+    text->ChangeValue( first.Path() + wxS( "/missing.txt" ) );
+    EXPECT_EQ( editor->BrowseStart(), first.Path() );
+    text->ChangeValue( wxS( "${A_PATH}" ) );
+    EXPECT_EQ( editor->BrowseStart(), first.Path() );
+    {
+        FOLDER_CHOOSER chooser( second.Path() );
+        wxCommandEvent click( wxEVT_BUTTON, editor->BrowseButton()->GetId() );
+        click.SetEventObject( editor->BrowseButton() );
+        editor->BrowseButton()->GetEventHandler()->ProcessEvent( click );
+        EXPECT_EQ( chooser.m_asked, 1 );
+    }
+
+    EXPECT_EQ( text->GetValue(), second.Path() );
+    EXPECT_EQ( dlg.BrowseDir(), second.Path() );
+
+    dlg.Grid()->DisableCellEditControl();
+    EXPECT_FALSE( editor->BrowseButton()->IsShown() );
+    EXPECT_EQ( dlg.Grid()->GetCellValue( 1, DIALOG_CONFIGURE_PATHS::PATH_COL ), second.Path() );
 }

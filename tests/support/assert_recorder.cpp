@@ -14,6 +14,11 @@ std::vector<ASSERT_RECORDER*>& recorders()
 void testAssertHandler( const wxString& aFile, int aLine, const wxString& aFunc, const wxString& aCond,
                         const wxString& aMsg )
 {
+    // The toolkit's own wake-up pipe bookkeeping: forked test children and signals of ended child
+    // processes share that pipe, so its reader may find two bytes. Harmless, and not ours.
+    if( aFile.EndsWith( wxS( "wakeuppipe.cpp" ) ) && aCond == wxS( "size == 1" ) )
+        return;
+
     ASSERT_RECORD record{ aFile, aLine, aFunc, aCond, aMsg };
 
     if( !recorders().empty() )

@@ -6,6 +6,22 @@
 
 namespace
 {
+/// The value at a two-part path "group.key" of a settings document, or null.
+const nlohmann::json* settingsValueAt( const nlohmann::json& aDocument, const std::string& aPath )
+{
+    nlohmann::json::json_pointer ptr( "/" + aPath.substr( 0, aPath.find( '.' ) ) + "/"
+                                      + aPath.substr( aPath.find( '.' ) + 1 ) );
+    return aDocument.contains( ptr ) ? &aDocument.at( ptr ) : nullptr;
+}
+
+
+/// The value at a two-part path "group.key", made when missing.
+nlohmann::json& settingsValueAt( nlohmann::json& aDocument, const std::string& aPath )
+{
+    return aDocument[aPath.substr( 0, aPath.find( '.' ) )][aPath.substr( aPath.find( '.' ) + 1 )];
+}
+
+
 /// The plug-in action list: an array of [identifier, show button] pairs. Entries of another
 /// shape are skipped on load.
 class PARAM_PLUGIN_ACTIONS : public PARAM_BASE
@@ -20,15 +36,14 @@ public:
 
     void Load( const nlohmann::json& aDocument ) override
     {
-        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
-                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+        const nlohmann::json* found = settingsValueAt( aDocument, m_path );
 
-        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_array() )
+        if( !found || !found->is_array() )
             return;
 
         std::vector<std::pair<wxString, bool>> list;
 
-        for( const nlohmann::json& entry : aDocument.at( ptr ) )
+        for( const nlohmann::json& entry : *found )
         {
             if( entry.is_array() && entry.size() == 2 && entry[0].is_string() && entry[1].is_boolean() )
                 list.emplace_back( wxString::FromUTF8( entry[0].get<std::string>() ), entry[1].get<bool>() );
@@ -44,7 +59,7 @@ public:
         for( const auto& [identifier, show] : *m_ptr )
             list.push_back( nlohmann::json::array( { std::string( identifier.ToUTF8() ), show } ) );
 
-        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = list;
+        settingsValueAt( aDocument, m_path ) = std::move( list );
     }
 
     void SetDefault() override { m_ptr->clear(); }
@@ -69,15 +84,14 @@ public:
 
     void Load( const nlohmann::json& aDocument ) override
     {
-        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
-                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+        const nlohmann::json* found = settingsValueAt( aDocument, m_path );
 
-        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_object() )
+        if( !found || !found->is_object() )
             return;
 
         STATES states;
 
-        for( const auto& [dialog, controls] : aDocument.at( ptr ).items() )
+        for( const auto& [dialog, controls] : found->items() )
         {
             if( !controls.is_object() )
                 continue;
@@ -103,7 +117,7 @@ public:
             states[dialog] = std::move( entry );
         }
 
-        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = states;
+        settingsValueAt( aDocument, m_path ) = std::move( states );
     }
 
     void SetDefault() override { m_ptr->clear(); }
@@ -125,15 +139,14 @@ public:
 
     void Load( const nlohmann::json& aDocument ) override
     {
-        nlohmann::json::json_pointer ptr( "/" + m_path.substr( 0, m_path.find( '.' ) ) + "/"
-                                          + m_path.substr( m_path.find( '.' ) + 1 ) );
+        const nlohmann::json* found = settingsValueAt( aDocument, m_path );
 
-        if( !aDocument.contains( ptr ) || !aDocument.at( ptr ).is_object() )
+        if( !found || !found->is_object() )
             return;
 
         std::map<wxString, wxString> vars;
 
-        for( const auto& [name, value] : aDocument.at( ptr ).items() )
+        for( const auto& [name, value] : found->items() )
         {
             if( value.is_string() && !name.empty() )
                 vars[wxString::FromUTF8( name )] = wxString::FromUTF8( value.get<std::string>() );
@@ -149,7 +162,7 @@ public:
         for( const auto& [name, value] : *m_ptr )
             vars[std::string( name.ToUTF8() )] = std::string( value.ToUTF8() );
 
-        aDocument[m_path.substr( 0, m_path.find( '.' ) )][m_path.substr( m_path.find( '.' ) + 1 )] = vars;
+        settingsValueAt( aDocument, m_path ) = std::move( vars );
     }
 
     void SetDefault() override { m_ptr->clear(); }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
 #include <vector>
 
 #include <wx/log.h>
@@ -595,47 +596,51 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
 }
 
 
-void SHAPE_POLY_SET::importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
-                                          const std::vector<SHAPE_ARC>& aArcBuffer )
-{
-    m_polygons.clear();
-
-    for( const CLIPPER_TREE_NODE& node : aTree.m_children )
-        importTreeNodeFractured( node, aZValueBuffer, aArcBuffer );
-}
-
-
-void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNode,
+void SHAPE_POLY_SET::importFlatNodeFractured( const CLIPPER_FLAT_TREE& aTree, size_t aNode,
                                               const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                                               const std::vector<SHAPE_ARC>&   aArcBuffer )
 {
-    if( aNode.m_children.empty() )
+    auto pathOf = [&]( size_t aContour )
     {
-        m_polygons.emplace_back().emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+        const CLIPPER_FLAT_TREE::CONTOUR& contour = aTree.m_contours[aContour];
+        return std::span<const CLIPPER_POINT>( aTree.m_points.data() + contour.m_begin,
+                                               contour.m_end - contour.m_begin );
+    };
+
+    const size_t after = aTree.m_contours[aNode].m_after;
+
+    if( after == aNode + 1 )
+    {
+        m_polygons.emplace_back().emplace_back( pathOf( aNode ), aZValueBuffer, aArcBuffer );
         return;
     }
 
-    // Islands come before the polygon they lie in, as importTreeNode places them.
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+    // Islands come before the polygon they lie in, as importTree places them.
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
     {
-        for( const CLIPPER_TREE_NODE& island : hole.m_children )
-            importTreeNodeFractured( island, aZValueBuffer, aArcBuffer );
+        for( size_t island = hole + 1; island < aTree.m_contours[hole].m_after;
+             island = aTree.m_contours[island].m_after )
+        {
+            importFlatNodeFractured( aTree, island, aZValueBuffer, aArcBuffer );
+        }
     }
 
     // The contours' points as a chain made from the path would hold them: clamped, without
     // repeats. The islands above are done with the thread's scratch by now.
-    FRACTURE_SCRATCH&      scratch = fractureScratch();
-    std::vector<VECTOR2I>& points = scratch.m_points;
-    std::vector<int>&      starts = scratch.m_starts;
+    FRACTURE_SCRATCH&           scratch = fractureScratch();
+    std::vector<VECTOR2I>&      points = scratch.m_points;
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    std::vector<int>&           starts = scratch.m_starts;
     points.clear();
     starts.clear();
+    spans.clear();
 
-    auto take = [&]( const CLIPPER_PATH& aPath )
+    auto take = [&]( size_t aContour )
     {
         const size_t first = points.size();
         starts.push_back( int( first ) );
 
-        for( const CLIPPER_POINT& p : aPath )
+        for( const CLIPPER_POINT& p : pathOf( aContour ) )
         {
             const VECTOR2I q( clipperCoordToInt( p.x ), clipperCoordToInt( p.y ) );
 
@@ -644,15 +649,13 @@ void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNo
         }
     };
 
-    take( aNode.m_polygon );
+    points.reserve( aTree.m_contours[after - 1].m_end - aTree.m_contours[aNode].m_begin );
+    take( aNode );
 
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
-        take( hole.m_polygon );
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+        take( hole );
 
     starts.push_back( int( points.size() ) );
-
-    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
-    spans.clear();
 
     for( size_t c = 0; c + 1 < starts.size(); ++c )
         spans.push_back( { points.data() + starts[c], starts[c + 1] - starts[c] } );
@@ -666,11 +669,10 @@ void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNo
     }
 
     POLYGON& polygon = m_polygons.emplace_back();
-    polygon.reserve( aNode.m_children.size() + 1 );
-    polygon.emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+    polygon.emplace_back( pathOf( aNode ), aZValueBuffer, aArcBuffer );
 
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
-        polygon.emplace_back( hole.m_polygon, aZValueBuffer, aArcBuffer );
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+        polygon.emplace_back( pathOf( hole ), aZValueBuffer, aArcBuffer );
 }
 
 

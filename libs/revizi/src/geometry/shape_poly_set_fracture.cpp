@@ -52,6 +52,8 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
 
     if( aP1.y == aP2.y )
         aCrossX = std::max( aP1.x, aP2.x );
+    else if( aP1.x == aP2.x )
+        aCrossX = aP1.x;
     else
         aCrossX = int( aP1.x + rescale( int64_t( aP2.x ) - aP1.x, int64_t( aY ) - aP1.y, int64_t( aP2.y ) - aP1.y ) );
 
@@ -76,7 +78,7 @@ public:
         const double side = std::sqrt( double( w ) * double( h ) / cells );
         m_shift = 0;
 
-        while( m_shift < 32 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
+        while( m_shift < 31 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
                                  || ( ( h - 1 ) >> m_shift ) >= 4096 ) )
         {
             ++m_shift;
@@ -94,20 +96,21 @@ public:
     int Column( int64_t aX ) const { return int( std::clamp<int64_t>( ( aX - m_x0 ) >> m_shift, 0, m_columns - 1 ) ); }
     int Row( int64_t aY ) const { return int( std::clamp<int64_t>( ( aY - m_y0 ) >> m_shift, 0, m_rows - 1 ) ); }
 
+    /// Every point added lies within the box given to Reset.
     void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
     {
-        const int rowA = Row( aP1.y );
-        const int rowB = Row( aP2.y );
         const int minX = std::min( aP1.x, aP2.x );
         const int maxX = std::max( aP1.x, aP2.x );
+        const int rowA = inRow( aP1.y );
+        const int rowB = inRow( aP2.y );
 
         if( rowA == rowB || aP1.x == aP2.x )
         {
-            const int column = Column( minX );
-            const int last = Column( maxX );
+            const int first = inColumn( minX );
+            const int last = inColumn( maxX );
 
             for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
-                addCells( aEdge, r, column, last, minX, maxX );
+                addCells( aEdge, r, first, last, minX, maxX );
 
             return;
         }
@@ -125,8 +128,9 @@ public:
             const int64_t y1 = std::min( highY, m_y0 + ( int64_t( r + 1 ) << m_shift ) );
             const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
             const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
-            addCells( aEdge, r, Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1,
-                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, minX, maxX );
+            addCells( aEdge, r, std::max( Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1, 0 ),
+                      std::min( Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, m_columns - 1 ), minX,
+                      maxX );
         }
     }
 
@@ -144,10 +148,12 @@ public:
     const ENTRY& Entry( int aEntry ) const { return m_pool[aEntry]; }
 
 private:
+    int inRow( int aY ) const { return int( uint32_t( int64_t( aY ) - m_y0 ) >> m_shift ); }
+    int inColumn( int aX ) const { return int( uint32_t( int64_t( aX ) - m_x0 ) >> m_shift ); }
+
+    /// Columns aFirst .. aLast of the row, all within the grid.
     void addCells( int aEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
     {
-        aFirst = std::max( aFirst, 0 );
-        aLast = std::min( aLast, m_columns - 1 );
         int* heads = m_heads.data() + size_t( aRow ) * m_columns;
 
         for( int c = aFirst; c <= aLast; ++c )

@@ -40,7 +40,10 @@ struct FRACTURE_CONTOUR
     int m_index;      ///< contour index, then its first edge
     int m_leftmost;   ///< first point with the smallest x, -1 without points
     int m_minX;
-    int m_minY;       ///< smallest y, then the first bridge slot
+    int m_minY;
+    int m_maxX;
+    int m_maxY;
+    int m_slot;       ///< the first of its three bridge edges
 };
 
 /// Whether the horizontal cut from (aX, aY) to the left meets the edge; its crossing x and the cut
@@ -110,7 +113,7 @@ public:
             const int last = inColumn( maxX );
 
             for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
-                addCells( aEdge, r, first, last, minX, maxX );
+                addCells( aEdge, aEdge, r, first, last, minX, maxX );
 
             return;
         }
@@ -128,10 +131,31 @@ public:
             const int64_t y1 = std::min( highY, m_y0 + ( int64_t( r + 1 ) << m_shift ) );
             const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
             const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
-            addCells( aEdge, r, std::max( Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1, 0 ),
+            addCells( aEdge, aEdge, r, std::max( Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1, 0 ),
                       std::min( Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, m_columns - 1 ), minX,
                       maxX );
         }
+    }
+
+    /// Edges aFirst .. aLast, lying in the box given, as one entry in every cell of the box: for a
+    /// few edges in a few cells. False (nothing added) for more.
+    bool AddRun( int aFirst, int aLast, int aMinX, int aMaxX, int aMinY, int aMaxY )
+    {
+        if( aLast - aFirst >= 16 )
+            return false;
+
+        const int firstColumn = inColumn( aMinX );
+        const int lastColumn = inColumn( aMaxX );
+        const int firstRow = inRow( aMinY );
+        const int lastRow = inRow( aMaxY );
+
+        if( ( lastColumn - firstColumn + 1 ) * ( lastRow - firstRow + 1 ) > 4 )
+            return false;
+
+        for( int r = firstRow; r <= lastRow; ++r )
+            addCells( aFirst, aLast, r, firstColumn, lastColumn, aMinX, aMaxX );
+
+        return true;
     }
 
     /// The first entry of a cell, -1 for none.
@@ -139,9 +163,10 @@ public:
 
     struct ENTRY
     {
-        int m_edge;
+        int m_edge;   ///< the first edge
+        int m_last;   ///< the last edge: the entry stands for both and all between
         int m_next;
-        int m_minX;   ///< of the edge as added: it may only shrink later
+        int m_minX;   ///< of the edges as added: they may only shrink later
         int m_maxX;
     };
 
@@ -152,13 +177,13 @@ private:
     int inColumn( int aX ) const { return int( uint32_t( int64_t( aX ) - m_x0 ) >> m_shift ); }
 
     /// Columns aFirst .. aLast of the row, all within the grid.
-    void addCells( int aEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
+    void addCells( int aEdge, int aLastEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
     {
         int* heads = m_heads.data() + size_t( aRow ) * m_columns;
 
         for( int c = aFirst; c <= aLast; ++c )
         {
-            m_pool.push_back( { aEdge, heads[c], aMinX, aMaxX } );
+            m_pool.push_back( { aEdge, aLastEdge, heads[c], aMinX, aMaxX } );
             heads[c] = int( m_pool.size() ) - 1;
         }
     }
@@ -187,13 +212,57 @@ enum class FRACTURE_RESULT
     JOINED
 };
 
+struct FRACTURE_SORT_ITEM
+{
+    uint64_t m_key;
+    uint32_t m_index;
+};
+
+/// Sorts by key, keeping the order of equal keys: a byte at a time from the lowest, bytes the
+/// same in every key skipped. aSpare is working room.
+void fractureSortByKey( std::vector<FRACTURE_SORT_ITEM>& aItems, std::vector<FRACTURE_SORT_ITEM>& aSpare )
+{
+    size_t counts[8][256] = {};
+
+    for( const FRACTURE_SORT_ITEM& item : aItems )
+    {
+        for( int b = 0; b < 8; ++b )
+            ++counts[b][( item.m_key >> ( 8 * b ) ) & 0xff];
+    }
+
+    aSpare.resize( aItems.size() );
+
+    for( int b = 0; b < 8; ++b )
+    {
+        size_t* count = counts[b];
+
+        if( aItems.empty() || count[( aItems[0].m_key >> ( 8 * b ) ) & 0xff] == aItems.size() )
+            continue;
+
+        size_t offset = 0;
+
+        for( int d = 0; d < 256; ++d )
+        {
+            const size_t n = count[d];
+            count[d] = offset;
+            offset += n;
+        }
+
+        for( const FRACTURE_SORT_ITEM& item : aItems )
+            aSpare[count[( item.m_key >> ( 8 * b ) ) & 0xff]++] = item;
+
+        aItems.swap( aSpare );
+    }
+}
+
 /// Working storage of the cache-friendly fracture, kept per thread between calls.
 struct FRACTURE_SCRATCH
 {
     std::vector<FRACTURE_SPAN>         m_spans;
     std::vector<FRACTURE_CONTOUR>      m_records;
     std::vector<FRACTURE_CONTOUR>      m_sorted;
-    std::vector<std::pair<uint64_t, uint32_t>> m_order;
+    std::vector<FRACTURE_SORT_ITEM>    m_order;
+    std::vector<FRACTURE_SORT_ITEM>    m_orderSpare;
     std::vector<FRACTURE_EDGE_INDEXED> m_edges;
     std::vector<VECTOR2I>              m_points;    ///< contours taken from clipping paths
     std::vector<int>                   m_starts;    ///< each such contour's first point
@@ -237,7 +306,8 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
     for( size_t c = 0; c < aContours.size(); ++c )
     {
         const FRACTURE_SPAN& contour = aContours[c];
-        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0 };
 
         for( int i = 0; i < contour.m_count; ++i )
         {
@@ -250,33 +320,36 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
             }
 
             record.m_minY = std::min( record.m_minY, p.y );
-            highest.x = std::max( highest.x, p.x );
-            highest.y = std::max( highest.y, p.y );
+            record.m_maxX = std::max( record.m_maxX, p.x );
+            record.m_maxY = std::max( record.m_maxY, p.y );
         }
+
+        highest.x = std::max( highest.x, record.m_maxX );
+        highest.y = std::max( highest.y, record.m_maxY );
 
         lowest.x = std::min( lowest.x, record.m_minX );
         lowest.y = std::min( lowest.y, record.m_minY );
         records.push_back( record );
     }
 
-    // Holes from left to right; the contour's own order between equals. Sorted as one key each.
-    std::vector<std::pair<uint64_t, uint32_t>>& order = aScratch.m_order;
+    // Holes from left to right; the contour's own order between equals.
+    std::vector<FRACTURE_SORT_ITEM>& order = aScratch.m_order;
     order.clear();
 
     for( size_t r = 1; r < records.size(); ++r )
     {
         const uint64_t x = uint32_t( records[r].m_minX ) ^ 0x80000000u;
         const uint64_t y = uint32_t( records[r].m_minY ) ^ 0x80000000u;
-        order.emplace_back( ( x << 32 ) | y, uint32_t( r ) );
+        order.push_back( { ( x << 32 ) | y, uint32_t( r ) } );
     }
 
-    std::sort( order.begin(), order.end() );
+    fractureSortByKey( order, aScratch.m_orderSpare );
     std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
     sorted.clear();
     sorted.push_back( records[0] );
 
-    for( const auto& [key, r] : order )
-        sorted.push_back( records[r] );
+    for( const FRACTURE_SORT_ITEM& item : order )
+        sorted.push_back( records[item.m_index] );
 
     records.swap( sorted );
 
@@ -302,7 +375,7 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
 
         if( r > 0 && n > 0 )
         {
-            records[r].m_minY = int( edges.size() );
+            records[r].m_slot = int( edges.size() );
             edges.resize( edges.size() + 3 );
         }
     }
@@ -337,23 +410,25 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
             for( int k = grid.Head( row, column ); k >= 0; )
             {
                 const FRACTURE_GRID::ENTRY& cell = grid.Entry( k );
-                const int                   i = cell.m_edge;
                 k = cell.m_next;
 
                 // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
                 if( cell.m_minX > x || int64_t( x ) - cell.m_maxX > best )
                     continue;
 
-                const FRACTURE_EDGE_INDEXED& edge = edges[i];
-                int                          crossX;
-                int64_t                      dist;
-
-                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
-                    && ( dist < best || ( dist == best && i < winner ) ) )
+                for( int i = cell.m_edge; i <= cell.m_last; ++i )
                 {
-                    best = dist;
-                    winner = i;
-                    winnerX = crossX;
+                    const FRACTURE_EDGE_INDEXED& edge = edges[i];
+                    int                          crossX;
+                    int64_t                      dist;
+
+                    if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
+                        && ( dist < best || ( dist == best && i < winner ) ) )
+                    {
+                        best = dist;
+                        winner = i;
+                        winnerX = crossX;
+                    }
                 }
             }
 
@@ -368,9 +443,9 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         }
 
         // The hole is untouched until joined: the edge before its entry is its neighbour in place.
-        const int      n = hole.m_minY - hole.m_index;
+        const int      n = hole.m_slot - hole.m_index;
         const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
-        const int      s = hole.m_minY;
+        const int      s = hole.m_slot;
         const VECTOR2I cut( winnerX, y );
         const VECTOR2I joined( x, y );
 
@@ -381,9 +456,15 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         edges[winner].m_next = s;
         edges[prev].m_next = s + 1;
 
-        // s + 1 runs over s the other way: a cut meeting both always takes s, which comes first.
-        for( int i = hole.m_index; i <= s; ++i )
-            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+        // A small hole goes in as one entry. s + 1 runs over s the other way: a cut meeting both
+        // always takes s, which comes first.
+        if( !grid.AddRun( hole.m_index, s - 1, hole.m_minX, hole.m_maxX, hole.m_minY, hole.m_maxY ) )
+        {
+            for( int i = hole.m_index; i < s; ++i )
+                grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+        }
+
+        grid.Add( s, edges[s].m_p1, edges[s].m_p2 );
 
         grid.Add( s + 2, edges[s + 2].m_p1, edges[s + 2].m_p2 );
     }

@@ -57,6 +57,7 @@ public:
 
     SHAPE_LINE_CHAIN();
     SHAPE_LINE_CHAIN( const std::vector<VECTOR2I>& aPoints, bool aClosed = false );
+    SHAPE_LINE_CHAIN( std::vector<VECTOR2I>&& aPoints, bool aClosed = false );
 
     /// From x, y, x, y, ...; repeated points are skipped and a trailing unpaired value ignored.
     explicit SHAPE_LINE_CHAIN( const std::vector<int>& aCoords );

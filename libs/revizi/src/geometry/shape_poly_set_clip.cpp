@@ -52,22 +52,29 @@ SHAPE_LINE_CHAIN clipChainPart( const SHAPE_LINE_CHAIN& aChain, int aFrom, int a
 }
 
 /// Appends a contour without arcs as a clipping path, turned as convertToClipper2 turns it; every
-/// z -1.
+/// z -1. The area that tells the turn is summed on the way, as SHAPE_LINE_CHAIN::Area sums it.
 void clipAppendPlain( const SHAPE_LINE_CHAIN& aChain, bool aRequiredOrientation, CLIPPER_RUNS& aRuns )
 {
     const std::vector<VECTOR2I>& points = aChain.CPoints();
-    const bool                   orientation = !aChain.IsClosed() || aChain.Area( false ) >= 0.0;
+    const size_t                 begin = aRuns.m_points.size();
+    double                       sum = 0.0;
 
-    if( orientation == aRequiredOrientation )
+    if( !points.empty() )
     {
+        const VECTOR2I* prev = &points.back();
+
         for( const VECTOR2I& p : points )
+        {
+            sum += ( double( prev->x ) + p.x ) * ( double( prev->y ) - p.y );
             aRuns.m_points.push_back( { p.x, p.y, -1 } );
+            prev = &p;
+        }
     }
-    else
-    {
-        for( auto it = points.rbegin(); it != points.rend(); ++it )
-            aRuns.m_points.push_back( { it->x, it->y, -1 } );
-    }
+
+    const bool orientation = !aChain.IsClosed() || points.empty() || -0.5 * sum >= 0.0;
+
+    if( orientation != aRequiredOrientation )
+        std::reverse( aRuns.m_points.begin() + begin, aRuns.m_points.end() );
 
     aRuns.EndPath();
 }

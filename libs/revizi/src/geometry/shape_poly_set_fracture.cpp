@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include <wx/log.h>
@@ -297,8 +298,8 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         return FRACTURE_RESULT::NOTHING;
 
     std::vector<FRACTURE_CONTOUR>& records = aScratch.m_records;
-    records.clear();
-    records.reserve( aContours.size() );
+    records.resize( aContours.size() );
+    size_t holesWithPoints = 0;
 
     VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
     VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
@@ -329,7 +330,10 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
 
         lowest.x = std::min( lowest.x, record.m_minX );
         lowest.y = std::min( lowest.y, record.m_minY );
-        records.push_back( record );
+        records[c] = record;
+
+        if( c > 0 && contour.m_count > 0 )
+            ++holesWithPoints;
     }
 
     // Holes from left to right; the contour's own order between equals.
@@ -345,45 +349,51 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
 
     fractureSortByKey( order, aScratch.m_orderSpare );
     std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
-    sorted.clear();
-    sorted.push_back( records[0] );
+    sorted.resize( records.size() );
+    sorted[0] = records[0];
 
-    for( const FRACTURE_SORT_ITEM& item : order )
-        sorted.push_back( records[item.m_index] );
+    for( size_t r = 0; r < order.size(); ++r )
+        sorted[r + 1] = records[order[r].m_index];
 
     records.swap( sorted );
 
     // Every contour's edges in that order, each hole's followed by three slots for its bridge.
+    // The array only grows between calls: a slot is always written before it is read.
     std::vector<FRACTURE_EDGE_INDEXED>& edges = aScratch.m_edges;
-    edges.clear();
-    edges.reserve( total + 3 * aContours.size() );
+    const size_t                        edgeCount = total + 3 * holesWithPoints;
+
+    if( edges.size() < edgeCount )
+        edges.resize( edgeCount );
+
+    FRACTURE_EDGE_INDEXED* out = edges.data();
+    int                    first = 0;
 
     for( size_t r = 0; r < records.size(); ++r )
     {
         const FRACTURE_SPAN& contour = aContours[records[r].m_index];
         const VECTOR2I*      points = contour.m_points;
         const int            n = contour.m_count;
-        const int            first = int( edges.size() );
 
         for( int k = 0; k + 1 < n; ++k )
-            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
+            out[first + k] = { points[k], points[k + 1], first + k + 1 };
 
         if( n > 0 )
-            edges.push_back( { points[n - 1], points[0], first } );
+            out[first + n - 1] = { points[n - 1], points[0], first };
 
         records[r].m_index = first;
+        first += n;
 
         if( r > 0 && n > 0 )
         {
-            records[r].m_slot = int( edges.size() );
-            edges.resize( edges.size() + 3 );
+            records[r].m_slot = first;
+            first += 3;
         }
     }
 
     // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
     FRACTURE_GRID& grid = aScratch.m_grid;
     const int      outlineCount = aContours[0].m_count;
-    grid.Reset( lowest, highest, edges.size() );
+    grid.Reset( lowest, highest, edgeCount );
 
     for( int i = 0; i < outlineCount; ++i )
         grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
@@ -473,7 +483,7 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         return FRACTURE_RESULT::NOTHING;
 
     aRing.clear();
-    aRing.reserve( edges.size() );
+    aRing.reserve( edgeCount );
     int e = 0;
 
     do
@@ -751,7 +761,7 @@ void SHAPE_POLY_SET::importFlatNodeFractured( const CLIPPER_FLAT_TREE& aTree, si
 
     if( fractureContours( scratch, spans, ring ) == FRACTURE_RESULT::JOINED )
     {
-        m_polygons.emplace_back().emplace_back( ring, true );
+        m_polygons.emplace_back().emplace_back( std::move( ring ), true );
         return;
     }
 

@@ -113,6 +113,14 @@ public:
             const int first = inColumn( minX );
             const int last = inColumn( maxX );
 
+            if( rowA == rowB && first == last )
+            {
+                int& head = m_heads[size_t( rowA ) * m_columns + first];
+                m_pool.push_back( { aEdge, aEdge, head, minX, maxX } );
+                head = int( m_pool.size() ) - 1;
+                return;
+            }
+
             for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
                 addCells( aEdge, aEdge, r, first, last, minX, maxX );
 
@@ -340,11 +348,19 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
     std::vector<FRACTURE_SORT_ITEM>& order = aScratch.m_order;
     order.clear();
 
+    // Keys as offsets from the lowest point, y in as few bits as it needs: fewer bytes to sort by.
+    int yBits = 0;
+
+    while( yBits < 32 && ( uint64_t( uint32_t( int64_t( highest.y ) - lowest.y ) ) >> yBits ) > 0 )
+        ++yBits;
+
     for( size_t r = 1; r < records.size(); ++r )
     {
-        const uint64_t x = uint32_t( records[r].m_minX ) ^ 0x80000000u;
-        const uint64_t y = uint32_t( records[r].m_minY ) ^ 0x80000000u;
-        order.push_back( { ( x << 32 ) | y, uint32_t( r ) } );
+        // A contour without points takes no part: last.
+        const uint64_t x = uint32_t( int64_t( records[r].m_minX ) - lowest.x );
+        const uint64_t y = uint32_t( int64_t( records[r].m_minY ) - lowest.y );
+        const uint64_t key = records[r].m_leftmost < 0 ? ~uint64_t( 0 ) : ( x << yBits ) | y;
+        order.push_back( { key, uint32_t( r ) } );
     }
 
     fractureSortByKey( order, aScratch.m_orderSpare );

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <span>
 
@@ -85,13 +86,42 @@ struct CLIP_SCRATCH
     CLIPPER_RUNS      m_subject;
     CLIPPER_RUNS      m_clip;
     CLIPPER_FLAT_TREE m_result;
+    bool              m_busy = false;
 };
 
-CLIP_SCRATCH& clipScratch()
+/// The thread's buffers while an operation holds them; a call made meanwhile (from a handler
+/// run during the import) gets buffers of its own.
+class CLIP_SCRATCH_LEASE
 {
-    thread_local CLIP_SCRATCH scratch;
-    return scratch;
-}
+public:
+    CLIP_SCRATCH_LEASE()
+    {
+        thread_local CLIP_SCRATCH s_scratch;
+
+        if( s_scratch.m_busy )
+        {
+            m_own = std::make_unique<CLIP_SCRATCH>();
+            m_scratch = m_own.get();
+        }
+        else
+        {
+            m_scratch = &s_scratch;
+        }
+
+        m_scratch->m_busy = true;
+    }
+
+    ~CLIP_SCRATCH_LEASE() { m_scratch->m_busy = false; }
+
+    CLIP_SCRATCH_LEASE( const CLIP_SCRATCH_LEASE& ) = delete;
+    CLIP_SCRATCH_LEASE& operator=( const CLIP_SCRATCH_LEASE& ) = delete;
+
+    CLIP_SCRATCH& operator*() const { return *m_scratch; }
+
+private:
+    CLIP_SCRATCH*                 m_scratch;
+    std::unique_ptr<CLIP_SCRATCH> m_own;
+};
 
 /// The number of points from aFrom to aTo (wrapping), both ends included.
 int clipPartLength( int aFrom, int aTo, int aCount )
@@ -168,7 +198,8 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
 
     std::vector<ARC_Z_VALUE> zValues;
     std::vector<SHAPE_ARC>   arcs;
-    CLIP_SCRATCH&            scratch = clipScratch();
+    CLIP_SCRATCH_LEASE       lease;
+    CLIP_SCRATCH&            scratch = *lease;
 
     // Without arcs no z is ever looked up: the points alone, each contour turned as required.
     auto convert = [&]( const SHAPE_POLY_SET& aSet, CLIPPER_RUNS& aRuns )

@@ -261,10 +261,15 @@ bool Execute( CLIP_TYPE aType, const CLIPPER_RUNS& aSubject, const CLIPPER_RUNS&
 
             for( const size_t end : runs->m_ends )
             {
-                buffer.clear();
+                buffer.resize( end - begin );
+                const CLIPPER_POINT* points = runs->m_points.data() + begin;
 
-                for( size_t i = begin; i < end; ++i )
-                    buffer.emplace_back( runs->m_points[i].x, runs->m_points[i].y );
+                for( ClipperLib::IntPoint& p : buffer )
+                {
+                    p.X = points->x;
+                    p.Y = points->y;
+                    ++points;
+                }
 
                 clipper.AddPath( buffer, type, true );
                 begin = end;

@@ -227,21 +227,21 @@ struct FRACTURE_SORT_ITEM
     uint32_t m_index;
 };
 
-/// Sorts by key, keeping the order of equal keys: a byte at a time from the lowest, bytes the
-/// same in every key skipped. aSpare is working room.
-void fractureSortByKey( std::vector<FRACTURE_SORT_ITEM>& aItems, std::vector<FRACTURE_SORT_ITEM>& aSpare )
+/// Sorts keys of aBytes bytes, keeping the order of equal keys: a byte at a time from the lowest,
+/// bytes the same in every key skipped. aSpare is working room.
+void fractureSortByKey( std::vector<FRACTURE_SORT_ITEM>& aItems, std::vector<FRACTURE_SORT_ITEM>& aSpare, int aBytes )
 {
     size_t counts[8][256] = {};
 
     for( const FRACTURE_SORT_ITEM& item : aItems )
     {
-        for( int b = 0; b < 8; ++b )
+        for( int b = 0; b < aBytes; ++b )
             ++counts[b][( item.m_key >> ( 8 * b ) ) & 0xff];
     }
 
     aSpare.resize( aItems.size() );
 
-    for( int b = 0; b < 8; ++b )
+    for( int b = 0; b < aBytes; ++b )
     {
         size_t* count = counts[b];
 
@@ -348,22 +348,31 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
     std::vector<FRACTURE_SORT_ITEM>& order = aScratch.m_order;
     order.clear();
 
-    // Keys as offsets from the lowest point, y in as few bits as it needs: fewer bytes to sort by.
-    int yBits = 0;
+    // Keys as offsets from the lowest point, each part in as few bits as it needs: fewer bytes to
+    // sort by.
+    auto bitsFor = []( int aLow, int aHigh )
+    {
+        int bits = 0;
 
-    while( yBits < 32 && ( uint64_t( uint32_t( int64_t( highest.y ) - lowest.y ) ) >> yBits ) > 0 )
-        ++yBits;
+        while( bits < 32 && ( uint64_t( uint32_t( int64_t( aHigh ) - aLow ) ) >> bits ) > 0 )
+            ++bits;
+
+        return bits;
+    };
+
+    const int yBits = bitsFor( lowest.y, highest.y );
+    const int keyBytes = ( bitsFor( lowest.x, highest.x ) + yBits + 7 ) / 8;
 
     for( size_t r = 1; r < records.size(); ++r )
     {
-        // A contour without points takes no part: last.
+        // A contour without points takes no part, wherever it comes.
         const uint64_t x = uint32_t( int64_t( records[r].m_minX ) - lowest.x );
         const uint64_t y = uint32_t( int64_t( records[r].m_minY ) - lowest.y );
-        const uint64_t key = records[r].m_leftmost < 0 ? ~uint64_t( 0 ) : ( x << yBits ) | y;
+        const uint64_t key = records[r].m_leftmost < 0 ? 0 : ( x << yBits ) | y;
         order.push_back( { key, uint32_t( r ) } );
     }
 
-    fractureSortByKey( order, aScratch.m_orderSpare );
+    fractureSortByKey( order, aScratch.m_orderSpare, keyBytes );
     std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
     sorted.resize( records.size() );
     sorted[0] = records[0];

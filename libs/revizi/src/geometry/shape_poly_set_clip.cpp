@@ -232,11 +232,15 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
     convert( aShape, scratch.m_subject );
     convert( aOtherShape, scratch.m_clip );
 
+    // The operands are copied: an operand that is this set can go now, its memory free for the
+    // clipping.
+    if( &aShape == this || &aOtherShape == this )
+        m_polygons.clear();
+
     // Without arcs every output point is a plain point: nothing to recover from z.
     CLIPPER_ADAPTER::Execute( aType, scratch.m_subject, scratch.m_clip, false, arcs.empty() ? nullptr : &zValues,
                               scratch.m_result );
 
-    // Only now: either operand may be this set.
     importFlatTree( scratch.m_result, zValues, arcs, aFractured );
 }
 

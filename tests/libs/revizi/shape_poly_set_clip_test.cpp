@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <geometry/shape_arc.h>
 #include <geometry/shape_line_chain.h>
 #include <geometry/shape_poly_set.h>
+#include <math/util.h>
 #include <revizi_tuning.h>
 
 #include "clipper_adapter.h"
@@ -698,6 +700,277 @@ TEST( PolySetFracture, ManyHolesAndEquallyNearEdges )
         ASSERT_EQ( set.OutlineCount(), 1 ) << variant;
         EXPECT_EQ( set.HoleCount( 0 ), 144 ) << variant;
         EXPECT_DOUBLE_EQ( set.Area(), area ) << variant;
+    }
+}
+
+
+namespace
+{
+/// The cache-friendly fracture done the long way: every hole's cut tested against every edge
+/// laid out before the hole, in order. Empty when a hole finds nothing on its left.
+PTS fractureByFullScan( const SHAPE_POLY_SET::POLYGON& aPolygon )
+{
+    struct EDGE
+    {
+        VECTOR2I p1;
+        VECTOR2I p2;
+        int      next = 0;
+    };
+
+    struct HOLE
+    {
+        const SHAPE_LINE_CHAIN* chain;
+        int                     leftmost = 0;
+        int                     minX = std::numeric_limits<int>::max();
+        int                     minY = std::numeric_limits<int>::max();
+        int                     first = 0;
+    };
+
+    std::vector<HOLE> holes;
+
+    for( size_t c = 1; c < aPolygon.size(); ++c )
+    {
+        HOLE hole{ &aPolygon[c] };
+
+        for( int i = 0; i < aPolygon[c].PointCount(); ++i )
+        {
+            const VECTOR2I& p = aPolygon[c].CPoint( i );
+
+            if( p.x < hole.minX )
+            {
+                hole.minX = p.x;
+                hole.leftmost = i;
+            }
+
+            hole.minY = std::min( hole.minY, p.y );
+        }
+
+        if( aPolygon[c].PointCount() > 0 )
+            holes.push_back( hole );
+    }
+
+    std::stable_sort( holes.begin(), holes.end(), []( const HOLE& a, const HOLE& b )
+                      { return a.minX < b.minX || ( a.minX == b.minX && a.minY < b.minY ); } );
+
+    std::vector<EDGE> edges;
+
+    auto lay = [&]( const SHAPE_LINE_CHAIN& aChain )
+    {
+        const int first = int( edges.size() );
+        const int n = aChain.PointCount();
+
+        for( int k = 0; k < n; ++k )
+            edges.push_back( { aChain.CPoint( k ), aChain.CPoint( ( k + 1 ) % n ), k + 1 < n ? first + k + 1 : first } );
+
+        return first;
+    };
+
+    lay( aPolygon[0] );
+
+    for( HOLE& hole : holes )
+    {
+        hole.first = lay( *hole.chain );
+        edges.resize( edges.size() + 3 );
+    }
+
+    for( const HOLE& hole : holes )
+    {
+        const int      entry = hole.first + hole.leftmost;
+        const int      n = hole.chain->PointCount();
+        const VECTOR2I joined = edges[entry].p1;
+        int            winner = -1;
+        int            crossX = 0;
+        int64_t        best = std::numeric_limits<int64_t>::max();
+
+        for( int i = 0; i < hole.first; ++i )
+        {
+            const EDGE& e = edges[i];
+
+            if( joined.y < std::min( e.p1.y, e.p2.y ) || joined.y > std::max( e.p1.y, e.p2.y ) )
+                continue;
+
+            const int c = e.p1.y == e.p2.y ? std::max( e.p1.x, e.p2.x )
+                                           : int( e.p1.x + rescale( int64_t( e.p2.x ) - e.p1.x,
+                                                                    int64_t( joined.y ) - e.p1.y,
+                                                                    int64_t( e.p2.y ) - e.p1.y ) );
+
+            if( int64_t( joined.x ) - c >= 0 && int64_t( joined.x ) - c < best )
+            {
+                best = int64_t( joined.x ) - c;
+                winner = i;
+                crossX = c;
+            }
+        }
+
+        if( winner < 0 )
+            return {};
+
+        const int      s = hole.first + n;
+        const VECTOR2I cut( crossX, joined.y );
+        edges[s] = { cut, joined, entry };
+        edges[s + 1] = { joined, cut, s + 2 };
+        edges[s + 2] = { cut, edges[winner].p2, edges[winner].next };
+        edges[winner].p2 = cut;
+        edges[winner].next = s;
+        edges[entry == hole.first ? hole.first + n - 1 : entry - 1].next = s + 1;
+    }
+
+    PTS ring;
+    int e = 0;
+
+    do
+    {
+        if( ring.empty() || ring.back() != edges[e].p1 )
+            ring.push_back( edges[e].p1 );
+
+        e = edges[e].next;
+    } while( e != 0 );
+
+    return ring;
+}
+
+/// A closed chain of aCount points on a circle, the first at angle aPhase.
+SHAPE_LINE_CHAIN clipRound( int aX, int aY, int aRadius, int aCount, double aPhase )
+{
+    SHAPE_LINE_CHAIN chain;
+
+    for( int i = 0; i < aCount; ++i )
+    {
+        const double a = aPhase + 2.0 * M_PI * i / aCount;
+        chain.Append( VECTOR2I( aX + int( std::lround( aRadius * std::cos( a ) ) ),
+                                aY + int( std::lround( aRadius * std::sin( a ) ) ) ) );
+    }
+
+    chain.SetClosed( true );
+    return chain;
+}
+} // namespace
+
+
+TEST( PolySetFracture, CutsFoundThroughTheGridMatchAFullScan )
+{
+    // Small holes in shifted rows, some as one grid entry, some turned the other way.
+    SHAPE_POLY_SET rows = clipRectSet( 0, 0, 10000, 10000 );
+
+    for( int row = 0; row < 12; ++row )
+    {
+        for( int col = 0; col < 12; ++col )
+        {
+            const int x = 300 + col * 800 + ( row % 3 ) * 150;
+            const int y = 300 + row * 800 + ( col % 2 ) * 200;
+            rows.AddHole( ( row + col ) % 2 ? clipRect( x, y, x + 400, y + 300 )
+                                            : clipRect( x, y, x + 400, y + 300 ).Reversed() );
+        }
+    }
+
+    // Holes in line: a row at one height, a column at one x (ordered by their smallest y), and
+    // holes whose leftmost points sit on the same line as others' corners.
+    SHAPE_POLY_SET inLine = clipRectSet( 0, 0, 5000, 5000 );
+
+    for( int i = 0; i < 10; ++i )
+        inLine.AddHole( clipRect( 300 + i * 400, 300, 500 + i * 400, 500 ) );
+
+    for( int j = 9; j > 0; --j )
+        inLine.AddHole( clipRect( 300, 300 + j * 400, 500, 500 + j * 400 ) );
+
+    for( int i = 1; i < 10; ++i )
+        inLine.AddHole( SHAPE_LINE_CHAIN( PTS{ { 400 + i * 400, 900 }, { 600 + i * 400, 700 }, { 600 + i * 400, 1100 } },
+                                          true ) );
+
+    // Holes touching at corners, like the dark squares of a board: cuts of length zero.
+    SHAPE_POLY_SET touching = clipRectSet( 0, 0, 2200, 2200 );
+
+    for( int row = 0; row < 10; ++row )
+    {
+        for( int col = row % 2; col < 10; col += 2 )
+            touching.AddHole( clipRect( 100 + col * 200, 100 + row * 200, 300 + col * 200, 300 + row * 200 ) );
+    }
+
+    // Round holes of many edges, small and large, inside a round outline, and small holes inside
+    // the bay of a large C-shaped one.
+    SHAPE_POLY_SET round( clipRound( 0, 0, 100000, 64, 0.1 ) );
+
+    for( int i = 0; i < 6; ++i )
+    {
+        for( int j = 0; j < 6; ++j )
+        {
+            const int x = -60000 + i * 24000 + ( j % 2 ) * 5000;
+            const int y = -60000 + j * 24000;
+            round.AddHole( clipRound( x, y, 3000 + ( ( i * 7 + j * 3 ) % 5 ) * 1500, 8 + ( i + j ) % 30, 0.3 * j ) );
+        }
+    }
+
+    SHAPE_POLY_SET bay = clipRectSet( 0, 0, 100000, 100000 );
+    bay.AddHole( SHAPE_LINE_CHAIN( PTS{ { 10000, 10000 }, { 90000, 10000 }, { 90000, 20000 }, { 20000, 20000 },
+                                        { 20000, 80000 }, { 90000, 80000 }, { 90000, 90000 }, { 10000, 90000 } },
+                                   true ) );
+
+    for( int i = 0; i < 8; ++i )
+    {
+        for( int j = 0; j < 8; ++j )
+        {
+            const int x = 25000 + i * 8000;
+            const int y = 25000 + j * 7000;
+            bay.AddHole( SHAPE_LINE_CHAIN( PTS{ { x, y }, { x + 3000, y + 1000 }, { x + 1000, y + 4000 } }, true ) );
+        }
+    }
+
+    // Triangles and quadrilaterals of random size and shape, one per slot of a lattice, their
+    // corners on a coarse grid so that many cuts meet corners and level edges of others.
+    SHAPE_POLY_SET scattered = clipRectSet( 0, 0, 40000, 40000 );
+    uint32_t       seed = 12345;
+
+    auto next = [&]( int aRange )
+    {
+        seed = seed * 1664525u + 1013904223u;
+        return int( ( seed >> 8 ) % uint32_t( aRange ) );
+    };
+
+    for( int i = 0; i < 26; ++i )
+    {
+        for( int j = 0; j < 26; ++j )
+        {
+            const int x = 500 + i * 1500;
+            const int y = 500 + j * 1500;
+            auto      corner = [&]() { return VECTOR2I( x + 100 * next( 13 ), y + 100 * next( 13 ) ); };
+            PTS       pts{ corner(), corner(), corner() };
+
+            if( next( 2 ) )
+                pts.push_back( corner() );
+
+            SHAPE_LINE_CHAIN hole( pts, true );
+
+            // Only simple holes of some size: a triangle or a convex quadrilateral.
+            if( std::abs( hole.Area() ) < 20000 || hole.PointCount() != int( pts.size() )
+                || ( pts.size() == 4 && hole.SelfIntersecting().has_value() ) )
+            {
+                hole = clipRect( x, y, x + 100 * ( 2 + next( 10 ) ), y + 100 * ( 2 + next( 10 ) ) );
+            }
+
+            scattered.AddHole( hole );
+        }
+    }
+
+    const struct
+    {
+        const char*    name;
+        SHAPE_POLY_SET set;
+    } cases[] = { { "rows of holes", rows }, { "holes in line", inLine }, { "holes touching", touching },
+                  { "round holes", round }, { "holes in a bay", bay }, { "scattered holes", scattered } };
+
+    TUNING_OVERRIDE tuning( true );
+
+    for( const auto& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        const PTS expected = fractureByFullScan( c.set.CPolygon( 0 ) );
+        ASSERT_FALSE( expected.empty() );
+
+        SHAPE_POLY_SET set = c.set;
+        set.Fracture( false );
+        ASSERT_EQ( set.OutlineCount(), 1 );
+        ASSERT_EQ( set.Polygon( 0 ).size(), 1u );
+        EXPECT_EQ( set.COutline( 0 ).CPoints(), expected );
     }
 }
 

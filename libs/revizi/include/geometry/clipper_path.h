@@ -1,6 +1,7 @@
 #ifndef CLIPPER_PATH_H
 #define CLIPPER_PATH_H
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,44 @@ struct CLIPPER_TREE_NODE
 
 /// The root of a clipping result; its children are the outer polygons.
 using CLIPPER_TREE = CLIPPER_TREE_NODE;
+
+/// Closed paths as runs of one point buffer, for handing many small paths over without a vector
+/// each: path i ends before m_ends[i] and starts where the one before ends.
+struct CLIPPER_RUNS
+{
+    std::vector<CLIPPER_POINT> m_points;
+    std::vector<size_t>        m_ends;
+
+    void Clear()
+    {
+        m_points.clear();
+        m_ends.clear();
+    }
+
+    /// Ends the path begun after the last one ended.
+    void EndPath() { m_ends.push_back( m_points.size() ); }
+};
+
+/// A clipping result in one point buffer: the contours in tree order, each outline followed by
+/// its holes, each hole by the islands inside it, and so on down.
+struct CLIPPER_FLAT_TREE
+{
+    struct CONTOUR
+    {
+        size_t m_begin;   ///< first point
+        size_t m_end;     ///< past the last point
+        size_t m_after;   ///< the contour that follows this one's holes or islands
+    };
+
+    std::vector<CLIPPER_POINT> m_points;
+    std::vector<CONTOUR>       m_contours;
+
+    void Clear()
+    {
+        m_points.clear();
+        m_contours.clear();
+    }
+};
 
 enum class CLIP_TYPE
 {

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,7 @@ public:
 
     SHAPE_LINE_CHAIN();
     SHAPE_LINE_CHAIN( const std::vector<VECTOR2I>& aPoints, bool aClosed = false );
+    SHAPE_LINE_CHAIN( std::vector<VECTOR2I>&& aPoints, bool aClosed = false );
 
     /// From x, y, x, y, ...; repeated points are skipped and a trailing unpaired value ignored.
     explicit SHAPE_LINE_CHAIN( const std::vector<int>& aCoords );
@@ -69,7 +71,7 @@ public:
     /// outside the buffer gives a plain point; an arc index outside aArcBuffer throws
     /// std::out_of_range. Coordinates past the int range are clamped and reported; a point equal
     /// to the one before is dropped together with its arc entry.
-    SHAPE_LINE_CHAIN( const CLIPPER_PATH& aPath, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+    SHAPE_LINE_CHAIN( std::span<const CLIPPER_POINT> aPath, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                       const std::vector<SHAPE_ARC>& aArcBuffer );
 
     SHAPE_LINE_CHAIN( const SHAPE_LINE_CHAIN& aOther );

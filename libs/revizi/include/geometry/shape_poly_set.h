@@ -661,10 +661,14 @@ private:
     void importTreeNode( const CLIPPER_TREE_NODE& aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                          const std::vector<SHAPE_ARC>& aArcBuffer );
 
-    /// As importTree, each polygon with holes fractured (cache-friendly) on the way in.
-    void importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
-                              const std::vector<SHAPE_ARC>& aArcBuffer );
-    void importTreeNodeFractured( const CLIPPER_TREE_NODE& aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+    /// As importTree, from a result in one buffer; aFractured: each polygon with holes fractured
+    /// (cache-friendly) on the way in.
+    void importFlatTree( const CLIPPER_FLAT_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                         const std::vector<SHAPE_ARC>& aArcBuffer, bool aFractured );
+    void importFlatNode( const CLIPPER_FLAT_TREE& aTree, size_t aNode, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                         const std::vector<SHAPE_ARC>& aArcBuffer );
+    void importFlatNodeFractured( const CLIPPER_FLAT_TREE& aTree, size_t aNode,
+                                  const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                                   const std::vector<SHAPE_ARC>& aArcBuffer );
 
     void splitAtExteriorWaists();

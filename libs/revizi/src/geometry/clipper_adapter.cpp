@@ -30,12 +30,12 @@ uint64_t adapterPointKey( int64_t aX, int64_t aY )
 class Z_RESOLVER
 {
 public:
-    void AddPath( const CLIPPER_PATH& aPath )
+    void AddPath( const CLIPPER_POINT* aPoints, size_t aCount )
     {
-        for( size_t i = 0; i < aPath.size(); ++i )
+        for( size_t i = 0; i < aCount; ++i )
         {
-            const CLIPPER_POINT& a = aPath[i];
-            const CLIPPER_POINT& b = aPath[( i + 1 ) % aPath.size()];
+            const CLIPPER_POINT& a = aPoints[i];
+            const CLIPPER_POINT& b = aPoints[i + 1 == aCount ? 0 : i + 1];
             m_points.try_emplace( adapterPointKey( a.x, a.y ), a.z );
 
             // Bottom is the end with the larger y.
@@ -141,21 +141,37 @@ private:
     int64_t                               m_bandHeight = 1;
 };
 
-void adapterCollect( const ClipperLib::PolyNode& aNode, CLIPPER_TREE_NODE& aOut, Z_RESOLVER* aResolver,
+/// The children of aNode and all below them, in tree order.
+void adapterCollect( const ClipperLib::PolyNode& aNode, CLIPPER_FLAT_TREE& aOut, Z_RESOLVER* aResolver,
                      std::vector<ARC_Z_VALUE>* aZBuffer )
 {
-    aOut.m_polygon.reserve( aNode.Contour.size() );
-
-    for( const ClipperLib::IntPoint& p : aNode.Contour )
+    for( const ClipperLib::PolyNode* child : aNode.Childs )
     {
-        const int64_t z = aResolver ? aResolver->Resolve( p.X, p.Y, *aZBuffer ) : -1;
-        aOut.m_polygon.push_back( { p.X, p.Y, z } );
+        const size_t index = aOut.m_contours.size();
+        const size_t begin = aOut.m_points.size();
+        aOut.m_contours.push_back( { begin, begin, 0 } );
+
+        for( const ClipperLib::IntPoint& p : child->Contour )
+        {
+            const int64_t z = aResolver ? aResolver->Resolve( p.X, p.Y, *aZBuffer ) : -1;
+            aOut.m_points.push_back( { p.X, p.Y, z } );
+        }
+
+        aOut.m_contours[index].m_end = aOut.m_points.size();
+        adapterCollect( *child, aOut, aResolver, aZBuffer );
+        aOut.m_contours[index].m_after = aOut.m_contours.size();
     }
+}
 
-    aOut.m_children.resize( aNode.Childs.size() );
+/// The number of points of every node of the tree.
+size_t adapterPointCount( const ClipperLib::PolyNode& aNode )
+{
+    size_t count = aNode.Contour.size();
 
-    for( size_t i = 0; i < aNode.Childs.size(); ++i )
-        adapterCollect( *aNode.Childs[i], aOut.m_children[i], aResolver, aZBuffer );
+    for( const ClipperLib::PolyNode* child : aNode.Childs )
+        count += adapterPointCount( *child );
+
+    return count;
 }
 
 ClipperLib::ClipType adapterClipType( CLIP_TYPE aType )
@@ -219,10 +235,10 @@ ARC_Z_VALUE CrossingZ( const std::vector<ARC_Z_VALUE>& aZBuffer, int64_t aBottom
 }
 
 
-bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATHS& aClip, bool aEvenOdd,
-              std::vector<ARC_Z_VALUE>* aZBuffer, CLIPPER_TREE& aResult )
+bool Execute( CLIP_TYPE aType, const CLIPPER_RUNS& aSubject, const CLIPPER_RUNS& aClip, bool aEvenOdd,
+              std::vector<ARC_Z_VALUE>* aZBuffer, CLIPPER_FLAT_TREE& aResult )
 {
-    aResult = CLIPPER_TREE();
+    aResult.Clear();
 
     if( s_failForTesting )
         return false;
@@ -238,17 +254,25 @@ bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATH
         // One buffer for every path: the library copies each as it is added.
         ClipperLib::Path buffer;
 
-        for( const auto& [paths, type] : { std::pair{ &aSubject, ClipperLib::ptSubject },
-                                           std::pair{ &aClip, ClipperLib::ptClip } } )
+        for( const auto& [runs, type] : { std::pair{ &aSubject, ClipperLib::ptSubject },
+                                          std::pair{ &aClip, ClipperLib::ptClip } } )
         {
-            for( const CLIPPER_PATH& path : *paths )
-            {
-                buffer.clear();
+            size_t begin = 0;
 
-                for( const CLIPPER_POINT& p : path )
-                    buffer.emplace_back( p.x, p.y );
+            for( const size_t end : runs->m_ends )
+            {
+                buffer.resize( end - begin );
+                const CLIPPER_POINT* points = runs->m_points.data() + begin;
+
+                for( ClipperLib::IntPoint& p : buffer )
+                {
+                    p.X = points->x;
+                    p.Y = points->y;
+                    ++points;
+                }
 
                 clipper.AddPath( buffer, type, true );
+                begin = end;
             }
         }
 
@@ -260,15 +284,23 @@ bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATH
         return false;
     }
 
+    aResult.m_points.reserve( adapterPointCount( tree ) );
+    aResult.m_contours.reserve( size_t( tree.Total() ) );
+
     if( aZBuffer )
     {
         Z_RESOLVER resolver;
 
-        for( const CLIPPER_PATH& path : aSubject )
-            resolver.AddPath( path );
+        for( const CLIPPER_RUNS* runs : { &aSubject, &aClip } )
+        {
+            size_t begin = 0;
 
-        for( const CLIPPER_PATH& path : aClip )
-            resolver.AddPath( path );
+            for( const size_t end : runs->m_ends )
+            {
+                resolver.AddPath( runs->m_points.data() + begin, end - begin );
+                begin = end;
+            }
+        }
 
         adapterCollect( tree, aResult, &resolver, aZBuffer );
     }
@@ -277,7 +309,6 @@ bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATH
         adapterCollect( tree, aResult, nullptr, nullptr );
     }
 
-    aResult.m_polygon.clear();
     return true;
 }
 

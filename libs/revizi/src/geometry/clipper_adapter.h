@@ -14,8 +14,8 @@ namespace CLIPPER_ADAPTER
 /// output point equal to an input point takes its z, and a crossing gets a new record appended
 /// (`CrossingZ` of the two input edges found there); without one every z is -1. False (and an
 /// empty tree) when the library fails.
-bool Execute( CLIP_TYPE aType, const CLIPPER_PATHS& aSubject, const CLIPPER_PATHS& aClip, bool aEvenOdd,
-              std::vector<ARC_Z_VALUE>* aZBuffer, CLIPPER_TREE& aResult );
+bool Execute( CLIP_TYPE aType, const CLIPPER_RUNS& aSubject, const CLIPPER_RUNS& aClip, bool aEvenOdd,
+              std::vector<ARC_Z_VALUE>* aZBuffer, CLIPPER_FLAT_TREE& aResult );
 
 /// The arc on which the whole edge from aBottom (the end with the larger y) to aTop lies, -1 for
 /// none; z values outside the buffer name no arc.

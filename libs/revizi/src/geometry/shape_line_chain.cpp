@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include <wx/debug.h>
 
@@ -20,18 +21,24 @@ SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN() :
 
 
 SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const std::vector<VECTOR2I>& aPoints, bool aClosed ) :
+        SHAPE_LINE_CHAIN( std::vector<VECTOR2I>( aPoints ), aClosed )
+{
+}
+
+
+SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( std::vector<VECTOR2I>&& aPoints, bool aClosed ) :
         SHAPE_LINE_CHAIN()
 {
     // Every point, repeats too, as appending each would keep them; in one go.
-    m_points = aPoints;
-    m_shapes.assign( aPoints.size(), { SHAPE_IS_PT, SHAPE_IS_PT } );
+    m_points = std::move( aPoints );
+    m_shapes.assign( m_points.size(), { SHAPE_IS_PT, SHAPE_IS_PT } );
 
-    if( !aPoints.empty() )
+    if( !m_points.empty() )
     {
-        VECTOR2I low = aPoints[0];
-        VECTOR2I high = aPoints[0];
+        VECTOR2I low = m_points[0];
+        VECTOR2I high = m_points[0];
 
-        for( const VECTOR2I& p : aPoints )
+        for( const VECTOR2I& p : m_points )
         {
             low.x = std::min( low.x, p.x );
             low.y = std::min( low.y, p.y );

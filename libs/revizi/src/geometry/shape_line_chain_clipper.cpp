@@ -59,7 +59,7 @@ CLIPPER_PATH SHAPE_LINE_CHAIN::convertToClipper2( bool aRequiredOrientation, std
 }
 
 
-SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( const CLIPPER_PATH& aPath, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+SHAPE_LINE_CHAIN::SHAPE_LINE_CHAIN( std::span<const CLIPPER_POINT> aPath, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                                     const std::vector<SHAPE_ARC>& aArcBuffer ) :
         SHAPE_LINE_CHAIN()
 {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
+#include <span>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -50,27 +52,76 @@ SHAPE_LINE_CHAIN clipChainPart( const SHAPE_LINE_CHAIN& aChain, int aFrom, int a
     return part;
 }
 
-/// A contour without arcs as a clipping path, turned as convertToClipper2 turns it; every z -1.
-CLIPPER_PATH clipPlainPath( const SHAPE_LINE_CHAIN& aChain, bool aRequiredOrientation )
+/// Appends a contour without arcs as a clipping path, turned as convertToClipper2 turns it; every
+/// z -1. The area that tells the turn is summed on the way, as SHAPE_LINE_CHAIN::Area sums it.
+void clipAppendPlain( const SHAPE_LINE_CHAIN& aChain, bool aRequiredOrientation, CLIPPER_RUNS& aRuns )
 {
     const std::vector<VECTOR2I>& points = aChain.CPoints();
-    const bool                   orientation = !aChain.IsClosed() || aChain.Area( false ) >= 0.0;
-    CLIPPER_PATH                 path;
-    path.reserve( points.size() );
+    const size_t                 begin = aRuns.m_points.size();
+    double                       sum = 0.0;
 
-    if( orientation == aRequiredOrientation )
+    if( !points.empty() )
     {
+        const VECTOR2I* prev = &points.back();
+
         for( const VECTOR2I& p : points )
-            path.push_back( { p.x, p.y, -1 } );
-    }
-    else
-    {
-        for( auto it = points.rbegin(); it != points.rend(); ++it )
-            path.push_back( { it->x, it->y, -1 } );
+        {
+            sum += ( double( prev->x ) + p.x ) * ( double( prev->y ) - p.y );
+            aRuns.m_points.push_back( { p.x, p.y, -1 } );
+            prev = &p;
+        }
     }
 
-    return path;
+    const bool orientation = !aChain.IsClosed() || points.empty() || -0.5 * sum >= 0.0;
+
+    if( orientation != aRequiredOrientation )
+        std::reverse( aRuns.m_points.begin() + begin, aRuns.m_points.end() );
+
+    aRuns.EndPath();
 }
+
+/// Buffers of the boolean operations, kept per thread between calls.
+struct CLIP_SCRATCH
+{
+    CLIPPER_RUNS      m_subject;
+    CLIPPER_RUNS      m_clip;
+    CLIPPER_FLAT_TREE m_result;
+    bool              m_busy = false;
+};
+
+/// The thread's buffers while an operation holds them; a call made meanwhile (from a handler
+/// run during the import) gets buffers of its own.
+class CLIP_SCRATCH_LEASE
+{
+public:
+    CLIP_SCRATCH_LEASE()
+    {
+        thread_local CLIP_SCRATCH s_scratch;
+
+        if( s_scratch.m_busy )
+        {
+            m_own = std::make_unique<CLIP_SCRATCH>();
+            m_scratch = m_own.get();
+        }
+        else
+        {
+            m_scratch = &s_scratch;
+        }
+
+        m_scratch->m_busy = true;
+    }
+
+    ~CLIP_SCRATCH_LEASE() { m_scratch->m_busy = false; }
+
+    CLIP_SCRATCH_LEASE( const CLIP_SCRATCH_LEASE& ) = delete;
+    CLIP_SCRATCH_LEASE& operator=( const CLIP_SCRATCH_LEASE& ) = delete;
+
+    CLIP_SCRATCH& operator*() const { return *m_scratch; }
+
+private:
+    CLIP_SCRATCH*                 m_scratch;
+    std::unique_ptr<CLIP_SCRATCH> m_own;
+};
 
 /// The number of points from aFrom to aTo (wrapping), both ends included.
 int clipPartLength( int aFrom, int aTo, int aCount )
@@ -147,20 +198,28 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
 
     std::vector<ARC_Z_VALUE> zValues;
     std::vector<SHAPE_ARC>   arcs;
-    CLIPPER_PATHS            subject;
-    CLIPPER_PATHS            clip;
+    CLIP_SCRATCH_LEASE       lease;
+    CLIP_SCRATCH&            scratch = *lease;
 
     // Without arcs no z is ever looked up: the points alone, each contour turned as required.
-    auto convert = [&]( const SHAPE_POLY_SET& aSet, CLIPPER_PATHS& aPaths )
+    auto convert = [&]( const SHAPE_POLY_SET& aSet, CLIPPER_RUNS& aRuns )
     {
+        aRuns.Clear();
+
         for( const POLYGON& polygon : aSet.m_polygons )
         {
             for( size_t i = 0; i < polygon.size(); ++i )
             {
                 if( curved )
-                    aPaths.push_back( polygon[i].convertToClipper2( i == 0, zValues, arcs ) );
+                {
+                    const CLIPPER_PATH path = polygon[i].convertToClipper2( i == 0, zValues, arcs );
+                    aRuns.m_points.insert( aRuns.m_points.end(), path.begin(), path.end() );
+                    aRuns.EndPath();
+                }
                 else
-                    aPaths.push_back( clipPlainPath( polygon[i], i == 0 ) );
+                {
+                    clipAppendPlain( polygon[i], i == 0, aRuns );
+                }
             }
         }
     };
@@ -168,18 +227,72 @@ void SHAPE_POLY_SET::booleanOp( CLIP_TYPE aType, const SHAPE_POLY_SET& aShape, c
     if( curved )
         zValues.reserve( size_t( aShape.TotalVertices() ) + size_t( aOtherShape.TotalVertices() ) );
 
-    convert( aShape, subject );
-    convert( aOtherShape, clip );
+    scratch.m_subject.m_points.reserve( size_t( aShape.TotalVertices() ) );
+    scratch.m_clip.m_points.reserve( size_t( aOtherShape.TotalVertices() ) );
+    convert( aShape, scratch.m_subject );
+    convert( aOtherShape, scratch.m_clip );
+
+    // The operands are copied: an operand that is this set can go now, its memory free for the
+    // clipping.
+    if( &aShape == this || &aOtherShape == this )
+        m_polygons.clear();
 
     // Without arcs every output point is a plain point: nothing to recover from z.
-    CLIPPER_TREE tree;
-    CLIPPER_ADAPTER::Execute( aType, subject, clip, false, arcs.empty() ? nullptr : &zValues, tree );
+    CLIPPER_ADAPTER::Execute( aType, scratch.m_subject, scratch.m_clip, false, arcs.empty() ? nullptr : &zValues,
+                              scratch.m_result );
 
-    // Only now: either operand may be this set.
-    if( aFractured )
-        importTreeFractured( tree, zValues, arcs );
-    else
-        importTree( tree, zValues, arcs );
+    importFlatTree( scratch.m_result, zValues, arcs, aFractured );
+}
+
+
+void SHAPE_POLY_SET::importFlatTree( const CLIPPER_FLAT_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                     const std::vector<SHAPE_ARC>& aArcBuffer, bool aFractured )
+{
+    m_polygons.clear();
+
+    for( size_t node = 0; node < aTree.m_contours.size(); node = aTree.m_contours[node].m_after )
+    {
+        if( aFractured )
+            importFlatNodeFractured( aTree, node, aZValueBuffer, aArcBuffer );
+        else
+            importFlatNode( aTree, node, aZValueBuffer, aArcBuffer );
+    }
+}
+
+
+void SHAPE_POLY_SET::importFlatNode( const CLIPPER_FLAT_TREE& aTree, size_t aNode,
+                                     const std::vector<ARC_Z_VALUE>& aZValueBuffer,
+                                     const std::vector<SHAPE_ARC>& aArcBuffer )
+{
+    auto points = [&]( size_t aContour )
+    {
+        const CLIPPER_FLAT_TREE::CONTOUR& contour = aTree.m_contours[aContour];
+        return std::span<const CLIPPER_POINT>( aTree.m_points.data() + contour.m_begin,
+                                               contour.m_end - contour.m_begin );
+    };
+
+    const size_t after = aTree.m_contours[aNode].m_after;
+    size_t       holes = 0;
+
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+        ++holes;
+
+    POLYGON polygon;
+    polygon.reserve( holes + 1 );
+    polygon.emplace_back( points( aNode ), aZValueBuffer, aArcBuffer );
+
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+    {
+        polygon.emplace_back( points( hole ), aZValueBuffer, aArcBuffer );
+
+        for( size_t island = hole + 1; island < aTree.m_contours[hole].m_after;
+             island = aTree.m_contours[island].m_after )
+        {
+            importFlatNode( aTree, island, aZValueBuffer, aArcBuffer );
+        }
+    }
+
+    m_polygons.push_back( std::move( polygon ) );
 }
 
 
@@ -262,20 +375,19 @@ void SHAPE_POLY_SET::importPaths( const CLIPPER_PATHS& aPaths, const std::vector
 
 void SHAPE_POLY_SET::buildFromPaths( const std::vector<SHAPE_LINE_CHAIN>& aPaths, bool aEvenOdd )
 {
-    CLIPPER_PATHS paths;
-    paths.reserve( aPaths.size() );
+    CLIPPER_RUNS paths;
 
     for( const SHAPE_LINE_CHAIN& chain : aPaths )
     {
-        CLIPPER_PATH& path = paths.emplace_back();
-
         for( const VECTOR2I& p : chain.CPoints() )
-            path.push_back( { p.x, p.y, 0 } );
+            paths.m_points.push_back( { p.x, p.y, 0 } );
+
+        paths.EndPath();
     }
 
-    CLIPPER_TREE tree;
+    CLIPPER_FLAT_TREE tree;
     CLIPPER_ADAPTER::Execute( CLIP_TYPE::UNION, paths, {}, aEvenOdd, nullptr, tree );
-    importTree( tree, {}, {} );
+    importFlatTree( tree, {}, {}, false );
 }
 
 

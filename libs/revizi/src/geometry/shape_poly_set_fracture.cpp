@@ -7,6 +7,8 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <wx/log.h>
@@ -39,7 +41,10 @@ struct FRACTURE_CONTOUR
     int m_index;      ///< contour index, then its first edge
     int m_leftmost;   ///< first point with the smallest x, -1 without points
     int m_minX;
-    int m_minY;       ///< smallest y, then the first bridge slot
+    int m_minY;
+    int m_maxX;
+    int m_maxY;
+    int m_slot;       ///< the first of its three bridge edges
 };
 
 /// Whether the horizontal cut from (aX, aY) to the left meets the edge; its crossing x and the cut
@@ -51,6 +56,8 @@ bool fractureCutHits( const VECTOR2I& aP1, const VECTOR2I& aP2, int aX, int aY, 
 
     if( aP1.y == aP2.y )
         aCrossX = std::max( aP1.x, aP2.x );
+    else if( aP1.x == aP2.x )
+        aCrossX = aP1.x;
     else
         aCrossX = int( aP1.x + rescale( int64_t( aP2.x ) - aP1.x, int64_t( aY ) - aP1.y, int64_t( aP2.y ) - aP1.y ) );
 
@@ -75,7 +82,7 @@ public:
         const double side = std::sqrt( double( w ) * double( h ) / cells );
         m_shift = 0;
 
-        while( m_shift < 32 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
+        while( m_shift < 31 && ( double( int64_t( 2 ) << m_shift ) <= side || ( ( w - 1 ) >> m_shift ) >= 4096
                                  || ( ( h - 1 ) >> m_shift ) >= 4096 ) )
         {
             ++m_shift;
@@ -93,20 +100,29 @@ public:
     int Column( int64_t aX ) const { return int( std::clamp<int64_t>( ( aX - m_x0 ) >> m_shift, 0, m_columns - 1 ) ); }
     int Row( int64_t aY ) const { return int( std::clamp<int64_t>( ( aY - m_y0 ) >> m_shift, 0, m_rows - 1 ) ); }
 
+    /// Every point added lies within the box given to Reset.
     void Add( int aEdge, const VECTOR2I& aP1, const VECTOR2I& aP2 )
     {
-        const int rowA = Row( aP1.y );
-        const int rowB = Row( aP2.y );
         const int minX = std::min( aP1.x, aP2.x );
         const int maxX = std::max( aP1.x, aP2.x );
+        const int rowA = inRow( aP1.y );
+        const int rowB = inRow( aP2.y );
 
         if( rowA == rowB || aP1.x == aP2.x )
         {
-            const int column = Column( minX );
-            const int last = Column( maxX );
+            const int first = inColumn( minX );
+            const int last = inColumn( maxX );
+
+            if( rowA == rowB && first == last )
+            {
+                int& head = m_heads[size_t( rowA ) * m_columns + first];
+                m_pool.push_back( { aEdge, aEdge, head, minX, maxX } );
+                head = int( m_pool.size() ) - 1;
+                return;
+            }
 
             for( int r = std::min( rowA, rowB ); r <= std::max( rowA, rowB ); ++r )
-                addCells( aEdge, r, column, last, minX, maxX );
+                addCells( aEdge, aEdge, r, first, last, minX, maxX );
 
             return;
         }
@@ -124,9 +140,31 @@ public:
             const int64_t y1 = std::min( highY, m_y0 + ( int64_t( r + 1 ) << m_shift ) );
             const double  xa = aP1.x + double( y0 - aP1.y ) * dxdy;
             const double  xb = aP1.x + double( y1 - aP1.y ) * dxdy;
-            addCells( aEdge, r, Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1,
-                      Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, minX, maxX );
+            addCells( aEdge, aEdge, r, std::max( Column( int64_t( std::floor( std::min( xa, xb ) ) ) ) - 1, 0 ),
+                      std::min( Column( int64_t( std::ceil( std::max( xa, xb ) ) ) ) + 1, m_columns - 1 ), minX,
+                      maxX );
         }
+    }
+
+    /// Edges aFirst .. aLast, lying in the box given, as one entry in every cell of the box: for a
+    /// few edges in a few cells. False (nothing added) for more.
+    bool AddRun( int aFirst, int aLast, int aMinX, int aMaxX, int aMinY, int aMaxY )
+    {
+        if( aLast - aFirst >= 16 )
+            return false;
+
+        const int firstColumn = inColumn( aMinX );
+        const int lastColumn = inColumn( aMaxX );
+        const int firstRow = inRow( aMinY );
+        const int lastRow = inRow( aMaxY );
+
+        if( ( lastColumn - firstColumn + 1 ) * ( lastRow - firstRow + 1 ) > 4 )
+            return false;
+
+        for( int r = firstRow; r <= lastRow; ++r )
+            addCells( aFirst, aLast, r, firstColumn, lastColumn, aMinX, aMaxX );
+
+        return true;
     }
 
     /// The first entry of a cell, -1 for none.
@@ -134,24 +172,27 @@ public:
 
     struct ENTRY
     {
-        int m_edge;
+        int m_edge;   ///< the first edge
+        int m_last;   ///< the last edge: the entry stands for both and all between
         int m_next;
-        int m_minX;   ///< of the edge as added: it may only shrink later
+        int m_minX;   ///< of the edges as added: they may only shrink later
         int m_maxX;
     };
 
     const ENTRY& Entry( int aEntry ) const { return m_pool[aEntry]; }
 
 private:
-    void addCells( int aEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
+    int inRow( int aY ) const { return int( uint32_t( int64_t( aY ) - m_y0 ) >> m_shift ); }
+    int inColumn( int aX ) const { return int( uint32_t( int64_t( aX ) - m_x0 ) >> m_shift ); }
+
+    /// Columns aFirst .. aLast of the row, all within the grid.
+    void addCells( int aEdge, int aLastEdge, int aRow, int aFirst, int aLast, int aMinX, int aMaxX )
     {
-        aFirst = std::max( aFirst, 0 );
-        aLast = std::min( aLast, m_columns - 1 );
         int* heads = m_heads.data() + size_t( aRow ) * m_columns;
 
         for( int c = aFirst; c <= aLast; ++c )
         {
-            m_pool.push_back( { aEdge, heads[c], aMinX, aMaxX } );
+            m_pool.push_back( { aEdge, aLastEdge, heads[c], aMinX, aMaxX } );
             heads[c] = int( m_pool.size() ) - 1;
         }
     }
@@ -180,13 +221,57 @@ enum class FRACTURE_RESULT
     JOINED
 };
 
+struct FRACTURE_SORT_ITEM
+{
+    uint64_t m_key;
+    uint32_t m_index;
+};
+
+/// Sorts keys of aBytes bytes, keeping the order of equal keys: a byte at a time from the lowest,
+/// bytes the same in every key skipped. aSpare is working room.
+void fractureSortByKey( std::vector<FRACTURE_SORT_ITEM>& aItems, std::vector<FRACTURE_SORT_ITEM>& aSpare, int aBytes )
+{
+    size_t counts[8][256] = {};
+
+    for( const FRACTURE_SORT_ITEM& item : aItems )
+    {
+        for( int b = 0; b < aBytes; ++b )
+            ++counts[b][( item.m_key >> ( 8 * b ) ) & 0xff];
+    }
+
+    aSpare.resize( aItems.size() );
+
+    for( int b = 0; b < aBytes; ++b )
+    {
+        size_t* count = counts[b];
+
+        if( aItems.empty() || count[( aItems[0].m_key >> ( 8 * b ) ) & 0xff] == aItems.size() )
+            continue;
+
+        size_t offset = 0;
+
+        for( int d = 0; d < 256; ++d )
+        {
+            const size_t n = count[d];
+            count[d] = offset;
+            offset += n;
+        }
+
+        for( const FRACTURE_SORT_ITEM& item : aItems )
+            aSpare[count[( item.m_key >> ( 8 * b ) ) & 0xff]++] = item;
+
+        aItems.swap( aSpare );
+    }
+}
+
 /// Working storage of the cache-friendly fracture, kept per thread between calls.
 struct FRACTURE_SCRATCH
 {
     std::vector<FRACTURE_SPAN>         m_spans;
     std::vector<FRACTURE_CONTOUR>      m_records;
     std::vector<FRACTURE_CONTOUR>      m_sorted;
-    std::vector<std::pair<uint64_t, uint32_t>> m_order;
+    std::vector<FRACTURE_SORT_ITEM>    m_order;
+    std::vector<FRACTURE_SORT_ITEM>    m_orderSpare;
     std::vector<FRACTURE_EDGE_INDEXED> m_edges;
     std::vector<VECTOR2I>              m_points;    ///< contours taken from clipping paths
     std::vector<int>                   m_starts;    ///< each such contour's first point
@@ -221,8 +306,8 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         return FRACTURE_RESULT::NOTHING;
 
     std::vector<FRACTURE_CONTOUR>& records = aScratch.m_records;
-    records.clear();
-    records.reserve( aContours.size() );
+    records.resize( aContours.size() );
+    size_t holesWithPoints = 0;
 
     VECTOR2I lowest( std::numeric_limits<int>::max(), std::numeric_limits<int>::max() );
     VECTOR2I highest( std::numeric_limits<int>::min(), std::numeric_limits<int>::min() );
@@ -230,7 +315,8 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
     for( size_t c = 0; c < aContours.size(); ++c )
     {
         const FRACTURE_SPAN& contour = aContours[c];
-        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max() };
+        FRACTURE_CONTOUR     record{ int( c ), -1, std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+                                     std::numeric_limits<int>::min(), std::numeric_limits<int>::min(), 0 };
 
         for( int i = 0; i < contour.m_count; ++i )
         {
@@ -243,67 +329,96 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
             }
 
             record.m_minY = std::min( record.m_minY, p.y );
-            highest.x = std::max( highest.x, p.x );
-            highest.y = std::max( highest.y, p.y );
+            record.m_maxX = std::max( record.m_maxX, p.x );
+            record.m_maxY = std::max( record.m_maxY, p.y );
         }
+
+        highest.x = std::max( highest.x, record.m_maxX );
+        highest.y = std::max( highest.y, record.m_maxY );
 
         lowest.x = std::min( lowest.x, record.m_minX );
         lowest.y = std::min( lowest.y, record.m_minY );
-        records.push_back( record );
+        records[c] = record;
+
+        if( c > 0 && contour.m_count > 0 )
+            ++holesWithPoints;
     }
 
-    // Holes from left to right; the contour's own order between equals. Sorted as one key each.
-    std::vector<std::pair<uint64_t, uint32_t>>& order = aScratch.m_order;
+    // Holes from left to right; the contour's own order between equals.
+    std::vector<FRACTURE_SORT_ITEM>& order = aScratch.m_order;
     order.clear();
+
+    // Keys as offsets from the lowest point, each part in as few bits as it needs: fewer bytes to
+    // sort by.
+    auto bitsFor = []( int aLow, int aHigh )
+    {
+        int bits = 0;
+
+        while( bits < 32 && ( uint64_t( uint32_t( int64_t( aHigh ) - aLow ) ) >> bits ) > 0 )
+            ++bits;
+
+        return bits;
+    };
+
+    const int yBits = bitsFor( lowest.y, highest.y );
+    const int keyBytes = ( bitsFor( lowest.x, highest.x ) + yBits + 7 ) / 8;
 
     for( size_t r = 1; r < records.size(); ++r )
     {
-        const uint64_t x = uint32_t( records[r].m_minX ) ^ 0x80000000u;
-        const uint64_t y = uint32_t( records[r].m_minY ) ^ 0x80000000u;
-        order.emplace_back( ( x << 32 ) | y, uint32_t( r ) );
+        // A contour without points takes no part, wherever it comes.
+        const uint64_t x = uint32_t( int64_t( records[r].m_minX ) - lowest.x );
+        const uint64_t y = uint32_t( int64_t( records[r].m_minY ) - lowest.y );
+        const uint64_t key = records[r].m_leftmost < 0 ? 0 : ( x << yBits ) | y;
+        order.push_back( { key, uint32_t( r ) } );
     }
 
-    std::sort( order.begin(), order.end() );
+    fractureSortByKey( order, aScratch.m_orderSpare, keyBytes );
     std::vector<FRACTURE_CONTOUR>& sorted = aScratch.m_sorted;
-    sorted.clear();
-    sorted.push_back( records[0] );
+    sorted.resize( records.size() );
+    sorted[0] = records[0];
 
-    for( const auto& [key, r] : order )
-        sorted.push_back( records[r] );
+    for( size_t r = 0; r < order.size(); ++r )
+        sorted[r + 1] = records[order[r].m_index];
 
     records.swap( sorted );
 
     // Every contour's edges in that order, each hole's followed by three slots for its bridge.
+    // The array only grows between calls: a slot is always written before it is read.
     std::vector<FRACTURE_EDGE_INDEXED>& edges = aScratch.m_edges;
-    edges.clear();
-    edges.reserve( total + 3 * aContours.size() );
+    const size_t                        edgeCount = total + 3 * holesWithPoints;
+
+    if( edges.size() < edgeCount )
+        edges.resize( edgeCount );
+
+    FRACTURE_EDGE_INDEXED* out = edges.data();
+    int                    first = 0;
 
     for( size_t r = 0; r < records.size(); ++r )
     {
         const FRACTURE_SPAN& contour = aContours[records[r].m_index];
         const VECTOR2I*      points = contour.m_points;
         const int            n = contour.m_count;
-        const int            first = int( edges.size() );
 
         for( int k = 0; k + 1 < n; ++k )
-            edges.push_back( { points[k], points[k + 1], first + k + 1 } );
+            out[first + k] = { points[k], points[k + 1], first + k + 1 };
 
         if( n > 0 )
-            edges.push_back( { points[n - 1], points[0], first } );
+            out[first + n - 1] = { points[n - 1], points[0], first };
 
         records[r].m_index = first;
+        first += n;
 
         if( r > 0 && n > 0 )
         {
-            records[r].m_minY = int( edges.size() );
-            edges.resize( edges.size() + 3 );
+            records[r].m_slot = first;
+            first += 3;
         }
     }
 
     // The edges a cut may end on: the outline's, then each joined hole's with its bridge.
     FRACTURE_GRID& grid = aScratch.m_grid;
     const int      outlineCount = aContours[0].m_count;
-    grid.Reset( lowest, highest, edges.size() );
+    grid.Reset( lowest, highest, edgeCount );
 
     for( int i = 0; i < outlineCount; ++i )
         grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
@@ -330,23 +445,25 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
             for( int k = grid.Head( row, column ); k >= 0; )
             {
                 const FRACTURE_GRID::ENTRY& cell = grid.Entry( k );
-                const int                   i = cell.m_edge;
                 k = cell.m_next;
 
                 // Wholly right of the cut's start, or too far left to be nearer: no need to cross.
                 if( cell.m_minX > x || int64_t( x ) - cell.m_maxX > best )
                     continue;
 
-                const FRACTURE_EDGE_INDEXED& edge = edges[i];
-                int                          crossX;
-                int64_t                      dist;
-
-                if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
-                    && ( dist < best || ( dist == best && i < winner ) ) )
+                for( int i = cell.m_edge; i <= cell.m_last; ++i )
                 {
-                    best = dist;
-                    winner = i;
-                    winnerX = crossX;
+                    const FRACTURE_EDGE_INDEXED& edge = edges[i];
+                    int                          crossX;
+                    int64_t                      dist;
+
+                    if( fractureCutHits( edge.m_p1, edge.m_p2, x, y, crossX, dist )
+                        && ( dist < best || ( dist == best && i < winner ) ) )
+                    {
+                        best = dist;
+                        winner = i;
+                        winnerX = crossX;
+                    }
                 }
             }
 
@@ -361,9 +478,9 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         }
 
         // The hole is untouched until joined: the edge before its entry is its neighbour in place.
-        const int      n = hole.m_minY - hole.m_index;
+        const int      n = hole.m_slot - hole.m_index;
         const int      prev = entry == hole.m_index ? hole.m_index + n - 1 : entry - 1;
-        const int      s = hole.m_minY;
+        const int      s = hole.m_slot;
         const VECTOR2I cut( winnerX, y );
         const VECTOR2I joined( x, y );
 
@@ -374,9 +491,15 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         edges[winner].m_next = s;
         edges[prev].m_next = s + 1;
 
-        // s + 1 runs over s the other way: a cut meeting both always takes s, which comes first.
-        for( int i = hole.m_index; i <= s; ++i )
-            grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+        // A small hole goes in as one entry. s + 1 runs over s the other way: a cut meeting both
+        // always takes s, which comes first.
+        if( !grid.AddRun( hole.m_index, s - 1, hole.m_minX, hole.m_maxX, hole.m_minY, hole.m_maxY ) )
+        {
+            for( int i = hole.m_index; i < s; ++i )
+                grid.Add( i, edges[i].m_p1, edges[i].m_p2 );
+        }
+
+        grid.Add( s, edges[s].m_p1, edges[s].m_p2 );
 
         grid.Add( s + 2, edges[s + 2].m_p1, edges[s + 2].m_p2 );
     }
@@ -385,7 +508,7 @@ FRACTURE_RESULT fractureContours( FRACTURE_SCRATCH& aScratch, const std::vector<
         return FRACTURE_RESULT::NOTHING;
 
     aRing.clear();
-    aRing.reserve( edges.size() );
+    aRing.reserve( edgeCount );
     int e = 0;
 
     do
@@ -595,47 +718,51 @@ void SHAPE_POLY_SET::fractureSingleCacheFriendly( POLYGON& aPolygon )
 }
 
 
-void SHAPE_POLY_SET::importTreeFractured( const CLIPPER_TREE& aTree, const std::vector<ARC_Z_VALUE>& aZValueBuffer,
-                                          const std::vector<SHAPE_ARC>& aArcBuffer )
-{
-    m_polygons.clear();
-
-    for( const CLIPPER_TREE_NODE& node : aTree.m_children )
-        importTreeNodeFractured( node, aZValueBuffer, aArcBuffer );
-}
-
-
-void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNode,
+void SHAPE_POLY_SET::importFlatNodeFractured( const CLIPPER_FLAT_TREE& aTree, size_t aNode,
                                               const std::vector<ARC_Z_VALUE>& aZValueBuffer,
                                               const std::vector<SHAPE_ARC>&   aArcBuffer )
 {
-    if( aNode.m_children.empty() )
+    auto pathOf = [&]( size_t aContour )
     {
-        m_polygons.emplace_back().emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+        const CLIPPER_FLAT_TREE::CONTOUR& contour = aTree.m_contours[aContour];
+        return std::span<const CLIPPER_POINT>( aTree.m_points.data() + contour.m_begin,
+                                               contour.m_end - contour.m_begin );
+    };
+
+    const size_t after = aTree.m_contours[aNode].m_after;
+
+    if( after == aNode + 1 )
+    {
+        m_polygons.emplace_back().emplace_back( pathOf( aNode ), aZValueBuffer, aArcBuffer );
         return;
     }
 
-    // Islands come before the polygon they lie in, as importTreeNode places them.
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
+    // Islands come before the polygon they lie in, as importTree places them.
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
     {
-        for( const CLIPPER_TREE_NODE& island : hole.m_children )
-            importTreeNodeFractured( island, aZValueBuffer, aArcBuffer );
+        for( size_t island = hole + 1; island < aTree.m_contours[hole].m_after;
+             island = aTree.m_contours[island].m_after )
+        {
+            importFlatNodeFractured( aTree, island, aZValueBuffer, aArcBuffer );
+        }
     }
 
     // The contours' points as a chain made from the path would hold them: clamped, without
     // repeats. The islands above are done with the thread's scratch by now.
-    FRACTURE_SCRATCH&      scratch = fractureScratch();
-    std::vector<VECTOR2I>& points = scratch.m_points;
-    std::vector<int>&      starts = scratch.m_starts;
+    FRACTURE_SCRATCH&           scratch = fractureScratch();
+    std::vector<VECTOR2I>&      points = scratch.m_points;
+    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
+    std::vector<int>&           starts = scratch.m_starts;
     points.clear();
     starts.clear();
+    spans.clear();
 
-    auto take = [&]( const CLIPPER_PATH& aPath )
+    auto take = [&]( size_t aContour )
     {
         const size_t first = points.size();
         starts.push_back( int( first ) );
 
-        for( const CLIPPER_POINT& p : aPath )
+        for( const CLIPPER_POINT& p : pathOf( aContour ) )
         {
             const VECTOR2I q( clipperCoordToInt( p.x ), clipperCoordToInt( p.y ) );
 
@@ -644,15 +771,13 @@ void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNo
         }
     };
 
-    take( aNode.m_polygon );
+    points.reserve( aTree.m_contours[after - 1].m_end - aTree.m_contours[aNode].m_begin );
+    take( aNode );
 
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
-        take( hole.m_polygon );
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+        take( hole );
 
     starts.push_back( int( points.size() ) );
-
-    std::vector<FRACTURE_SPAN>& spans = scratch.m_spans;
-    spans.clear();
 
     for( size_t c = 0; c + 1 < starts.size(); ++c )
         spans.push_back( { points.data() + starts[c], starts[c + 1] - starts[c] } );
@@ -661,16 +786,15 @@ void SHAPE_POLY_SET::importTreeNodeFractured( const CLIPPER_TREE_NODE&       aNo
 
     if( fractureContours( scratch, spans, ring ) == FRACTURE_RESULT::JOINED )
     {
-        m_polygons.emplace_back().emplace_back( ring, true );
+        m_polygons.emplace_back().emplace_back( std::move( ring ), true );
         return;
     }
 
     POLYGON& polygon = m_polygons.emplace_back();
-    polygon.reserve( aNode.m_children.size() + 1 );
-    polygon.emplace_back( aNode.m_polygon, aZValueBuffer, aArcBuffer );
+    polygon.emplace_back( pathOf( aNode ), aZValueBuffer, aArcBuffer );
 
-    for( const CLIPPER_TREE_NODE& hole : aNode.m_children )
-        polygon.emplace_back( hole.m_polygon, aZValueBuffer, aArcBuffer );
+    for( size_t hole = aNode + 1; hole < after; hole = aTree.m_contours[hole].m_after )
+        polygon.emplace_back( pathOf( hole ), aZValueBuffer, aArcBuffer );
 }
 
 

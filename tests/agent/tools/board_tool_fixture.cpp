@@ -5,6 +5,25 @@
 
 #include "event_pump.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+
+TEMP_FOLDERS_LOCK::TEMP_FOLDERS_LOCK() :
+        m_fd( open( "/tmp/orvil-tests-tool-folders.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666 ) )
+{
+    if( m_fd >= 0 )
+        flock( m_fd, LOCK_EX );
+}
+
+
+TEMP_FOLDERS_LOCK::~TEMP_FOLDERS_LOCK()
+{
+    if( m_fd >= 0 )
+        close( m_fd );
+}
+
 
 std::set<std::string> TempFoldersNamed( const std::string& aPrefix )
 {

@@ -12,6 +12,21 @@
 /// The entries of /tmp whose names begin with aPrefix.
 std::set<std::string> TempFoldersNamed( const std::string& aPrefix );
 
+/// While alive, no other test run on this machine that takes it makes or removes the tools'
+/// temporary folders, so that counting them before and after a call sees only this call's.
+class TEMP_FOLDERS_LOCK
+{
+public:
+    TEMP_FOLDERS_LOCK();
+    ~TEMP_FOLDERS_LOCK();
+
+    TEMP_FOLDERS_LOCK( const TEMP_FOLDERS_LOCK& ) = delete;
+    TEMP_FOLDERS_LOCK& operator=( const TEMP_FOLDERS_LOCK& ) = delete;
+
+private:
+    int m_fd;
+};
+
 /// Takes the completions of asynchronous tool calls.
 class COMPLETION_SINK : public wxEvtHandler
 {

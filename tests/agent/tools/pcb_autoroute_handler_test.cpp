@@ -133,6 +133,7 @@ TEST_F( AutorouteHandler, TheInputReachesTheRouter )
         { { { "timeout", 1800 }, { "max_passes", 7 } }, "7", 1800 },
     };
 
+    TEMP_FOLDERS_LOCK     folders;
     std::set<std::string> before = TempFoldersNamed( "nuv_autoroute_" );
 
     for( const CASE& c : cases )
@@ -349,6 +350,7 @@ TEST_F( AutorouteHandler, FailuresOfBothPaths )
           "{\"message\":\"Autorouting completed successfully\",\"success\":true}", "", 4 },
     };
 
+    TEMP_FOLDERS_LOCK     folders;
     std::set<std::string> before = TempFoldersNamed( "nuv_autoroute_" );
 
     for( const CASE& c : cases )

@@ -129,6 +129,7 @@ TEST_F( ScreenshotHandler, ChecksThePathFirst )
         { json::object(), "Error: Failed to export current view. Is a schematic or PCB editor open?" },
     };
 
+    TEMP_FOLDERS_LOCK     folders;
     std::set<std::string> before = TempFoldersNamed( "nuv_screenshot_" );
 
     for( const CASE& c : cases )
@@ -186,6 +187,7 @@ TEST_F( ScreenshotHandler, EditorsAndExporterInTurn )
           { 0 }, {} },
     };
 
+    TEMP_FOLDERS_LOCK     folders;
     std::set<std::string> before = TempFoldersNamed( "nuv_screenshot_" );
 
     for( const CASE& c : cases )

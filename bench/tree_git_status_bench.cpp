@@ -88,8 +88,10 @@ int main( int argc, char** argv )
 
     std::ofstream( root + "/p.orvil_pro" ) << "{}\n";
 
-    run( "git -C " + root + " init -q && git -C " + root + " add -A && git -C " + root
-         + " -c user.name=bench -c user.email=bench@example.invalid commit -q -m files" );
+    // No automatic garbage collection: it would pack the objects in the background while the
+    // timings run.
+    run( "git -C " + root + " init -q && git -C " + root + " config gc.auto 0 && git -C " + root + " add -A && git -C "
+         + root + " -c user.name=bench -c user.email=bench@example.invalid commit -q -m files" );
 
     // Some changes, so that both sides have something to report.
     for( int i = 0; i < files; i += 200 )

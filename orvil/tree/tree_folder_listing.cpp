@@ -1,5 +1,9 @@
 #include "tree_folder_listing.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -21,6 +25,8 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
 
     std::string localPrefix( local.data(), local.length() );
     DIR*        dir = opendir( localPrefix.c_str() );
+    std::wstring wide = prefix.ToStdWstring();
+    size_t       prefixLength = wide.size();
 
     if( !dir )
         return entries;
@@ -32,11 +38,27 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
         if( name[0] == '.' && ( name[1] == 0 || ( name[1] == '.' && name[2] == 0 ) ) )
             continue;
 
-        wxString wideName( name, *wxConvFileName );
+        size_t   length = std::strlen( name );
+        wxString path;
 
-        // A name the file-name encoding cannot express is left out, as the toolkit's listing does.
-        if( wideName.IsEmpty() )
-            continue;
+        // Plain ASCII reads the same in every file-name encoding: widened in place.
+        if( std::all_of( name, name + length, []( char c ) { return ( c & 0x80 ) == 0; } ) )
+        {
+            wide.resize( prefixLength );
+            wide.insert( wide.end(), name, name + length );
+            path = wxString( wide.data(), wide.size() );
+        }
+        else
+        {
+            wxString wideName( name, *wxConvFileName );
+
+            // A name the file-name encoding cannot express is left out, as the toolkit's
+            // listing does.
+            if( wideName.IsEmpty() )
+                continue;
+
+            path = prefix + wideName;
+        }
 
         bool isDir = entry->d_type == DT_DIR;
 
@@ -46,7 +68,7 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
             isDir = stat( ( localPrefix + name ).c_str(), &info ) == 0 && S_ISDIR( info.st_mode );
         }
 
-        entries.push_back( { prefix + wideName, isDir } );
+        entries.push_back( { std::move( path ), isDir } );
     }
 
     closedir( dir );

@@ -1,5 +1,6 @@
 #include <qogit_utils.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <wx/filename.h>
 
 #include <qogit_common.h>
+#include <qogit_status_scan.h>
 
 
 git_repository* QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( const char* aPath )
@@ -192,40 +194,20 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
     if( !repo || git_repository_is_bare( repo ) )
         return result;
 
-    git_status_options options = GIT_STATUS_OPTIONS_INIT;
-    options.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
-    options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS
-                    | GIT_STATUS_OPT_INCLUDE_UNMODIFIED | GIT_STATUS_OPT_INCLUDE_IGNORED
-                    | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
+    std::string                    spec = aPathspec.utf8_string();
+    std::vector<QOGIT_PATH_STATUS> entries;
 
-    std::string spec = aPathspec.utf8_string();
-    char*       specs[] = { spec.data() };
-
-    if( !spec.empty() )
-    {
-        options.pathspec.strings = specs;
-        options.pathspec.count = 1;
-    }
-
-    git_status_list* list = nullptr;
-
-    if( git_status_list_new( &list, repo, &options ) != 0 )
+    if( !QogitScanStatus( repo, spec, entries ) && !QogitLibraryStatus( repo, spec, entries ) )
         return result;
 
-    wxString workdir = GetWorkingDirectory();
-    size_t   count = git_status_list_entrycount( list );
+    wxString     workdir = GetWorkingDirectory();
+    std::wstring wide = workdir.ToStdWstring();
+    size_t       wideBase = wide.size();
 
-    for( size_t i = 0; i < count; ++i )
+    for( const QOGIT_PATH_STATUS& entry : entries )
     {
-        const git_status_entry* entry = git_status_byindex( list, i );
-        const git_diff_delta*   delta = entry->index_to_workdir ? entry->index_to_workdir : entry->head_to_index;
-
-        if( !delta )
-            continue;
-
-        const char* path = delta->new_file.path ? delta->new_file.path : delta->old_file.path;
-        unsigned    flags = entry->status;
-        int         state = GIT_FILE_STATE_CURRENT;
+        unsigned flags = entry.flags;
+        int      state = GIT_FILE_STATE_CURRENT;
 
         if( flags & GIT_STATUS_CONFLICTED )
             state = GIT_FILE_STATE_CONFLICT;
@@ -241,14 +223,30 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
                            | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
             state = GIT_FILE_STATE_MODIFIED;
 
-        FileStatus status;
-        status.filePath = workdir + wxString::FromUTF8( path );
-        status.status = state;
-        status.gitStatus = flags;
-        result[status.filePath] = status;
+        // Plain ASCII is widened as it is; anything else is read as UTF-8.
+        const std::string& path = entry.path;
+        wxString           full;
+
+        if( std::all_of( path.begin(), path.end(), []( char c ) { return ( c & 0x80 ) == 0; } ) )
+        {
+            wide.resize( wideBase );
+            wide.insert( wide.end(), path.begin(), path.end() );
+            full = wxString( wide.data(), wide.size() );
+        }
+        else
+        {
+            full = workdir + wxString::FromUTF8( path );
+        }
+
+        // Paths come sorted as the map sorts them, so each goes at the end; a repeated path
+        // takes the later state.
+        auto it = result.emplace_hint( result.end(), std::piecewise_construct, std::forward_as_tuple( full ),
+                                       std::forward_as_tuple() );
+        it->second.filePath = std::move( full );
+        it->second.status = state;
+        it->second.gitStatus = flags;
     }
 
-    git_status_list_free( list );
     return result;
 }
 

@@ -25,11 +25,14 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
 
     std::string localPrefix( local.data(), local.length() );
     DIR*        dir = opendir( localPrefix.c_str() );
-    std::wstring wide = prefix.ToStdWstring();
-    size_t       prefixLength = wide.size();
 
     if( !dir )
         return entries;
+
+    // The names first, so that each path is made once in its final place (a wxString is
+    // copied, never moved, when the vector grows).
+    std::string                                  names;
+    std::vector<std::pair<size_t, unsigned char>> found;
 
     while( dirent* entry = readdir( dir ) )
     {
@@ -38,15 +41,30 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
         if( name[0] == '.' && ( name[1] == 0 || ( name[1] == '.' && name[2] == 0 ) ) )
             continue;
 
-        size_t   length = std::strlen( name );
-        wxString path;
+        found.emplace_back( names.size(), entry->d_type );
+        names.append( name, std::strlen( name ) + 1 );
+    }
+
+    closedir( dir );
+
+    std::wstring wide = prefix.ToStdWstring();
+    size_t       prefixLength = wide.size();
+
+    entries.resize( found.size() );
+    size_t count = 0;
+
+    for( const auto& [offset, type] : found )
+    {
+        const char*        name = names.c_str() + offset;
+        size_t             length = std::strlen( name );
+        TREE_FOLDER_ENTRY& listed = entries[count];
 
         // Plain ASCII reads the same in every file-name encoding: widened in place.
         if( std::all_of( name, name + length, []( char c ) { return ( c & 0x80 ) == 0; } ) )
         {
             wide.resize( prefixLength );
             wide.insert( wide.end(), name, name + length );
-            path = wxString( wide.data(), wide.size() );
+            listed.m_path.assign( wide.data(), wide.size() );
         }
         else
         {
@@ -57,20 +75,20 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
             if( wideName.IsEmpty() )
                 continue;
 
-            path = prefix + wideName;
+            listed.m_path = prefix + wideName;
         }
 
-        bool isDir = entry->d_type == DT_DIR;
+        listed.m_isDir = type == DT_DIR;
 
-        if( entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK )
+        if( type == DT_UNKNOWN || type == DT_LNK )
         {
             struct stat info;
-            isDir = stat( ( localPrefix + name ).c_str(), &info ) == 0 && S_ISDIR( info.st_mode );
+            listed.m_isDir = stat( ( localPrefix + name ).c_str(), &info ) == 0 && S_ISDIR( info.st_mode );
         }
 
-        entries.push_back( { std::move( path ), isDir } );
+        ++count;
     }
 
-    closedir( dir );
+    entries.resize( count );
     return entries;
 }

@@ -936,7 +936,7 @@ bool QogitScanStatus( git_repository* aRepo, const std::string& aPrefix, std::ve
 
     // The folders on worker threads (they use no libgit2 object), the index against HEAD here.
     unsigned cores = std::max( 1u, std::thread::hardware_concurrency() );
-    size_t   workers = std::min<size_t>( { cores, 8, state.tracked.size() / 2000 } );
+    size_t   workers = std::min<size_t>( { cores / 2, 4, state.tracked.size() / 2000 } );
 
     std::vector<std::thread>       threads;
     std::vector<QOGIT_PATH_STATUS> others;

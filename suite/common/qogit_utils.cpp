@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <git2.h>
 #include <wx/dir.h>
@@ -200,13 +201,49 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
     if( !QogitScanStatus( repo, spec, entries ) && !QogitLibraryStatus( repo, spec, entries ) )
         return result;
 
-    wxString     workdir = GetWorkingDirectory();
-    std::wstring wide = workdir.ToStdWstring();
-    size_t       wideBase = wide.size();
+    wxString workdir = GetWorkingDirectory();
 
-    for( const QOGIT_PATH_STATUS& entry : entries )
+    // The full paths are made on a few threads, then the map is filled in order: each key a
+    // copy of its path, which its entry takes over.
+    std::vector<wxString> paths( entries.size() );
+
+    auto makePaths = [&]( size_t aFirst, size_t aLast )
     {
-        unsigned flags = entry.flags;
+        std::wstring wide = workdir.ToStdWstring();
+        size_t       base = wide.size();
+
+        for( size_t i = aFirst; i < aLast; ++i )
+        {
+            const std::string& path = entries[i].path;
+
+            // Plain ASCII is widened as it is; anything else is read as UTF-8.
+            if( std::all_of( path.begin(), path.end(), []( char c ) { return ( c & 0x80 ) == 0; } ) )
+            {
+                wide.resize( base );
+                wide.insert( wide.end(), path.begin(), path.end() );
+                paths[i] = wxString( wide.data(), wide.size() );
+            }
+            else
+            {
+                paths[i] = workdir + wxString::FromUTF8( path );
+            }
+        }
+    };
+
+    size_t                   parts = std::clamp<size_t>( entries.size() / 1500, 1, 4 );
+    std::vector<std::thread> threads;
+
+    for( size_t part = 1; part < parts; ++part )
+        threads.emplace_back( makePaths, entries.size() * part / parts, entries.size() * ( part + 1 ) / parts );
+
+    makePaths( 0, entries.size() / parts );
+
+    for( std::thread& thread : threads )
+        thread.join();
+
+    for( size_t i = 0; i < entries.size(); ++i )
+    {
+        unsigned flags = entries[i].flags;
         int      state = GIT_FILE_STATE_CURRENT;
 
         if( flags & GIT_STATUS_CONFLICTED )
@@ -223,26 +260,11 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
                            | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
             state = GIT_FILE_STATE_MODIFIED;
 
-        // Plain ASCII is widened as it is; anything else is read as UTF-8.
-        const std::string& path = entry.path;
-        wxString           full;
-
-        if( std::all_of( path.begin(), path.end(), []( char c ) { return ( c & 0x80 ) == 0; } ) )
-        {
-            wide.resize( wideBase );
-            wide.insert( wide.end(), path.begin(), path.end() );
-            full = wxString( wide.data(), wide.size() );
-        }
-        else
-        {
-            full = workdir + wxString::FromUTF8( path );
-        }
-
         // Paths come sorted as the map sorts them, so each goes at the end; a repeated path
         // takes the later state.
-        auto it = result.emplace_hint( result.end(), std::piecewise_construct, std::forward_as_tuple( full ),
+        auto it = result.emplace_hint( result.end(), std::piecewise_construct, std::forward_as_tuple( paths[i] ),
                                        std::forward_as_tuple() );
-        it->second.filePath = std::move( full );
+        it->second.filePath.swap( paths[i] );
         it->second.status = state;
         it->second.gitStatus = flags;
     }

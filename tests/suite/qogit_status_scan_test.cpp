@@ -319,4 +319,24 @@ TEST_F( QogitStatusScanTest, ManyFoldersOnSeveralThreads )
     ASSERT_TRUE( QogitScanStatus( repo.Repo(), "", scanned ) );
     EXPECT_EQ( scanned.size(), library.size() );
     EXPECT_EQ( describe( statusMap( scanned ) ), describe( statusMap( library ) ) );
+
+    // The tree's map, its paths made on several threads.
+    git_repository* own = nullptr;
+    ASSERT_EQ( git_repository_open( &own, repo.PathUtf8().c_str() ), 0 );
+    QOGIT_COMMON                   common( own );
+    std::map<wxString, FileStatus> states = GIT_STATUS_HANDLER( &common ).GetFileStatus();
+    std::string                    workdir = git_repository_workdir( own );
+    std::map<std::string, unsigned> got;
+
+    for( const auto& [path, status] : states )
+    {
+        EXPECT_EQ( status.filePath, path );
+        got[path.utf8_string().substr( workdir.size() )] = status.gitStatus;
+    }
+
+    EXPECT_EQ( describe( got ), describe( statusMap( library ) ) );
+    EXPECT_EQ( states[wxString::FromUTF8( workdir + "d0/f0.txt" )].status, GIT_FILE_STATE_MODIFIED );
+    EXPECT_EQ( states[wxString::FromUTF8( workdir + "d0/f1.txt" )].status, GIT_FILE_STATE_CURRENT );
+    EXPECT_EQ( states[wxString::FromUTF8( workdir + "d9/new.txt" )].status, GIT_FILE_STATE_UNTRACKED );
+    EXPECT_EQ( states[wxString::FromUTF8( workdir + "d7/f350.txt" )].status, GIT_FILE_STATE_DELETED );
 }

@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 
 #include <dirent.h>
+#include <sys/mman.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -70,7 +73,7 @@ constexpr uint32_t SCAN_MODE_LINK = 0120000;
 /// One tracked file below the prefix with the stat data the index keeps of it.
 struct SCAN_TRACKED
 {
-    std::string path;
+    std::string_view path; ///< NUL-terminated: in the index file or in SCAN_STATE::expanded
     size_t      nameStart = 0;
     uint32_t    mode = 0;
     uint32_t    size = 0;
@@ -87,7 +90,7 @@ struct SCAN_TRACKED
     bool        readContent = false;
     bool        seen = false;
 
-    const char* name() const { return path.c_str() + nameStart; }
+    const char* name() const { return path.data() + nameStart; }
 };
 
 /// A folder holding tracked files, somewhere below it or directly.
@@ -101,11 +104,26 @@ struct SCAN_FOLDER
     std::vector<std::pair<std::string, unsigned char>> untracked;
 };
 
+/// A file mapped for reading, unmapped at the end.
+struct SCAN_MAPPING
+{
+    void*  data = MAP_FAILED;
+    size_t size = 0;
+
+    ~SCAN_MAPPING()
+    {
+        if( data != MAP_FAILED )
+            munmap( data, size );
+    }
+};
+
+
 /// What the threads share: the index's copy, the folders, the verdict.
 struct SCAN_STATE
 {
     std::string               workdir;
     std::vector<SCAN_TRACKED> tracked;
+    std::deque<std::string>   expanded; ///< paths of a version 4 index, written out
     std::vector<SCAN_FOLDER>  folders;
     int32_t                   indexMtimeS = 0;
     uint32_t                  indexMtimeNs = 0;
@@ -395,7 +413,10 @@ using SCAN_CACHED_TREES = std::unordered_map<std::string, git_oid>;
 /// The index's tracked files of the folder aPath and below: a range of the sorted list.
 std::pair<size_t, size_t> scanRangeBelow( const SCAN_STATE& aState, const std::string& aPath )
 {
-    auto byPath = []( const SCAN_TRACKED& aFile, const std::string& aText ) { return aFile.path < aText; };
+    auto byPath = []( const SCAN_TRACKED& aFile, const std::string& aText )
+    {
+        return aFile.path < std::string_view( aText );
+    };
     auto first = std::lower_bound( aState.tracked.begin(), aState.tracked.end(), aPath, byPath );
     auto last = first;
 
@@ -423,7 +444,10 @@ bool scanStagedTree( git_repository* aRepo, git_tree* aTree, const std::string& 
         return true;
     }
 
-    auto byPath = []( const SCAN_TRACKED& aFile, const std::string& aText ) { return aFile.path < aText; };
+    auto byPath = []( const SCAN_TRACKED& aFile, const std::string& aText )
+    {
+        return aFile.path < std::string_view( aText );
+    };
 
     for( size_t i = 0, count = git_tree_entrycount( aTree ); i < count; ++i )
     {
@@ -452,7 +476,7 @@ bool scanStagedTree( git_repository* aRepo, git_tree* aTree, const std::string& 
 
         auto it = std::lower_bound( aState.tracked.begin(), aState.tracked.end(), path, byPath );
 
-        if( it == aState.tracked.end() || it->path != path )
+        if( it == aState.tracked.end() || it->path != std::string_view( path ) )
         {
             aHeadOnly.push_back( { path, GIT_STATUS_INDEX_DELETED } );
             continue;
@@ -600,8 +624,10 @@ bool scanFiltersMayApply( git_repository* aRepo, git_config* aConfig, const std:
 bool scanContentUnchanged( git_repository* aRepo, const std::string& aWorkdir, const SCAN_TRACKED& aFile,
                            bool aFiltered, bool& aUnchanged )
 {
-    std::string full = aWorkdir + aFile.path;
+    std::string full = aWorkdir;
     git_oid     oid;
+
+    full.append( aFile.path );
 
     if( aFile.mode == SCAN_MODE_LINK )
     {
@@ -619,7 +645,7 @@ bool scanContentUnchanged( git_repository* aRepo, const std::string& aWorkdir, c
         if( git_odb_hashfile( &oid, full.c_str(), GIT_OBJECT_BLOB ) != 0 )
             return false;
     }
-    else if( git_repository_hashfile( &oid, aRepo, full.c_str(), GIT_OBJECT_BLOB, aFile.path.c_str() ) != 0 )
+    else if( git_repository_hashfile( &oid, aRepo, full.c_str(), GIT_OBJECT_BLOB, aFile.path.data() ) != 0 )
     {
         return false;
     }
@@ -708,18 +734,18 @@ size_t scanFolderIndex( SCAN_STATE& aState, std::unordered_map<std::string, size
 /// Reads the index file aData (versions 2 to 4): its entries below aPrefix with the folders that
 /// hold them, and its tree cache. False on anything libgit2 must handle: conflicts, special
 /// flags, submodules, extensions that change the meaning of the entries, a malformed file.
-bool scanReadIndex( const std::string& aData, const std::string& aPrefix, SCAN_STATE& aState,
+bool scanReadIndex( const unsigned char* aData, size_t aSize, const std::string& aPrefix, SCAN_STATE& aState,
                     SCAN_CACHED_TREES& aTrees )
 {
-    const unsigned char* data = reinterpret_cast<const unsigned char*>( aData.data() );
+    const unsigned char* data = aData;
     constexpr size_t     trailer = GIT_OID_RAWSZ;
 
-    if( aData.size() < 12 + trailer || std::memcmp( data, "DIRC", 4 ) != 0 )
+    if( aSize < 12 + trailer || std::memcmp( data, "DIRC", 4 ) != 0 )
         return false;
 
     uint32_t version = scanBe32( data + 4 );
     uint32_t count = scanBe32( data + 8 );
-    size_t   end = aData.size() - trailer;
+    size_t   end = aSize - trailer;
     size_t   pos = 12;
 
     if( version < 2 || version > 4 )
@@ -790,23 +816,36 @@ bool scanReadIndex( const std::string& aData, const std::string& aPrefix, SCAN_S
         if( !nul )
             return false;
 
-        path.append( data + nameStart, nul );
+        std::string_view view;
+
+        if( version == 4 )
+        {
+            path.append( data + nameStart, nul );
+            view = path;
+        }
+        else
+        {
+            view = std::string_view( reinterpret_cast<const char*>( data + nameStart ), nul - data - nameStart );
+        }
 
         size_t next = version == 4 ? static_cast<size_t>( nul + 1 - data ) : pos + ( ( head + ( nul - data - nameStart ) + 8 ) & ~size_t( 7 ) );
 
         uint32_t mode = scanBe32( entry + 24 );
-        size_t   lastSlash = path.rfind( '/' );
+        size_t   lastSlash = view.rfind( '/' );
 
-        if( path.compare( lastSlash == std::string::npos ? 0 : lastSlash + 1, std::string::npos, ".gitattributes" ) == 0 )
+        if( view.substr( lastSlash == std::string::npos ? 0 : lastSlash + 1 ) == ".gitattributes" )
             aState.attributeFiles = true;
 
         if( mode != SCAN_MODE_FILE && mode != SCAN_MODE_EXEC && mode != SCAN_MODE_LINK )
             return false;
 
-        if( path.compare( 0, aPrefix.size(), aPrefix ) == 0 )
+        if( view.substr( 0, aPrefix.size() ) == aPrefix )
         {
+            if( version == 4 )
+                view = aState.expanded.emplace_back( path );
+
             SCAN_TRACKED file;
-            file.path = path;
+            file.path = view;
             file.ctimeS = static_cast<int32_t>( scanBe32( entry ) );
             file.ctimeNs = scanBe32( entry + 4 );
             file.mtimeS = static_cast<int32_t>( scanBe32( entry + 8 ) );
@@ -818,13 +857,12 @@ bool scanReadIndex( const std::string& aData, const std::string& aPrefix, SCAN_S
             file.size = scanBe32( entry + 36 );
             git_oid_fromraw( &file.oid, entry + 40 );
 
-            size_t slash = path.rfind( '/' );
-            file.nameStart = slash == std::string::npos ? 0 : slash + 1;
+            file.nameStart = lastSlash == std::string::npos ? 0 : lastSlash + 1;
 
             // Files come sorted, so neighbours mostly share their folder.
-            if( lastFolder.size() != file.nameStart || path.compare( 0, file.nameStart, lastFolder ) != 0 )
+            if( view.substr( 0, file.nameStart ) != lastFolder )
             {
-                lastFolder = path.substr( 0, file.nameStart );
+                lastFolder = view.substr( 0, file.nameStart );
                 lastFolderIndex = scanFolderIndex( aState, folderOf, aPrefix, lastFolder );
             }
 
@@ -895,24 +933,18 @@ bool QogitScanStatus( git_repository* aRepo, const std::string& aPrefix, std::ve
         return false;
     }
 
-    // The index file as one read: git replaces it as a whole, never in place.
-    std::string indexPath = std::string( git_repository_path( aRepo ) ) + "index";
-    int         fd = open( indexPath.c_str(), O_RDONLY | O_CLOEXEC );
-    struct stat indexInfo;
-    std::string indexData;
-    bool        readWhole = false;
+    // The index file, mapped: git replaces it as a whole, never in place.
+    std::string  indexPath = std::string( git_repository_path( aRepo ) ) + "index";
+    int          fd = open( indexPath.c_str(), O_RDONLY | O_CLOEXEC );
+    struct stat  indexInfo;
+    SCAN_MAPPING index;
 
     if( fd >= 0 )
     {
         if( fstat( fd, &indexInfo ) == 0 && indexInfo.st_size > 0 )
         {
-            indexData.resize( static_cast<size_t>( indexInfo.st_size ) );
-            size_t done = 0;
-
-            for( ssize_t got = 1; got > 0 && done < indexData.size(); done += got > 0 ? got : 0 )
-                got = read( fd, indexData.data() + done, indexData.size() - done );
-
-            readWhole = done == indexData.size();
+            index.size = static_cast<size_t>( indexInfo.st_size );
+            index.data = mmap( nullptr, index.size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0 );
         }
 
         close( fd );
@@ -924,7 +956,8 @@ bool QogitScanStatus( git_repository* aRepo, const std::string& aPrefix, std::ve
     state.workdir = workdir;
     state.useCtime = useCtime;
 
-    if( !readWhole || !scanReadIndex( indexData, aPrefix, state, trees ) )
+    if( index.data == MAP_FAILED
+        || !scanReadIndex( static_cast<const unsigned char*>( index.data ), index.size, aPrefix, state, trees ) )
     {
         git_config_free( config );
         git_error_clear();
@@ -1008,13 +1041,13 @@ bool QogitScanStatus( git_repository* aRepo, const std::string& aPrefix, std::ve
 
     for( SCAN_TRACKED& file : state.tracked )
     {
-        while( j < others.size() && others[j].path < file.path )
+        while( j < others.size() && std::string_view( others[j].path ) < file.path )
         {
             add( std::move( others[j].path ), others[j].flags );
             ++j;
         }
 
-        add( std::move( file.path ), file.flags | file.indexFlags );
+        add( std::string( file.path ), file.flags | file.indexFlags );
     }
 
     for( ; j < others.size(); ++j )

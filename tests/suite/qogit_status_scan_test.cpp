@@ -142,6 +142,19 @@ TEST_F( QogitStatusScanTest, GivesLibgit2sAnswer )
           },
           true },
         { "rewritten, same text", []( TEST_REPO& r ) { r.Write( "top.txt", "top\n" ); }, true },
+        { "index of version 4, paths shortened",
+          []( TEST_REPO& r )
+          {
+              git_index* index = nullptr;
+              ASSERT_EQ( git_repository_index( &index, r.Repo() ), 0 );
+              ASSERT_EQ( git_index_set_version( index, 4 ), 0 );
+              ASSERT_EQ( git_index_write( index ), 0 );
+              git_index_free( index );
+              ASSERT_EQ( r.Read( ".git/index" ).substr( 0, 8 ), std::string( "DIRC\0\0\0\4", 8 ) );
+              r.Write( "sub/deep/d.txt", "d changed\n" );
+              r.Write( "sub/deep/e.txt", "e\n" );
+          },
+          true },
         { "staged", []( TEST_REPO& r ) { r.Write( "sub/b.txt", "b2\n" ); r.StageFile( "sub/b.txt" ); }, true },
         { "staged and modified",
           []( TEST_REPO& r )

@@ -1,8 +1,10 @@
 #include "tree_folder_listing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -91,4 +93,32 @@ std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir )
 
     entries.resize( count );
     return entries;
+}
+
+
+std::vector<std::vector<TREE_FOLDER_ENTRY>> ListTreeFolders( const std::vector<wxString>& aDirs )
+{
+    std::vector<std::vector<TREE_FOLDER_ENTRY>> listings( aDirs.size() );
+    std::atomic<size_t>                         next{ 0 };
+
+    auto work = [&]()
+    {
+        for( size_t i = next++; i < aDirs.size(); i = next++ )
+            listings[i] = ListTreeFolder( aDirs[i] );
+    };
+
+    // A thread is worth its start for a few folders; the machine's other work keeps some cores.
+    unsigned                 cores = std::max( 1u, std::thread::hardware_concurrency() );
+    size_t                   helpers = std::min<size_t>( { cores / 2, 4, aDirs.size() / 4 } );
+    std::vector<std::thread> threads;
+
+    for( size_t i = 0; i < helpers; ++i )
+        threads.emplace_back( work );
+
+    work();
+
+    for( std::thread& thread : threads )
+        thread.join();
+
+    return listings;
 }

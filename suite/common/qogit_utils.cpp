@@ -203,70 +203,85 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
 
     wxString workdir = GetWorkingDirectory();
 
-    // The full paths are made on a few threads, then the map is filled in order: each key a
-    // copy of its path, which its entry takes over.
-    std::vector<wxString> paths( entries.size() );
+    // Parts of the map are made on a few threads, then their nodes are moved into one map in
+    // order: neither the paths nor the nodes are copied again.
+    size_t                                      parts = std::clamp<size_t>( entries.size() / 1500, 1, 4 );
+    std::vector<std::map<wxString, FileStatus>> partMaps( parts );
 
-    auto makePaths = [&]( size_t aFirst, size_t aLast )
+    auto makePart = [&]( size_t aPart )
     {
-        std::wstring wide = workdir.ToStdWstring();
-        size_t       base = wide.size();
+        std::map<wxString, FileStatus>& part = partMaps[aPart];
+        std::wstring                    wide = workdir.ToStdWstring();
+        size_t                          base = wide.size();
+        size_t                          last = entries.size() * ( aPart + 1 ) / parts;
 
-        for( size_t i = aFirst; i < aLast; ++i )
+        for( size_t i = entries.size() * aPart / parts; i < last; ++i )
         {
             const std::string& path = entries[i].path;
+            unsigned           flags = entries[i].flags;
+            int                state = GIT_FILE_STATE_CURRENT;
+
+            if( flags & GIT_STATUS_CONFLICTED )
+                state = GIT_FILE_STATE_CONFLICT;
+            else if( flags & GIT_STATUS_IGNORED )
+                state = GIT_FILE_STATE_IGNORED;
+            else if( flags & GIT_STATUS_WT_NEW )
+                state = GIT_FILE_STATE_UNTRACKED;
+            else if( flags & ( GIT_STATUS_INDEX_DELETED | GIT_STATUS_WT_DELETED ) )
+                state = GIT_FILE_STATE_DELETED;
+            else if( flags & GIT_STATUS_INDEX_NEW )
+                state = GIT_FILE_STATE_ADDED;
+            else if( flags & ( GIT_STATUS_INDEX_MODIFIED | GIT_STATUS_WT_MODIFIED | GIT_STATUS_INDEX_RENAMED
+                               | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
+                state = GIT_FILE_STATE_MODIFIED;
 
             // Plain ASCII is widened as it is; anything else is read as UTF-8.
+            wxString full;
+
             if( std::all_of( path.begin(), path.end(), []( char c ) { return ( c & 0x80 ) == 0; } ) )
             {
                 wide.resize( base );
                 wide.insert( wide.end(), path.begin(), path.end() );
-                paths[i] = wxString( wide.data(), wide.size() );
+                full.assign( wide.data(), wide.size() );
             }
             else
             {
-                paths[i] = workdir + wxString::FromUTF8( path );
+                full = workdir + wxString::FromUTF8( path );
             }
+
+            // Paths come sorted as the map sorts them, so each goes at the end; a repeated path
+            // takes the later state.
+            auto it = part.emplace_hint( part.end(), std::piecewise_construct, std::forward_as_tuple( full ),
+                                         std::forward_as_tuple() );
+            it->second.filePath.swap( full );
+            it->second.status = state;
+            it->second.gitStatus = flags;
         }
     };
 
-    size_t                   parts = std::clamp<size_t>( entries.size() / 1500, 1, 4 );
     std::vector<std::thread> threads;
 
     for( size_t part = 1; part < parts; ++part )
-        threads.emplace_back( makePaths, entries.size() * part / parts, entries.size() * ( part + 1 ) / parts );
+        threads.emplace_back( makePart, part );
 
-    makePaths( 0, entries.size() / parts );
+    makePart( 0 );
 
     for( std::thread& thread : threads )
         thread.join();
 
-    for( size_t i = 0; i < entries.size(); ++i )
+    result.swap( partMaps[0] );
+
+    for( size_t part = 1; part < parts; ++part )
     {
-        unsigned flags = entries[i].flags;
-        int      state = GIT_FILE_STATE_CURRENT;
+        while( !partMaps[part].empty() )
+        {
+            auto node = partMaps[part].extract( partMaps[part].begin() );
+            auto it = result.insert( result.end(), std::move( node ) );
 
-        if( flags & GIT_STATUS_CONFLICTED )
-            state = GIT_FILE_STATE_CONFLICT;
-        else if( flags & GIT_STATUS_IGNORED )
-            state = GIT_FILE_STATE_IGNORED;
-        else if( flags & GIT_STATUS_WT_NEW )
-            state = GIT_FILE_STATE_UNTRACKED;
-        else if( flags & ( GIT_STATUS_INDEX_DELETED | GIT_STATUS_WT_DELETED ) )
-            state = GIT_FILE_STATE_DELETED;
-        else if( flags & GIT_STATUS_INDEX_NEW )
-            state = GIT_FILE_STATE_ADDED;
-        else if( flags & ( GIT_STATUS_INDEX_MODIFIED | GIT_STATUS_WT_MODIFIED | GIT_STATUS_INDEX_RENAMED
-                           | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
-            state = GIT_FILE_STATE_MODIFIED;
-
-        // Paths come sorted as the map sorts them, so each goes at the end; a repeated path
-        // takes the later state.
-        auto it = result.emplace_hint( result.end(), std::piecewise_construct, std::forward_as_tuple( paths[i] ),
-                                       std::forward_as_tuple() );
-        it->second.filePath.swap( paths[i] );
-        it->second.status = state;
-        it->second.gitStatus = flags;
+            // A path already there (the node was kept) takes the later state.
+            if( node )
+                it->second = node.mapped();
+        }
     }
 
     return result;

@@ -90,4 +90,41 @@ TEST( TreeFolderListingTest, EveryEntryWithItsKind )
     EXPECT_EQ( ListTreeFolder( dir.Path() + wxS( "/" ) ).size(), listed.size() );
     EXPECT_TRUE( ListTreeFolder( dir.File( "absent" ) ).empty() );
 }
+
+
+TEST( TreeFolderListingTest, SeveralFoldersInTheirOrder )
+{
+    TEMP_DIR              dir;
+    std::vector<wxString> folders;
+
+    // Enough folders to be read on several threads; one missing among them.
+    for( int i = 0; i < 40; ++i )
+    {
+        wxString folder = dir.File( wxString::Format( "f%d", i ) );
+        folders.push_back( folder );
+
+        if( i == 17 )
+            continue;
+
+        ASSERT_TRUE( wxFileName::Mkdir( folder ) );
+
+        for( int j = 0; j <= i % 5; ++j )
+            ASSERT_TRUE( WriteTextFile( folder + wxString::Format( "/n%d.txt", j ), "x" ) );
+    }
+
+    std::vector<std::vector<TREE_FOLDER_ENTRY>> listings = ListTreeFolders( folders );
+    ASSERT_EQ( listings.size(), folders.size() );
+
+    for( size_t i = 0; i < folders.size(); ++i )
+    {
+        std::vector<TREE_FOLDER_ENTRY> alone = ListTreeFolder( folders[i] );
+        ASSERT_EQ( listings[i].size(), i == 17 ? 0u : i % 5 + 1 ) << i;
+        ASSERT_EQ( listings[i].size(), alone.size() );
+
+        for( size_t j = 0; j < alone.size(); ++j )
+            EXPECT_EQ( listings[i][j].m_path, alone[j].m_path );
+    }
+
+    EXPECT_TRUE( ListTreeFolders( {} ).empty() );
+}
 } // namespace

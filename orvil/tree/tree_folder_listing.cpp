@@ -112,6 +112,12 @@ std::vector<std::vector<TREE_FOLDER_ENTRY>> ListTreeFolders( const std::vector<w
     size_t                   helpers = std::min<size_t>( { cores / 2, 4, aDirs.size() / 4 } );
     std::vector<std::thread> threads;
 
+    // The file-name conversion is used once here first, so that no helper sets it up.
+    if( helpers > 0 )
+    {
+        wxCharBuffer warm = aDirs.front().fn_str();
+    }
+
     for( size_t i = 0; i < helpers; ++i )
         threads.emplace_back( work );
 

@@ -41,24 +41,37 @@ int run( const std::string& aCommand )
 }
 
 
-/// The tree's listing: every entry below aDir with its kind, as the pane reads each folder.
+/// The tree's listing: every entry below aDir with its kind, read as the pane reads the folders
+/// of an opened folder: the folders of one level together.
 void listFolder( const wxString& aDir, std::vector<std::pair<wxString, TREE_FILE_TYPE>>& aOut )
 {
-    for( TREE_FOLDER_ENTRY& entry : ListTreeFolder( aDir ) )
-    {
-        if( QOPLATFORM::IO::IsDotFile( entry.m_path ) )
-            continue;
+    std::vector<wxString> level = { aDir };
 
-        if( entry.m_isDir )
+    while( !level.empty() )
+    {
+        std::vector<wxString> next;
+
+        for( std::vector<TREE_FOLDER_ENTRY>& listing : ListTreeFolders( level ) )
         {
-            aOut.emplace_back( entry.m_path, TREE_FILE_TYPE::DIRECTORY );
-            listFolder( entry.m_path, aOut );
+            for( TREE_FOLDER_ENTRY& entry : listing )
+            {
+                if( QOPLATFORM::IO::IsDotFile( entry.m_path ) )
+                    continue;
+
+                if( entry.m_isDir )
+                {
+                    aOut.emplace_back( entry.m_path, TREE_FILE_TYPE::DIRECTORY );
+                    next.push_back( entry.m_path );
+                }
+                else
+                {
+                    TREE_FILE_TYPE type = TreeFileTypeOf( entry.m_path );
+                    aOut.emplace_back( std::move( entry.m_path ), type );
+                }
+            }
         }
-        else
-        {
-            TREE_FILE_TYPE type = TreeFileTypeOf( entry.m_path );
-            aOut.emplace_back( std::move( entry.m_path ), type );
-        }
+
+        level.swap( next );
     }
 }
 } // namespace
@@ -88,8 +101,10 @@ int main( int argc, char** argv )
 
     std::ofstream( root + "/p.orvil_pro" ) << "{}\n";
 
-    run( "git -C " + root + " init -q && git -C " + root + " add -A && git -C " + root
-         + " -c user.name=bench -c user.email=bench@example.invalid commit -q -m files" );
+    // No automatic garbage collection: it would pack the objects in the background while the
+    // timings run.
+    run( "git -C " + root + " init -q && git -C " + root + " config gc.auto 0 && git -C " + root + " add -A && git -C "
+         + root + " -c user.name=bench -c user.email=bench@example.invalid commit -q -m files" );
 
     // Some changes, so that both sides have something to report.
     for( int i = 0; i < files; i += 200 )

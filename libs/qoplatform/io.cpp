@@ -42,8 +42,9 @@ namespace IO
 {
 bool IsDotFile( const wxString& aPath )
 {
-    wxString name = aPath.AfterLast( '/' );
-    return name.StartsWith( wxS( "." ) );
+    size_t slash = aPath.rfind( '/' );
+    size_t start = slash == wxString::npos ? 0 : slash + 1;
+    return start < aPath.length() && aPath[start] == '.';
 }
 
 

@@ -418,8 +418,10 @@ void PROJECT_TREE_PANE::onItemExpanded( wxTreeEvent& aEvent )
     if( !expanded || expanded->GetType() != TREE_FILE_TYPE::DIRECTORY )
         return;
 
-    bool              opened = false;
-    wxTreeItemIdValue cookie;
+    bool                      opened = false;
+    wxTreeItemIdValue         cookie;
+    std::vector<wxTreeItemId> folders;
+    std::vector<wxString>     paths;
 
     for( wxTreeItemId child = m_TreeProject->GetFirstChild( aEvent.GetItem(), cookie ); child.IsOk();
          child = m_TreeProject->GetNextChild( aEvent.GetItem(), cookie ) )
@@ -429,20 +431,29 @@ void PROJECT_TREE_PANE::onItemExpanded( wxTreeEvent& aEvent )
         if( !data || data->GetType() != TREE_FILE_TYPE::DIRECTORY || data->AreChildrenLoaded() )
             continue;
 
-        wxDir dir( data->GetFileName() );
+        folders.push_back( child );
+        paths.push_back( data->GetFileName() );
+    }
+
+    // The folders one level ahead are read together, then filled in one by one.
+    std::vector<std::vector<TREE_FOLDER_ENTRY>> listings = ListTreeFolders( paths );
+
+    for( size_t i = 0; i < folders.size(); ++i )
+    {
+        wxDir dir( paths[i] );
 
         if( dir.IsOpened() )
         {
             std::vector<wxString> names = projectNamesInDir( dir );
 
-            for( const wxString& entry : entriesOf( dir ) )
-                addItemToProjectTree( entry, child, &names, false );
+            for( const TREE_FOLDER_ENTRY& entry : listings[i] )
+                addItemToProjectTree( entry.m_path, folders[i], &names, false );
 
-            data->SetChildrenLoaded( true );
+            itemDataOf( folders[i] )->SetChildrenLoaded( true );
             opened = true;
         }
 
-        m_TreeProject->SortChildren( child );
+        m_TreeProject->SortChildren( folders[i] );
     }
 
     if( opened )

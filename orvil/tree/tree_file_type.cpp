@@ -3,6 +3,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include <cwctype>
 #include <vector>
 
 #include <wx/regex.h>
@@ -79,22 +83,34 @@ bool isGerberExtension( const wxString& aExt, const wxRegEx& aPattern )
 
 namespace
 {
-/// Each kind's "." + lower-case extension, made once (the Gerber pattern is left empty).
-const std::vector<std::pair<TREE_FILE_TYPE, wxString>>& lowerExtensionTable()
+const wxRegEx& gerberPattern()
 {
-    static const std::vector<std::pair<TREE_FILE_TYPE, wxString>> table = []()
+    static const wxRegEx gerber( wxS( "^(" ) + TreeFileTypeExtension( TREE_FILE_TYPE::GERBER ) + wxS( ")$" ),
+                                 wxRE_EXTENDED | wxRE_ICASE );
+    return gerber;
+}
+
+
+/// Each lower-case extension with the first kind that has it; an extension the Gerber pattern
+/// also matches goes to whichever of the two comes first.
+const std::unordered_map<std::string, TREE_FILE_TYPE>& extensionKinds()
+{
+    static const std::unordered_map<std::string, TREE_FILE_TYPE> table = []()
     {
-        std::vector<std::pair<TREE_FILE_TYPE, wxString>> kinds;
+        std::unordered_map<std::string, TREE_FILE_TYPE> kinds;
 
         for( int kind = 1; kind <= static_cast<int>( TREE_FILE_TYPE::MULTI_BOARD_SCHEMATIC ); ++kind )
         {
             TREE_FILE_TYPE type = static_cast<TREE_FILE_TYPE>( kind );
-            wxString       ext = TreeFileTypeExtension( type );
+            wxString       ext = TreeFileTypeExtension( type ).Lower();
 
-            if( type == TREE_FILE_TYPE::GERBER )
-                kinds.emplace_back( type, wxString() );
-            else if( !ext.IsEmpty() )
-                kinds.emplace_back( type, wxS( "." ) + ext.Lower() );
+            if( type == TREE_FILE_TYPE::GERBER || ext.IsEmpty() )
+                continue;
+
+            if( type > TREE_FILE_TYPE::GERBER && gerberPattern().Matches( ext ) )
+                type = TREE_FILE_TYPE::GERBER;
+
+            kinds.emplace( ext.utf8_string(), type );
         }
 
         return kinds;
@@ -107,35 +123,37 @@ const std::vector<std::pair<TREE_FILE_TYPE, wxString>>& lowerExtensionTable()
 
 TREE_FILE_TYPE TreeFileTypeOf( const wxString& aPath )
 {
-    // The extensions are plain text but for the Gerber pattern, which holds no dot: comparing the
-    // path's end, and matching its last extension against that pattern, equals matching
-    // "^.*\\.<extension>$" without regard to case against the whole path.
-    static const wxRegEx gerber( wxS( "^(" ) + TreeFileTypeExtension( TREE_FILE_TYPE::GERBER ) + wxS( ")$" ),
-                                 wxRE_EXTENDED | wxRE_ICASE );
-
+    // No extension holds a dot, so the text after the path's last dot decides: the kind whose
+    // extension it is, letter case ignored, else the Gerber pattern's match.
     size_t dot = aPath.rfind( '.' );
 
     if( dot == wxString::npos )
         return TREE_FILE_TYPE::OTHER;
 
-    // Every extension is shorter than this; only the path's end is compared.
-    constexpr size_t tailLength = 40;
-    size_t           from = aPath.length() > tailLength ? aPath.length() - tailLength : 0;
-    wxString         lower = aPath.Mid( from ).Lower();
+    constexpr size_t longest = 24;
+    size_t           length = aPath.length() - dot - 1;
+    char             lower[longest + 1];
+    bool             plain = length <= longest;
 
-    for( const auto& [type, ext] : lowerExtensionTable() )
+    for( size_t i = 0; plain && i < length; ++i )
     {
-        if( type == TREE_FILE_TYPE::GERBER )
-        {
-            if( isGerberExtension( aPath.Mid( dot + 1 ).Lower(), gerber ) )
-                return type;
+        wint_t c = towlower( static_cast<wint_t>( aPath[dot + 1 + i].GetValue() ) );
 
-            continue;
-        }
-
-        if( lower.EndsWith( ext ) )
-            return type;
+        plain = c < 0x80;
+        lower[i] = static_cast<char>( c );
     }
+
+    if( plain )
+    {
+        const auto& kinds = extensionKinds();
+        auto        it = kinds.find( std::string( lower, length ) );
+
+        if( it != kinds.end() )
+            return it->second;
+    }
+
+    if( isGerberExtension( aPath.Mid( dot + 1 ).Lower(), gerberPattern() ) )
+        return TREE_FILE_TYPE::GERBER;
 
     return TREE_FILE_TYPE::OTHER;
 }

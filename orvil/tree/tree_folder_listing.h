@@ -17,4 +17,7 @@ struct TREE_FOLDER_ENTRY
 /// where the file system gives it, so most entries need no status call of their own.
 std::vector<TREE_FOLDER_ENTRY> ListTreeFolder( const wxString& aDir );
 
+/// ListTreeFolder of each of aDirs, in their order; many folders are read on a few threads.
+std::vector<std::vector<TREE_FOLDER_ENTRY>> ListTreeFolders( const std::vector<wxString>& aDirs );
+
 #endif

@@ -1,14 +1,17 @@
 #include <qogit_utils.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include <git2.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <qogit_common.h>
+#include <qogit_status_scan.h>
 
 
 git_repository* QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( const char* aPath )
@@ -192,63 +195,95 @@ std::map<wxString, FileStatus> GIT_STATUS_HANDLER::GetFileStatus( const wxString
     if( !repo || git_repository_is_bare( repo ) )
         return result;
 
-    git_status_options options = GIT_STATUS_OPTIONS_INIT;
-    options.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
-    options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS
-                    | GIT_STATUS_OPT_INCLUDE_UNMODIFIED | GIT_STATUS_OPT_INCLUDE_IGNORED
-                    | GIT_STATUS_OPT_EXCLUDE_SUBMODULES;
+    std::string                    spec = aPathspec.utf8_string();
+    std::vector<QOGIT_PATH_STATUS> entries;
 
-    std::string spec = aPathspec.utf8_string();
-    char*       specs[] = { spec.data() };
-
-    if( !spec.empty() )
-    {
-        options.pathspec.strings = specs;
-        options.pathspec.count = 1;
-    }
-
-    git_status_list* list = nullptr;
-
-    if( git_status_list_new( &list, repo, &options ) != 0 )
+    if( !QogitScanStatus( repo, spec, entries ) && !QogitLibraryStatus( repo, spec, entries ) )
         return result;
 
     wxString workdir = GetWorkingDirectory();
-    size_t   count = git_status_list_entrycount( list );
 
-    for( size_t i = 0; i < count; ++i )
+    // Parts of the map are made on a few threads, then their nodes are moved into one map in
+    // order: neither the paths nor the nodes are copied again.
+    size_t                                      parts = std::clamp<size_t>( entries.size() / 1500, 1, 4 );
+    std::vector<std::map<wxString, FileStatus>> partMaps( parts );
+
+    auto makePart = [&]( size_t aPart )
     {
-        const git_status_entry* entry = git_status_byindex( list, i );
-        const git_diff_delta*   delta = entry->index_to_workdir ? entry->index_to_workdir : entry->head_to_index;
+        std::map<wxString, FileStatus>& part = partMaps[aPart];
+        std::wstring                    wide = workdir.ToStdWstring();
+        size_t                          base = wide.size();
+        size_t                          last = entries.size() * ( aPart + 1 ) / parts;
 
-        if( !delta )
-            continue;
+        for( size_t i = entries.size() * aPart / parts; i < last; ++i )
+        {
+            const std::string& path = entries[i].path;
+            unsigned           flags = entries[i].flags;
+            int                state = GIT_FILE_STATE_CURRENT;
 
-        const char* path = delta->new_file.path ? delta->new_file.path : delta->old_file.path;
-        unsigned    flags = entry->status;
-        int         state = GIT_FILE_STATE_CURRENT;
+            if( flags & GIT_STATUS_CONFLICTED )
+                state = GIT_FILE_STATE_CONFLICT;
+            else if( flags & GIT_STATUS_IGNORED )
+                state = GIT_FILE_STATE_IGNORED;
+            else if( flags & GIT_STATUS_WT_NEW )
+                state = GIT_FILE_STATE_UNTRACKED;
+            else if( flags & ( GIT_STATUS_INDEX_DELETED | GIT_STATUS_WT_DELETED ) )
+                state = GIT_FILE_STATE_DELETED;
+            else if( flags & GIT_STATUS_INDEX_NEW )
+                state = GIT_FILE_STATE_ADDED;
+            else if( flags & ( GIT_STATUS_INDEX_MODIFIED | GIT_STATUS_WT_MODIFIED | GIT_STATUS_INDEX_RENAMED
+                               | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
+                state = GIT_FILE_STATE_MODIFIED;
 
-        if( flags & GIT_STATUS_CONFLICTED )
-            state = GIT_FILE_STATE_CONFLICT;
-        else if( flags & GIT_STATUS_IGNORED )
-            state = GIT_FILE_STATE_IGNORED;
-        else if( flags & GIT_STATUS_WT_NEW )
-            state = GIT_FILE_STATE_UNTRACKED;
-        else if( flags & ( GIT_STATUS_INDEX_DELETED | GIT_STATUS_WT_DELETED ) )
-            state = GIT_FILE_STATE_DELETED;
-        else if( flags & GIT_STATUS_INDEX_NEW )
-            state = GIT_FILE_STATE_ADDED;
-        else if( flags & ( GIT_STATUS_INDEX_MODIFIED | GIT_STATUS_WT_MODIFIED | GIT_STATUS_INDEX_RENAMED
-                           | GIT_STATUS_WT_RENAMED | GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) )
-            state = GIT_FILE_STATE_MODIFIED;
+            // Plain ASCII is widened as it is; anything else is read as UTF-8.
+            wxString full;
 
-        FileStatus status;
-        status.filePath = workdir + wxString::FromUTF8( path );
-        status.status = state;
-        status.gitStatus = flags;
-        result[status.filePath] = status;
+            if( std::all_of( path.begin(), path.end(), []( char c ) { return ( c & 0x80 ) == 0; } ) )
+            {
+                wide.resize( base );
+                wide.insert( wide.end(), path.begin(), path.end() );
+                full.assign( wide.data(), wide.size() );
+            }
+            else
+            {
+                full = workdir + wxString::FromUTF8( path );
+            }
+
+            // Paths come sorted as the map sorts them, so each goes at the end; a repeated path
+            // takes the later state.
+            auto it = part.emplace_hint( part.end(), std::piecewise_construct, std::forward_as_tuple( full ),
+                                         std::forward_as_tuple() );
+            it->second.filePath.swap( full );
+            it->second.status = state;
+            it->second.gitStatus = flags;
+        }
+    };
+
+    std::vector<std::thread> threads;
+
+    for( size_t part = 1; part < parts; ++part )
+        threads.emplace_back( makePart, part );
+
+    makePart( 0 );
+
+    for( std::thread& thread : threads )
+        thread.join();
+
+    result.swap( partMaps[0] );
+
+    for( size_t part = 1; part < parts; ++part )
+    {
+        while( !partMaps[part].empty() )
+        {
+            auto node = partMaps[part].extract( partMaps[part].begin() );
+            auto it = result.insert( result.end(), std::move( node ) );
+
+            // A path already there (the node was kept) takes the later state.
+            if( node )
+                it->second = node.mapped();
+        }
     }
 
-    git_status_list_free( list );
     return result;
 }
 

@@ -1,6 +1,7 @@
 // Makes a git repository of 20,000 files, lists it as the project tree does with each file's git
 // state, and prints how long that takes against "git status --porcelain" on the same repository.
 // Usage: tree_git_status_bench [files]
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <cstdio>
@@ -116,54 +117,78 @@ int main( int argc, char** argv )
     // Warm both caches once.
     run( "git -C " + root + " status --porcelain > /dev/null" );
 
-    auto gitStart = CLOCK::now();
-    run( "git -C " + root + " status --porcelain > /dev/null" );
-    double gitTime = since( gitStart );
+    const wxString rootPath = wxString::FromUTF8( root );
 
-    auto                                          listStart = CLOCK::now();
     std::vector<std::pair<wxString, TREE_FILE_TYPE>> warm;
-    listFolder( wxString::FromUTF8( root ), warm );
-    std::printf( "listing alone (first pass): %.3f s\n", since( listStart ) );
+    listFolder( rootPath, warm );
 
-    // As in the pane: the listing on the window's thread, the status as a background task.
-    auto            treeStart = CLOCK::now();
-    git_repository* repo = QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( root.c_str() );
-    QOGIT_COMMON    common( repo );
-
-    auto statusTask = std::async( std::launch::async,
-                                  [&common]()
-                                  {
-                                      auto               start = CLOCK::now();
-                                      GIT_STATUS_HANDLER handler( &common );
-                                      auto               states = handler.GetFileStatus();
-                                      std::printf( "git status of the tree: %.3f s\n", since( start ) );
-                                      return states;
-                                  } );
-
-    std::vector<std::pair<wxString, TREE_FILE_TYPE>> listed;
-    listFolder( wxString::FromUTF8( root ), listed );
-    double listTime = since( treeStart );
-
-    std::map<wxString, FileStatus> states = statusTask.get();
-    std::map<wxString, int>        model;
-
-    for( const auto& [path, type] : listed )
+    // One tree run as in the pane: the listing on the window's thread, the status as a background
+    // task, then each listed entry takes its state.
+    auto treeRun = [&]( size_t& aEntries, int& aChanged )
     {
-        auto it = states.find( path );
-        model.emplace_hint( model.end(), path, it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT );
+        auto            treeStart = CLOCK::now();
+        git_repository* repo = QOGIT::PROJECT_GIT_UTILS::GetRepositoryForFile( root.c_str() );
+        QOGIT_COMMON    common( repo );
+
+        auto statusTask = std::async( std::launch::async,
+                                      [&common]()
+                                      {
+                                          GIT_STATUS_HANDLER handler( &common );
+                                          return handler.GetFileStatus();
+                                      } );
+
+        std::vector<std::pair<wxString, TREE_FILE_TYPE>> listed;
+        listFolder( rootPath, listed );
+
+        std::map<wxString, FileStatus> states = statusTask.get();
+        std::map<wxString, int>        model;
+
+        for( const auto& [path, type] : listed )
+        {
+            auto it = states.find( path );
+            model.emplace_hint( model.end(), path, it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT );
+        }
+
+        double time = since( treeStart );
+        aEntries = model.size();
+        aChanged = 0;
+
+        for( const auto& [path, state] : model )
+            aChanged += state != GIT_FILE_STATE_CURRENT ? 1 : 0;
+
+        return time;
+    };
+
+    // Both sides in turn, several times: a shared machine makes single runs vary by half.
+    const int           rounds = 9;
+    std::vector<double> gitTimes;
+    std::vector<double> treeTimes;
+    size_t              entries = 0;
+    int                 changed = 0;
+
+    for( int round = 0; round < rounds; ++round )
+    {
+        auto gitStart = CLOCK::now();
+        run( "git -C " + root + " status --porcelain > /dev/null" );
+        gitTimes.push_back( since( gitStart ) );
+
+        treeTimes.push_back( treeRun( entries, changed ) );
     }
 
-    std::printf( "listing in the tree run: %.3f s\n", listTime );
-    double treeTime = since( treeStart );
+    auto median = []( std::vector<double> aTimes )
+    {
+        std::sort( aTimes.begin(), aTimes.end() );
+        return aTimes[aTimes.size() / 2];
+    };
 
-    int changed = 0;
+    double gitTime = median( gitTimes );
+    double treeTime = median( treeTimes );
 
-    for( const auto& [path, state] : model )
-        changed += state != GIT_FILE_STATE_CURRENT ? 1 : 0;
-
-    std::printf( "listed %zu entries, %d not current\n", model.size(), changed );
-    std::printf( "git status --porcelain: %.3f s\n", gitTime );
-    std::printf( "tree with git status:   %.3f s\n", treeTime );
+    std::printf( "listed %zu entries, %d not current\n", entries, changed );
+    std::printf( "git status --porcelain: %.3f s (median of %d, fastest %.3f s)\n", gitTime, rounds,
+                 *std::min_element( gitTimes.begin(), gitTimes.end() ) );
+    std::printf( "tree with git status:   %.3f s (median of %d, fastest %.3f s)\n", treeTime, rounds,
+                 *std::min_element( treeTimes.begin(), treeTimes.end() ) );
     std::printf( "ratio: %.2f (target <= 1.5)\n", gitTime > 0 ? treeTime / gitTime : 0.0 );
 
     wxFileName::Rmdir( wxString::FromUTF8( root ), wxPATH_RMDIR_RECURSIVE );

@@ -148,6 +148,13 @@ bool scanFlagSet( git_config* aConfig, const char* aName, bool aDefault )
 }
 
 
+/// "." or "..", which every folder listing holds.
+bool scanIsSelfOrParent( const char* aName )
+{
+    return aName[0] == '.' && ( aName[1] == 0 || ( aName[1] == '.' && aName[2] == 0 ) );
+}
+
+
 /// Whether a file's stat data no longer matches its index entry; sets its flags or marks it
 /// for reading. False when the file turned into something the scan leaves to libgit2.
 bool scanCompareStat( SCAN_STATE& aState, SCAN_TRACKED& aFile, const struct stat& aInfo )
@@ -240,7 +247,7 @@ bool scanFolder( SCAN_STATE& aState, SCAN_FOLDER& aFolder )
     {
         const char* name = entry->d_name;
 
-        if( name[0] == '.' && ( name[1] == 0 || ( name[1] == '.' && name[2] == 0 ) ) )
+        if( scanIsSelfOrParent( name ) )
             continue;
 
         if( std::strcmp( name, ".git" ) == 0 )
@@ -388,7 +395,7 @@ bool scanUntracked( git_repository* aRepo, const std::string& aWorkdir, const st
     {
         const char* name = entry->d_name;
 
-        if( name[0] == '.' && ( name[1] == 0 || ( name[1] == '.' && name[2] == 0 ) ) )
+        if( scanIsSelfOrParent( name ) )
             continue;
 
         if( std::strcmp( name, ".git" ) == 0 )

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@
 
 #include <tree/tree_file_type.h>
 #include <tree/tree_folder_listing.h>
+#include <tree/tree_path_hash.h>
 
 namespace
 {
@@ -140,13 +142,24 @@ int main( int argc, char** argv )
         std::vector<std::pair<wxString, TREE_FILE_TYPE>> listed;
         listFolder( rootPath, listed );
 
+        // As the pane: its cache of the listed paths, then each state of a listed path goes into
+        // its state map, in the states' order.
+        std::unordered_map<wxString, size_t, TREE_PATH_HASH> cache;
+
+        for( size_t i = 0; i < listed.size(); ++i )
+            cache.emplace( listed[i].first, i );
+
         std::map<wxString, FileStatus> states = statusTask.get();
         std::map<wxString, int>        model;
+        auto                           next = model.begin();
 
-        for( const auto& [path, type] : listed )
+        for( const auto& [path, status] : states )
         {
-            auto it = states.find( path );
-            model.emplace_hint( model.end(), path, it != states.end() ? it->second.status : GIT_FILE_STATE_CURRENT );
+            if( cache.find( path ) == cache.end() )
+                continue;
+
+            auto it = model.try_emplace( next, path, status.status );
+            next = std::next( it );
         }
 
         double time = since( treeStart );
@@ -184,7 +197,7 @@ int main( int argc, char** argv )
     double gitTime = median( gitTimes );
     double treeTime = median( treeTimes );
 
-    std::printf( "listed %zu entries, %d not current\n", entries, changed );
+    std::printf( "%zu listed files with a state, %d not current\n", entries, changed );
     std::printf( "git status --porcelain: %.3f s (median of %d, fastest %.3f s)\n", gitTime, rounds,
                  *std::min_element( gitTimes.begin(), gitTimes.end() ) );
     std::printf( "tree with git status:   %.3f s (median of %d, fastest %.3f s)\n", treeTime, rounds,

@@ -6,6 +6,7 @@
 #include <future>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -14,6 +15,7 @@
 #include <wx/treebase.h>
 
 #include "tree_file_type.h"
+#include "tree_path_hash.h"
 
 class wxDir;
 class wxRegEx;
@@ -295,7 +297,7 @@ private:
     std::vector<std::shared_future<void>> m_gitStatusTasks;
 
     std::mutex                                 m_treeCacheMutex;
-    std::map<wxString, wxTreeItemId>           m_treeCache;
+    std::unordered_map<wxString, wxTreeItemId, TREE_PATH_HASH> m_treeCache;
     std::mutex                                 m_gitStatusMutex;
     std::map<wxString, int>                    m_gitStatus;
     std::atomic<bool>                          m_gitIconsInitialized;

@@ -207,6 +207,9 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
     wxString repoProjectDir = workdir + pathspec;
     bool     changed = false;
 
+    // The states come sorted, and so mostly do their tree paths: each goes in next to the last.
+    auto next = m_gitStatus.begin();
+
     for( const auto& [path, status] : states )
     {
         wxString relative;
@@ -221,12 +224,20 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
             continue;
         }
 
-        auto it = m_gitStatus.find( treePath );
+        size_t count = m_gitStatus.size();
+        auto   it = m_gitStatus.try_emplace( next, treePath, status.status );
 
-        if( it == m_gitStatus.end() || it->second != status.status )
+        if( m_gitStatus.size() != count )
+        {
             changed = true;
+        }
+        else if( it->second != status.status )
+        {
+            it->second = status.status;
+            changed = true;
+        }
 
-        m_gitStatus[treePath] = status.status;
+        next = std::next( it );
     }
 
     m_currentBranch = handler.GetCurrentBranchName();

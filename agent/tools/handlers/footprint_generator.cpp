@@ -34,8 +34,6 @@ const char FG_NO_PROJECT[] = "{\"error\": \"No project open. Open or create a pr
 const char FG_NO_PACKAGE[] = "No package data available. Provide a datasheet_url to extract data.";
 const char FG_EXTRACTION_FAILED[] = "Datasheet extraction failed. Check the URL is accessible.";
 
-const long FG_EXTRACTION_TIMEOUT_S = 180;
-
 
 /// The members of one call, checked.
 struct FG_CALL
@@ -503,44 +501,7 @@ std::string FOOTPRINT_GENERATOR::TriggerExtractionSync( const std::string& aPart
                                                         const std::string& aManufacturer,
                                                         const std::string& aDatasheetUrl )
 {
-    COMPONENT_DB_CONTEXT context;
-
-    if( context.Load() != COMPONENT_DB_CONTEXT::READY )
-        return std::string();
-
-    try
-    {
-        json body = { { "datasheet_url", aDatasheetUrl }, { "mode", "sync" } };
-
-        if( !aPartNumber.empty() )
-            body["part_number"] = aPartNumber;
-
-        if( !aManufacturer.empty() )
-            body["manufacturer"] = aManufacturer;
-
-        ORVIL_CURL_EASY curl;
-        context.Prepare( curl, context.url + "/functions/v1/extract-datasheet", true );
-        curl.SetPostFields( body.dump() );
-        curl_easy_setopt( curl.GetCurl(), CURLOPT_TIMEOUT, FG_EXTRACTION_TIMEOUT_S );
-
-        long status = PerformHostedRequest( curl );
-
-        if( status < 200 || status > 299 )
-            return std::string();
-
-        json response = json::parse( curl.GetResponseBody() );
-
-        if( ToolInputText( response, "extraction_status" ) != "completed" )
-            return std::string();
-
-        return ToolInputText( response, "component_id" );
-    }
-    catch( const std::exception& e )
-    {
-        wxLogTrace( "Agent", "FOOTPRINT_GENERATOR: Extraction exception: %s",
-                    wxString::FromUTF8( context.Redact( e.what() ) ) );
-        return std::string();
-    }
+    return RequestComponentExtraction( aPartNumber, aManufacturer, aDatasheetUrl, "FOOTPRINT_GENERATOR" );
 }
 
 

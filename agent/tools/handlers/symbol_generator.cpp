@@ -30,7 +30,6 @@ namespace
 const char SG_TOOL[] = "generate_symbol";
 const char SG_URL_REQUIRED[] = "{\"error\": \"datasheet_url is required\"}";
 const char SG_NO_PROJECT[] = "{\"error\": \"No project open. Open or create a project first.\"}";
-const long SG_EXTRACTION_TIMEOUT_S = 180;
 
 /// The checked values of one call.
 struct SG_CALL
@@ -535,49 +534,7 @@ bool SYMBOL_GENERATOR::FetchComponentData( const std::string& aPartNumber, const
 std::string SYMBOL_GENERATOR::TriggerExtractionSync( const std::string& aPartNumber, const std::string& aManufacturer,
                                                      const std::string& aDatasheetUrl )
 {
-    COMPONENT_DB_CONTEXT context;
-
-    if( context.Load() != COMPONENT_DB_CONTEXT::READY )
-        return std::string();
-
-    try
-    {
-        json body = { { "datasheet_url", aDatasheetUrl }, { "mode", "sync" } };
-
-        if( !aPartNumber.empty() )
-            body["part_number"] = aPartNumber;
-
-        if( !aManufacturer.empty() )
-            body["manufacturer"] = aManufacturer;
-
-        ORVIL_CURL_EASY curl;
-        context.Prepare( curl, context.url + "/functions/v1/extract-datasheet", true );
-        curl.SetPostFields( body.dump() );
-        curl_easy_setopt( curl.GetCurl(), CURLOPT_TIMEOUT, SG_EXTRACTION_TIMEOUT_S );
-
-        long               status = PerformHostedRequest( curl );
-        const std::string& response = curl.GetResponseBody();
-
-        wxLogInfo( "SYMBOL_GENERATOR: Extraction HTTP %ld for %s", status, wxString::FromUTF8( aDatasheetUrl ) );
-
-        if( status >= 200 && status <= 299 )
-        {
-            json reply = json::parse( response );
-
-            if( sgText( reply, "extraction_status" ) == "completed" )
-                return sgText( reply, "component_id" );
-        }
-
-        wxLogTrace( "Agent", "SYMBOL_GENERATOR: Extraction failed HTTP %ld: %s", status,
-                    wxString::FromUTF8( context.Redact( response ) ) );
-        return std::string();
-    }
-    catch( const std::exception& e )
-    {
-        wxLogTrace( "Agent", "SYMBOL_GENERATOR: Extraction exception: %s",
-                    wxString::FromUTF8( context.Redact( e.what() ) ) );
-        return std::string();
-    }
+    return RequestComponentExtraction( aPartNumber, aManufacturer, aDatasheetUrl, "SYMBOL_GENERATOR" );
 }
 
 

@@ -1,9 +1,14 @@
 #include <tools/util/component_database.h>
 
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+#include <wx/log.h>
+
 #include <nuv/agent_auth.h>
 #include <orvil_curl_easy.h>
 #include <tools/tool_registry.h>
 #include <tools/util/hosted_request.h>
+#include <tools/util/tool_input.h>
 
 
 const char COMPONENT_PROJECTION_FULL[] =
@@ -92,4 +97,52 @@ void COMPONENT_DB_CONTEXT::Prepare( ORVIL_CURL_EASY& aCurl, const std::string& a
         aCurl.SetHeader( "Content-Type", "application/json" );
     else
         aCurl.SetHeader( "Accept", "application/json" );
+}
+
+
+std::string RequestComponentExtraction( const std::string& aPartNumber, const std::string& aManufacturer,
+                                        const std::string& aDatasheetUrl, const char* aLogPrefix )
+{
+    const long          timeoutSeconds = 180;
+    COMPONENT_DB_CONTEXT context;
+
+    if( context.Load() != COMPONENT_DB_CONTEXT::READY )
+        return std::string();
+
+    try
+    {
+        nlohmann::json body = { { "datasheet_url", aDatasheetUrl }, { "mode", "sync" } };
+
+        if( !aPartNumber.empty() )
+            body["part_number"] = aPartNumber;
+
+        if( !aManufacturer.empty() )
+            body["manufacturer"] = aManufacturer;
+
+        ORVIL_CURL_EASY curl;
+        context.Prepare( curl, context.url + "/functions/v1/extract-datasheet", true );
+        curl.SetPostFields( body.dump() );
+        curl_easy_setopt( curl.GetCurl(), CURLOPT_TIMEOUT, timeoutSeconds );
+
+        long               status = PerformHostedRequest( curl );
+        const std::string& response = curl.GetResponseBody();
+
+        if( status >= 200 && status <= 299 )
+        {
+            nlohmann::json reply = nlohmann::json::parse( response );
+
+            if( ToolInputTextOrEmpty( reply, "extraction_status" ) == "completed" )
+                return ToolInputTextOrEmpty( reply, "component_id" );
+        }
+
+        wxLogTrace( "Agent", "%s: Extraction failed HTTP %ld: %s", aLogPrefix, status,
+                    wxString::FromUTF8( context.Redact( response ) ) );
+        return std::string();
+    }
+    catch( const std::exception& e )
+    {
+        wxLogTrace( "Agent", "%s: Extraction exception: %s", aLogPrefix,
+                    wxString::FromUTF8( context.Redact( e.what() ) ) );
+        return std::string();
+    }
 }

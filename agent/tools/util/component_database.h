@@ -20,6 +20,14 @@ std::string ComponentFilterByDatasheet( const std::string& aDatasheetUrl );
 std::string ComponentQueryUrl( const std::string& aBaseUrl, const char* aProjection, const std::string& aFilter );
 
 /**
+ * Asks the hosted service to extract a datasheet now and waits for it (three minutes at most).
+ * Returns the new component's id, or empty when the database is not ready, the request failed or
+ * the extraction did not complete. Failures are traced under aLogPrefix ("SYMBOL_GENERATOR").
+ */
+std::string RequestComponentExtraction( const std::string& aPartNumber, const std::string& aManufacturer,
+                                        const std::string& aDatasheetUrl, const char* aLogPrefix );
+
+/**
  * The registry's database address and key and the user's token for one request, checked in
  * order before anything is sent: database configured, address safe for credentials, signed in.
  */

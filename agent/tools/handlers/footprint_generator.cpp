@@ -126,14 +126,6 @@ std::string fgReadCall( const json& aInput, FG_CALL& aCall )
 }
 
 
-/// The result's success flag: valid JSON that is not an object with "error".
-bool fgSucceeded( const std::string& aResult )
-{
-    json parsed = json::parse( aResult, nullptr, false );
-    return !parsed.is_discarded() && !( parsed.is_object() && parsed.contains( "error" ) );
-}
-
-
 /// Whether aResult reports a newly written footprint.
 bool fgCreated( const std::string& aResult )
 {
@@ -292,7 +284,7 @@ void FOOTPRINT_GENERATOR::ExecuteAsync( const std::string& aName, const json& aI
             {
                 std::string result = DoGenerate( call.partNumber, call.manufacturer, call.datasheetUrl,
                                                  call.componentId, call.libraryName, call.projectDir, call.force );
-                bool        success = fgSucceeded( result );
+                bool        success = ToolResultSucceeded( result );
 
                 // The editors reload the new footprint's library before the chat hears of it.
                 PostToGuiThread(

@@ -129,14 +129,6 @@ bool sgSymbolNameAt( const std::string& aText, size_t aStart, std::string& aName
 }
 
 
-/// The run succeeded when its result is JSON and no object with "error".
-bool sgSucceeded( const std::string& aResult )
-{
-    json parsed = json::parse( aResult, nullptr, false );
-    return !parsed.is_discarded() && !( parsed.is_object() && parsed.contains( "error" ) );
-}
-
-
 /// The result's "status" when it is a JSON object, else "".
 std::string sgStatus( const std::string& aResult, json& aParsed )
 {
@@ -240,7 +232,7 @@ void SYMBOL_GENERATOR::ExecuteAsync( const std::string& aName, const json& aInpu
                     result = sgError( std::string( "Symbol generation failed: " ) + e.what() );
                 }
 
-                bool success = sgSucceeded( result );
+                bool success = ToolResultSucceeded( result );
 
                 PostToGuiThread(
                         [result, success, call, aToolUseId, relay]()

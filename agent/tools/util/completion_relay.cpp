@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
 #include <wx/log.h>
 #include <wx/weakref.h>
 
@@ -29,4 +30,11 @@ COMPLETION_RELAY MakeCompletionRelay( wxEvtHandler* aSink, const char* aOwner )
                                     wxString::FromUTF8( aData.toolUseId ) );
                 } );
     };
+}
+
+
+bool ToolResultSucceeded( const std::string& aResult )
+{
+    nlohmann::json parsed = nlohmann::json::parse( aResult, nullptr, false );
+    return !parsed.is_discarded() && !( parsed.is_object() && parsed.contains( "error" ) );
 }

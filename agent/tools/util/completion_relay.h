@@ -2,6 +2,7 @@
 #define COMPLETION_RELAY_H
 
 #include <functional>
+#include <string>
 
 struct AsyncToolCompleteData;
 class wxEvtHandler;
@@ -15,5 +16,8 @@ using COMPLETION_RELAY = std::function<void( const AsyncToolCompleteData& )>;
  * naming aOwner. Copies may travel to worker threads.
  */
 COMPLETION_RELAY MakeCompletionRelay( wxEvtHandler* aSink, const char* aOwner );
+
+/// A tool result's success flag: valid JSON that is not an object with "error".
+bool ToolResultSucceeded( const std::string& aResult );
 
 #endif

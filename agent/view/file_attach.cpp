@@ -82,7 +82,12 @@ wxString Widen( const std::string& aText )
 
 std::string EncodeBase64( const void* aData, size_t aSize )
 {
-    return Narrow( wxBase64Encode( aData, aSize ) );
+    // Straight into narrow text: the wide-string form is slow for documents of many megabytes.
+    std::string encoded( wxBase64EncodedSize( aSize ), '\0' );
+    size_t      written = wxBase64Encode( encoded.data(), encoded.size(), aData, aSize );
+
+    encoded.resize( written == wxCONV_FAILED ? 0 : written );
+    return encoded;
 }
 
 /// Strict decoding; empty for text that is not valid Base64.

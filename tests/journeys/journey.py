@@ -551,6 +551,29 @@ class Journey:
                         if node.get_child_at_index(i).get_name() == label)
         return node
 
+    def menu_enabled(self, frame, *labels):
+        return self.menu_item(frame, *labels).get_state_set().contains(Atspi.StateType.ENABLED)
+
+    def menu_paths(self, frame):
+        """The label paths of every item of the menu bar (submenus opened into their items)."""
+        bar = self.wait_for(lambda: (self.descendants(frame, "menu bar", 8) or [None])[0],
+                            "the window's menu bar")
+        paths = []
+
+        def walk(node, prefix):
+            for i in range(node.get_child_count()):
+                item = node.get_child_at_index(i)
+                if item is None or item.get_role_name() == "separator":
+                    continue
+                label = item.get_name() or ""
+                if item.get_role_name() == "menu":
+                    walk(item, prefix + (label,))
+                else:
+                    paths.append(prefix + (label,))
+
+        walk(bar, ())
+        return paths
+
     def xid(self, title):
         """The X window of a top-level window titled exactly title."""
         def look():

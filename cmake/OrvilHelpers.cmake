@@ -85,6 +85,13 @@ function(orvil_add_module name)
     target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endfunction()
 
+# Installs a module file or shared library into the library folder where the switchboard looks
+# from the installed programs; it finds the shared libraries it needs beside it.
+function(orvil_install_library target)
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} LIBRARY DESTINATION ${ORVIL_INSTALL_MODULE_DIR})
+endfunction()
+
 # Adds every direct sub-folder that has a CMakeLists.txt, in name order. Libraries made of many
 # folders use it so that a new folder needs no edit of its parent.
 macro(orvil_add_subfolders)

@@ -18,6 +18,13 @@ wxString envOr( const wxString& aName, const wxString& aFallback )
 
     return aFallback;
 }
+
+
+wxString& executablePathOverride()
+{
+    static wxString folder;
+    return folder;
+}
 } // namespace
 
 
@@ -61,7 +68,16 @@ wxString PATHS::GetDefaultUserProjectsPath()
 
 wxString PATHS::GetExecutablePath()
 {
+    if( !executablePathOverride().IsEmpty() )
+        return executablePathOverride();
+
     return wxFileName( wxStandardPaths::Get().GetExecutablePath() ).GetPath();
+}
+
+
+void PATHS::SetExecutablePathOverride( const wxString& aFolder )
+{
+    executablePathOverride() = aFolder;
 }
 
 

@@ -133,10 +133,9 @@ std::vector<wxString> QOWAY::ModuleSearchPaths() const
 
     paths.push_back( exeDir );
 
-    wxFileName installed( exeDir, wxEmptyString );
-    installed.RemoveLastDir();
-    installed.AppendDir( wxS( "lib" ) );
-    installed.AppendDir( wxS( "orvil" ) );
+    // The installed library folder, relative to the installed programs' folder.
+    wxFileName installed = wxFileName::DirName( exeDir + wxS( "/" ) + wxS( ORVIL_MODULE_DIR_FROM_PROGRAM ) );
+    installed.Normalize( wxPATH_NORM_DOTS );
     paths.push_back( installed.GetPath() );
 
     return paths;

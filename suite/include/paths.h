@@ -35,8 +35,13 @@ public:
     /// The user's own project templates (a "templates" folder in the documents folder).
     static wxString GetUserTemplatesPath();
 
-    /// Folder of the running executable.
+    /// Folder of the running executable, or the folder set with SetExecutablePathOverride.
     static wxString GetExecutablePath();
+
+    /// Takes aFolder as the running program's folder (where modules, the stock data above it and
+    /// neighbouring programs are looked up); empty gives back the executable's own. Test binaries,
+    /// which are built apart from the programs, take the programs' folder.
+    static void SetExecutablePathOverride( const wxString& aFolder );
 
     /// Creates aPath with its parents; false when it cannot be made.
     static bool EnsurePathExists( const wxString& aPath );

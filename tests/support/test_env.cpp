@@ -159,6 +159,18 @@ wxString TestBinaryDir()
 }
 
 
+wxString ProgramDir()
+{
+    return wxS( ORVIL_PROGRAM_DIR );
+}
+
+
+wxString StandInDir()
+{
+    return wxS( ORVIL_STAND_IN_DIR );
+}
+
+
 std::vector<std::string> TextLines( const std::string& aText )
 {
     std::vector<std::string> out;

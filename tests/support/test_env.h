@@ -58,7 +58,15 @@ std::string ReadTextFile( const wxString& aPath );
 /// The complete lines of aText (a last line without its line break is left out).
 std::vector<std::string> TextLines( const std::string& aText );
 
-/// The folder that holds the test binaries and the modules built beside them.
+/// The folder that holds the test binaries and the test modules built beside them.
 wxString TestBinaryDir();
+
+/// The folder of the built programs, their module files and shared libraries (what an install
+/// holds); the switchboard of every test binary looks for modules there.
+wxString ProgramDir();
+
+/// The folder of the stand-in programs ("orvil-cli", "claude", "router-runtime"), which no program
+/// finds by itself: tests point the code at them.
+wxString StandInDir();
 
 #endif

@@ -17,6 +17,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include <paths.h>
 #include <pgm_base.h>
 
 #include "assert_recorder.h"
@@ -160,6 +161,9 @@ int main( int argc, char** argv )
         fprintf( stderr, "cannot create a private test folder\n" );
         return 2;
     }
+
+    // The switchboard looks for modules (and the stock data) from where the programs are.
+    PATHS::SetExecutablePathOverride( ProgramDir() );
 
     InstallTestAssertHandler();
     int result = 0;

@@ -66,6 +66,9 @@ protected:
     {
     }
 
+    // The program as if it lay beside the stand-in exporter.
+    void SetUp() override { OrvilCliUtil::SetExecutablePathOverride( StandInDir() + wxS( "/orvil" ) ); }
+
     void TearDown() override { OrvilCliUtil::SetExecutablePathOverride( wxEmptyString ); }
 
     /// The argument vectors the stand-in was started with, one per run.
@@ -160,7 +163,7 @@ TEST_F( SvgExport, InstallPathIsNeverShellCode )
     wxString    folder = install.File( wxS( "we\"ird $(touch pwned) `touch pwned2` 'x" ) );
     std::string folderUtf8( folder.utf8_str() );
     fs::create_directories( folderUtf8 );
-    fs::copy_file( std::string( ( TestBinaryDir() + wxS( "/orvil-cli" ) ).utf8_str() ), folderUtf8 + "/orvil-cli" );
+    fs::copy_file( std::string( ( StandInDir() + wxS( "/orvil-cli" ) ).utf8_str() ), folderUtf8 + "/orvil-cli" );
     OrvilCliUtil::SetExecutablePathOverride( folder + wxS( "/orvil" ) );
 
     std::string svg = ORVIL_FILE_RENDERER().ExportToSvg( BOARD, false );
@@ -302,7 +305,7 @@ TEST_F( SvgExport, NoExporter )
     EXPECT_EQ( m_log.Count( wxLOG_Error ), 0 );
 
     // Looked for again once it is there.
-    OrvilCliUtil::SetExecutablePathOverride( wxEmptyString );
+    OrvilCliUtil::SetExecutablePathOverride( StandInDir() + wxS( "/orvil" ) );
     EXPECT_NE( renderer.ExportToSvg( BOARD, false ), "" );
     expectFolderGone();
 }

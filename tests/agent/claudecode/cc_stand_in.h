@@ -44,7 +44,7 @@ public:
     CC_STAND_IN( const CC_STAND_IN& ) = delete;
     CC_STAND_IN& operator=( const CC_STAND_IN& ) = delete;
 
-    static std::string ProgramPath() { return TestBinaryDir().utf8_string() + "/claude"; }
+    static std::string ProgramPath() { return StandInDir().utf8_string() + "/claude"; }
 
     /// The steps of the next child; it records its start and its input here.
     void Script( const nlohmann::json& aSteps, bool aIgnoreTerm = false )

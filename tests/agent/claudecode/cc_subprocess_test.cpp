@@ -128,7 +128,7 @@ TEST( CCSubprocess, ArgumentsEnvironmentAndWorkingFolder )
     SCOPED_ENV  removed3( wxS( "PYTHONPATH" ), wxS( "/py/path" ) );
     SCOPED_ENV  removed4( wxS( "PYTHONNOUSERSITE" ), wxS( "1" ) );
     SCOPED_ENV  kept( wxS( "CC_TEST_KEPT" ), wxS( "kept value" ) );
-    SCOPED_ENV  path( wxS( "PATH" ), TestBinaryDir() + wxS( ":/usr/bin:/bin" ) );
+    SCOPED_ENV  path( wxS( "PATH" ), StandInDir() + wxS( ":/usr/bin:/bin" ) );
 
     const std::vector<std::string> common = { "-p",
                                               "--output-format",

@@ -65,7 +65,7 @@ protected:
         wxFileName::Mkdir( m_install.File( wxS( "bin" ) ), 0777, wxPATH_MKDIR_FULL );
         setJar( true );
         OrvilCliUtil::SetExecutablePathOverride( m_install.File( wxS( "bin/orvil" ) ) );
-        OrvilCliUtil::SetJavaRuntimeOverride( TestBinaryDir().utf8_string() + "/router-runtime" );
+        OrvilCliUtil::SetJavaRuntimeOverride( StandInDir().utf8_string() + "/router-runtime" );
     }
 
     void TearDown() override

@@ -68,7 +68,8 @@ class ScreenshotHandler : public ::testing::Test
 protected:
     void SetUp() override
     {
-        OrvilCliUtil::SetExecutablePathOverride( TestBinaryDir() + wxS( "/agent_tests" ) );
+        // The program as if it lay beside the stand-in exporter.
+        OrvilCliUtil::SetExecutablePathOverride( StandInDir() + wxS( "/orvil" ) );
         m_context->SetProjectPath( m_project.PathUtf8() );
         WriteTextFile( m_project.File( wxS( "amp.orvil_sch" ) ), "(schematic)" );
         WriteTextFile( m_project.File( wxS( "amp.orvil_pcb" ) ), "(pcb)" );
@@ -230,6 +231,43 @@ TEST_F( ScreenshotHandler, EditorsAndExporterInTurn )
         EXPECT_EQ( heads, c.cliHead ) << c.what;
         EXPECT_EQ( TempFoldersNamed( "nuv_screenshot_" ), before ) << c.what;
     }
+}
+
+
+TEST_F( ScreenshotHandler, FallbackWithoutAnExporterGivesTheToolsError )
+{
+    TEMP_DIR noExporter;
+    OrvilCliUtil::SetExecutablePathOverride( noExporter.File( wxS( "orvil" ) ) );
+    FAKE_EDITORS editors( m_context );
+
+    struct CASE
+    {
+        const char* what;
+        std::string path;
+    };
+
+    const CASE cases[] = {
+        { "the editor fails first", m_project.PathUtf8() + "/amp.orvil_sch" },
+        { "a board outside the project", m_outside.PathUtf8() + "/other.ORVIL_PCB" },
+    };
+
+    TEMP_FOLDERS_LOCK     folders;
+    std::set<std::string> before = TempFoldersNamed( "nuv_screenshot_" );
+
+    for( const CASE& c : cases )
+    {
+        AGENT_LOG_CAPTURE log;
+
+        EXPECT_EQ( m_handler.Execute( "screenshot", { { "file_path", c.path } } ),
+                   "Error: Failed to export SVG from " + c.path )
+                << c.what;
+        EXPECT_EQ( LogLinesStartingWith( log, "SCREENSHOT: orvil-cli" ),
+                   std::vector<std::string>{ "SCREENSHOT: orvil-cli not found" } )
+                << c.what;
+    }
+
+    EXPECT_TRUE( cliRuns().empty() );
+    EXPECT_EQ( TempFoldersNamed( "nuv_screenshot_" ), before );
 }
 
 

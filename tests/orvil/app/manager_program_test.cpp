@@ -226,7 +226,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
 
 TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
 {
-    wxString program = TestBinaryDir() + wxS( "/orvil" );
+    wxString program = ProgramDir() + wxS( "/orvil" );
     ASSERT_TRUE( wxFileName::FileExists( program ) );
 
     struct CASE

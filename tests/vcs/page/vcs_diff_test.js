@@ -303,6 +303,21 @@ runPageTests('VcsDiff', [
         }
     },
     {
+        // The request handler's own reply on a changed schematic where no exporter is installed.
+        name: 'VisualDiffWithoutTheExporterSaysSo',
+        setup,
+        html: vcsPage({ answers: answersOf('visual') }),
+        run: async (session) => {
+            await open(session, 'amp.orvil_sch');
+            const unavailable = ['SCH', 'amp.orvil_sch', 'SVG export unavailable', 'orvil-cli not found'];
+            same(await texts(session, '#visual-before .visual-placeholder > *'), unavailable, 'before');
+            same(await texts(session, '#visual-after .visual-placeholder > *'), unavailable, 'after');
+            same(await session.page.evaluate(() => document.querySelectorAll('.visual-pane svg, .visual-canvas').length), 0,
+                'no picture');
+            same(await texts(session, '#visual-after .count-badge'), ['+1 added'], 'the change is still counted');
+        }
+    },
+    {
         name: 'VisualDiffTimesOutAfter60Seconds',
         setup,
         html: repoPage({ get_text_diff: ok({ patch: '' }) }, ['get_visual_diff']),

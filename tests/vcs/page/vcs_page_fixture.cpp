@@ -18,7 +18,9 @@
 #include <nlohmann/json.hpp>
 #include <wx/init.h>
 
+#include <event_pump.h>
 #include <git_vcs_bridge.h>
+#include <process/orvil_cli_util.h>
 #include <qoface_base.h>
 #include <vcs_ipc_handler.h>
 #include <vcs_page_host.h>
@@ -73,8 +75,8 @@ void setConfig( git_repository* aRepo, const char* aKey, const char* aValue )
 }
 
 
-/// The handler's one reply to aAction, without its request id.
-json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
+/// Hands aAction to the handler; the scripts it runs for the page land in aHost.
+void sendRequest( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
 {
     json request = aFields.is_object() ? aFields : json::object();
     request["action"] = aAction;
@@ -82,7 +84,12 @@ json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAc
 
     aHost.m_scripts.clear();
     aHandler.OnMessage( wxString::FromUTF8( request.dump() ) );
+}
 
+
+/// The one reply among aHost's page scripts, without its request id.
+json replyOf( const FIXTURE_HOST& aHost, const std::string& aAction )
+{
     const std::string prefix = "if(typeof VcsApp !== 'undefined') VcsApp.onResponse(";
 
     if( aHost.m_scripts.size() != 1 || aHost.m_scripts[0].rfind( prefix, 0 ) != 0 )
@@ -93,6 +100,23 @@ json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAc
     reply.erase( "requestId" );
 
     return reply;
+}
+
+
+/// The handler's one reply to aAction.
+json ask( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
+{
+    sendRequest( aHandler, aHost, aAction, aFields );
+    return replyOf( aHost, aAction );
+}
+
+
+/// The handler's reply to aAction when a worker thread answers it, once it has come.
+json askLater( VCS_IPC_HANDLER& aHandler, FIXTURE_HOST& aHost, const std::string& aAction, json aFields )
+{
+    sendRequest( aHandler, aHost, aAction, aFields );
+    PumpConsoleEventsUntil( [&]() { return !aHost.m_scripts.empty(); }, 30000 );
+    return replyOf( aHost, aAction );
 }
 
 
@@ -258,6 +282,41 @@ json record( const fs::path& aFolder )
         scene["add_remote"] = ask( handler, host, "add_remote",
                                    { { "name", "origin" }, { "url", "https://example.org/ann/board.git" } } );
         scene["status_after_add_remote"] = ask( handler, host, "get_status", {} );
+    }
+
+    // A committed schematic changed in the working tree, on a machine without the exporter.
+    {
+        const fs::path repo = aFolder / "visual";
+        fs::create_directories( repo );
+
+        GIT_VCS_BRIDGE setup;
+        setup.InitRepo( wxString::FromUTF8( repo.string() ) );
+        writeFile( repo / "amp.orvil_sch", "(orvil_sch (version 1)\n"
+                                           "  (symbol (lib_id \"R\") (at 50.8 25.4 0) (uuid s1))\n)\n" );
+        setup.Stage( { ".gitignore", "amp.orvil_sch" } );
+        setup.Commit( "First", "Ann", "ann@example.org" );
+        writeFile( repo / "amp.orvil_sch", "(orvil_sch (version 1)\n"
+                                           "  (symbol (lib_id \"R\") (at 50.8 25.4 0) (uuid s1))\n"
+                                           "  (symbol (lib_id \"C\") (at 76.2 25.4 0) (uuid s2))\n)\n" );
+
+        FIXTURE_HOST host;
+        host.m_path = wxString::FromUTF8( repo.string() );
+        VCS_IPC_HANDLER handler( &host );
+        json& scene = scenes["visual"];
+
+        scene["get_status"] = ask( handler, host, "get_status", {} );
+        scene["get_branches"] = ask( handler, host, "get_branches", {} );
+        scene["get_user_config"] = ask( handler, host, "get_user_config", {} );
+        scene["get_history"] = ask( handler, host, "get_history", { { "count", 41 }, { "offset", 0 } } );
+        scene["get_text_diff"] = ask( handler, host, "get_text_diff",
+                                      { { "oldCommit", "HEAD" }, { "newCommit", "" }, { "filePath", "amp.orvil_sch" } } );
+
+        // The program's folder holds no exporter.
+        OrvilCliUtil::SetExecutablePathOverride( wxString::FromUTF8( ( aFolder / "visual-program" / "orvil" ).string() ) );
+        scene["get_visual_diff"] = askLater( handler, host, "get_visual_diff",
+                                             { { "oldCommit", "HEAD" }, { "newCommit", "" },
+                                               { "filePath", "amp.orvil_sch" }, { "skipBefore", false } } );
+        OrvilCliUtil::SetExecutablePathOverride( wxEmptyString );
     }
 
     // A project folder without a repository, then initialised.

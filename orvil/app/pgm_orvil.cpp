@@ -200,6 +200,17 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
         if( !frame )
             return false;
+
+        // Hidden windows of other modules would keep the main loop going once the one frame is
+        // gone: its end is the program's end.
+        frame->Bind( wxEVT_DESTROY,
+                     [frame]( wxWindowDestroyEvent& aEvent )
+                     {
+                         if( aEvent.GetEventObject() == frame && wxTheApp )
+                             wxTheApp->ExitMainLoop();
+
+                         aEvent.Skip();
+                     } );
     }
 
     if( wxTheApp )

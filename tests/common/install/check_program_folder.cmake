@@ -1,6 +1,7 @@
 # Fails unless PROGRAM_DIR holds every deliverable and nothing else:
 #   cmake -DPROGRAM_DIR=<build>/bin -P check_program_folder.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/OrvilDeliverables.cmake)
+cmake_policy(SET CMP0057 NEW)
 
 if(NOT IS_DIRECTORY "${PROGRAM_DIR}")
     message(FATAL_ERROR "${PROGRAM_DIR} is not a folder")

@@ -11,7 +11,7 @@ const fs = require('fs');
 const path = require('path');
 
 const SKIP_CODE = 77;
-const CASE_TIMEOUT_MS = 20000;
+const CASE_TIMEOUT_MS = 20000;  // a case may set its own timeoutMs
 const WAIT_TIMEOUT_MS = 5000;
 const PAGE_URL = 'http://page.invalid/index.html';
 
@@ -149,7 +149,7 @@ async function runPageTests(name, cases, options = {}) {
                         throw new Error(`the page asked for ${opened.session.requests.join(', ')}`);
                     if (opened.session.pageErrors.length > 0)
                         throw new Error(`script errors: ${opened.session.pageErrors.join('; ')}`);
-                })(), CASE_TIMEOUT_MS, testCase.name);
+                })(), testCase.timeoutMs || CASE_TIMEOUT_MS, testCase.name);
                 process.stdout.write(`[ OK ] ${name}.${testCase.name}\n`);
             } catch (e) {
                 ++failed;

@@ -215,6 +215,8 @@ runPageTests('ChatInput', [
     {
         name: 'PasteAndDropAddAttachmentsWithinLimits',
         html: page,
+        // A 32 MB file crosses the page and the recorder: slow on a busy machine.
+        timeoutMs: 90000,
         run: async (session) => {
             await ready(session);
             const pasted = await session.page.evaluate((base64) => {

@@ -31,11 +31,8 @@ with Journey("vcs_commit") as j:
         vcs = j.window("^Version Control$", app)
         message = j.find(vcs, r"Commit message.*", "entry", timeout=30)
 
-    with j.step("stage the changes"):
-        # The changes list's own box stages every changed file (here: notes.txt).
-        boxes = j.wait_for(lambda: len(j.descendants(vcs, "check box")) >= 2 and j.descendants(vcs, "check box"),
-                           "the changes list with its file")
-        j.act(boxes[0])
+    with j.step("stage notes.txt (its box in the changes list)"):
+        j.act(j.find(vcs, "Stage notes.txt", "check box", timeout=30))
         j.wait_for(lambda: j.git_out(project, "diff", "--cached", "--name-only").strip() == "notes.txt",
                    "notes.txt in the index")
 

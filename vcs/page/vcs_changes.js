@@ -100,8 +100,13 @@ var Changes = window.Changes = {
         element.classList.toggle('selected', row.path === selectedPath);
         element.classList.toggle('multi-selected', State.multiSelected.has(row.path));
 
+        // A list item for assistive tools, named by its full path.
+        element.setAttribute('role', 'listitem');
+        element.setAttribute('aria-label', row.path);
+        element.setAttribute('aria-current', row.path === selectedPath ? 'true' : 'false');
         check.type = 'checkbox';
         check.checked = row.staged;
+        check.setAttribute('aria-label', 'Stage ' + row.path);
         Util.setTooltip(name, row.path);
         Util.setTooltip(discard, row.untracked ? 'Delete file' : 'Discard changes');
         Util.setTooltip(status, row.status);

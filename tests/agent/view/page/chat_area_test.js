@@ -396,7 +396,10 @@ runPageTests('ChatArea', [
             await session.page.keyboard.press('Control+f');
             check(await visible(session, 'search-bar'), 'Ctrl+F opens the find bar');
             await session.page.keyboard.type('alpha');
-            await session.waitForValue(() => document.getElementById('search-count').textContent === '1/3', null, 'count 1/3');
+            // "alp" already counts 3: wait for the marks of the whole word.
+            await session.waitForValue(() => document.getElementById('search-count').textContent === '1/3'
+                && Array.from(document.querySelectorAll('mark.search-highlight')).every((m) => m.textContent.length === 5),
+            null, 'count 1/3 for the whole word');
             same(await session.page.evaluate(() => Array.from(document.querySelectorAll('mark.search-highlight'))
                 .map((m) => m.textContent + (m.classList.contains('current') ? '*' : ''))), ['Alpha*', 'ALPHA', 'alpha'], 'marks');
 

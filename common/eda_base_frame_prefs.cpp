@@ -118,6 +118,10 @@ PAGE_FACTORY pageOf()
 
 void EDA_BASE_FRAME::ShowPreferences( wxString aStartPage, wxString aStartParentPage )
 {
+    // Pages store their values as they are left, and some write them at once: Cancel puts every
+    // setting back as it was when the dialog opened, on disk too.
+    SETTINGS_MANAGER::SNAPSHOT before = Pgm().GetSettingsManager().TakeSnapshot();
+
     PAGED_DIALOG dlg( this, _( "Preferences" ), true, true, wxEmptyString, wxSize( 980, 560 ) );
 
     // Nothing of the dialog reacts while its pages are added.
@@ -188,13 +192,14 @@ void EDA_BASE_FRAME::ShowPreferences( wxString aStartPage, wxString aStartParent
                     }
                 }
 
-                if( face == FACE_DRAWING_SHEET )
-                    book->AddLazyPage( pageOf<PANEL_PACKAGES_AND_UPDATES>(), _( "Packages and Updates" ) );
             }
             catch( ... )
             {
             }
         }
+
+        // The manager's update checks live here: shown whatever modules load.
+        book->AddLazyPage( pageOf<PANEL_PACKAGES_AND_UPDATES>(), _( "Packages and Updates" ) );
 
         book->AddPage( new PANEL_PLUGIN_SETTINGS( book ), _( "Plugins" ) );
         book->AddLazyPage( pageOf<PANEL_AGENT_SETTINGS>(), _( "Agent" ) );
@@ -225,6 +230,10 @@ void EDA_BASE_FRAME::ShowPreferences( wxString aStartPage, wxString aStartParent
 
         Pgm().GetSettingsManager().Save();
         dlg.Qoway().CommonSettingsChanged( PREFS_HOTKEYS_CHANGED );
+    }
+    else
+    {
+        Pgm().GetSettingsManager().RestoreSnapshot( before );
     }
 }
 

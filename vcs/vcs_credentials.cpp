@@ -387,28 +387,106 @@ void ConnectHostAccount( const std::string& aHost, const std::string& aUser, con
 }
 
 
+namespace
+{
+/// True for the line this program writes for the account: "https://<user>:<token>@<host>", the
+/// token only compared when it is known.
+bool isProgramCredentialLine( const std::string& aLine, const std::string& aHost, const std::string& aUser,
+                              const std::string& aToken )
+{
+    std::string line = trimRight( aLine );
+    std::string prefix = "https://" + NUV::PercentEncodeCredential( aUser ) + ":";
+    std::string suffix = "@" + aHost;
+
+    if( line.size() <= prefix.size() + suffix.size() || line.compare( 0, prefix.size(), prefix ) != 0
+        || line.compare( line.size() - suffix.size(), suffix.size(), suffix ) != 0 )
+    {
+        return false;
+    }
+
+    VCS_CREDENTIAL_LINE parsed = ParseCredentialLine( line );
+
+    return parsed.hasAt && parsed.host == aHost && parsed.user == aUser
+           && ( aToken.empty() || parsed.token == aToken );
+}
+} // namespace
+
+
 void DisconnectHostAccount( const std::string& aHost, bool aAnyRecord )
 {
+    // The account this program connected: user name and token from the secret store, or the
+    // user name its record gives for the host.
+    std::string user;
+    std::string token;
+    std::string secret;
+
+    if( VcsSecretStore().Load( aHost, secret ) )
+    {
+        user = secretPart( secret, false );
+        token = secretPart( secret, true );
+    }
+
+    if( user.empty() )
+    {
+        json record = ReadVcsCredentialRecord();
+
+        if( record.is_object() && record.value( "host", json( "" ) ) == json( aHost )
+            && record.value( "username", json( "" ) ).is_string() )
+        {
+            user = record["username"].get<std::string>();
+        }
+    }
+
     VcsSecretStore().Remove( aHost );
 
-    std::vector<std::string> lines;
+    std::ifstream in( std::string( GitCredentialsPath().fn_str() ), std::ios::binary );
+    std::string   text;
 
-    if( readCredentialLines( lines ) )
+    if( in )
     {
-        std::vector<std::string> kept;
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        text = buffer.str();
+    }
 
-        for( const std::string& line : lines )
+    // Only the program's own line goes; every other byte stays as it was. A file in UTF-16 is
+    // not one git reads: it is left alone.
+    bool utf16 = text.size() >= 2 && ( text.compare( 0, 2, "\xFF\xFE" ) == 0 || text.compare( 0, 2, "\xFE\xFF" ) == 0 );
+
+    if( !user.empty() && in && !in.bad() && !utf16 )
+    {
+        std::string kept;
+        bool        removed = false;
+        size_t      start = 0;
+
+        while( start < text.size() )
         {
-            std::string         trimmed = trimRight( line );
-            VCS_CREDENTIAL_LINE parsed = ParseCredentialLine( trimmed );
+            size_t end = text.find( '\n', start );
+            end = end == std::string::npos ? text.size() : end + 1;
 
-            if( trimmed.empty() || ( parsed.hasAt && parsed.host == aHost ) )
-                continue;
+            std::string line = text.substr( start, end - start );
+            std::string content = line;
 
-            kept.push_back( trimmed );
+            if( start == 0 && content.compare( 0, 3, "\xEF\xBB\xBF" ) == 0 )
+                content.erase( 0, 3 );
+
+            if( isProgramCredentialLine( content, aHost, user, token ) )
+            {
+                removed = true;
+
+                if( content.size() < line.size() && start == 0 )
+                    kept += "\xEF\xBB\xBF";
+            }
+            else
+            {
+                kept += line;
+            }
+
+            start = end;
         }
 
-        writeCredentialLines( kept );
+        if( removed )
+            ReplaceFileAtomically( GitCredentialsPath(), kept );
     }
 
     // The record's folder is not made here.

@@ -35,7 +35,7 @@ AGENT_AUTH* AGENT_AUTH::s_instance = nullptr;
 namespace
 {
 const wxChar* const TRACE_AGENT = wxS( "Agent" );
-const char* const   ENV_TOKEN = "_NUV_AUTH_TOKEN";
+const char* const   ENV_TOKEN = AGENT_AUTH::TOKEN_VARIABLE;
 const char* const   PLACEHOLDER_EMAIL = "unknown-user@nuv.invalid";
 
 /// Guards s_instance. Taken before a session's own lock, never while holding one.

@@ -30,6 +30,9 @@ public:
     /// The session file is refused above this size.
     static constexpr long long MAX_SESSION_FILE = 1048576;
 
+    /// The environment variable that hands the access token to child processes.
+    static constexpr const char* TOKEN_VARIABLE = "_NUV_AUTH_TOKEN";
+
     AGENT_AUTH();
     virtual ~AGENT_AUTH();
 

@@ -1,5 +1,6 @@
 #include <nuv/url_query.h>
 
+#include <cctype>
 #include <sstream>
 #include <vector>
 
@@ -114,5 +115,28 @@ std::map<std::string, std::string> ParseAccountCallbackQuery( const std::string&
     }
 
     return fields;
+}
+
+
+std::string PercentEncodeCredential( const std::string& aText )
+{
+    static const char* const digits = "0123456789ABCDEF";
+    std::string              out;
+
+    for( unsigned char c : aText )
+    {
+        if( isalnum( c ) || c == '-' || c == '.' || c == '_' || c == '~' )
+        {
+            out += static_cast<char>( c );
+        }
+        else
+        {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+
+    return out;
 }
 } // namespace NUV

@@ -20,6 +20,10 @@ std::map<std::string, std::string> ParseQueryParams( const std::string& aUrl );
 /// stands for a "&" inside a value: key before the first "=", value decoded; a piece without "="
 /// gives an empty value, a repeated key keeps its last value.
 std::map<std::string, std::string> ParseAccountCallbackQuery( const std::string& aUrl );
+
+/// Percent-encodes every byte but letters, digits and "-._~", as a user name or token is written
+/// into a line of git's credential file.
+std::string PercentEncodeCredential( const std::string& aText );
 } // namespace NUV
 
 #endif

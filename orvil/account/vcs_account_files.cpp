@@ -88,24 +88,7 @@ bool ReadHostedGitAccount( const std::string& aUrl, HOSTED_GIT_ACCOUNT& aAccount
 
 std::string PercentEncodeCredential( const std::string& aText )
 {
-    static const char* const digits = "0123456789ABCDEF";
-    std::string              out;
-
-    for( unsigned char c : aText )
-    {
-        if( isalnum( c ) || c == '-' || c == '.' || c == '_' || c == '~' )
-        {
-            out += static_cast<char>( c );
-        }
-        else
-        {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-
-    return out;
+    return NUV::PercentEncodeCredential( aText );
 }
 
 

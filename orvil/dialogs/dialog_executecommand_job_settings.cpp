@@ -9,6 +9,7 @@
 #include <env_vars.h>
 #include <grid_tricks.h>
 #include <job.h>
+#include <nuv/agent_auth.h>
 #include <scintilla_tricks.h>
 #include <wx_grid.h>
 
@@ -16,8 +17,8 @@ namespace
 {
 const wxString SETTINGS_WORK_PATH_VAR = wxS( "JOBSET_OUTPUT_WORK_PATH" );
 
-// The access token of the maker's services lives in the environment; it is never shown.
-const wxString AUTH_TOKEN_VAR = wxS( "_NUV_AUTH_TOKEN" );
+// The access token of the maker's services lives in the environment; it is not listed.
+const wxString AUTH_TOKEN_VAR = wxString::FromUTF8( AGENT_AUTH::TOKEN_VARIABLE );
 } // namespace
 
 
@@ -150,6 +151,10 @@ void DIALOG_EXECUTECOMMAND_JOB_SETTINGS::populateEnvironReadOnlyTable()
 
     for( const wxString& name : CommandVariableNames( m_textCtrlCommand->GetValue() ) )
     {
+        // The sign-in token never reaches a job's command: nothing to list.
+        if( name == AUTH_TOKEN_VAR )
+            continue;
+
         const int row = m_path_subs_grid->GetNumberRows();
         m_path_subs_grid->AppendRows( 1 );
 
@@ -166,10 +171,6 @@ void DIALOG_EXECUTECOMMAND_JOB_SETTINGS::populateEnvironReadOnlyTable()
         else if( !wxGetEnv( name, &value ) )
         {
             value.clear();
-        }
-        else if( name == AUTH_TOKEN_VAR && !value.IsEmpty() )
-        {
-            value = wxString( wxS( '*' ), 8 );
         }
 
         m_path_subs_grid->SetCellValue( row, 1, value );

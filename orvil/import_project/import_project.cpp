@@ -137,9 +137,6 @@ void ORVIL_MANAGER_FRAME::ImportForeignProject( const wxString& aTitle, const wx
         }
     }
 
-    if( !CloseProject( true ) )
-        return;
-
     PROJECT_IMPORT_HELPER importer( this, importExtensions( aSchFileExtensions ),
                                     importExtensions( aPcbFileExtensions ) );
     importer.m_InputFile = inputFile;
@@ -148,6 +145,8 @@ void ORVIL_MANAGER_FRAME::ImportForeignProject( const wxString& aTitle, const wx
             {
                 return AskImportPath( IMPORT_DIALOG::LOCATE_FILE, aLocateTitle, aFolder, aLocateWildcard );
             } );
+
+    wxString created; // a destination folder made here
 
     while( true )
     {
@@ -172,7 +171,10 @@ void ORVIL_MANAGER_FRAME::ImportForeignProject( const wxString& aTitle, const wx
         if( state == IMPORT_DESTINATION::MISSING )
         {
             if( CreateImportDestination( targetDir ) )
+            {
+                created = targetDir;
                 break;
+            }
 
             DisplayErrorMessage( this, cannotCreate );
             continue;
@@ -201,7 +203,10 @@ void ORVIL_MANAGER_FRAME::ImportForeignProject( const wxString& aTitle, const wx
             importer.makeUniqueTargetDir();
 
             if( CreateImportDestination( importer.m_TargetProj.GetPath() ) )
+            {
+                created = importer.m_TargetProj.GetPath();
                 break;
+            }
 
             QODIALOG error( this,
                             _( "Error creating new directory. Please try a different path. The project cannot be "
@@ -213,6 +218,16 @@ void ORVIL_MANAGER_FRAME::ImportForeignProject( const wxString& aTitle, const wx
 
         if( answer == wxID_NO )
             break;
+    }
+
+    // The open project closes only once there is somewhere to import to; when it stays open, a
+    // folder made for the import goes again (it is still empty).
+    if( !CloseProject( true ) )
+    {
+        if( !created.IsEmpty() )
+            wxFileName::Rmdir( created );
+
+        return;
     }
 
     const wxString projectFile = importer.m_TargetProj.GetFullPath();

@@ -283,8 +283,17 @@ bool JOBS_RUNNER::RunJobsForDestination( JOBSET_DESTINATION* aDestination, bool 
 
     if( deliver )
     {
-        success &= aDestination->m_handler->DeliverOutputs( workFolder, m_project, outputs, {},
-                                                            aDestination->m_resolvedOutputPath, m_reporter );
+        bool delivered = aDestination->m_handler->DeliverOutputs( workFolder, m_project, outputs, {},
+                                                                  aDestination->m_resolvedOutputPath, m_reporter );
+        success &= delivered;
+
+        // Delivered outputs have their copy; when delivery failed the work folder holds the only
+        // one and stays.
+        if( delivered )
+        {
+            wxLogNull quiet;
+            wxFileName::Rmdir( workFolder, wxPATH_RMDIR_RECURSIVE );
+        }
     }
 
     aDestination->m_lastRunResult = success;
@@ -309,7 +318,19 @@ int JOBS_RUNNER::RunExecuteCommandJob( const JOBSET_JOB* aJob, REPORTER* aReport
     aReporter->Report( command.command, RPT_SEVERITY_ACTION );
     aReporter->Report( wxEmptyString, RPT_SEVERITY_ACTION );
 
-    SHELL_RESULT result = RunShellCommand( command.command, command.env );
+    // The progress window keeps the program answering and offers Cancel while the command runs.
+    std::function<bool()> keepGoing;
+
+    if( m_progressReporter )
+        keepGoing = [this]() { return m_progressReporter->KeepRefreshing( false ); };
+
+    SHELL_RESULT result = RunShellCommand( command.command, command.env, keepGoing );
+
+    if( result.cancelled )
+    {
+        aReporter->Report( _( "Command cancelled" ), RPT_SEVERITY_ERROR );
+        return result.status == 0 ? 1 : result.status;
+    }
 
     for( const wxString& line : result.output )
         aReporter->Report( line, RPT_SEVERITY_ACTION );

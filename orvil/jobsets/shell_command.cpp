@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <expand_vars.h>
+#include <nuv/agent_auth.h>
 
 extern char** environ;
 
@@ -79,7 +80,8 @@ SHELL_COMMAND PrepareShellCommand( const wxString& aCommand, const PROJECT* aPro
                 wxString name = aCommand.Mid( i + 2, end - i - 2 );
                 wxString value;
 
-                if( isShellName( name ) && LookupTextVar( name, aProject, &value ) )
+                if( isShellName( name ) && name != wxString::FromUTF8( AGENT_AUTH::TOKEN_VARIABLE )
+                    && LookupTextVar( name, aProject, &value ) )
                 {
                     result.command << wxS( "${" ) << name << wxS( "}" );
                     result.env[name] = value;
@@ -97,7 +99,8 @@ SHELL_COMMAND PrepareShellCommand( const wxString& aCommand, const PROJECT* aPro
 }
 
 
-SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString, wxString>& aEnv )
+SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString, wxString>& aEnv,
+                              const std::function<bool()>& aKeepGoing )
 {
     SHELL_RESULT result;
 
@@ -110,12 +113,19 @@ SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString,
         std::string entry( *var );
         std::string name = entry.substr( 0, entry.find( '=' ) );
 
+        // A job set may come from anyone: the sign-in token stays with this program.
+        if( name == AGENT_AUTH::TOKEN_VARIABLE )
+            continue;
+
         if( aEnv.find( wxString::FromUTF8( name ) ) == aEnv.end() )
             envStrings.push_back( entry );
     }
 
     for( const auto& [name, value] : aEnv )
-        envStrings.push_back( std::string( name.ToUTF8() ) + "=" + std::string( value.ToUTF8() ) );
+    {
+        if( name != wxString::FromUTF8( AGENT_AUTH::TOKEN_VARIABLE ) )
+            envStrings.push_back( std::string( name.ToUTF8() ) + "=" + std::string( value.ToUTF8() ) );
+    }
 
     std::vector<char*> envp;
 
@@ -151,6 +161,9 @@ SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString,
 
     if( pid == 0 )
     {
+        // Its own group, so that a cancel ends whatever the command started.
+        setpgid( 0, 0 );
+
         if( devNull >= 0 )
             dup2( devNull, 0 );
         else
@@ -186,15 +199,31 @@ SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString,
     std::string* sinks[2] = { &out, &err };
     int          openCount = 2;
 
+    // The parent sets the group too: the child may not have run yet when a cancel comes.
+    setpgid( pid, pid );
+
+    const int pollMs = aKeepGoing ? 30 : -1;
+
     while( openCount > 0 )
     {
-        if( poll( fds, 2, -1 ) < 0 )
+        if( aKeepGoing && !result.cancelled && !aKeepGoing() )
+        {
+            result.cancelled = true;
+            kill( -pid, SIGKILL );
+        }
+
+        int ready = poll( fds, 2, pollMs );
+
+        if( ready < 0 )
         {
             if( errno == EINTR )
                 continue;
 
             break;
         }
+
+        if( ready == 0 )
+            continue;
 
         for( int i = 0; i < 2; ++i )
         {

@@ -1,6 +1,7 @@
 #ifndef SHELL_COMMAND_H
 #define SHELL_COMMAND_H
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -26,10 +27,15 @@ struct SHELL_RESULT
     int                   status = -1; ///< exit status; -1 when the command could not start
     std::vector<wxString> output;      ///< lines of the standard output
     std::vector<wxString> errors;      ///< lines of the error output
+    bool                  cancelled = false; ///< ended because aKeepGoing answered false
 };
 
 /// Runs aCommand with "/bin/sh -c" in the current folder and waits for it. The child reads an
-/// empty standard input and sees the process environment plus aEnv.
-SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString, wxString>& aEnv );
+/// empty standard input and sees the process environment plus aEnv, without the sign-in token;
+/// it leads a process group of its own. While it runs, aKeepGoing (when given) is called every
+/// few tens of milliseconds; once it answers false the command's whole group is ended and the
+/// result says so.
+SHELL_RESULT RunShellCommand( const wxString& aCommand, const std::map<wxString, wxString>& aEnv,
+                              const std::function<bool()>& aKeepGoing = {} );
 
 #endif

@@ -101,6 +101,24 @@ void PLUGIN_CONTENT_MANAGER::PreparePackageVersions( PCM_PACKAGE& aPackage )
 }
 
 
+namespace
+{
+/// How stable a status is, smaller being more stable. A status the repository spells in a way
+/// this program does not know ranks below every known one.
+int statusRank( PCM_PACKAGE_VERSION_STATUS aStatus )
+{
+    switch( aStatus )
+    {
+    case PVS_STABLE:
+    case PVS_TESTING:
+    case PVS_DEVELOPMENT:
+    case PVS_DEPRECATED: return static_cast<int>( aStatus );
+    default: return static_cast<int>( PVS_DEPRECATED ) + 1;
+    }
+}
+} // namespace
+
+
 wxString PLUGIN_CONTENT_MANAGER::GetPackageUpdateVersion( const PCM_PACKAGE& aPackage )
 {
     wxASSERT_MSG( m_installed.count( aPackage.identifier ),
@@ -122,7 +140,7 @@ wxString PLUGIN_CONTENT_MANAGER::GetPackageUpdateVersion( const PCM_PACKAGE& aPa
 
     for( const PCM_PACKAGE_VERSION& version : aPackage.versions )
     {
-        if( version.compatible && version.status <= installed->status
+        if( version.compatible && statusRank( version.status ) <= statusRank( installed->status )
             && installed->parsed_version < version.parsed_version )
         {
             return version.version;

@@ -2,6 +2,8 @@
 // sub-board of a multi-board container.
 #include "project_tree_pane.h"
 
+#include <cstdio>
+
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -22,7 +24,7 @@
 namespace
 {
 /// Writes aText into the new file aPath of a "New" command; false, after an error box, when the
-/// file cannot be opened.
+/// file cannot be opened or written.
 bool writeNewDesignFile( wxWindow* aParent, const wxFileName& aPath, const wxString& aText, const wxString& aCaption )
 {
     if( aPath.FileExists() )
@@ -41,7 +43,22 @@ bool writeNewDesignFile( wxWindow* aParent, const wxFileName& aPath, const wxStr
         return false;
     }
 
-    file.Write( aText, wxConvUTF8 );
+    // A file that could not be written whole (a full disk) is no new file: it goes again.
+    bool written = file.Write( aText, wxConvUTF8 );
+
+    // Closed here: a failed close leaves wxFFile holding the stream, to close it twice.
+    FILE* stream = file.fp();
+    file.Detach();
+    written = fclose( stream ) == 0 && written;
+
+    if( !written )
+    {
+        wxRemoveFile( aPath.GetFullPath() );
+        wxMessageBox( wxString::Format( _( "Could not write '%s'." ), aPath.GetFullPath() ), aCaption,
+                      wxOK | wxICON_ERROR, aParent );
+        return false;
+    }
+
     return true;
 }
 } // namespace

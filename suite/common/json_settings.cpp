@@ -295,6 +295,29 @@ nlohmann::json JSON_SETTINGS::ToJson() const
 }
 
 
+JSON_SETTINGS::STATE JSON_SETTINGS::SaveState() const
+{
+    return { ToJson().dump(), m_lastWritten };
+}
+
+
+void JSON_SETTINGS::RestoreState( const STATE& aState )
+{
+    nlohmann::json document = nlohmann::json::parse( aState.document, nullptr, false );
+
+    if( !document.is_object() )
+        return;
+
+    *m_internals = document;
+
+    for( const auto& param : m_params )
+        param->Load( document );
+
+    m_lastWritten = aState.lastWritten;
+    onLoaded();
+}
+
+
 bool JSON_SETTINGS::LoadFromFile( const wxString& aFolder )
 {
     wxString   folder = aFolder.IsEmpty() ? m_defaultFolder : aFolder;

@@ -1,7 +1,10 @@
 #include <settings_manager.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -12,6 +15,8 @@
 #include <project.h>
 #include <project_file.h>
 #include <trace_helpers.h>
+
+#include <core/atomic_write.h>
 
 SETTINGS_MANAGER::SETTINGS_MANAGER( bool aHeadless ) :
         m_commonSettings( nullptr ),
@@ -117,6 +122,80 @@ void SETTINGS_MANAGER::ResetToDefaults()
 {
     for( const auto& settings : m_settings )
         settings->ResetToDefaults();
+}
+
+
+SETTINGS_MANAGER::SNAPSHOT SETTINGS_MANAGER::TakeSnapshot() const
+{
+    SNAPSHOT snapshot;
+
+    for( const auto& settings : m_settings )
+        snapshot.states.emplace_back( settings.get(), settings->SaveState() );
+
+    wxDir    folder( GetUserSettingsPath() );
+    wxString name;
+
+    if( folder.IsOpened() )
+    {
+        for( bool more = folder.GetFirst( &name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN ); more;
+             more = folder.GetNext( &name ) )
+        {
+            wxString      path = wxFileName( GetUserSettingsPath(), name ).GetFullPath();
+            std::ifstream in( path.fn_str(), std::ios::binary );
+            std::stringstream bytes;
+
+            if( in && ( bytes << in.rdbuf() ) )
+                snapshot.files[path] = bytes.str();
+        }
+    }
+
+    return snapshot;
+}
+
+
+void SETTINGS_MANAGER::RestoreSnapshot( const SNAPSHOT& aSnapshot )
+{
+    for( const auto& [settings, state] : aSnapshot.states )
+    {
+        bool registered = std::any_of( m_settings.begin(), m_settings.end(),
+                                       [&]( const auto& aOwned ) { return aOwned.get() == settings; } );
+
+        if( registered )
+            settings->RestoreState( state );
+    }
+
+    wxDir    folder( GetUserSettingsPath() );
+    wxString name;
+    std::vector<wxString> made;
+
+    if( folder.IsOpened() )
+    {
+        for( bool more = folder.GetFirst( &name, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN ); more;
+             more = folder.GetNext( &name ) )
+        {
+            wxString path = wxFileName( GetUserSettingsPath(), name ).GetFullPath();
+
+            if( !aSnapshot.files.count( path ) )
+                made.push_back( path );
+        }
+    }
+
+    for( const wxString& path : made )
+        wxRemoveFile( path );
+
+    for( const auto& [path, bytes] : aSnapshot.files )
+    {
+        std::ifstream     in( path.fn_str(), std::ios::binary );
+        std::stringstream now;
+
+        if( in && ( now << in.rdbuf() ) && now.str() == bytes )
+            continue;
+
+        in.close();
+
+        if( !ReplaceFileAtomically( path, bytes ) )
+            wxLogTrace( traceSettings, wxS( "SETTINGS_MANAGER: cannot restore %s" ), path );
+    }
 }
 
 

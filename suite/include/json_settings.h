@@ -64,6 +64,18 @@ public:
     /// The whole document as it would be written now.
     nlohmann::json ToJson() const;
 
+    /// What the object holds: its document and what it last wrote or read.
+    struct STATE
+    {
+        std::string document; ///< as text
+        std::string lastWritten;
+    };
+
+    STATE SaveState() const;
+
+    /// Puts the object back to aState, as if it had just loaded it.
+    void RestoreState( const STATE& aState );
+
     /// Folder used when LoadFromFile/SaveToFile get an empty folder.
     void SetDefaultFolder( const wxString& aFolder ) { m_defaultFolder = aFolder; }
     const wxString& GetDefaultFolder() const { return m_defaultFolder; }

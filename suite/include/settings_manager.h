@@ -1,11 +1,15 @@
 #ifndef SETTINGS_MANAGER_H
 #define SETTINGS_MANAGER_H
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/debug.h>
 #include <wx/string.h>
+
+#include <json_settings.h>
 
 class COLOR_SETTINGS;
 class JSON_SETTINGS;
@@ -62,6 +66,20 @@ public:
 
     /// Puts every registered settings object back to its defaults (nothing is written).
     void ResetToDefaults();
+
+    /// Every registered settings object's state and the bytes of every file directly in the
+    /// user settings folder, taken at one moment.
+    struct SNAPSHOT
+    {
+        std::vector<std::pair<JSON_SETTINGS*, JSON_SETTINGS::STATE>> states;
+        std::map<wxString, std::string>                               files; ///< full path -> bytes
+    };
+
+    SNAPSHOT TakeSnapshot() const;
+
+    /// Puts the settings back as aSnapshot found them, in memory and on disk: changed files get
+    /// their old bytes, files made since go again. Objects registered since are left alone.
+    void RestoreSnapshot( const SNAPSHOT& aSnapshot );
 
     /// Empties the recent-file history of every registered program settings object and writes
     /// the ones that held any.

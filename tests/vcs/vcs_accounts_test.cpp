@@ -262,12 +262,12 @@ TEST_F( VcsAccounts, StoreCredentialAndDisconnects )
     EXPECT_EQ( record(), R"({"connected":true,"host":"gitlab.com","username":"lee"})" );
     EXPECT_EQ( fileMode( VcsCredentialsPath() ), 0600 );
 
-    // Disconnecting GitHub removes every github.com line (trimmed lines stay), not a host that
-    // only starts with the name, and overwrites whatever record there is.
+    // Disconnecting GitHub leaves the user's own github.com line (another token than the
+    // account's) and overwrites whatever record there is.
     m_store.m_entries["github.com"] = "lee:gh";
     handler.OnMessage( wxS( R"({"action":"disconnect_github","requestId":"d1"})" ) );
     EXPECT_EQ( lastReply()["success"], true );
-    EXPECT_EQ( ReadTextFile( credentialsFile() ), keep );
+    EXPECT_EQ( ReadTextFile( credentialsFile() ), keep + "https://lee:2@github.com  \n" );
     EXPECT_EQ( m_store.m_entries.count( "github.com" ), 0u );
     EXPECT_EQ( record(), R"({"connected":false})" );
 
@@ -280,7 +280,59 @@ TEST_F( VcsAccounts, StoreCredentialAndDisconnects )
     ASSERT_TRUE( WriteTextFile( VcsCredentialsPath(), R"({"connected":true,"host":"gitlab.com","username":"lee"})" ) );
     handler.OnMessage( wxS( R"({"action":"disconnect_gitlab","requestId":"d3"})" ) );
     EXPECT_EQ( record(), R"({"connected":false})" );
-    EXPECT_EQ( ReadTextFile( credentialsFile() ), keep );
+    EXPECT_EQ( ReadTextFile( credentialsFile() ), keep + "https://lee:2@github.com  \n" );
+}
+
+
+TEST_F( VcsAccounts, DisconnectRemovesOnlyTheProgramsOwnLine )
+{
+    struct CASE
+    {
+        const char* what;
+        const char* secret;  ///< the store's entry for github.com, "" for none
+        const char* record;  ///< the connection record, "" for none
+        std::string before;
+        std::string after;
+    };
+
+    const std::string mine = "https://me:mine@github.com\n";
+
+    const CASE cases[] = {
+        { "the account's line by user and token", "ann:t/k", "", mine + "https://ann:t%2Fk@github.com\n" + mine, mine + mine },
+        { "the same user with the user's own token stays", "ann:tok", "", "https://ann:own@github.com\n" + mine,
+          "https://ann:own@github.com\n" + mine },
+        { "by the record's user name when the store has nothing", "",
+          R"({"connected":true,"host":"github.com","username":"ann"})",
+          "\xEF\xBB\xBFhttps://ann:x@github.com\r\nhttps://ann:x@github.com/org\n" + mine + "no newline",
+          "\xEF\xBB\xBFhttps://ann:x@github.com/org\n" + mine + "no newline" },
+        { "another host's record names no account here", "",
+          R"({"connected":true,"host":"gitlab.com","username":"ann"})", "https://ann:x@github.com\n",
+          "https://ann:x@github.com\n" },
+        { "nothing known, nothing removed", "", "", "https://ann:x@github.com\n" + mine,
+          "https://ann:x@github.com\n" + mine },
+    };
+
+    VCS_IPC_HANDLER handler( &m_host );
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        m_store.m_entries.clear();
+
+        if( *c.secret )
+            m_store.m_entries["github.com"] = c.secret;
+
+        wxRemoveFile( VcsCredentialsPath() );
+
+        if( *c.record )
+            ASSERT_TRUE( WriteTextFile( VcsCredentialsPath(), c.record ) );
+
+        ASSERT_TRUE( WriteTextFile( credentialsFile(), c.before ) );
+        handler.OnMessage( wxS( R"({"action":"disconnect_github","requestId":"d"})" ) );
+        EXPECT_EQ( lastReply()["success"], true );
+        EXPECT_EQ( ReadTextFile( credentialsFile() ), c.after );
+        EXPECT_EQ( m_store.m_entries.count( "github.com" ), 0u );
+    }
 }
 
 

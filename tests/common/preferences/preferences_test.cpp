@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
@@ -18,6 +19,7 @@
 #include <eda_base_frame.h>
 #include <eda_units.h>
 #include <hotkeys_basic.h>
+#include <common_settings.h>
 #include <json_settings.h>
 #include <origin_transforms.h>
 #include <paths.h>
@@ -269,7 +271,9 @@ bool isBuilt( WX_TREEBOOK& aBook, int aIndex )
 
 const std::vector<wxString> COMMON_HEAD = { wxS( "Common" ), wxS( "Mouse and Touchpad" ), wxS( "SpaceMouse" ),
                                             wxS( "Hotkeys" ), wxS( "Version Control" ) };
-const std::vector<wxString> COMMON_TAIL = { wxS( "Plugins" ), wxS( "Agent" ), wxS( "Maintenance" ) };
+// "Packages and Updates" holds the manager's update checks: there whatever modules load.
+const std::vector<wxString> COMMON_TAIL = { wxS( "Packages and Updates" ), wxS( "Plugins" ), wxS( "Agent" ),
+                                            wxS( "Maintenance" ) };
 
 struct MODULE_PAGE
 {
@@ -336,7 +340,6 @@ const std::vector<MODULE_PAGE> DRAWING_SHEET_PAGES = {
     { wxS( "Drawing Sheet Editor/Grids" ), 68 },
     { wxS( "Drawing Sheet Editor/Colors" ), 69 },
     { wxS( "Drawing Sheet Editor/Toolbars" ), 70 },
-    { wxS( "Packages and Updates" ), -1 },
 };
 
 
@@ -697,6 +700,46 @@ TEST_F( GuiPreferences, OkAppliesTheResultAndCancelDoesNot )
             EXPECT_TRUE( stored.empty() );
         }
     }
+}
+
+
+TEST_F( GuiPreferences, CancelPutsEverySettingBackInMemoryAndOnDisk )
+{
+    SETTINGS_MANAGER& manager = Pgm().GetSettingsManager();
+    COMMON_SETTINGS*  common = manager.GetCommonSettings();
+    ASSERT_TRUE( common->SaveToFile( wxEmptyString, true ) );
+
+    const wxString commonFile = wxFileName( common->GetDefaultFolder(), common->GetFullFilename() ).GetFullPath();
+    const wxString madeFile = wxFileName( SETTINGS_MANAGER::GetUserSettingsPath(), wxS( "made-meanwhile.json" ) )
+                                      .GetFullPath();
+    const std::string commonBefore = ReadTextFile( commonFile );
+    const bool        backupBefore = common->m_AutoBackup;
+    const wxString    editorBefore = common->m_TextEditorPath;
+
+    PREFS_FRAME frame( FRAME_PROJECT_MANAGER, &m_qoway );
+
+    // Two pages left with changes: one stores its value only, the other writes its file at once;
+    // a third file appears meanwhile.
+    PREFERENCES_DRIVER driver( wxID_CANCEL,
+            [&]( PAGED_DIALOG& )
+            {
+                common->m_TextEditorPath = wxS( "/usr/bin/changed-editor" );
+                common->m_AutoBackup = !backupBefore;
+                ASSERT_TRUE( common->SaveToFile() );
+                ASSERT_TRUE( WriteTextFile( madeFile, "{}" ) );
+            } );
+
+    frame.ShowPreferences( wxEmptyString, wxEmptyString );
+
+    EXPECT_EQ( driver.m_shown, 1 );
+    EXPECT_EQ( common->m_TextEditorPath, editorBefore );
+    EXPECT_EQ( common->m_AutoBackup, backupBefore );
+    EXPECT_EQ( ReadTextFile( commonFile ), commonBefore );
+    EXPECT_FALSE( wxFileExists( madeFile ) );
+
+    // Nothing was left to save: the next save writes what was there.
+    manager.Save();
+    EXPECT_EQ( ReadTextFile( commonFile ), commonBefore );
 }
 
 

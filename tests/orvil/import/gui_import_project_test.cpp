@@ -428,21 +428,26 @@ TEST_F( GuiImportProject, RefusalsAndCancelling )
     write( wxS( "src/amp.csa" ), "s" );
     m_chosenFile = m_dir.File( wxS( "src/amp.csa" ) );
 
-    // An editor refuses to close: the old project stays and nothing else is asked.
+    // An editor refuses to close once the destination is chosen: the old project stays, and
+    // the folder made for the import goes again.
     m_board.m_closeAnswer = false;
     m_destinations = { m_dir.File( wxS( "never" ) ) };
     command( MENU_IMPORT_CADSTAR );
     EXPECT_EQ( m_frame->GetProjectFileName(), open );
     EXPECT_TRUE( m_frame->IsProjectActive() );
-    EXPECT_EQ( destinationsAsked(), 0 );
+    EXPECT_EQ( destinationsAsked(), 1 );
+    EXPECT_FALSE( wxFileName::DirExists( m_dir.File( wxS( "never" ) ) ) );
 
-    // Cancelling the destination leaves no project open.
+    // Cancelling the destination keeps the open project: it closes only once a destination is
+    // chosen.
     m_board.m_closeAnswer = true;
+    m_board.m_journal.clear();
     m_destinations.clear();
     command( MENU_IMPORT_CADSTAR );
-    EXPECT_EQ( destinationsAsked(), 1 );
-    EXPECT_FALSE( m_frame->IsProjectActive() );
-    EXPECT_TRUE( m_frame->GetProjectFileName().IsEmpty() );
+    EXPECT_EQ( destinationsAsked(), 2 );
+    EXPECT_TRUE( m_frame->IsProjectActive() );
+    EXPECT_EQ( m_frame->GetProjectFileName(), open );
+    EXPECT_TRUE( m_board.m_journal.empty() ) << "nothing was closed";
     EXPECT_FALSE( wxFileName::DirExists( m_dir.File( wxS( "never" ) ) ) );
     EXPECT_TRUE( m_board.m_mails.empty() );
 

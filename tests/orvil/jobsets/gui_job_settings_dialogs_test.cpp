@@ -151,28 +151,22 @@ TEST( GuiJobSettingsDialogs, ExecuteCommandShowsTheVariablesOfTheCommand )
 
     ASSERT_TRUE( dialog->TransferDataToWindow() );
     WX_GRID* grid = dialog->Grid();
-    ASSERT_EQ( grid->GetNumberRows(), 4 );
 
+    // The access token never reaches a command, so it is not listed, masked or otherwise.
     const char* rows[][2] = { { "${DEST}", "" },
                               { "${JOBSET_OUTPUT_WORK_PATH}", "<value set at runtime>" },
-                              { "${QOPRJMOD}", "/work/amp" },
-                              { "${_NUV_AUTH_TOKEN}", nullptr } };
+                              { "${QOPRJMOD}", "/work/amp" } };
+    ASSERT_EQ( grid->GetNumberRows(), 3 );
 
-    for( int row = 0; row < 4; ++row )
+    for( int row = 0; row < 3; ++row )
     {
         SCOPED_TRACE( row );
         EXPECT_EQ( grid->GetCellValue( row, 0 ), wxString( rows[row][0] ) );
-
-        if( rows[row][1] )
-            EXPECT_EQ( grid->GetCellValue( row, 1 ), wxString( rows[row][1] ) );
+        EXPECT_EQ( grid->GetCellValue( row, 1 ), wxString( rows[row][1] ) );
     }
 
     EXPECT_EQ( grid->GetCellFont( 1, 1 ).GetStyle(), wxFONTSTYLE_ITALIC );
     EXPECT_NE( grid->GetCellFont( 2, 1 ).GetStyle(), wxFONTSTYLE_ITALIC );
-
-    // The access token is never shown.
-    EXPECT_FALSE( grid->GetCellValue( 3, 1 ).Contains( wxS( "s3cr3t" ) ) );
-    EXPECT_FALSE( grid->GetCellValue( 3, 1 ).IsEmpty() );
 
     // Column widths keep their minimums.
     grid->SetSize( wxSize( 300, 200 ) );

@@ -1,3 +1,5 @@
+#include <chrono>
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include <reporter.h>
 
 #include <jobsets/jobs_runner.h>
+#include <jobsets/shell_command.h>
 
 #include "test_env.h"
 
@@ -576,4 +579,96 @@ TEST( JobsetOutputReporter, DropsDebugAndShortensWarnings )
     EXPECT_EQ( reporter.GetMessages(), wxS( "wrote gerbers/top.gbr and x\ninfo /tmp/w1/kept\n" ) );
     EXPECT_FALSE( reporter.HasMessageOfSeverity( RPT_SEVERITY_DEBUG ) );
     EXPECT_TRUE( reporter.HasMessageOfSeverity( RPT_SEVERITY_WARNING ) );
+}
+
+
+TEST_F( JobsRunner, CommandsNeverSeeTheSignInToken )
+{
+    SCOPED_ENV  token( wxS( "_NUV_AUTH_TOKEN" ), wxS( "s3cr3t-token" ) );
+    JOBSET_JOB& job = addCommand( wxS( "env; echo \"[${_NUV_AUTH_TOKEN}]\" \"[$(_NUV_AUTH_TOKEN)]\"" ) );
+    JOBSET_DESTINATION* dest = m_jobset.AddNewDestination( JOBSET_DESTINATION_T::FOLDER );
+    dest->m_handler->SetOutputPath( wxS( "out" ) );
+
+    run( dest, &NULL_REPORTER::GetInstance() );
+
+    wxString messages = messagesOf( dest, job );
+    EXPECT_TRUE( messages.Contains( wxS( "PATH=" ) ) ) << messages; // the rest of the environment is there
+    EXPECT_TRUE( messages.Contains( wxS( "[]" ) ) ) << messages;
+    EXPECT_FALSE( messages.Contains( wxS( "s3cr3t" ) ) ) << messages;
+}
+
+
+TEST_F( JobsRunner, CancelEndsTheCommandsWholeGroupAtOnce )
+{
+    const wxString pidFile = m_dir.File( wxS( "pid" ) );
+    const auto     start = std::chrono::steady_clock::now();
+    int            asked = 0;
+
+    // The command starts a second process and waits; Cancel comes after 300 ms.
+    SHELL_RESULT result = RunShellCommand( wxS( "sleep 600 & echo $! > \"$PID_FILE\"; sleep 600" ),
+                                           { { wxS( "PID_FILE" ), pidFile } },
+                                           [&]()
+                                           {
+                                               ++asked;
+                                               return std::chrono::steady_clock::now() - start
+                                                      < std::chrono::milliseconds( 300 );
+                                           } );
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_TRUE( result.cancelled );
+    EXPECT_NE( result.status, 0 );
+    EXPECT_LT( took, std::chrono::seconds( 1 ) );
+    EXPECT_GE( asked, 5 ) << "the caller kept its turn while the command ran";
+
+    // The process the command started is gone too (or only waits to be reaped).
+    long pid = 0;
+    ASSERT_TRUE( wxString( ReadTextFile( pidFile ) ).Trim().ToLong( &pid ) );
+
+    for( int i = 0; i < 100 && kill( static_cast<pid_t>( pid ), 0 ) == 0; ++i )
+    {
+        std::string stat = ReadTextFile( wxString::Format( wxS( "/proc/%ld/stat" ), pid ) );
+
+        if( stat.find( ") Z " ) != std::string::npos )
+            break;
+
+        wxMilliSleep( 10 );
+    }
+
+    std::string stat = ReadTextFile( wxString::Format( wxS( "/proc/%ld/stat" ), pid ) );
+    EXPECT_TRUE( stat.empty() || stat.find( ") Z " ) != std::string::npos ) << stat;
+
+    // Without a caller to ask, a command simply runs to its end.
+    EXPECT_EQ( RunShellCommand( wxS( "exit 4" ), {} ).status, 4 );
+}
+
+
+TEST_F( JobsRunner, WorkFolderGoesOnlyOnceItsOutputsAreDelivered )
+{
+    addCommand( wxS( "echo made > \"$JOBSET_OUTPUT_WORK_PATH/made.txt\"" ) );
+    RECORDING_HANDLER*  handler;
+    JOBSET_DESTINATION* dest = addRecordedDestination( &handler );
+
+    auto folders = [&]()
+    {
+        std::vector<wxString> names;
+        wxDir                 tmp( m_dir.File( wxS( "tmp" ) ) );
+        wxString              name;
+
+        for( bool more = tmp.GetFirst( &name, wxEmptyString, wxDIR_DIRS ); more; more = tmp.GetNext( &name ) )
+            names.push_back( name );
+
+        return names;
+    };
+
+    handler->m_answer = true;
+    ASSERT_TRUE( run( dest, &NULL_REPORTER::GetInstance() ) );
+    EXPECT_EQ( handler->m_deliveries, 1 );
+    EXPECT_TRUE( folders().empty() );
+
+    // A failed delivery keeps the only copy of the outputs.
+    handler->m_answer = false;
+    EXPECT_FALSE( run( dest, &NULL_REPORTER::GetInstance() ) );
+    std::vector<wxString> kept = folders();
+    ASSERT_EQ( kept.size(), 1u );
+    EXPECT_EQ( ReadTextFile( m_dir.File( wxS( "tmp/" ) + kept[0] + wxS( "/made.txt" ) ) ), "made\n" );
 }

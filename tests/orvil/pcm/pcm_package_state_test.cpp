@@ -127,7 +127,12 @@ TEST_F( PcmPackageState, UpdateOffers )
         { "newer stable", "stable", json::array( { Version( "2.0" ) } ), "2.0" },
         { "nothing newer", "stable", json::array( { Version( "1.0" ), Version( "0.9" ) } ), "" },
         { "stable is not offered testing", "stable", json::array( { Version( "2.0", "testing" ) } ), "" },
-        { "stable is offered invalid", "stable", json::array( { Version( "2.0", "invalid" ) } ), "2.0" },
+        // An unknown status ranks below every known one.
+        { "stable is not offered an unknown status", "stable", json::array( { Version( "2.0", "nightly" ) } ), "" },
+        { "deprecated is not offered an unknown status", "deprecated",
+          json::array( { Version( "2.0", "invalid" ) } ), "" },
+        { "unknown is offered unknown", "nightly", json::array( { Version( "2.0", "nightly" ) } ), "2.0" },
+        { "unknown is offered stable", "nightly", json::array( { Version( "2.0" ) } ), "2.0" },
         { "testing is offered stable and testing", "testing",
           json::array( { Version( "3.0", "testing" ), Version( "2.0", "stable" ) } ), "3.0" },
         { "testing is not offered development", "testing", json::array( { Version( "3.0", "development" ) } ), "" },

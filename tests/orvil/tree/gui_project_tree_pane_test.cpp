@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <git2.h>
 #include <gtest/gtest.h>
@@ -788,6 +789,13 @@ TEST_F( GuiProjectTreePane, NewDesignFiles )
     EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/sub" ) ) }, wxS( "dir" ) ),
                ( SEEN{ wxS( "ask New Schematic" ),
                        wxS( "New Schematic|Could not create '" ) + file( wxS( "p/sub/dir.orvil_sch" ) ) + wxS( "'." ) } ) );
+
+    // A write that fails (a full disk) shows an error and leaves nothing behind.
+    ASSERT_EQ( symlink( "/dev/full", file( wxS( "p/sub/full.orvil_sch" ) ).fn_str() ), 0 );
+    EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/sub" ) ) }, wxS( "full" ) ),
+               ( SEEN{ wxS( "ask New Schematic" ),
+                       wxS( "New Schematic|Could not write '" ) + file( wxS( "p/sub/full.orvil_sch" ) ) + wxS( "'." ) } ) );
+    EXPECT_FALSE( wxFileName::Exists( file( wxS( "p/sub/full.orvil_sch" ) ), wxFILE_EXISTS_SYMLINK ) );
 
     // A file's folder is where a new file goes.
     EXPECT_EQ( run( PTP_NEW_SCHEMATIC, { file( wxS( "p/a.txt" ) ) }, wxS( "top" ) ), SEEN{ wxS( "ask New Schematic" ) } );

@@ -908,7 +908,7 @@ void AGENT_CLOUD_SYNC::startUpload( UPLOAD aUpload )
 
 void AGENT_CLOUD_SYNC::runUpload( const UPLOAD& aUpload )
 {
-    if( m_shuttingDown.load() )
+    if( m_shuttingDown.load() || isTombstone( stateEntry( aUpload.key ) ) )
         return;
 
     wxString what = aUpload.what == "chat" ? wxS( "chat" ) : wxS( "log" );
@@ -990,10 +990,13 @@ bool AGENT_CLOUD_SYNC::syncFolder( const std::string& aFolder, const char* aPatt
         json record = stateEntry( key );
         bool revived = false;
 
-        // A deleted chat that is here again was brought back by the user: it is a chat again, and
-        // its remote copy is the one that was to be deleted.
-        if( isTombstone( record ) && setStateEntry( key, json(), record ) )
+        // A deleted chat whose file is here after the deletion was brought back by the user: it
+        // is a chat again, and its remote copy is the one that was to be deleted.
+        if( isTombstone( record ) )
         {
+            if( plainFileSize( path ) <= 0 || !setStateEntry( key, json(), record ) )
+                continue;
+
             record = json();
             revived = true;
         }
@@ -1273,7 +1276,14 @@ void AGENT_CLOUD_SYNC::RecordSynced( const std::string& aKey, const std::string&
 {
     {
         std::lock_guard<std::mutex> lock( m_stateMutex );
-        ( *m_syncState )[aKey] = syncedRecord( aContent, nullptr );
+        json&                       record = ( *m_syncState )[aKey];
+
+        // Deleted while the upload ran: the upload may have put the object back after the
+        // delete, so the delete is due again.
+        if( isTombstone( record ) )
+            record["remote_deleted"] = false;
+        else
+            record = syncedRecord( aContent, nullptr );
     }
 
     SaveSyncState();

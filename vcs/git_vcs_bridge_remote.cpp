@@ -45,9 +45,11 @@ int failAuthentication( const char* aUrl, const char* aWhat )
 /// caller holds the lock while it is made.
 GIT_PTR<git_repository> transferHandle( git_repository* aRepo )
 {
+    // From the working folder when there is one: its ".git" may be a file (a linked worktree).
+    const char*     where = git_repository_workdir( aRepo ) ? git_repository_workdir( aRepo ) : git_repository_path( aRepo );
     git_repository* raw = nullptr;
 
-    if( git_repository_open( &raw, git_repository_path( aRepo ) ) < 0 )
+    if( git_repository_open_ext( &raw, where, GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr ) < 0 )
         throw std::runtime_error( lastErrorMessage( "Could not open the repository" ) );
 
     return GIT_PTR<git_repository>( raw );

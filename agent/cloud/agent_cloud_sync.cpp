@@ -194,7 +194,7 @@ bool readRemoteChat( const json& aEntry, CLOUD_REMOTE_CHAT& aChat )
 
 
 /// The SHA-256 of aData in lower-case hexadecimal.
-std::string contentHash( const std::string& aData )
+std::string syncContentHash( const std::string& aData )
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int  length = 0;
@@ -216,7 +216,7 @@ std::string contentHash( const std::string& aData )
 
 
 /// Whether aRecord has aMember set to true.
-bool recordFlag( const json& aRecord, const char* aMember )
+bool syncRecordFlag( const json& aRecord, const char* aMember )
 {
     if( !aRecord.is_object() )
         return false;
@@ -244,7 +244,7 @@ int deleteAttempts( const json& aRecord )
 /// A chat deleted here: its record keeps it from being downloaded again.
 bool isTombstone( const json& aRecord )
 {
-    return recordFlag( aRecord, "deleted" );
+    return syncRecordFlag( aRecord, "deleted" );
 }
 
 
@@ -256,7 +256,7 @@ bool localDiffers( const json& aRecord, const std::string& aContent )
         return true;
 
     if( auto hash = aRecord.find( "sha256" ); hash != aRecord.end() && hash->is_string() )
-        return hash->get<std::string>() != contentHash( aContent );
+        return hash->get<std::string>() != syncContentHash( aContent );
 
     auto size = aRecord.find( "size" );
 
@@ -302,7 +302,7 @@ bool remoteDiffers( const json& aRecord, const CLOUD_REMOTE_CHAT& aRemote )
 /// The record of content last synced, with what the listing said of the remote copy when known.
 json syncedRecord( const std::string& aContent, const CLOUD_REMOTE_CHAT* aRemote )
 {
-    json record = { { "size", aContent.size() }, { "sha256", contentHash( aContent ) } };
+    json record = { { "size", aContent.size() }, { "sha256", syncContentHash( aContent ) } };
 
     if( aRemote )
     {
@@ -1172,7 +1172,7 @@ void AGENT_CLOUD_SYNC::retryDeletes( const CLOUD_CREDENTIALS& aCredentials, cons
 
         for( const auto& [key, record] : m_syncState->items() )
         {
-            if( key.rfind( "chat:", 0 ) == 0 && isTombstone( record ) && !recordFlag( record, "remote_deleted" )
+            if( key.rfind( "chat:", 0 ) == 0 && isTombstone( record ) && !syncRecordFlag( record, "remote_deleted" )
                 && deleteAttempts( record ) < MAX_DELETE_ATTEMPTS )
             {
                 pending.push_back( key.substr( 5 ) );

@@ -175,7 +175,7 @@ bool readRemoteChat( const json& aEntry, CLOUD_REMOTE_CHAT& aChat )
                 aChat.hasSize = true;
                 aChat.size = size->get<uint64_t>();
             }
-            else if( size->is_number_float() && size->get<double>() >= 0 )
+            else if( size->is_number_float() && size->get<double>() >= 0 && size->get<double>() < 1.8e19 )
             {
                 aChat.hasSize = true;
                 aChat.size = static_cast<uint64_t>( size->get<double>() );

@@ -180,6 +180,10 @@ void AGENT_FRAME::DoHistoryDelete( const std::string& aChatId )
     if( !m_historyStore.DeleteChat( aChatId ) )
         return;
 
+    // Its stored copy goes too, so the next sync does not bring it back.
+    if( m_cloudSync )
+        m_cloudSync->DeleteChat( aChatId );
+
     if( aChatId == m_historyStore.m_chatId )
         DoNewChat();
 

@@ -18,7 +18,8 @@ typedef struct git_oid        git_oid;
 ///
 /// Repository paths are UTF-8, relative to the working directory, with "/" separators.
 /// Every public operation holds m_repoMutex for its whole run, so one bridge may be shared by the
-/// GUI thread and transfer workers.
+/// GUI thread and transfer workers; only the network part of a fetch, push or pull runs without
+/// it, on a repository handle of its own, so a slow remote never holds up the GUI thread.
 class GIT_VCS_BRIDGE
 {
 public:

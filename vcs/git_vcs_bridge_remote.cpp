@@ -38,6 +38,22 @@ int failAuthentication( const char* aUrl, const char* aWhat )
     git_error_set_str( GIT_ERROR_NET, message.c_str() );
     return GIT_EAUTH;
 }
+
+
+/// A handle of its own on the repository that aRepo has open. A transfer works on it without the
+/// bridge's lock, so the requests of the GUI thread are answered while the network is slow. The
+/// caller holds the lock while it is made.
+GIT_PTR<git_repository> transferHandle( git_repository* aRepo )
+{
+    // From the working folder when there is one: its ".git" may be a file (a linked worktree).
+    const char*     where = git_repository_workdir( aRepo ) ? git_repository_workdir( aRepo ) : git_repository_path( aRepo );
+    git_repository* raw = nullptr;
+
+    if( git_repository_open_ext( &raw, where, GIT_REPOSITORY_OPEN_NO_SEARCH, nullptr ) < 0 )
+        throw std::runtime_error( lastErrorMessage( "Could not open the repository" ) );
+
+    return GIT_PTR<git_repository>( raw );
+}
 } // namespace
 
 
@@ -110,26 +126,31 @@ int GitCredentialCallback( git_credential** aOut, const char* aUrl, const char* 
 
 void GIT_VCS_BRIDGE::Fetch( const std::string& aRemote )
 {
-    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
-    requireRepo( m_repo );
+    std::string             name = aRemote;
+    GIT_PTR<git_repository> repo;
 
-    std::string name = aRemote;
-
-    if( name.empty() )
     {
-        bool                     ok = false;
-        std::vector<std::string> names = remoteNames( m_repo, ok );
+        std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+        requireRepo( m_repo );
 
-        if( ok && !names.empty() )
-            name = names.front();
+        if( name.empty() )
+        {
+            bool                     ok = false;
+            std::vector<std::string> names = remoteNames( m_repo, ok );
+
+            if( ok && !names.empty() )
+                name = names.front();
+        }
+
+        if( name.empty() )
+            throw std::runtime_error( "No remote repository configured. Add one first." );
+
+        repo = transferHandle( m_repo );
     }
-
-    if( name.empty() )
-        throw std::runtime_error( "No remote repository configured. Add one first." );
 
     git_remote* rawRemote = nullptr;
 
-    if( git_remote_lookup( &rawRemote, m_repo, name.c_str() ) < 0 )
+    if( git_remote_lookup( &rawRemote, repo.get(), name.c_str() ) < 0 )
         throw std::runtime_error( "Remote not found: " + name );
 
     GIT_PTR<git_remote>      remote( rawRemote );
@@ -145,49 +166,62 @@ void GIT_VCS_BRIDGE::Fetch( const std::string& aRemote )
 
 json GIT_VCS_BRIDGE::Push( const std::string& aRemote )
 {
-    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
-    requireRepo( m_repo );
+    std::string             branch;
+    std::string             refspec;
+    GIT_PTR<git_repository> repo;
 
-    bool                     ok = false;
-    std::vector<std::string> names = remoteNames( m_repo, ok );
-
-    if( !ok || names.empty() )
     {
-        return { { "success", false },
-                 { "noRemote", true },
-                 { "message", "No remote repository configured. Add one to push and pull changes." } };
+        std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+        requireRepo( m_repo );
+
+        bool                     ok = false;
+        std::vector<std::string> names = remoteNames( m_repo, ok );
+
+        if( !ok || names.empty() )
+        {
+            return { { "success", false },
+                     { "noRemote", true },
+                     { "message", "No remote repository configured. Add one to push and pull changes." } };
+        }
+
+        git_remote* rawRemote = nullptr;
+
+        if( git_remote_lookup( &rawRemote, m_repo, aRemote.c_str() ) < 0 )
+        {
+            std::string message = "Remote '" + aRemote + "' not found.";
+            std::string joined;
+
+            for( const std::string& name : names )
+                joined += ( joined.empty() ? "" : ", " ) + name;
+
+            if( !joined.empty() )
+                message += " Available: " + joined;
+
+            return { { "success", false }, { "noRemote", false }, { "message", message } };
+        }
+
+        git_remote_free( rawRemote );
+        git_reference* rawHead = nullptr;
+
+        if( git_repository_head( &rawHead, m_repo ) == 0 )
+        {
+            GIT_PTR<git_reference> head( rawHead );
+            branch = git_reference_shorthand( head.get() );
+            refspec = std::string( git_reference_name( head.get() ) ) + ":" + git_reference_name( head.get() );
+        }
+
+        if( refspec.empty() )
+            return { { "success", false }, { "message", "Could not determine current branch for push" } };
+
+        repo = transferHandle( m_repo );
     }
 
     git_remote* rawRemote = nullptr;
 
-    if( git_remote_lookup( &rawRemote, m_repo, aRemote.c_str() ) < 0 )
-    {
-        std::string message = "Remote '" + aRemote + "' not found.";
-        std::string joined;
-
-        for( const std::string& name : names )
-            joined += ( joined.empty() ? "" : ", " ) + name;
-
-        if( !joined.empty() )
-            message += " Available: " + joined;
-
-        return { { "success", false }, { "noRemote", false }, { "message", message } };
-    }
+    if( git_remote_lookup( &rawRemote, repo.get(), aRemote.c_str() ) < 0 )
+        return { { "success", false }, { "noRemote", false }, { "message", "Remote '" + aRemote + "' not found." } };
 
     GIT_PTR<git_remote> remote( rawRemote );
-    std::string         branch;
-    std::string         refspec;
-    git_reference*      rawHead = nullptr;
-
-    if( git_repository_head( &rawHead, m_repo ) == 0 )
-    {
-        GIT_PTR<git_reference> head( rawHead );
-        branch = git_reference_shorthand( head.get() );
-        refspec = std::string( git_reference_name( head.get() ) ) + ":" + git_reference_name( head.get() );
-    }
-
-    if( refspec.empty() )
-        return { { "success", false }, { "message", "Could not determine current branch for push" } };
 
     char*        spec = refspec.data();
     git_strarray specs = { &spec, 1 };
@@ -211,11 +245,15 @@ json GIT_VCS_BRIDGE::Push( const std::string& aRemote )
         return { { "success", false }, { "authFailed", authFailed }, { "message", message } };
     }
 
+    repo.reset();
+
     if( !branch.empty() )
     {
-        git_reference* rawBranch = nullptr;
+        std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+        git_reference*                        rawBranch = nullptr;
 
-        if( git_repository_head( &rawBranch, m_repo ) == 0 )
+        // The branch that was pushed, wherever HEAD has moved meanwhile.
+        if( m_repo && git_branch_lookup( &rawBranch, m_repo, branch.c_str(), GIT_BRANCH_LOCAL ) == 0 )
         {
             GIT_PTR<git_reference> local( rawBranch );
             std::string            upstream = aRemote + "/" + branch;
@@ -231,11 +269,14 @@ json GIT_VCS_BRIDGE::Push( const std::string& aRemote )
 
 json GIT_VCS_BRIDGE::Pull()
 {
-    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
-    requireRepo( m_repo );
-
     bool                     ok = false;
-    std::vector<std::string> names = remoteNames( m_repo, ok );
+    std::vector<std::string> names;
+
+    {
+        std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+        requireRepo( m_repo );
+        names = remoteNames( m_repo, ok );
+    }
 
     if( !ok || names.empty() )
     {

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -119,6 +121,228 @@ std::vector<std::string> cloudFolderFiles( const std::string& aFolder, const cha
         names.push_back( name.utf8_string() );
 
     return names;
+}
+
+
+/// What the listing tells of one remote chat.
+struct CLOUD_REMOTE_CHAT
+{
+    std::string name; ///< "<id>.json"
+    std::string id;
+    bool        hasSize = false;
+    uint64_t    size = 0;
+    std::string eTag;      ///< empty when the listing gives none
+    std::string updatedAt; ///< empty when the listing gives none
+};
+
+
+/// The chat that a listing entry names; false for entries that are no chat of the folder and
+/// for sizes that are not numbers.
+bool readRemoteChat( const json& aEntry, CLOUD_REMOTE_CHAT& aChat )
+{
+    if( !aEntry.is_object() )
+        return false;
+
+    auto name = aEntry.find( "name" );
+
+    if( name == aEntry.end() || !name->is_string() )
+        return false;
+
+    aChat.name = name->get<std::string>();
+
+    if( aChat.name.size() <= 4 || aChat.name.compare( aChat.name.size() - 5, 5, ".json" ) != 0
+        || aChat.name.find_first_of( std::string( "/\0", 2 ) ) != std::string::npos )
+    {
+        return false;
+    }
+
+    aChat.id = aChat.name.substr( 0, aChat.name.size() - 5 );
+
+    if( !CHAT_HISTORY_STORE::IsValidChatId( aChat.id ) )
+        return false;
+
+    auto metadata = aEntry.find( "metadata" );
+
+    if( metadata != aEntry.end() && metadata->is_object() )
+    {
+        if( auto size = metadata->find( "size" ); size != metadata->end() )
+        {
+            if( !size->is_number() )
+                return false;
+
+            if( size->is_number_unsigned() )
+            {
+                aChat.hasSize = true;
+                aChat.size = size->get<uint64_t>();
+            }
+            else if( size->is_number_float() && size->get<double>() >= 0 && size->get<double>() < 1.8e19 )
+            {
+                aChat.hasSize = true;
+                aChat.size = static_cast<uint64_t>( size->get<double>() );
+            }
+        }
+
+        if( auto tag = metadata->find( "eTag" ); tag != metadata->end() && tag->is_string() )
+            aChat.eTag = tag->get<std::string>();
+    }
+
+    if( auto updated = aEntry.find( "updated_at" ); updated != aEntry.end() && updated->is_string() )
+        aChat.updatedAt = updated->get<std::string>();
+
+    return true;
+}
+
+
+/// The SHA-256 of aData in lower-case hexadecimal.
+std::string syncContentHash( const std::string& aData )
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int  length = 0;
+
+    if( EVP_Digest( aData.data(), aData.size(), digest, &length, EVP_sha256(), nullptr ) != 1 )
+        throw std::runtime_error( "SHA-256 is not available" );
+
+    static const char HEX[] = "0123456789abcdef";
+    std::string       text;
+
+    for( unsigned int i = 0; i < length; ++i )
+    {
+        text += HEX[digest[i] >> 4];
+        text += HEX[digest[i] & 15];
+    }
+
+    return text;
+}
+
+
+/// Whether aRecord has aMember set to true.
+bool syncRecordFlag( const json& aRecord, const char* aMember )
+{
+    if( !aRecord.is_object() )
+        return false;
+
+    auto it = aRecord.find( aMember );
+    return it != aRecord.end() && it->is_boolean() && it->get<bool>();
+}
+
+
+/// The delete attempts that aRecord counts; a count that is not a small number counts as spent.
+int deleteAttempts( const json& aRecord )
+{
+    auto it = aRecord.find( "delete_attempts" );
+
+    if( it == aRecord.end() )
+        return 0;
+
+    if( !it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 1000 )
+        return 1000;
+
+    return static_cast<int>( it->get<long long>() );
+}
+
+
+/// A chat deleted here: its record keeps it from being downloaded again.
+bool isTombstone( const json& aRecord )
+{
+    return syncRecordFlag( aRecord, "deleted" );
+}
+
+
+/// Whether aContent differs from what aRecord says was last synced. A record of a length only
+/// (written before records held hashes) is compared by length.
+bool localDiffers( const json& aRecord, const std::string& aContent )
+{
+    if( !aRecord.is_object() )
+        return true;
+
+    if( auto hash = aRecord.find( "sha256" ); hash != aRecord.end() && hash->is_string() )
+        return hash->get<std::string>() != syncContentHash( aContent );
+
+    auto size = aRecord.find( "size" );
+
+    if( size == aRecord.end() )
+        return !aContent.empty();
+
+    return !( size->is_number_unsigned() && size->get<uint64_t>() == aContent.size() );
+}
+
+
+/// Whether the listed remote copy differs from what aRecord says was last synced: another size,
+/// or another eTag or update time where both the record and the listing have one. A chat never
+/// synced counts as changed.
+bool remoteDiffers( const json& aRecord, const CLOUD_REMOTE_CHAT& aRemote )
+{
+    if( !aRecord.is_object() )
+        return true;
+
+    if( aRemote.hasSize )
+    {
+        auto size = aRecord.find( "size" );
+
+        if( size == aRecord.end() || !size->is_number_unsigned() || size->get<uint64_t>() != aRemote.size )
+            return true;
+    }
+
+    for( const auto& [member, listed] : { std::pair<const char*, const std::string*>( "etag", &aRemote.eTag ),
+                                          std::pair<const char*, const std::string*>( "updated_at", &aRemote.updatedAt ) } )
+    {
+        auto recorded = aRecord.find( member );
+
+        if( !listed->empty() && recorded != aRecord.end() && recorded->is_string()
+            && recorded->get<std::string>() != *listed )
+        {
+            return true;
+        }
+    }
+
+    return false;
+}
+
+
+/// The record of content last synced, with what the listing said of the remote copy when known.
+json syncedRecord( const std::string& aContent, const CLOUD_REMOTE_CHAT* aRemote )
+{
+    json record = { { "size", aContent.size() }, { "sha256", syncContentHash( aContent ) } };
+
+    if( aRemote )
+    {
+        // The listing's own size, so that the next listing compares equal.
+        if( aRemote->hasSize )
+            record["size"] = aRemote->size;
+
+        if( !aRemote->eTag.empty() )
+            record["etag"] = aRemote->eTag;
+
+        if( !aRemote->updatedAt.empty() )
+            record["updated_at"] = aRemote->updatedAt;
+    }
+
+    return record;
+}
+
+
+/// A remote chat kept beside a local one under aId: the stored id follows the file name and the
+/// title says which copy it is. Content that is no chat document is kept as it came.
+std::string remoteCopyContent( const std::string& aData, const std::string& aId )
+{
+    try
+    {
+        json chat = json::parse( aData );
+
+        if( !chat.is_object() )
+            return aData;
+
+        chat["id"] = aId;
+
+        if( auto title = chat.find( "title" ); title != chat.end() && title->is_string() && !title->get<std::string>().empty() )
+            *title = title->get<std::string>() + " (remote copy)";
+
+        return chat.dump( 2, ' ', false, json::error_handler_t::strict );
+    }
+    catch( const std::exception& )
+    {
+        return aData;
+    }
 }
 
 
@@ -332,11 +556,50 @@ bool AGENT_CLOUD_SYNC::DownloadFromStorageWithToken( const std::string& aObjectP
 }
 
 
-json AGENT_CLOUD_SYNC::ListRemoteChatsWith( const std::string& aAccessToken, const std::string& aProjectUrl,
-                                            const std::string& aPublishableKey, const std::string& aUser )
+bool AGENT_CLOUD_SYNC::DeleteFromStorageWithToken( const std::string& aObjectPath, const std::string& aAccessToken,
+                                                   const std::string& aProjectUrl, const std::string& aPublishableKey )
 {
+    if( aAccessToken.empty() )
+        return false;
+
+    try
+    {
+        ORVIL_CURL_EASY curl;
+        std::string     url = storageObjectUrl( curl, aProjectUrl, aObjectPath );
+        curl.SetURL( url );
+        curl.SetFollowRedirects( true );
+        addAuthHeaders( curl, aAccessToken, aPublishableKey );
+
+        if( CURL* handle = curl.GetCurl() )
+            curl_easy_setopt( handle, CURLOPT_CUSTOMREQUEST, "DELETE" );
+
+        long        status = perform( curl, url );
+        std::string body = curl.GetResponseBody();
+
+        // An object that is not there any more is as good as deleted.
+        if( succeeded( status ) || status == 404 || ( status == 400 && body.find( "not_found" ) != std::string::npos ) )
+            return true;
+
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Delete failed with HTTP %ld for %s: %s" ), status,
+                    wxString::FromUTF8( aObjectPath ), scrubbedText( body, aAccessToken, aPublishableKey ) );
+    }
+    catch( const std::exception& e )
+    {
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Delete exception for %s: %s" ), wxString::FromUTF8( aObjectPath ),
+                    scrubbedText( e.what(), aAccessToken, aPublishableKey ) );
+    }
+
+    return false;
+}
+
+
+bool AGENT_CLOUD_SYNC::listRemoteChats( const std::string& aAccessToken, const std::string& aProjectUrl,
+                                        const std::string& aPublishableKey, const std::string& aUser, json& aList )
+{
+    aList = json::array();
+
     if( aAccessToken.empty() || aUser.empty() )
-        return json::array();
+        return false;
 
     try
     {
@@ -353,7 +616,10 @@ json AGENT_CLOUD_SYNC::ListRemoteChatsWith( const std::string& aAccessToken, con
         long status = perform( curl, url );
 
         if( succeeded( status ) )
-            return json::parse( curl.GetResponseBody() );
+        {
+            aList = json::parse( curl.GetResponseBody() );
+            return aList.is_array();
+        }
 
         wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: List remote chats failed with HTTP %ld: %s" ), status,
                     scrubbedText( curl.GetResponseBody(), aAccessToken, aPublishableKey ) );
@@ -364,7 +630,16 @@ json AGENT_CLOUD_SYNC::ListRemoteChatsWith( const std::string& aAccessToken, con
                     scrubbedText( e.what(), aAccessToken, aPublishableKey ) );
     }
 
-    return json::array();
+    return false;
+}
+
+
+json AGENT_CLOUD_SYNC::ListRemoteChatsWith( const std::string& aAccessToken, const std::string& aProjectUrl,
+                                            const std::string& aPublishableKey, const std::string& aUser )
+{
+    json list;
+    listRemoteChats( aAccessToken, aProjectUrl, aPublishableKey, aUser, list );
+    return list;
 }
 
 
@@ -381,9 +656,17 @@ void AGENT_CLOUD_SYNC::DownloadChatsWithToken( const std::string& aAccessToken, 
 
     wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Checking for remote-only chats" ) );
 
-    json list = ListRemoteChatsWith( aAccessToken, aProjectUrl, aPublishableKey, user );
+    json list;
 
-    if( !list.is_array() || list.empty() )
+    if( listRemoteChats( aAccessToken, aProjectUrl, aPublishableKey, user, list ) )
+        downloadChats( list, user, aAccessToken, aProjectUrl, aPublishableKey );
+}
+
+
+void AGENT_CLOUD_SYNC::downloadChats( const json& aList, const std::string& aUser, const std::string& aAccessToken,
+                                      const std::string& aProjectUrl, const std::string& aPublishableKey )
+{
+    if( !aList.is_array() || aList.empty() )
         return;
 
     wxString chatsDir = wxString::FromUTF8( GetChatsDirectory() );
@@ -391,63 +674,119 @@ void AGENT_CLOUD_SYNC::DownloadChatsWithToken( const std::string& aAccessToken, 
     if( !wxFileName::DirExists( chatsDir ) )
         wxFileName::Mkdir( chatsDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
 
-    std::map<std::string, long long> local;
+    // Every name taken here or there, so that a kept remote copy gets a name of its own.
+    std::set<std::string> local;
+    std::set<std::string> taken;
 
     for( const std::string& name : cloudFolderFiles( GetChatsDirectory(), "*.json" ) )
-        local[name] = plainFileSize( GetChatsDirectory() + "/" + name );
+    {
+        local.insert( name );
+        taken.insert( name );
+    }
+
+    for( const json& entry : aList )
+    {
+        CLOUD_REMOTE_CHAT remote;
+
+        if( readRemoteChat( entry, remote ) )
+            taken.insert( remote.name );
+    }
 
     int downloaded = 0;
 
-    for( const json& entry : list )
+    for( const json& entry : aList )
     {
-        if( !entry.is_object() )
+        CLOUD_REMOTE_CHAT remote;
+
+        if( m_shuttingDown.load() )
+            return;
+
+        if( !readRemoteChat( entry, remote ) )
             continue;
 
-        auto nameIt = entry.find( "name" );
+        std::string key = "chat:" + remote.id;
+        json        record = stateEntry( key );
+        std::string path = GetChatsDirectory() + "/" + remote.name;
+        bool        exists = local.count( remote.name ) > 0;
 
-        if( nameIt == entry.end() || !nameIt->is_string() )
+        // A chat deleted here is never brought back.
+        if( isTombstone( record ) )
             continue;
 
-        const std::string& name = nameIt->get_ref<const std::string&>();
-
-        if( name.size() <= 4 || name.compare( name.size() - 5, 5, ".json" ) != 0
-            || name.find_first_of( std::string( "/\0", 2 ) ) != std::string::npos )
+        if( exists && !remoteDiffers( record, remote ) )
         {
+            // After an upload the record knows no eTag or update time yet: take the listing's.
+            json known = record;
+
+            if( !remote.eTag.empty() && !known.contains( "etag" ) )
+                known["etag"] = remote.eTag;
+
+            if( !remote.updatedAt.empty() && !known.contains( "updated_at" ) )
+                known["updated_at"] = remote.updatedAt;
+
+            if( known != record )
+                setStateEntry( key, known, record );
+
             continue;
         }
 
-        long long remoteSize = 0;
-        auto      metadata = entry.find( "metadata" );
+        std::string localContent;
 
-        if( metadata != entry.end() && metadata->is_object() && metadata->contains( "size" ) )
-        {
-            const json& size = metadata->at( "size" );
-
-            if( !size.is_number() )
-                continue;
-
-            remoteSize = size.is_number_float() ? static_cast<long long>( size.get<double>() )
-                                                : size.is_number_unsigned() ? static_cast<long long>( size.get<uint64_t>() )
-                                                                            : size.get<long long>();
-        }
-
-        if( auto it = local.find( name ); it != local.end() && it->second >= remoteSize )
+        if( exists && plainFileSize( path ) != 0 && !ReadWholeFile( path, localContent ) )
             continue;
 
         std::string data;
 
-        if( !DownloadFromStorageWithToken( user + "/chats/" + name, data, aAccessToken, aProjectUrl, aPublishableKey )
+        if( !DownloadFromStorageWithToken( aUser + "/chats/" + remote.name, data, aAccessToken, aProjectUrl,
+                                           aPublishableKey )
             || data.empty() )
         {
             continue;
         }
 
-        // Written beside the old chat and renamed over it: a failed write leaves the old one.
-        if( !ReplaceFileAtomically( chatsDir + wxS( "/" ) + wxString::FromUTF8( name ), data ) )
+        if( exists && data == localContent )
+        {
+            setStateEntry( key, syncedRecord( data, &remote ), record );
+            continue;
+        }
+
+        if( !exists || localContent.empty() || !localDiffers( record, localContent ) )
+        {
+            // Written beside the old chat and renamed over it: a failed write leaves the old one.
+            // A chat deleted meanwhile stays deleted.
+            if( isTombstone( stateEntry( key ) )
+                || !ReplaceFileAtomically( chatsDir + wxS( "/" ) + wxString::FromUTF8( remote.name ), data ) )
+            {
+                continue;
+            }
+
+            setStateEntry( key, syncedRecord( data, &remote ), record );
+            wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Downloaded chat %s (%zu bytes)" ),
+                        wxString::FromUTF8( remote.name ), data.size() );
+            ++downloaded;
+            continue;
+        }
+
+        // Changed here and there: the local chat stays, the remote one is kept beside it.
+        std::string copyId = remote.id + "-remote";
+
+        for( int n = 2; taken.count( copyId + ".json" ) || !stateEntry( "chat:" + copyId ).is_null(); ++n )
+            copyId = remote.id + "-remote-" + std::to_string( n );
+
+        std::string copyName = copyId + ".json";
+        std::string copy = remoteCopyContent( data, copyId );
+
+        if( !ReplaceFileAtomically( chatsDir + wxS( "/" ) + wxString::FromUTF8( copyName ), copy ) )
             continue;
 
-        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Downloaded chat %s (%zu bytes)" ), wxString::FromUTF8( name ),
-                    data.size() );
+        taken.insert( copyName );
+
+        // The remote copy is now known here; the local chat still differs from it and goes up.
+        setStateEntry( key, syncedRecord( data, &remote ), record );
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s changed here and remotely; the remote copy is kept as %s" ),
+                    wxString::FromUTF8( remote.id ), wxString::FromUTF8( copyId ) );
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Downloaded chat %s (%zu bytes)" ), wxString::FromUTF8( copyName ),
+                    copy.size() );
         ++downloaded;
     }
 
@@ -512,7 +851,7 @@ void AGENT_CLOUD_SYNC::UploadChat( const std::string& aChatId, const std::string
 
     std::string key = "chat:" + aChatId;
 
-    if( IsUnchanged( key, aContent.size() ) )
+    if( IsUnchanged( key, aContent ) )
         return;
 
     CLOUD_CREDENTIALS credentials = GetCredentials();
@@ -544,7 +883,7 @@ void AGENT_CLOUD_SYNC::UploadLog( const std::string& aPath )
         return;
     }
 
-    if( IsUnchanged( key, content.size() ) )
+    if( IsUnchanged( key, content ) )
         return;
 
     CLOUD_CREDENTIALS credentials = GetCredentials();
@@ -569,7 +908,7 @@ void AGENT_CLOUD_SYNC::startUpload( UPLOAD aUpload )
 
 void AGENT_CLOUD_SYNC::runUpload( const UPLOAD& aUpload )
 {
-    if( m_shuttingDown.load() )
+    if( m_shuttingDown.load() || isTombstone( stateEntry( aUpload.key ) ) )
         return;
 
     wxString what = aUpload.what == "chat" ? wxS( "chat" ) : wxS( "log" );
@@ -588,7 +927,7 @@ void AGENT_CLOUD_SYNC::runUpload( const UPLOAD& aUpload )
     if( m_shuttingDown.load() )
         return;
 
-    RecordSynced( aUpload.key, aUpload.content.size() );
+    RecordSynced( aUpload.key, aUpload.content );
     wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: %s %s uploaded successfully" ), title, name );
 }
 
@@ -611,10 +950,25 @@ void AGENT_CLOUD_SYNC::SyncAll()
 
 
 bool AGENT_CLOUD_SYNC::syncFolder( const std::string& aFolder, const char* aPattern, const std::string& aKind,
-                                   const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
-                                   const std::string& aPublishableKey )
+                                   const json* aListing, const CLOUD_CREDENTIALS& aCredentials,
+                                   const std::string& aProjectUrl, const std::string& aPublishableKey )
 {
     bool chats = aKind == "chat";
+
+    // A chat goes up only over a remote copy known to be the one last synced: without a listing
+    // no chat goes up.
+    std::map<std::string, CLOUD_REMOTE_CHAT> remote;
+
+    if( chats && aListing )
+    {
+        for( const json& entry : *aListing )
+        {
+            CLOUD_REMOTE_CHAT chat;
+
+            if( readRemoteChat( entry, chat ) )
+                remote[chat.name] = chat;
+        }
+    }
 
     for( const std::string& file : cloudFolderFiles( aFolder, aPattern ) )
     {
@@ -633,8 +987,39 @@ bool AGENT_CLOUD_SYNC::syncFolder( const std::string& aFolder, const char* aPatt
             continue;
         }
 
-        if( IsUnchanged( key, content.size() ) )
+        json record = stateEntry( key );
+        bool revived = false;
+
+        // A deleted chat whose file is here after the deletion was brought back by the user: it
+        // is a chat again, and its remote copy is the one that was to be deleted.
+        if( isTombstone( record ) )
+        {
+            if( plainFileSize( path ) <= 0 || !setStateEntry( key, json(), record ) )
+                continue;
+
+            record = json();
+            revived = true;
+        }
+
+        if( IsUnchanged( key, content ) )
             continue;
+
+        if( chats && !revived )
+        {
+            if( !aListing )
+            {
+                wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s waits for a listing of the remote chats" ),
+                            wxString::FromUTF8( name ) );
+                continue;
+            }
+
+            if( auto it = remote.find( file ); it != remote.end() && remoteDiffers( record, it->second ) )
+            {
+                wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s changed remotely too; not uploaded" ),
+                            wxString::FromUTF8( name ) );
+                continue;
+            }
+        }
 
         wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Syncing %s %s (%zu bytes)" ), wxString::FromUTF8( aKind ),
                     wxString::FromUTF8( name ), content.size() );
@@ -646,7 +1031,7 @@ bool AGENT_CLOUD_SYNC::syncFolder( const std::string& aFolder, const char* aPatt
             if( m_shuttingDown.load() )
                 return false;
 
-            RecordSynced( key, content.size() );
+            RecordSynced( key, content );
         }
     }
 
@@ -662,14 +1047,146 @@ void AGENT_CLOUD_SYNC::runFullSync( const CLOUD_CREDENTIALS& aCredentials, const
 
     wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Starting full sync for %s" ), wxString::FromUTF8( aCredentials.userId ) );
 
-    if( !syncFolder( GetChatsDirectory(), "*.json", "chat", aCredentials, aProjectUrl, aPublishableKey ) )
+    retryDeletes( aCredentials, aProjectUrl, aPublishableKey );
+
+    if( m_shuttingDown.load() )
         return;
 
-    if( !syncFolder( GetLogsDirectory(), "agent-*.log", "log", aCredentials, aProjectUrl, aPublishableKey ) )
+    // Remote changes come down first, so that an upload never covers one.
+    wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Checking for remote-only chats" ) );
+
+    json list;
+    bool listed = listRemoteChats( aCredentials.accessToken, aProjectUrl, aPublishableKey, aCredentials.userId, list );
+
+    if( listed )
+        downloadChats( list, aCredentials.userId, aCredentials.accessToken, aProjectUrl, aPublishableKey );
+
+    if( m_shuttingDown.load() )
         return;
 
-    DownloadChatsWithToken( aCredentials.accessToken, aProjectUrl, aPublishableKey );
+    if( !syncFolder( GetChatsDirectory(), "*.json", "chat", listed ? &list : nullptr, aCredentials, aProjectUrl,
+                     aPublishableKey ) )
+    {
+        return;
+    }
+
+    if( !syncFolder( GetLogsDirectory(), "agent-*.log", "log", nullptr, aCredentials, aProjectUrl, aPublishableKey ) )
+        return;
+
     wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Full sync complete" ) );
+}
+
+
+void AGENT_CLOUD_SYNC::DeleteChat( const std::string& aChatId )
+{
+    if( !isStorableChatId( aChatId ) )
+        return;
+
+    // Before the first configuration the state is not read yet: a tombstone goes into the file's.
+    if( !m_configured.load() )
+        LoadSyncState();
+
+    std::string key = "chat:" + aChatId;
+
+    {
+        std::lock_guard<std::mutex> lock( m_stateMutex );
+        json&                       record = ( *m_syncState )[key];
+
+        if( !record.is_object() )
+            record = json::object();
+
+        record["deleted"] = true;
+        record["remote_deleted"] = false;
+        record["delete_attempts"] = 0;
+    }
+
+    SaveSyncState();
+    wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s deleted here" ), wxString::FromUTF8( aChatId ) );
+
+    if( !m_configured.load() )
+        return;
+
+    CLOUD_CREDENTIALS credentials = GetCredentials();
+
+    if( !credentials.valid )
+        return;
+
+    std::shared_ptr<AGENT_CLOUD_SYNC> self = weak_from_this().lock();
+
+    StartWorker( [this, self, aChatId, credentials, url = m_projectUrl, apiKey = m_publishableKey]()
+                 { runDelete( aChatId, credentials, url, apiKey ); } );
+}
+
+
+void AGENT_CLOUD_SYNC::runDelete( const std::string& aChatId, const CLOUD_CREDENTIALS& aCredentials,
+                                  const std::string& aProjectUrl, const std::string& aPublishableKey )
+{
+    if( m_shuttingDown.load() )
+        return;
+
+    bool deleted = DeleteFromStorageWithToken( aCredentials.userId + "/chats/" + aChatId + ".json",
+                                               aCredentials.accessToken, aProjectUrl, aPublishableKey );
+
+    if( m_shuttingDown.load() )
+        return;
+
+    std::string key = "chat:" + aChatId;
+    int         attempts = 0;
+
+    {
+        std::lock_guard<std::mutex> lock( m_stateMutex );
+        auto                        it = m_syncState->find( key );
+
+        // Brought back meanwhile: nothing to record.
+        if( it == m_syncState->end() || !isTombstone( *it ) )
+            return;
+
+        if( deleted )
+        {
+            ( *it )["remote_deleted"] = true;
+        }
+        else
+        {
+            attempts = deleteAttempts( *it ) + 1;
+            ( *it )["delete_attempts"] = attempts;
+        }
+    }
+
+    SaveSyncState();
+
+    if( deleted )
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s deleted remotely" ), wxString::FromUTF8( aChatId ) );
+    else
+        wxLogTrace( CLOUD_TRACE, wxS( "CLOUD_SYNC: Chat %s remote delete failed (attempt %d of %d)" ),
+                    wxString::FromUTF8( aChatId ), attempts, MAX_DELETE_ATTEMPTS );
+}
+
+
+void AGENT_CLOUD_SYNC::retryDeletes( const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
+                                     const std::string& aPublishableKey )
+{
+    std::vector<std::string> pending;
+
+    {
+        std::lock_guard<std::mutex> lock( m_stateMutex );
+
+        for( const auto& [key, record] : m_syncState->items() )
+        {
+            if( key.rfind( "chat:", 0 ) == 0 && isTombstone( record ) && !syncRecordFlag( record, "remote_deleted" )
+                && deleteAttempts( record ) < MAX_DELETE_ATTEMPTS )
+            {
+                pending.push_back( key.substr( 5 ) );
+            }
+        }
+    }
+
+    for( const std::string& id : pending )
+    {
+        if( m_shuttingDown.load() || !isStorableChatId( id ) )
+            return;
+
+        runDelete( id, aCredentials, aProjectUrl, aPublishableKey );
+    }
 }
 
 
@@ -748,31 +1265,57 @@ bool AGENT_CLOUD_SYNC::ReadWholeFile( const std::string& aPath, std::string& aOu
 }
 
 
-bool AGENT_CLOUD_SYNC::IsUnchanged( const std::string& aKey, size_t aLength )
+bool AGENT_CLOUD_SYNC::IsUnchanged( const std::string& aKey, const std::string& aContent )
 {
-    std::lock_guard<std::mutex> lock( m_stateMutex );
-    auto                        it = m_syncState->find( aKey );
-
-    if( it == m_syncState->end() || !it->is_object() )
-        return false;
-
-    auto size = it->find( "size" );
-
-    if( size == it->end() )
-        return aLength == 0;
-
-    return size->is_number_unsigned() && size->get<uint64_t>() == aLength;
+    json record = stateEntry( aKey );
+    return record.is_object() && !isTombstone( record ) && !localDiffers( record, aContent );
 }
 
 
-void AGENT_CLOUD_SYNC::RecordSynced( const std::string& aKey, size_t aLength )
+void AGENT_CLOUD_SYNC::RecordSynced( const std::string& aKey, const std::string& aContent )
 {
     {
         std::lock_guard<std::mutex> lock( m_stateMutex );
-        ( *m_syncState )[aKey] = json{ { "size", aLength } };
+        json&                       record = ( *m_syncState )[aKey];
+
+        // Deleted while the upload ran: the upload may have put the object back after the
+        // delete, so the delete is due again.
+        if( isTombstone( record ) )
+            record["remote_deleted"] = false;
+        else
+            record = syncedRecord( aContent, nullptr );
     }
 
     SaveSyncState();
+}
+
+
+json AGENT_CLOUD_SYNC::stateEntry( const std::string& aKey )
+{
+    std::lock_guard<std::mutex> lock( m_stateMutex );
+    auto                        it = m_syncState->find( aKey );
+    return it == m_syncState->end() ? json() : *it;
+}
+
+
+bool AGENT_CLOUD_SYNC::setStateEntry( const std::string& aKey, const json& aValue, const json& aExpected )
+{
+    {
+        std::lock_guard<std::mutex> lock( m_stateMutex );
+        auto                        it = m_syncState->find( aKey );
+
+        // Changed by another task meanwhile: that change stands.
+        if( ( it == m_syncState->end() ? json() : *it ) != aExpected )
+            return false;
+
+        if( aValue.is_null() )
+            m_syncState->erase( aKey );
+        else
+            ( *m_syncState )[aKey] = aValue;
+    }
+
+    SaveSyncState();
+    return true;
 }
 
 

@@ -26,9 +26,16 @@ struct CLOUD_CREDENTIALS
 
 /**
  * Keeps the user's agent chats and session logs in a per-user folder of the hosted storage
- * ("user-data" bucket: <user>/chats/<id>.json, <user>/logs/<name>) and brings chats that exist
- * only there, or are larger there, back into the chats folder. A state file keeps the length of
- * each file's last upload, so unchanged files are not sent again.
+ * ("user-data" bucket: <user>/chats/<id>.json, <user>/logs/<name>) and brings chats changed
+ * there back into the chats folder. A state file keeps, per file, the length and SHA-256 of what
+ * was last synced (and the remote copy's eTag and update time when a listing gave them):
+ * - a local file whose hash differs from the record is changed here and goes up;
+ * - a remote chat whose listed size, eTag or update time differs is changed there, and replaces
+ *   the local chat only when that one is unchanged; when both changed, the local chat stays and
+ *   the remote one is kept beside it under a new id ("<id>-remote");
+ * - a chat deleted here stays in the state as a tombstone: it is never downloaded again, and the
+ *   delete of its remote object is tried again at full syncs until it went through or
+ *   MAX_DELETE_ATTEMPTS attempts failed.
  *
  * Every transfer runs on a task thread of its own; a task holds a shared reference to the object
  * when the object is owned by a shared pointer. The destructor stops the transfers under way and
@@ -61,8 +68,16 @@ public:
     /// One full sync in the background: changed chats and logs up, remote-only chats down.
     void SyncAll();
 
-    /// Uploads one chat in the background when configured, signed in and changed in length.
+    /// Uploads one chat in the background when configured, signed in and changed.
     void UploadChat( const std::string& aChatId, const std::string& aContent );
+
+    /// The attempts at deleting a remote chat, the first included, before the tombstone only
+    /// keeps the chat from coming back.
+    static constexpr int MAX_DELETE_ATTEMPTS = 5;
+
+    /// Records that the chat was deleted here and deletes its remote object in the background
+    /// when configured and signed in; otherwise, or when that fails, full syncs try again.
+    void DeleteChat( const std::string& aChatId );
 
     /// Uploads one log file (UTF-8 path) in the background under the same conditions.
     void UploadLog( const std::string& aPath );
@@ -93,12 +108,17 @@ public:
                                        const std::string& aAccessToken, const std::string& aProjectUrl,
                                        const std::string& aPublishableKey );
 
+    /// Deletes aObjectPath of the user-data bucket; true when the service removed it or has no
+    /// such object, false without a token or on failure.
+    bool DeleteFromStorageWithToken( const std::string& aObjectPath, const std::string& aAccessToken,
+                                     const std::string& aProjectUrl, const std::string& aPublishableKey );
+
     /// The stored chats of aUser as the service lists them; an empty array without a token or a
     /// user, or on failure.
     nlohmann::json ListRemoteChatsWith( const std::string& aAccessToken, const std::string& aProjectUrl,
                                         const std::string& aPublishableKey, const std::string& aUser );
 
-    /// Downloads the listed chats that are missing locally or larger remotely.
+    /// Lists the remote chats and downloads those changed remotely (see the class comment).
     void DownloadChatsWithToken( const std::string& aAccessToken, const std::string& aProjectUrl,
                                  const std::string& aPublishableKey );
 
@@ -142,10 +162,27 @@ private:
     void runFullSync( const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
                       const std::string& aPublishableKey );
 
-    /// Uploads the files of aFolder matching aPattern under "<aKind>:" keys; false when stopped.
+    /// Uploads the changed files of aFolder matching aPattern under "<aKind>:" keys; false when
+    /// stopped. Chats go up only with aListing and when their remote copy is the one last synced.
     bool syncFolder( const std::string& aFolder, const char* aPattern, const std::string& aKind,
-                     const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
-                     const std::string& aPublishableKey );
+                     const nlohmann::json* aListing, const CLOUD_CREDENTIALS& aCredentials,
+                     const std::string& aProjectUrl, const std::string& aPublishableKey );
+
+    /// The listing request; false (aList an empty array) when it failed or gave no array.
+    bool listRemoteChats( const std::string& aAccessToken, const std::string& aProjectUrl,
+                          const std::string& aPublishableKey, const std::string& aUser, nlohmann::json& aList );
+
+    /// Brings the chats of aList that changed remotely into the chats folder.
+    void downloadChats( const nlohmann::json& aList, const std::string& aUser, const std::string& aAccessToken,
+                        const std::string& aProjectUrl, const std::string& aPublishableKey );
+
+    /// One attempt at deleting the remote object of a tombstoned chat; counts a failure.
+    void runDelete( const std::string& aChatId, const CLOUD_CREDENTIALS& aCredentials,
+                    const std::string& aProjectUrl, const std::string& aPublishableKey );
+
+    /// Tries again the remote deletes that have not gone through and have attempts left.
+    void retryDeletes( const CLOUD_CREDENTIALS& aCredentials, const std::string& aProjectUrl,
+                       const std::string& aPublishableKey );
 
     /// Runs the prepared request with the transfer callback installed. Returns the status; a
     /// transfer that did not complete throws with the wrapper's text, so an aborted answer whose
@@ -154,8 +191,16 @@ private:
 
     static bool ReadWholeFile( const std::string& aPath, std::string& aOut );
 
-    bool IsUnchanged( const std::string& aKey, size_t aLength );
-    void RecordSynced( const std::string& aKey, size_t aLength );
+    /// Whether aContent is what was last synced under aKey.
+    bool IsUnchanged( const std::string& aKey, const std::string& aContent );
+    void RecordSynced( const std::string& aKey, const std::string& aContent );
+
+    /// A copy of the record of aKey; null when there is none.
+    nlohmann::json stateEntry( const std::string& aKey );
+
+    /// Sets (or with null removes) the record of aKey and saves, unless another task changed it
+    /// since it read aExpected.
+    bool setStateEntry( const std::string& aKey, const nlohmann::json& aValue, const nlohmann::json& aExpected );
     void LoadSyncState();
     void SaveSyncState();
 

@@ -124,6 +124,9 @@ void GIT_HTTP_SERVER::serve()
 
         int client = accept( m_listen, nullptr, nullptr );
 
+        if( client >= 0 )
+            ++m_accepted;
+
         if( client >= 0 && m_silent )
         {
             m_heldSockets.push_back( client );

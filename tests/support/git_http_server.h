@@ -33,6 +33,9 @@ public:
     /// Requests answered so far.
     int Answered() const { return m_answered; }
 
+    /// Connections taken so far (answered, being answered or held).
+    int Accepted() const { return m_accepted; }
+
     /// From now on connections are accepted and held open, and nothing is ever answered (a hung
     /// server); they are closed when the server goes.
     void SetSilent( bool aSilent ) { m_silent = aSilent; }
@@ -52,6 +55,7 @@ private:
     std::atomic<int> m_refused{ 0 };
     std::atomic<int> m_delayMs{ 0 };
     std::atomic<int> m_answered{ 0 };
+    std::atomic<int> m_accepted{ 0 };
     std::atomic<bool> m_silent{ false };
     std::atomic<int> m_held{ 0 };
     std::vector<int> m_heldSockets; ///< used by the serving thread only

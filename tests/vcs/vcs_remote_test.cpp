@@ -40,6 +40,15 @@ protected:
         if( !PumpConsoleEventsUntil( [&]() { return m_host.m_scripts.size() > before; }, 30000 ) )
             return nullptr;
 
+        return lastReply();
+    }
+
+    /// The reply that the last script carries; null before any.
+    json lastReply() const
+    {
+        if( m_host.m_scripts.empty() )
+            return nullptr;
+
         std::string script = m_host.m_scripts.back().utf8_string();
         std::string prefix = ReplyScript( "" ).substr( 0, ReplyScript( "" ).size() - 2 );
         return json::parse( script.substr( prefix.size(), script.size() - prefix.size() - 2 ) );
@@ -231,6 +240,63 @@ TEST_F( VcsRemote, ClosingDuringASlowPushOverHttpDropsTheReply )
             30000 ) );
     PumpConsoleEventsUntil( []() { return false; }, 300 );
     EXPECT_TRUE( m_host.m_scripts.empty() );
+}
+
+
+TEST_F( VcsRemote, StatusAndHistoryAreAnsweredDuringASlowPush )
+{
+    TEST_REPO origin( true );
+    wxFileName bare = wxFileName::DirName( origin.Path() );
+    std::string name = bare.GetDirs().Last().utf8_string();
+    bare.RemoveLastDir();
+    GIT_HTTP_SERVER server( bare.GetPath().utf8_string(), "pusher", "s3cret" );
+    ASSERT_TRUE( server.Ok() );
+
+    TEMP_DIR   home;
+    SCOPED_ENV homeEnv( wxS( "HOME" ), home.Path() );
+    ASSERT_TRUE( WriteTextFile( home.File( wxS( ".git-credentials" ) ),
+                                "http://pusher:s3cret@127.0.0.1:" + std::to_string( server.Port() ) + "\n" ) );
+
+    TEST_REPO work;
+    work.Write( "a.txt", "a" );
+    std::string tip = work.CommitAll( "one" );
+    work.Write( "b.txt", "b" );
+    addRemote( work, "origin", server.Url( "/" + name ) );
+    m_host.m_projectPath = work.Path();
+    VCS_IPC_HANDLER handler( &m_host );
+
+    // The server holds the push's first request for 20 s.
+    server.SetDelay( 20000 );
+    wxStopWatch pushWatch;
+    handler.OnMessage( wxS( R"({"action":"push","requestId":"p"})" ) );
+    ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return server.Accepted() > 0; }, 10000 ) );
+
+    for( const char* request : { R"({"action":"get_status","requestId":"s"})",
+                                 R"({"action":"get_history","requestId":"h","count":10})" } )
+    {
+        SCOPED_TRACE( request );
+        wxStopWatch watch;
+        json        reply = ask( handler, request );
+        EXPECT_LT( watch.Time(), 3000 );
+        EXPECT_EQ( reply["requestId"], json::parse( request )["requestId"] ) << reply.dump();
+        EXPECT_EQ( reply["success"], true ) << reply.dump();
+        EXPECT_EQ( server.Answered(), 0 ) << "the push was no longer held";
+    }
+
+    server.SetDelay( 0 );
+    ASSERT_TRUE( PumpConsoleEventsUntil(
+            [&]()
+            {
+                json last = lastReply();
+                return last.is_object() && last.value( "requestId", "" ) == "p";
+            },
+            60000 ) );
+    json reply = lastReply();
+
+    EXPECT_GE( pushWatch.Time(), 19000 );
+    EXPECT_EQ( reply["payload"], json::parse( R"({"message":"Pushed successfully","success":true})" ) );
+    EXPECT_EQ( origin.BranchTip( "main" ), tip );
+    EXPECT_EQ( handler.SharedBridge()->GetAheadBehind(), json::parse( R"({"ahead":0,"behind":0,"remote":"origin/main"})" ) );
 }
 
 

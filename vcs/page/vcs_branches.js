@@ -2,18 +2,25 @@
 // Remote" panel with the pending push.
 'use strict';
 
-// A network button while its request runs: disabled, same width, only a spinner.
-function VCS_BUSY_BUTTON(id) {
+// A network button while its request runs: disabled, same width, only a spinner, and aRunning
+// ("Pushing…") as its tooltip and accessible name.
+function VCS_BUSY_BUTTON(id, running) {
     this.button = Util.byId(id);
+    this.running = running;
     this.busy = false;
+    this.tooltip = null;
 }
 
 VCS_BUSY_BUTTON.prototype.start = function () {
     var button = this.button;
     this.busy = true;
+    this.tooltip = button.getAttribute('data-tooltip');
     button.style.width = button.offsetWidth + 'px';
     button.disabled = true;
     button.classList.add('busy');
+    button.setAttribute('aria-busy', 'true');
+    button.setAttribute('aria-label', this.running);
+    Util.setTooltip(button, this.running);
     button.appendChild(Util.spinner());
 };
 
@@ -24,6 +31,9 @@ VCS_BUSY_BUTTON.prototype.stop = function () {
     if (spinner)
         spinner.remove();
     button.classList.remove('busy');
+    button.removeAttribute('aria-busy');
+    button.removeAttribute('aria-label');
+    Util.setTooltip(button, this.tooltip);
     button.style.width = '';
     button.disabled = false;
 };
@@ -60,9 +70,9 @@ var BranchBar = window.BranchBar = {
     },
 
     install: function () {
-        BranchBar.fetchButton = new VCS_BUSY_BUTTON('fetch-btn');
-        BranchBar.pushButton = new VCS_BUSY_BUTTON('push-btn');
-        BranchBar.pullButton = new VCS_BUSY_BUTTON('pull-btn');
+        BranchBar.fetchButton = new VCS_BUSY_BUTTON('fetch-btn', 'Fetching…');
+        BranchBar.pushButton = new VCS_BUSY_BUTTON('push-btn', 'Pushing…');
+        BranchBar.pullButton = new VCS_BUSY_BUTTON('pull-btn', 'Pulling…');
         Util.byId('fetch-btn').addEventListener('click', function () { Actions.fetch(); });
         Util.byId('push-btn').addEventListener('click', function () { Actions.push(); });
         Util.byId('pull-btn').addEventListener('click', function () { Actions.pull(); });
@@ -270,19 +280,25 @@ Object.assign(Actions, {
     },
 
     // Sends aAction with aBusy's button busy until the reply; the bar is drawn again then when
-    // aRender. aDone and aFailed handle the reply.
+    // aRender. aDone and aFailed handle the reply. A transfer may take minutes: past the usual
+    // request time a toast says that it is still running.
     sendBusy: function (action, busy, render, done, failed) {
         if (busy.busy)
             return Promise.resolve();
         busy.start();
 
+        var still = setTimeout(function () {
+            Toast.info('Still ' + busy.running.charAt(0).toLowerCase() + busy.running.slice(1));
+        }, Bridge.DEFAULT_TIMEOUT_MS);
+
         function finish() {
+            clearTimeout(still);
             busy.stop();
             if (render)
                 BranchBar.render();
         }
 
-        return Bridge.send(action).then(function (reply) {
+        return Bridge.send(action, {}, Bridge.NETWORK_TIMEOUT_MS).then(function (reply) {
             finish();
             return done(reply);
         }, function (error) {

@@ -167,6 +167,8 @@ var Caches = window.Caches = {
 
 var Bridge = window.Bridge = {
     DEFAULT_TIMEOUT_MS: 15000,
+    // Push, pull and fetch wait on the network: a slow remote is not a lost request.
+    NETWORK_TIMEOUT_MS: 300000,
     ID_CHARACTERS: '0123456789abcdefghijklmnopqrstuvwxyz',
     pending: new Map(),
 

@@ -73,7 +73,7 @@ TEST_F( CloudSyncFull, ChangedFilesUpAndTheSkipRulesDown )
 {
     PutChat( "kept.json", "{\"id\":\"kept\"}" );       // recorded with its length: unchanged
     PutChat( "changed.json", "{\"id\":\"changed\"}" ); // recorded with another length
-    PutChat( "smaller.json", "{}" );                   // larger remotely: replaced
+    PutChat( "smaller.json", "{}" );                   // never synced, and listed: kept beside
     PutChat( "larger.json", "{\"id\":\"larger, longer\"}" );
     PutChat( "nometa.json", "{\"id\":\"nm\"}" );
     PutChat( "notes.txt", "not a chat" );
@@ -106,8 +106,12 @@ TEST_F( CloudSyncFull, ChangedFilesUpAndTheSkipRulesDown )
     auto sync = MakeSync();
     FullSync( *sync );
 
+    // Chats never synced that are listed too keep both copies: the remote one comes down beside
+    // the local one, and both go up.
     EXPECT_EQ( Uploads(), ( std::set<std::string>{ "chats/changed.json", "chats/smaller.json", "chats/larger.json",
-                                                   "chats/nometa.json", "logs/agent-1.log" } ) );
+                                                   "chats/nometa.json", "chats/smaller-remote.json",
+                                                   "chats/larger-remote.json", "chats/nometa-remote.json",
+                                                   "logs/agent-1.log" } ) );
 
     std::vector<FAKE_WEB_SERVICE::REQUEST> requests = m_service.Requests();
     auto list = std::find_if( requests.begin(), requests.end(),
@@ -119,33 +123,38 @@ TEST_F( CloudSyncFull, ChangedFilesUpAndTheSkipRulesDown )
 
     std::vector<std::string> downloads = Paths( "GET" );
     std::sort( downloads.begin(), downloads.end() );
-    EXPECT_EQ( downloads, ( std::vector<std::string>{ Object( "chats/nosize.json" ), Object( "chats/remote.json" ),
+    EXPECT_EQ( downloads, ( std::vector<std::string>{ Object( "chats/larger.json" ), Object( "chats/nometa.json" ),
+                                                      Object( "chats/nosize.json" ), Object( "chats/remote.json" ),
                                                       Object( "chats/smaller.json" ) } ) );
 
     EXPECT_EQ( ReadChat( "remote.json" ), "{\"id\":\"remote\"}" );
-    EXPECT_EQ( ReadChat( "smaller.json" ), "{\"id\":\"smaller, from the service\"}" );
+    EXPECT_EQ( ReadChat( "smaller.json" ), "{}" );
+    EXPECT_EQ( ReadChat( "smaller-remote.json" ), "{\n  \"id\": \"smaller-remote\"\n}" );
     EXPECT_EQ( ReadChat( "larger.json" ), "{\"id\":\"larger, longer\"}" );
+    EXPECT_EQ( ReadChat( "larger-remote.json" ), "{\n  \"id\": \"larger-remote\"\n}" );
     EXPECT_EQ( ReadChat( "nometa.json" ), "{\"id\":\"nm\"}" );
     EXPECT_FALSE( wxFileExists( ChatsDir() + wxS( "/CAPS.JSON" ) ) );
     EXPECT_FALSE( wxFileExists( ChatsDir() + wxS( "/x.json" ) ) );
 
     std::vector<std::string> traces = Traces();
-    EXPECT_NE( std::find( traces.begin(), traces.end(), "CLOUD_SYNC: Downloaded 3 remote chats" ), traces.end() );
+    EXPECT_NE( std::find( traces.begin(), traces.end(), "CLOUD_SYNC: Downloaded 5 remote chats" ), traces.end() );
 
-    // Downloaded chats are not recorded: the next full sync uploads each of them once.
+    // Downloaded chats are recorded with the listing's size: the next full sync sends none of them.
+    json state = json::parse( ReadTextFile( StatePath() ) );
+    EXPECT_EQ( state.at( "chat:remote" ),
+               json::parse( "{\"size\":15,\"sha256\":\"ba545d051a093882df663d64452e7e6b79977306d1bb2bce5308fceef8f13c41\"}" ) );
+    EXPECT_EQ( state.at( "chat:nosize" ),
+               json::parse( "{\"size\":15,\"sha256\":\"fe61994b02db2be406c0c7b52cb6fd12af19650aa7382c5f196d165c0ea866ea\"}" ) );
+    EXPECT_EQ( state.at( "log:agent-1.log" ),
+               json::parse( "{\"size\":9,\"sha256\":\"8e722e34af271ba626bdbdf618ebf1386eaad27b073b6421d329bf5ffca22637\"}" ) );
+    EXPECT_FALSE( state.contains( "log:agent-empty.log" ) );
+
     size_t from = m_service.RequestCount();
     FullSync( *sync );
-    EXPECT_EQ( Uploads( from ),
-               ( std::set<std::string>{ "chats/remote.json", "chats/smaller.json", "chats/nosize.json" } ) );
+    std::set<std::string> again = Uploads( from );
 
-    from = m_service.RequestCount();
-    FullSync( *sync );
-    EXPECT_EQ( Uploads( from ), std::set<std::string>{} );
-
-    json state = json::parse( ReadTextFile( StatePath() ) );
-    EXPECT_EQ( state.at( "chat:remote" ), json::parse( "{\"size\":15}" ) );
-    EXPECT_EQ( state.at( "log:agent-1.log" ), json::parse( "{\"size\":9}" ) );
-    EXPECT_FALSE( state.contains( "log:agent-empty.log" ) );
+    for( const char* chat : { "chats/remote.json", "chats/nosize.json", "chats/kept.json", "chats/changed.json" } )
+        EXPECT_EQ( again.count( chat ), 0u ) << chat;
 }
 
 
@@ -226,6 +235,8 @@ TEST_F( CloudSyncFull, AFailedWriteKeepsTheLocalChatAndIsNotCounted )
     const std::string local = "{\"id\":\"c\",\"messages\":[]}";
     const std::string remote( 4096, 'r' );
     PutChat( "c.json", local );
+    // Synced as it is: the remote copy, changed since, replaces it.
+    PutState( "{\"chat:c\":{\"size\":24,\"sha256\":\"3a6bdf176a55d607f4a1b536db784cdfb5b402412d71254d0ae27656d9d90095\"}}" );
     m_remote = { { "c.json", remote } };
     Listing( R"([{"name":"c.json","metadata":{"size":4096}}])" );
 

@@ -11,6 +11,16 @@ using json = nlohmann::json;
 
 class CloudSyncUpload : public CLOUD_SYNC_FIXTURE
 {
+protected:
+    /// The state file's text with one record of aSize bytes whose SHA-256 is aHash.
+    static std::string OneRecord( const std::string& aKey, const std::string& aHash, size_t aSize )
+    {
+        return "{\n  \"" + aKey + "\": {\n    \"sha256\": \"" + aHash + "\",\n    \"size\": " + std::to_string( aSize )
+               + "\n  }\n}";
+    }
+
+    /// SHA-256 of "12345".
+    static constexpr const char* HASH_12345 = "5994471abb01112afcc18159f6cc74b4f511b99806da59b3caf5a9c173cacfc5";
 };
 
 
@@ -35,21 +45,23 @@ TEST_F( CloudSyncUpload, AsTheServiceReceivesItThenTheStateFile )
     EXPECT_EQ( upload.headers.at( "x-upsert" ), "true" );
     EXPECT_EQ( upload.body, content );
 
-    EXPECT_EQ( ReadTextFile( StatePath() ), "{\n  \"chat:c1\": {\n    \"size\": 12\n  }\n}" );
+    EXPECT_EQ( ReadTextFile( StatePath() ),
+               OneRecord( "chat:c1", "9413bddae4ec37fa7fc3daf80d3edd819fab067d797ed1666003c26e00ca85a9", 12 ) );
     EXPECT_EQ( Traces(), ( std::vector<std::string>{ "CLOUD_SYNC: Configured with " + m_service.BaseUrl(),
                                                      "CLOUD_SYNC: Uploading chat c1 (12 bytes)",
                                                      "CLOUD_SYNC: Chat c1 uploaded successfully" } ) );
 
-    // Another content of the same length is taken for unchanged; another length goes out.
+    // The same content again stays here; another content of the same length goes out.
+    sync->UploadChat( "c1", content );
     sync->UploadChat( "c1", std::string( 12, 'x' ) );
-    sync->UploadChat( "c1", std::string( 13, 'x' ) );
     ASSERT_TRUE( WaitForTrace( "CLOUD_SYNC: Chat c1 uploaded successfully", 2 ) );
     sync.reset();
 
     requests = m_service.Requests();
     ASSERT_EQ( requests.size(), 2u );
-    EXPECT_EQ( requests[1].body, std::string( 13, 'x' ) );
-    EXPECT_EQ( ReadTextFile( StatePath() ), "{\n  \"chat:c1\": {\n    \"size\": 13\n  }\n}" );
+    EXPECT_EQ( requests[1].body, std::string( 12, 'x' ) );
+    EXPECT_EQ( ReadTextFile( StatePath() ),
+               OneRecord( "chat:c1", "59ffe12a70df15109e0345955e3230a978f31ebc28d8fe3e42d306afb28b8e81", 12 ) );
 }
 
 
@@ -163,7 +175,7 @@ TEST_F( CloudSyncUpload, FailuresLeaveTheStateAndAreTriedAgain )
         sync->Configure( service.BaseUrl(), KEY );
         sync->UploadChat( "c1", "12345" );
         ASSERT_TRUE( WaitForTrace( "CLOUD_SYNC: Chat c1 uploaded successfully" ) );
-        EXPECT_EQ( ReadTextFile( StatePath() ), "{\n  \"chat:c1\": {\n    \"size\": 5\n  }\n}" );
+        EXPECT_EQ( ReadTextFile( StatePath() ), OneRecord( "chat:c1", HASH_12345, 5 ) );
     }
 }
 
@@ -178,7 +190,11 @@ TEST_F( CloudSyncUpload, StateFileForms )
     };
 
     const CASE cases[] = {
-        { "text after the object", "{\"chat:c1\":{\"size\":5}}\ntrailing words {", true },
+        { "text after the object", "{\"chat:c1\":{\"size\":5,\"sha256\":\"5994471abb01112afcc18159f6cc74b4f511b99806da59b3caf5a9c173cacfc5\"}}\ntrailing words {", true },
+        // Written before records held hashes: the length decides.
+        { "length only", "{\"chat:c1\":{\"size\":5}}", true },
+        { "another hash", "{\"chat:c1\":{\"size\":5,\"sha256\":\"00\"}}", false },
+        { "hash not text", "{\"chat:c1\":{\"size\":5,\"sha256\":5}}", true },
         { "missing", nullptr, false },
         { "broken", "{\"chat:c1\":{\"size\":5", false },
         { "not an object", "[{\"chat:c1\":{\"size\":5}}]", false },
@@ -210,7 +226,8 @@ TEST_F( CloudSyncUpload, StateFileForms )
 
         // Whatever was there, a successful upload is recorded.
         if( !c.unchanged )
-            EXPECT_EQ( json::parse( ReadTextFile( StatePath() ) ).at( "chat:c1" ), json::parse( "{\"size\":5}" ) );
+            EXPECT_EQ( json::parse( ReadTextFile( StatePath() ) ).at( "chat:c1" ),
+                       json( { { "size", 5 }, { "sha256", HASH_12345 } } ) );
     }
 }
 
@@ -288,7 +305,9 @@ TEST_F( CloudSyncUpload, LogsAreUploadedByNameAndBoundedBySize )
     ASSERT_EQ( requests.size(), 1u );
     EXPECT_EQ( requests[0].path, Object( "logs/agent-1.log" ) );
     EXPECT_EQ( requests[0].body, "line one\n" );
-    EXPECT_EQ( json::parse( ReadTextFile( StatePath() ) ), json::parse( "{\"log:agent-1.log\":{\"size\":9}}" ) );
+    EXPECT_EQ( json::parse( ReadTextFile( StatePath() ) ),
+               json::parse( "{\"log:agent-1.log\":{\"size\":9,"
+                            "\"sha256\":\"31f21b1dae81d3f32f40e38134bc688e6f7df4f08dde1d7d2cda3c4b59104e1c\"}}" ) );
 
     std::vector<std::string> traces = Traces();
     EXPECT_NE( std::find( traces.begin(), traces.end(),
@@ -316,7 +335,7 @@ TEST_F( CloudSyncUpload, WindowGoneDuringAnUpload )
     gate->Open();
 
     ASSERT_TRUE( CloudWaitUntil( [&]() { return watch.expired(); } ) );
-    EXPECT_EQ( ReadTextFile( StatePath() ), "{\n  \"chat:c1\": {\n    \"size\": 5\n  }\n}" );
+    EXPECT_EQ( ReadTextFile( StatePath() ), OneRecord( "chat:c1", HASH_12345, 5 ) );
 
     // Give the ending thread a moment to leave the destructor before the test's folders go.
     std::this_thread::sleep_for( std::chrono::milliseconds( 50 ) );

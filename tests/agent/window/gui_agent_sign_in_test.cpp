@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -205,6 +206,21 @@ TEST_F( GuiAgentSignIn, TheHandOverConfiguresCloudSyncAndTheIdentities )
     m_frame->m_historyStore.m_chatId = "chat-1";
     m_frame->UploadChatToCloud();
     EXPECT_TRUE( WaitForRequestFor( "/storage/v1/object/user-data/u%40x.org/chats/chat-1.json" ) );
+
+    // Deleting it from the history deletes its stored copy too.
+    ASSERT_TRUE( m_frame->m_historyStore.SaveChat( nlohmann::json::array() ) );
+    m_frame->DoHistoryDelete( "chat-1" );
+    auto deletes = [&]()
+    {
+        std::vector<FAKE_WEB_SERVICE::REQUEST> found = RequestsFor( "/storage/v1/object/user-data/u%40x.org/chats/chat-1.json" );
+        return std::count_if( found.begin(), found.end(), []( const auto& r ) { return r.method == "DELETE"; } );
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds( 10 );
+
+    while( deletes() == 0 && std::chrono::steady_clock::now() < until )
+        std::this_thread::sleep_for( std::chrono::milliseconds( 5 ) );
+
+    EXPECT_EQ( deletes(), 1 );
 
     // The window goes first; the sync object lets go of the session with it.
     delete m_frame.get();

@@ -220,15 +220,35 @@ runPageTests('VcsBranches', [
                 return [(await toasts(session))[0], await actions(session)];
             };
 
-            // While it runs: disabled, same width, a spinner only.
-            const width = await session.page.evaluate(() => document.getElementById('push-btn').offsetWidth);
-            await session.page.locator('#push-btn').click();
-            same(await session.page.evaluate(() => {
+            // While it runs: disabled, same width, a spinner only, named for what runs.
+            const busy = () => session.page.evaluate(() => {
                 const push = document.getElementById('push-btn');
                 return [push.disabled, push.offsetWidth, push.querySelectorAll('.spinner').length,
-                        getComputedStyle(push.querySelector('.net-label')).display];
-            }), [true, width, 1, 'none'], 'busy');
+                        getComputedStyle(push.querySelector('.net-label')).display, push.getAttribute('data-tooltip'),
+                        push.getAttribute('aria-label'), push.getAttribute('aria-busy')];
+            });
+            const width = await session.page.evaluate(() => document.getElementById('push-btn').offsetWidth);
+            await session.page.locator('#push-btn').click();
+            same(await busy(), [true, width, 1, 'none', 'Pushing…', 'Pushing…', 'true'], 'busy');
+
+            // A push held up by the network for 20 s is still running past the usual request time,
+            // and ends with what the push really did.
             await tick(session, 15000);
+            same([(await toasts(session))[0], await busy()],
+                ['Still pushing…', [true, width, 1, 'none', 'Pushing…', 'Pushing…', 'true']], 'still running at 15 s');
+            await tick(session, 5000);
+            same((await toasts(session)).filter((t) => t.includes('timed out')), [], 'no time-out at 20 s');
+            await answer(session, 'push', remote.push);
+            await session.waitForValue(() => !Bridge.pending.size, null, 'the late push settled');
+            same([(await toasts(session))[0], await button(session, 'push-btn', 'push-badge'),
+                  await session.page.evaluate(() => document.getElementById('push-btn').hasAttribute('aria-busy'))],
+                ['Pushed successfully', [false, null, true, '1'], false], 'the real result, restored');
+
+            // A push that never answers ends at the network limit.
+            await session.page.locator('#push-btn').click();
+            await tick(session, 299000);
+            same((await busy())[0], true, 'running until the limit');
+            await tick(session, 1000);
             same([(await toasts(session))[0], await button(session, 'push-btn', 'push-badge')],
                 ['Push failed: Request timed out: push', [false, null, true, '1']], 'timed out, restored');
 

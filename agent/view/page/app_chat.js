@@ -6,8 +6,10 @@ App.Chat = (function () {
     var TOOL_CARD_RETRY_MS = 50;
     var ACTION_BUTTON_DELAY_MS = 100;
     var COPIED_MS = 1500;
+    var HIGHLIGHT_SLICE_MS = 8;
 
     var lastStreamingHtml = null;
+    var streamParts = null;             // the streaming element as updateStreamingParts filled it
     var toggles = new Map();            // "type:index" -> expanded
     var imageBuffer = '';
     var elapsedTimer = null;
@@ -38,19 +40,41 @@ App.Chat = (function () {
         return Promise.resolve();
     }
 
-    // Highlights code and gives every "pre" its copy button, once.
-    function prepareCodeBlocks(root) {
+    function highlight(code) {
+        if (code.dataset.highlighted || !window.hljs)
+            return;
+        try {
+            window.hljs.highlightElement(code);
+        } catch (e) {
+            App.trace('highlight failed', e);
+        }
+    }
+
+    // Code that may wait is coloured in short slices between the updates of a streaming answer.
+    var highlightQueue = [];
+    var highlightTimer = null;
+
+    function highlightSlice() {
+        highlightTimer = null;
+        var start = performance.now();
+        while (highlightQueue.length > 0 && performance.now() - start < HIGHLIGHT_SLICE_MS)
+            highlight(highlightQueue.shift());
+        if (highlightQueue.length > 0)
+            highlightTimer = setTimeout(highlightSlice, 0);
+    }
+
+    // Highlights code (now, or soon when later is true) and gives every "pre" its copy button, once.
+    function prepareCodeBlocks(root, later) {
         if (!root || !root.querySelectorAll)
             return;
         root.querySelectorAll('pre code').forEach(function (code) {
-            if (code.dataset.highlighted || !window.hljs)
-                return;
-            try {
-                window.hljs.highlightElement(code);
-            } catch (e) {
-                App.trace('highlight failed', e);
-            }
+            if (later)
+                highlightQueue.push(code);
+            else
+                highlight(code);
         });
+        if (highlightQueue.length > 0 && highlightTimer === null)
+            highlightTimer = setTimeout(highlightSlice, 0);
         root.querySelectorAll('pre').forEach(function (pre) {
             if (pre.parentNode && pre.parentNode.classList && pre.parentNode.classList.contains('code-block-wrap'))
                 return;
@@ -75,10 +99,10 @@ App.Chat = (function () {
         App.showToast('Copied to clipboard', COPIED_MS);
     }
 
-    function parseFragment(html) {
+    function parseFragment(html, highlightLater) {
         var template = document.createElement('template');
         template.innerHTML = html;
-        prepareCodeBlocks(template.content);
+        prepareCodeBlocks(template.content, highlightLater);
         return template.content;
     }
 
@@ -285,6 +309,40 @@ App.Chat = (function () {
         }
     }
 
+    // The title of a chat element shows above it (below when there is no room), clear of the
+    // text it belongs to; the browser's own tooltip would sit on that text.
+    var tip = null;
+
+    function hideTip() {
+        if (tip)
+            tip.style.display = 'none';
+    }
+
+    function onChatOver(event) {
+        var element = event.target.closest ? event.target.closest('[title], [data-tip]') : null;
+        if (!element || !wrapper().contains(element)) {
+            hideTip();
+            return;
+        }
+        if (element.hasAttribute('title')) {
+            element.setAttribute('data-tip', element.getAttribute('title'));
+            element.removeAttribute('title');
+        }
+        if (!tip) {
+            tip = document.createElement('div');
+            tip.className = 'chat-tip';
+            document.body.appendChild(tip);
+        }
+        tip.textContent = element.getAttribute('data-tip');
+        tip.style.display = tip.textContent ? 'block' : 'none';
+        var rect = element.getBoundingClientRect();
+        var top = rect.top - tip.offsetHeight - 4;
+        if (top < 0)
+            top = rect.bottom + 4;
+        tip.style.top = top + 'px';
+        tip.style.left = Math.max(4, Math.min(rect.left, window.innerWidth - tip.offsetWidth - 4)) + 'px';
+    }
+
     // Laid out in reverse: a scroll offset of 0 is the bottom, going up is negative.
     function distanceFromBottom(area) {
         return Math.abs(area.scrollTop);
@@ -309,6 +367,9 @@ App.Chat = (function () {
             area.addEventListener('mousedown', onChatPress);
             area.addEventListener('contextmenu', onChatContextMenu);
             area.addEventListener('scroll', onScroll, { passive: true });
+            area.addEventListener('scroll', hideTip, { passive: true });
+            area.addEventListener('mouseover', onChatOver);
+            area.addEventListener('mouseleave', hideTip);
             App.byId('jump-to-bottom').addEventListener('click', function () {
                 area.scrollTop = 0;
                 App.setVisible(App.byId('jump-to-bottom'), false);
@@ -320,17 +381,49 @@ App.Chat = (function () {
 
         prepareCodeBlocks: prepareCodeBlocks,
 
+        // Code blocks still waiting for their colours.
+        pendingHighlights: function () {
+            return highlightQueue.length;
+        },
+
         updateStreamingContent: function (html) {
             var element = App.byId('streaming-content');
             if (!element || html === lastStreamingHtml)
                 return;
             lastStreamingHtml = html;
+            streamParts = null;
             element.innerHTML = applyToggles(html);
             prepareCodeBlocks(element);
         },
 
+        // The streaming element as head (null: unchanged), the elements it holds plus addedHtml,
+        // and tailHtml in place of the last tail; finished elements are parsed and highlighted once.
+        updateStreamingParts: function (reset, headHtml, addedHtml, tailHtml) {
+            var element = App.byId('streaming-content');
+            if (!element)
+                return;
+            lastStreamingHtml = null;
+            if (reset || !streamParts || streamParts.element !== element) {
+                element.textContent = '';
+                streamParts = { element: element, head: [], tail: [] };
+            }
+            if (headHtml !== null) {
+                var head = parseFragment(applyToggles(headHtml));
+                streamParts.head.forEach(function (node) { node.remove(); });
+                streamParts.head = Array.prototype.slice.call(head.childNodes);
+                element.insertBefore(head, element.firstChild);
+            }
+            streamParts.tail.forEach(function (node) { node.remove(); });
+            if (addedHtml)
+                element.appendChild(parseFragment(addedHtml, true));
+            var tail = parseFragment(tailHtml);
+            streamParts.tail = Array.prototype.slice.call(tail.childNodes);
+            element.appendChild(tail);
+        },
+
         finalizeStreaming: function () {
             lastStreamingHtml = null;
+            streamParts = null;
             var element = App.byId('streaming-content');
             if (element)
                 element.removeAttribute('id');
@@ -355,6 +448,7 @@ App.Chat = (function () {
 
         setFullContent: function (html) {
             var target = wrapper();
+            streamParts = null;
             target.innerHTML = html;
             prepareCodeBlocks(target);
         },

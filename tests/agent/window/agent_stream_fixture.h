@@ -17,6 +17,87 @@
 
 #include "free_watch.h"
 
+/// The text of the single-quoted script string at aAt (the quote) as the bridge escaped it;
+/// aAt ends after the closing quote.
+inline wxString UnquoteScriptString( const wxString& aScript, size_t& aAt )
+{
+    wxString text;
+
+    for( ++aAt; aAt < aScript.length() && aScript[aAt] != '\''; ++aAt )
+    {
+        if( aScript[aAt] != '\\' || aAt + 1 == aScript.length() )
+        {
+            text += aScript[aAt];
+            continue;
+        }
+
+        wxUniChar escaped = aScript[++aAt];
+        text += escaped == 'n' ? wxUniChar( '\n' ) : escaped == 'r' ? wxUniChar( '\r' ) : escaped;
+    }
+
+    ++aAt;
+    return text;
+}
+
+
+/// The streaming element's HTML after each streaming call among aScripts from index aFrom on, as
+/// the page builds it: a whole update replaces it; a partial one (after a reset, or a whole update,
+/// from nothing) replaces the head when it brings one, adds to the body and replaces the tail.
+inline std::vector<wxString> StreamingContents( const std::vector<wxString>& aScripts, size_t aFrom = 0 )
+{
+    const wxString whole = wxS( "App.Chat.updateStreamingContent(" );
+    const wxString parts = wxS( "App.Chat.updateStreamingParts(" );
+
+    std::vector<wxString> contents;
+    wxString              head, body, tail;
+    bool                  partsValid = false;
+
+    for( size_t i = 0; i < aScripts.size(); ++i )
+    {
+        const wxString& script = aScripts[i];
+        wxString        content;
+
+        if( script.StartsWith( whole ) )
+        {
+            size_t at = whole.length();
+            content = UnquoteScriptString( script, at );
+            partsValid = false;
+        }
+        else if( script.StartsWith( parts ) )
+        {
+            size_t at = parts.length();
+            bool   reset = script.Mid( at ).StartsWith( wxS( "true" ) );
+            at = script.find( ',', at ) + 1;
+
+            if( reset || !partsValid )
+            {
+                head.clear();
+                body.clear();
+                partsValid = true;
+            }
+
+            if( script.Mid( at ).StartsWith( wxS( "null" ) ) )
+                at += 4;
+            else
+                head = UnquoteScriptString( script, at );
+
+            body += UnquoteScriptString( script, ++at );
+            tail = UnquoteScriptString( script, ++at );
+            content = head + body + tail;
+        }
+        else
+        {
+            continue;
+        }
+
+        if( i >= aFrom )
+            contents.push_back( content );
+    }
+
+    return contents;
+}
+
+
 /// A switchboard without a terminal module: the window's preload finds nothing.
 class STREAM_TEST_QOWAY : public QOWAY
 {
@@ -42,7 +123,12 @@ protected:
         wxTheApp->SetExitOnFrameDelete( false );
         m_frame = new AGENT_FRAME( &m_qoway, nullptr );
         m_frame->SetPageScriptRunner( []( const wxString& ) {} );
-        m_frame->GetBridge()->SetScriptRunner( [this]( const wxString& aScript ) { m_scripts.push_back( aScript ); } );
+        m_frame->GetBridge()->SetScriptRunner(
+                [this]( const wxString& aScript )
+                {
+                    m_scripts.push_back( aScript );
+                    m_allScripts.push_back( aScript );
+                } );
         m_frame->GetBridge()->OnMessage( wxS( "{\"action\":\"page_ready\"}" ) );
         m_scripts.clear();
     }
@@ -101,13 +187,15 @@ protected:
         return found;
     }
 
-    /// The streaming pushes recorded so far.
-    std::vector<wxString> pushes() const { return scripts( wxS( "App.Chat.updateStreamingContent(" ) ); }
-
-    static wxString pushOf( const wxString& aHtml )
+    /// The streaming element's content after each push among the recorded scripts (m_scripts is
+    /// the end of all scripts the page got; a partial push builds on the ones before).
+    std::vector<wxString> pushes() const
     {
-        return wxS( "App.Chat.updateStreamingContent('" ) + WEBVIEW_BRIDGE::EscapeForJs( aHtml ) + wxS( "');" );
+        return StreamingContents( m_allScripts, m_allScripts.size() - m_scripts.size() );
     }
+
+    /// What a push of aHtml leaves in the streaming element.
+    static wxString pushOf( const wxString& aHtml ) { return aHtml; }
 
     CHAT_CONTROLLER& controller() { return *m_frame->m_chatController; }
 
@@ -115,6 +203,7 @@ protected:
     STREAM_TEST_QOWAY     m_qoway;
     AGENT_FRAME*          m_frame = nullptr;
     std::vector<wxString> m_scripts;
+    std::vector<wxString> m_allScripts;
     bool                  m_exitOnFrameDelete;
 };
 

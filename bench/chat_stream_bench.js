@@ -3,6 +3,7 @@
 // plus the code colouring the page leaves for later slices), and prints both sides against the
 // baseline, with the page's longest task.
 //   node chat_stream_bench.js <chat page file> <steps file>
+// With CHAT_STREAM_BENCH_STEPS set it prints every update's times too.
 'use strict';
 
 const fs = require('fs');
@@ -84,7 +85,7 @@ async function runUpdate(scripts) {
 
 async function timeGroup(browser, html, group) {
     const opened = await openChatPage(browser, html);
-    const result = { cpp: 0, page: 0, later: 0, worst: 0, longest: 0, updates: group.steps.length, text: 0 };
+    const result = { cpp: 0, page: 0, later: 0, worst: 0, longest: 0, updates: group.steps.length, text: 0, steps: 0 };
     try {
         await opened.page.evaluate(watchPage);
         for (const step of group.steps) {
@@ -93,6 +94,9 @@ async function timeGroup(browser, html, group) {
             result.page += times.update + times.later;
             result.later += times.later;
             result.worst = Math.max(result.worst, step.cppMs + times.update);
+            if (process.env.CHAT_STREAM_BENCH_STEPS)
+                process.stdout.write(`${group.scenario} ${group.mode} #${result.steps++}: program ${step.cppMs.toFixed(1)} ms, `
+                    + `page ${times.update.toFixed(1)} ms + ${times.later.toFixed(1)} ms later\n`);
         }
         result.text = await opened.page.evaluate(() => document.querySelector('.content-wrapper').textContent.length);
         result.longest = await opened.page.evaluate(() => Math.max(0, ...window.__longTasks));

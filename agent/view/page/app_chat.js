@@ -63,12 +63,16 @@ App.Chat = (function () {
             highlightTimer = setTimeout(highlightSlice, 0);
     }
 
-    // Highlights code (now, or soon when later is true) and gives every "pre" its copy button, once.
+    // Highlights code (now, or soon when later is 'later') and gives every "pre" its copy button,
+    // once. Code still streaming ('open') whose language is not known yet stays plain: guessing
+    // it would try every language on text that is about to change.
     function prepareCodeBlocks(root, later) {
         if (!root || !root.querySelectorAll)
             return;
         root.querySelectorAll('pre code').forEach(function (code) {
-            if (later)
+            if (later === 'open' && !/\blanguage-/.test(code.className))
+                return;
+            if (later === 'later')
                 highlightQueue.push(code);
             else
                 highlight(code);
@@ -99,10 +103,10 @@ App.Chat = (function () {
         App.showToast('Copied to clipboard', COPIED_MS);
     }
 
-    function parseFragment(html, highlightLater) {
+    function parseFragment(html, highlighting) {
         var template = document.createElement('template');
         template.innerHTML = html;
-        prepareCodeBlocks(template.content, highlightLater);
+        prepareCodeBlocks(template.content, highlighting);
         return template.content;
     }
 
@@ -415,8 +419,8 @@ App.Chat = (function () {
             }
             streamParts.tail.forEach(function (node) { node.remove(); });
             if (addedHtml)
-                element.appendChild(parseFragment(addedHtml, true));
-            var tail = parseFragment(tailHtml);
+                element.appendChild(parseFragment(addedHtml, 'later'));
+            var tail = parseFragment(tailHtml, 'open');
             streamParts.tail = Array.prototype.slice.call(tail.childNodes);
             element.appendChild(tail);
         },

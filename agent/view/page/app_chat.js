@@ -418,8 +418,14 @@ App.Chat = (function () {
                 element.insertBefore(head, element.firstChild);
             }
             streamParts.tail.forEach(function (node) { node.remove(); });
-            if (addedHtml)
-                element.appendChild(parseFragment(addedHtml, 'later'));
+            // Each update's finished blocks sit in a box of their own, laid out once: later updates
+            // do not walk them again.
+            if (addedHtml) {
+                var part = document.createElement('div');
+                part.className = 'stream-part';
+                part.appendChild(parseFragment(addedHtml, 'later'));
+                element.appendChild(part);
+            }
             var tail = parseFragment(tailHtml, 'open');
             streamParts.tail = Array.prototype.slice.call(tail.childNodes);
             element.appendChild(tail);

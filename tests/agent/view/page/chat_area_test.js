@@ -247,9 +247,16 @@ runPageTests('ChatArea', [
                 'the finished list kept');
             same(await session.page.evaluate(() => document.querySelectorAll('#streaming-content pre').length), 1,
                 'one code block');
+            // Each update's finished blocks come in a box of their own; without the boxes the
+            // element is the one the whole HTML makes.
             const inParts = await session.page.evaluate(() => {
                 delete document.querySelector('#streaming-content ul').dataset.kept;
-                return document.getElementById('streaming-content').innerHTML;
+                const element = document.getElementById('streaming-content').cloneNode(true);
+                const parts = element.querySelectorAll(':scope > .stream-part');
+                if (parts.length !== 3)
+                    return `${parts.length} boxes`;
+                parts.forEach((part) => part.replaceWith(...part.childNodes));
+                return element.innerHTML;
             });
 
             await call(session, 'App.Chat.finalizeStreaming();');

@@ -3,7 +3,8 @@
 // plus the code colouring the page leaves for later slices), and prints both sides against the
 // baseline, with the page's longest task.
 //   node chat_stream_bench.js <chat page file> <steps file>
-// With CHAT_STREAM_BENCH_STEPS set it prints every update's times too.
+// With CHAT_STREAM_BENCH_STEPS set it prints every update's times too; with
+// CHAT_STREAM_BENCH_ALL_VISIBLE set, blocks out of sight are laid out like the others.
 'use strict';
 
 const fs = require('fs');
@@ -28,6 +29,9 @@ async function openChatPage(browser, html) {
     await page.waitForFunction(() => window.__posts.some((post) => post.indexOf('page_ready') >= 0));
     await page.evaluate(() => { window._pageReadyAcked = true; });
     await page.waitForFunction(() => !document.getElementById('input-textarea').disabled);
+    // The page as it was before blocks out of sight were skipped.
+    if (process.env.CHAT_STREAM_BENCH_ALL_VISIBLE)
+        await page.addStyleTag({ content: '* { content-visibility: visible !important; }' });
     await page.evaluate(() => App.Chat.appendMessage('<div id="streaming-content"></div>'));
     return { page, close: () => context.close() };
 }

@@ -73,6 +73,7 @@ async function runUpdate(scripts) {
     const start = performance.now();
     for (const script of scripts)
         (0, eval)(script);
+    await Promise.resolve();            // the page's own reactions to the change (mutation observers)
     void document.body.offsetHeight;
     const update = performance.now() - start;
     const colouredInUpdate = window.__highlightMs - colouredBefore;

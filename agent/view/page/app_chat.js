@@ -232,8 +232,20 @@ App.Chat = (function () {
         });
     }
 
-    function watchElapsed() {
-        if (elapsedTimer === null && document.querySelector('.tool-elapsed[data-start]')) {
+    function isRunningClock(node) {
+        return node.nodeType === 1 && (node.matches('.tool-elapsed[data-start]')
+            || node.querySelector('.tool-elapsed[data-start]') !== null);
+    }
+
+    // Starts the clock when a running card is there; after changes only the added nodes are
+    // looked at, so that a long chat is not searched at every streaming update.
+    function watchElapsed(records) {
+        if (elapsedTimer !== null)
+            return;
+        var running = records
+            ? records.some(function (record) { return Array.prototype.some.call(record.addedNodes, isRunningClock); })
+            : document.querySelector('.tool-elapsed[data-start]') !== null;
+        if (running) {
             tickElapsed();
             elapsedTimer = setInterval(tickElapsed, 1000);
         }
@@ -380,7 +392,7 @@ App.Chat = (function () {
             });
             new MutationObserver(watchElapsed).observe(wrapper(), { childList: true, subtree: true });
             prepareCodeBlocks(wrapper());
-            watchElapsed();
+            watchElapsed(null);
         },
 
         prepareCodeBlocks: prepareCodeBlocks,

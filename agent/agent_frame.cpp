@@ -30,6 +30,7 @@
 #include <tools/tool_registry.h>
 #include <tools/tool_schemas.h>
 #include <view/page/chat_page.h>
+#include <view/streaming_view.h>
 #include <widgets/webview_panel.h>
 
 
@@ -88,7 +89,8 @@ AGENT_FRAME::AGENT_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
         QOWAY_PLAYER( aQoway, aParent, FRAME_AGENT, wxS( "Agent" ), wxDefaultPosition, wxDefaultSize,
                       wxDEFAULT_FRAME_STYLE, wxS( "agent_frame_name" ), unityScale ),
         m_renderTimer( this ),
-        m_animationTimer( this )
+        m_animationTimer( this ),
+        m_streamingView( std::make_unique<STREAMING_VIEW>() )
 {
     SetBackgroundColour( wxColour( wxS( "#1E1E1E" ) ) );
 

@@ -29,6 +29,7 @@ class AGENT_CLOUD_SYNC;
 class AGENT_LLM_CLIENT;
 class CC_CONTROLLER;
 class CHAT_CONTROLLER;
+class STREAMING_VIEW;
 class WEBVIEW_BRIDGE;
 class WEBVIEW_PANEL;
 class wxArrayString;
@@ -254,6 +255,13 @@ public:
     wxString                         m_baseHtmlContent;
     nlohmann::json                   m_apiContext = nlohmann::json::array();
     bool                             m_hasStreamedText = false;
+
+    /// The answer text of the open segment as the text events brought it. The chat engine empties
+    /// its own copy once the answer is recorded, before the window ends the turn.
+    std::string                      m_streamedAnswer;
+
+    /// The open segment's HTML, converted as the answer grows and pushed to the page in parts.
+    std::unique_ptr<STREAMING_VIEW>  m_streamingView;
     bool                             m_isCompacting = false;
     bool                             m_scrollDecoupled = false;
     wxString                         m_generatingToolName;
@@ -474,8 +482,18 @@ private:
     /// Files the current thinking block among the finished ones.
     void fileThinkingBlock();
 
-    /// Empties the active controller's buffers of the committed segment.
+    /// The open segment without the progress indicator: thinking block and answer markdown.
+    wxString buildStreamedSegmentHtml();
+
+    /// Pushes the open segment, with its progress indicator unless aWithIndicator is false, to
+    /// the page: the parts it lacks. Returns the segment's HTML.
+    wxString pushStreamingContent( bool aWithIndicator = true );
+
+    /// Empties the streamed answer and the active controller's buffers of the committed segment.
     void clearStreamedBuffers();
+
+    /// Empties the streamed answer; the next segment starts from nothing.
+    void clearStreamedAnswer();
 
     /// The committed segment's streaming element becomes a plain one (segment commit).
     void freezeStreamedSegment( const wxString& aHtml, bool aWithQueuedBubble );

@@ -121,6 +121,7 @@ void AGENT_FRAME::LoadConversation( const std::string& aChatId )
     }
 
     m_cancelRequested = true;
+    clearStreamedAnswer();
     m_isCompacting = false;
     m_toolCardHtml.clear();
     m_currentToolCardIndex = -1;

@@ -12,6 +12,7 @@
 #include <bridge/webview_bridge.h>
 #include <cc_controller.h>
 #include <common_settings.h>
+#include <qoway.h>
 #include <core/agent_preferences.h>
 #include <core/chat_controller.h>
 #include <nuv/agent_auth.h>
@@ -164,7 +165,11 @@ void AGENT_FRAME::DoCcPromoDismiss()
 
 void AGENT_FRAME::RunDeferredStartup()
 {
-    if( m_signIn )
+    // The manager hands its session over; as the switchboard's top frame (the stand-alone agent)
+    // none will come, so the window's own session, read from the stored one, is made now.
+    if( m_signIn && HasQoway() && Qoway().GetTop() == this )
+        m_signIn->EnsureAuth();
+    else if( m_signIn )
         m_signIn->RefreshAuthState();
 
     m_ccAvailable = FindClaudeCodeProgram( wxGetHomeDir() );

@@ -54,6 +54,7 @@ void AGENT_FRAME::OnChatError( wxThreadEvent& aEvent )
     m_isCompacting = false;
     m_bridge->FinalizeStreaming();
     m_fullHtmlContent = AgentFreezeStreamingDivs( m_fullHtmlContent );
+    clearStreamedAnswer();
     m_thinkingText.clear();
     m_thinkingHtml.clear();
     m_thinkingIndex = -1;

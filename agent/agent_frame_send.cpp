@@ -303,6 +303,7 @@ void AGENT_FRAME::sendToClaudeCode( const wxString& aText )
     std::string text = aText.utf8_string();
 
     m_ccController->m_responseText.clear();
+    clearStreamedAnswer();
     m_ccController->m_history = m_chatMessages;
     BeginStreaming();
 
@@ -360,6 +361,7 @@ void AGENT_FRAME::resetTurnDisplay()
     m_currentToolCardIndex = -1;
     m_scrollDecoupled = false;
     m_cancelRequested = false;
+    clearStreamedAnswer();
 }
 
 
@@ -634,6 +636,7 @@ void AGENT_FRAME::DoCancelOperation( bool aShowStopped )
     if( !m_thinkingText.IsEmpty() && m_thinkingIndex >= 0 )
         m_thinkingTexts.push_back( m_thinkingText );
 
+    clearStreamedAnswer();
     m_thinkingText.clear();
     m_thinkingHtml.clear();
     m_thinkingIndex = -1;
@@ -692,7 +695,11 @@ void AGENT_FRAME::OnChatTurnComplete( wxThreadEvent& aEvent )
 
     if( continuing )
     {
+        // The cut answer is frozen as it streamed; a pending render would otherwise be lost.
         m_isThinking = false;
+        m_renderPending = false;
+        wxString html = pushStreamingContent( false );
+        m_fullHtmlContent = ComposeStreamingHtml( m_baseHtmlContent, html ) + m_queuedBubbleHtml;
         syncFromController();
     }
     else
@@ -736,6 +743,7 @@ void AGENT_FRAME::OnChatTurnComplete( wxThreadEvent& aEvent )
     if( continuing )
         AppendChatHtml( SEND_STREAMING_PLACEHOLDER );
 
+    clearStreamedAnswer();
     m_thinkingText.clear();
     m_thinkingExpanded = false;
     m_thinkingIndex = -1;

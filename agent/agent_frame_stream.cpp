@@ -10,6 +10,7 @@
 #include <tools/tool_registry.h>
 #include <view/chat_html.h>
 #include <view/markdown_renderer.h>
+#include <view/streaming_view.h>
 
 
 namespace
@@ -53,7 +54,7 @@ void AGENT_FRAME::releaseToolCallbacks()
 }
 
 
-wxString AGENT_FRAME::BuildStreamingContentHtml()
+wxString AGENT_FRAME::buildStreamedSegmentHtml()
 {
     if( m_thinkingDirty )
     {
@@ -61,18 +62,35 @@ wxString AGENT_FRAME::BuildStreamingContentHtml()
         m_thinkingDirty = false;
     }
 
-    std::string response;
+    return m_streamingView->Html( m_thinkingHtml, m_streamedAnswer, wxEmptyString );
+}
 
-    if( m_backend == 1 && m_ccController )
-        response = m_ccController->m_responseText;
-    else if( m_chatController )
-        response = m_chatController->m_responseText;
 
-    response = StripLeadingLineBreaks( response );
+wxString AGENT_FRAME::BuildStreamingContentHtml()
+{
+    return buildStreamedSegmentHtml()
+           + BuildProgressIndicatorHtml( m_isCompacting, m_isGenerating, m_hasStreamedText, m_generatingToolName,
+                                         m_animationStep );
+}
 
-    wxString html = m_thinkingHtml + MarkdownToHtml( wxString::FromUTF8( response ) );
-    return html + BuildProgressIndicatorHtml( m_isCompacting, m_isGenerating, m_hasStreamedText, m_generatingToolName,
-                                              m_animationStep );
+
+wxString AGENT_FRAME::pushStreamingContent( bool aWithIndicator )
+{
+    if( m_thinkingDirty )
+    {
+        BuildThinkingHtml();
+        m_thinkingDirty = false;
+    }
+
+    wxString indicator;
+
+    if( aWithIndicator )
+    {
+        indicator = BuildProgressIndicatorHtml( m_isCompacting, m_isGenerating, m_hasStreamedText,
+                                                m_generatingToolName, m_animationStep );
+    }
+
+    return m_streamingView->Push( *m_bridge, m_thinkingHtml, m_streamedAnswer, indicator );
 }
 
 
@@ -87,7 +105,7 @@ void AGENT_FRAME::RenderStreaming( bool aForce )
     if( m_scrollDecoupled && !aForce )
         return;
 
-    m_bridge->UpdateStreamingContent( BuildStreamingContentHtml() );
+    pushStreamingContent();
     m_renderPending = false;
 }
 
@@ -97,15 +115,20 @@ void AGENT_FRAME::OnRenderTimer( wxTimerEvent& aEvent )
     if( !m_renderPending )
         return;
 
-    wxString html = BuildStreamingContentHtml();
-    m_fullHtmlContent = ComposeStreamingHtml( m_baseHtmlContent, html ) + m_queuedBubbleHtml;
-
     // Scrolled away, the render stays pending until the view is coupled again.
-    if( !m_scrollDecoupled )
+    wxString html;
+
+    if( m_scrollDecoupled )
+    {
+        html = BuildStreamingContentHtml();
+    }
+    else
     {
         m_renderPending = false;
-        m_bridge->UpdateStreamingContent( html );
+        html = pushStreamingContent();
     }
+
+    m_fullHtmlContent = ComposeStreamingHtml( m_baseHtmlContent, html ) + m_queuedBubbleHtml;
 }
 
 
@@ -130,8 +153,7 @@ void AGENT_FRAME::FinishStreaming()
     m_generatingToolName.clear();
     m_renderPending = false;
 
-    wxString html = BuildStreamingContentHtml();
-    m_bridge->UpdateStreamingContent( html );
+    wxString html = pushStreamingContent();
     m_fullHtmlContent = ComposeStreamingHtml( m_baseHtmlContent, html ) + m_queuedBubbleHtml;
 }
 
@@ -148,8 +170,17 @@ void AGENT_FRAME::fileThinkingBlock()
 }
 
 
+void AGENT_FRAME::clearStreamedAnswer()
+{
+    m_streamedAnswer.clear();
+    m_streamingView->Clear();
+}
+
+
 void AGENT_FRAME::clearStreamedBuffers()
 {
+    clearStreamedAnswer();
+
     if( m_backend == 1 && m_ccController )
     {
         m_ccController->m_responseText.clear();
@@ -320,9 +351,11 @@ void AGENT_FRAME::OnChatTextDelta( wxThreadEvent& aEvent )
     wxLogInfo( wxS( "AGENT_FRAME::OnChatTextDelta - entry" ) );
     std::unique_ptr<ChatTextDeltaData> record = TakeChatRecord<ChatTextDeltaData>( aEvent );
 
-    if( !record )
+    // Pieces still queued when the user stopped belong to no segment.
+    if( !record || m_cancelRequested )
         return;
 
+    m_streamedAnswer += record->delta;
     m_hasStreamedText = true;
     endCompaction();
     ScheduleRender();
@@ -397,8 +430,7 @@ void AGENT_FRAME::OnChatStateChanged( wxThreadEvent& aEvent )
         if( record->oldState == AGENT_STATE::PROCESSING_TOOL_RESULT )
         {
             // A new model turn after tool results: what was streamed since then is committed.
-            std::string response = m_chatController ? m_chatController->m_responseText : std::string();
-            wxString    html = m_thinkingHtml + MarkdownToHtml( wxString::FromUTF8( response ) );
+            wxString html = buildStreamedSegmentHtml();
 
             if( !html.IsEmpty() )
                 m_bridge->UpdateStreamingContent( html );
@@ -409,6 +441,7 @@ void AGENT_FRAME::OnChatStateChanged( wxThreadEvent& aEvent )
             m_thinkingHtml.clear();
             m_thinkingText.clear();
             m_thinkingExpanded = false;
+            clearStreamedAnswer();
 
             if( m_chatController )
             {

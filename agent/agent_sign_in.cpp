@@ -88,6 +88,13 @@ void AGENT_SIGN_IN::DoSignIn()
     EnsureAuth();
 
     AGENT_AUTH* auth = GetAuth();
+
+    // A stored session that is still valid needs no browser: the page only learns of it.
+    if( auth && auth->IsAuthenticated() )
+    {
+        RefreshAuthState();
+        return;
+    }
     auth->SetCallbackHandler( m_window );
 
     if( !m_authCallbackBound && m_window )

@@ -145,24 +145,37 @@ void WEBVIEW_BRIDGE::call( const wxString& aMethod, const wxString& aScript )
 
 void WEBVIEW_BRIDGE::UpdateStreamingContent( const wxString& aHtml )
 {
+    ++m_streamingEpoch;
     call( wxEmptyString, wxS( "App.Chat.updateStreamingContent('" ) + EscapeForJs( aHtml ) + wxS( "');" ) );
+}
+
+
+void WEBVIEW_BRIDGE::UpdateStreamingParts( bool aReset, bool aHeadChanged, const wxString& aHeadHtml,
+                                           const wxString& aAddedHtml, const wxString& aTailHtml )
+{
+    wxString head = aHeadChanged ? wxS( "'" ) + EscapeForJs( aHeadHtml ) + wxS( "'" ) : wxString( wxS( "null" ) );
+    call( wxEmptyString, wxS( "App.Chat.updateStreamingParts(" ) + boolWord( aReset ) + wxS( "," ) + head + wxS( ",'" )
+                                 + EscapeForJs( aAddedHtml ) + wxS( "','" ) + EscapeForJs( aTailHtml ) + wxS( "');" ) );
 }
 
 
 void WEBVIEW_BRIDGE::FinalizeStreaming()
 {
+    ++m_streamingEpoch;
     call( wxS( "finalizeStreaming" ), wxS( "App.Chat.clearToggleCache(); App.Chat.finalizeStreaming();" ) );
 }
 
 
 void WEBVIEW_BRIDGE::AppendMessage( const wxString& aHtml )
 {
+    ++m_streamingEpoch;
     call( wxS( "appendMessage" ), wxS( "App.Chat.appendMessage('" ) + EscapeForJs( aHtml ) + wxS( "');" ) );
 }
 
 
 void WEBVIEW_BRIDGE::SetFullContent( const wxString& aHtml )
 {
+    ++m_streamingEpoch;
     call( wxS( "setFullContent" ), wxS( "App.Chat.setFullContent('" ) + EscapeForJs( aHtml ) + wxS( "');" ) );
 }
 

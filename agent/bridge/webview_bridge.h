@@ -46,6 +46,10 @@ public:
 
     bool IsPageReady() const { return m_pageReady; }
 
+    /// Counts the calls that may replace the page's streaming element or what it holds (all chat
+    /// area calls but UpdateStreamingParts), so that a partial update knows when to start over.
+    unsigned StreamingEpoch() const { return m_streamingEpoch; }
+
     /// aText made safe for a single-quoted script string literal.
     static wxString EscapeForJs( const wxString& aText );
 
@@ -54,6 +58,12 @@ public:
 
     // Chat area
     void UpdateStreamingContent( const wxString& aHtml );
+
+    /// The streaming element in parts: aHeadHtml first (unchanged when aHeadChanged is false),
+    /// then the elements it holds plus aAddedHtml, then aTailHtml in place of the last tail. With
+    /// aReset the element is emptied first.
+    void UpdateStreamingParts( bool aReset, bool aHeadChanged, const wxString& aHeadHtml, const wxString& aAddedHtml,
+                               const wxString& aTailHtml );
     void FinalizeStreaming();
     void AppendMessage( const wxString& aHtml );
     void SetFullContent( const wxString& aHtml );
@@ -131,6 +141,7 @@ private:
     CHAT_PAGE_ACTIONS*   m_window;
     WEBVIEW_PANEL*       m_panel;
     bool                 m_pageReady;
+    unsigned             m_streamingEpoch = 0;
     std::deque<wxString> m_pendingScripts;
     SCRIPT_RUNNER        m_runner;
 };

@@ -185,7 +185,7 @@ wxString BuildOnboardingHtml( const wxString& aProjectFolder, bool aMoreChats )
     if( aProjectFolder.IsEmpty() )
     {
         title = wxS( "Welcome to Nuv" );
-        subtitle = wxS( "Open a Orvil project to get started, or ask me anything about electronics design." );
+        subtitle = wxS( "Open an Orvil project to get started, or ask me anything about electronics design." );
     }
     else if( !hasSchematic && !hasBoard )
     {

@@ -195,34 +195,128 @@ STR emphasis( const STR& aText )
 }
 
 
+// A protected address stands in the line as these two around its number while the other inline
+// stages run. They are Unicode noncharacters, which text from outside does not carry.
+const wchar_t ADDRESS_MARK_OPEN = 0xFDD0;
+const wchar_t ADDRESS_MARK_CLOSE = 0xFDD1;
+
+
+bool isWebAddress( VIEW aTarget )
+{
+    return startsWithNoCase( aTarget, L"http://" ) || startsWithNoCase( aTarget, L"https://" );
+}
+
+
+/// One "[label](target)" found from aFrom: the "[", the "](" and the ")" that ends the target,
+/// the one that balances the parentheses inside it (or the first one when none does).
+struct LINK_AT
+{
+    size_t open = STR::npos;
+    size_t middle = STR::npos;
+    size_t close = STR::npos;
+};
+
+
+bool findLink( const STR& aText, size_t aFrom, LINK_AT& aLink )
+{
+    aLink.open = aText.find( L'[', aFrom );
+
+    if( aLink.open == STR::npos )
+        return false;
+
+    aLink.middle = aText.find( L"](", aFrom );
+
+    if( aLink.middle == STR::npos || aLink.middle < aLink.open )
+        return false;
+
+    int depth = 0;
+    aLink.close = STR::npos;
+
+    for( size_t i = aLink.middle + 2; i < aText.size() && aLink.close == STR::npos; ++i )
+    {
+        if( aText[i] == L'(' )
+            ++depth;
+        else if( aText[i] == L')' && depth-- == 0 )
+            aLink.close = i;
+    }
+
+    if( aLink.close == STR::npos )
+        aLink.close = aText.find( L')', aLink.middle + 2 );
+
+    return aLink.close != STR::npos;
+}
+
+
+/// Web addresses of links are taken out of aText before the other inline stages, so that their
+/// stars and backticks stay characters of the address; each is replaced by a numbered mark.
+void protectAddresses( STR& aText, std::vector<STR>& aAddresses )
+{
+    if( aText.find_first_of( STR{ ADDRESS_MARK_OPEN, ADDRESS_MARK_CLOSE } ) != STR::npos )
+        return;
+
+    size_t  from = 0;
+    LINK_AT link;
+
+    for( int i = 0; i < MAX_REWRITES && findLink( aText, from, link ); ++i )
+    {
+        size_t start = link.middle + 2;
+        VIEW   target = VIEW( aText ).substr( start, link.close - start );
+
+        if( !isWebAddress( target ) )
+        {
+            from = link.close + 1;
+            continue;
+        }
+
+        STR mark = ADDRESS_MARK_OPEN + std::to_wstring( aAddresses.size() ) + ADDRESS_MARK_CLOSE;
+        aAddresses.emplace_back( target );
+        aText.replace( start, link.close - start, mark );
+        from = start + mark.size() + 1;
+    }
+}
+
+
+/// aText with every address mark replaced by its address.
+STR restoreAddresses( const STR& aText, const std::vector<STR>& aAddresses )
+{
+    if( aAddresses.empty() )
+        return aText;
+
+    STR out;
+
+    for( size_t i = 0; i < aText.size(); ++i )
+    {
+        size_t end = aText[i] == ADDRESS_MARK_OPEN ? aText.find( ADDRESS_MARK_CLOSE, i ) : STR::npos;
+
+        if( end == STR::npos )
+        {
+            out += aText[i];
+            continue;
+        }
+
+        size_t index = std::stoul( aText.substr( i + 1, end - i - 1 ) );
+        out += index < aAddresses.size() ? aAddresses[index] : STR();
+        i = end;
+    }
+
+    return out;
+}
+
+
 /// Links to web addresses only: "agent:" and every other scheme belong to the program's own
 /// cards, so a model's link to them stays visible text.
-STR links( STR aText )
+STR links( STR aText, const std::vector<STR>& aAddresses )
 {
-    size_t from = 0;
+    size_t  from = 0;
+    LINK_AT link;
 
-    for( int i = 0; i < MAX_REWRITES; ++i )
+    for( int i = 0; i < MAX_REWRITES && findLink( aText, from, link ); ++i )
     {
-        size_t open = aText.find( L'[', from );
+        STR target = restoreAddresses( aText.substr( link.middle + 2, link.close - link.middle - 2 ), aAddresses );
 
-        if( open == STR::npos )
-            break;
-
-        size_t middle = aText.find( L"](", from );
-
-        if( middle == STR::npos || middle < open )
-            break;
-
-        size_t close = aText.find( L')', middle + 2 );
-
-        if( close == STR::npos )
-            break;
-
-        VIEW target = VIEW( aText ).substr( middle + 2, close - middle - 2 );
-
-        if( !startsWithNoCase( target, L"http://" ) && !startsWithNoCase( target, L"https://" ) )
+        if( !isWebAddress( target ) )
         {
-            from = close + 1;
+            from = link.close + 1;
             continue;
         }
 
@@ -231,12 +325,12 @@ STR links( STR aText )
         for( wchar_t c : target )
             anchor += c == L'"' ? STR( L"&quot;" ) : STR( 1, c );
 
-        anchor += L"\">" + aText.substr( open + 1, middle - open - 1 ) + L"</a>";
-        aText = aText.substr( 0, open ) + anchor + aText.substr( close + 1 );
-        from = open + anchor.size();
+        anchor += L"\">" + aText.substr( link.open + 1, link.middle - link.open - 1 ) + L"</a>";
+        aText = aText.substr( 0, link.open ) + anchor + aText.substr( link.close + 1 );
+        from = link.open + anchor.size();
     }
 
-    return aText;
+    return restoreAddresses( aText, aAddresses );
 }
 
 
@@ -244,78 +338,112 @@ STR inlineMarkdown( VIEW aLine )
 {
     STR escaped;
     appendEscaped( escaped, aLine, false );
-    return links( emphasis( strong( codeSpans( escaped ) ) ) );
+
+    std::vector<STR> addresses;
+    protectAddresses( escaped, addresses );
+    return links( emphasis( strong( codeSpans( escaped ) ) ), addresses );
 }
 
 
-/// The walk of MarkdownToHtml over the lines, with its state.
+/// What the walk over the lines carries from one line to the next.
+struct MARKDOWN_STATE
+{
+    STR  code;
+    STR  language;
+    bool inCode = false;
+    bool inList = false;
+    bool ordered = false;
+    bool inTable = false;
+
+    /// No block is open: what was written so far stays as it is, whatever follows.
+    bool Closed() const { return !inCode && !inList && !inTable; }
+};
+
+
+/// The lines of aText: every line feed ends one; text after the last one is a line when not empty.
+std::vector<VIEW> splitLines( VIEW aText )
+{
+    std::vector<VIEW> lines;
+    size_t            start = 0;
+
+    for( size_t lf = aText.find( L'\n' ); lf != VIEW::npos; lf = aText.find( L'\n', start ) )
+    {
+        lines.push_back( aText.substr( start, lf - start ) );
+        start = lf + 1;
+    }
+
+    if( start < aText.size() )
+        lines.push_back( aText.substr( start ) );
+
+    return lines;
+}
+
+
+/// The walk of MarkdownToHtml over the lines: each line's HTML goes to the output, the state
+/// carries over to the next line.
 class RENDERER
 {
 public:
-    STR Render( VIEW aText )
+    RENDERER( MARKDOWN_STATE& aState, STR& aOut ) :
+            m_state( aState ),
+            m_out( aOut )
+    {
+    }
+
+    /// The lines of aText, then the end of the text.
+    void Render( VIEW aText )
     {
         std::vector<VIEW> lines = splitLines( aText );
 
         for( size_t i = 0; i < lines.size(); ++i )
-            line( lines[i], i + 1 < lines.size() ? &lines[i + 1] : nullptr );
+            Line( lines[i], i + 1 < lines.size() ? &lines[i + 1] : nullptr );
 
+        Finish();
+    }
+
+    /// The end of the text: whatever is open is closed.
+    void Finish()
+    {
         closeList();
 
-        if( m_inTable )
+        if( m_state.inTable )
             m_out += L"</table></div>";
 
-        if( m_inCode )
+        m_state.inTable = false;
+
+        if( m_state.inCode )
             writeCodeBlock();
-
-        return m_out;
     }
 
-private:
-    static std::vector<VIEW> splitLines( VIEW aText )
-    {
-        std::vector<VIEW> lines;
-        size_t            start = 0;
-
-        for( size_t lf = aText.find( L'\n' ); lf != VIEW::npos; lf = aText.find( L'\n', start ) )
-        {
-            lines.push_back( aText.substr( start, lf - start ) );
-            start = lf + 1;
-        }
-
-        if( start < aText.size() )
-            lines.push_back( aText.substr( start ) );
-
-        return lines;
-    }
-
-    void line( VIEW aLine, const VIEW* aNext )
+    /// One line; aNext is the line after it, null for the last line.
+    void Line( VIEW aLine, const VIEW* aNext )
     {
         VIEW t = trim( aLine );
 
         if( startsWith( t, L"```" ) )
         {
-            if( m_inCode )
+            if( m_state.inCode )
             {
                 writeCodeBlock();
             }
             else
             {
-                m_code.clear();
-                m_language = STR( trim( t.substr( 3 ) ) );
+                m_state.code.clear();
+                m_state.language = STR( trim( t.substr( 3 ) ) );
                 closeTable();
                 closeList();
-                m_inCode = true;
+                m_state.inCode = true;
             }
 
             return;
         }
 
-        if( m_inCode )
+        if( m_state.inCode )
         {
-            if( !m_code.empty() )
-                m_code += L'\n';
+            if( !m_state.code.empty() )
+                m_state.code += L'\n';
 
-            m_code += aLine;
+            m_state.code += aLine;
             return;
         }
 
@@ -367,16 +495,17 @@ private:
         }
     }
 
+private:
     void tableRow( VIEW aRow, const VIEW* aNext )
     {
         if( isSeparatorRow( aRow ) )
             return;
 
-        if( !m_inTable )
+        if( !m_state.inTable )
         {
             closeList();
             m_out += L"<div class=\"table-scroll-wrapper\"><table>";
-            m_inTable = true;
+            m_state.inTable = true;
         }
 
         std::vector<VIEW> cells;
@@ -414,64 +543,148 @@ private:
     {
         m_out += L"<pre class=\"code-block\"><code";
 
-        if( !m_language.empty() )
+        if( !m_state.language.empty() )
         {
             m_out += L" class=\"language-";
-            appendEscaped( m_out, m_language, true );
+            appendEscaped( m_out, m_state.language, true );
             m_out += L"\"";
         }
 
         m_out += L">";
-        appendEscaped( m_out, m_code, false );
+        appendEscaped( m_out, m_state.code, false );
         m_out += L"</code></pre>";
-        m_language.clear();
-        m_inCode = false;
+        m_state.language.clear();
+        m_state.inCode = false;
     }
 
     void openList( bool aOrdered )
     {
-        if( m_inList && m_ordered != aOrdered )
-            m_out += m_ordered ? L"</ol>" : L"</ul>";
+        if( m_state.inList && m_state.ordered != aOrdered )
+            m_out += m_state.ordered ? L"</ol>" : L"</ul>";
 
-        if( !m_inList || m_ordered != aOrdered )
+        if( !m_state.inList || m_state.ordered != aOrdered )
             m_out += aOrdered ? L"<ol>" : L"<ul>";
 
-        m_inList = true;
-        m_ordered = aOrdered;
+        m_state.inList = true;
+        m_state.ordered = aOrdered;
     }
 
     void closeList()
     {
-        if( m_inList )
-            m_out += m_ordered ? L"</ol>" : L"</ul>";
+        if( m_state.inList )
+            m_out += m_state.ordered ? L"</ol>" : L"</ul>";
 
-        m_inList = false;
-        m_ordered = false;
+        m_state.inList = false;
+        m_state.ordered = false;
     }
 
     void closeTable()
     {
-        if( m_inTable )
+        if( m_state.inTable )
             m_out += L"</table></div><br>";
 
-        m_inTable = false;
+        m_state.inTable = false;
     }
 
-    STR  m_out;
-    STR  m_code;
-    STR  m_language;
-    bool m_inCode = false;
-    bool m_inList = false;
-    bool m_ordered = false;
-    bool m_inTable = false;
+    MARKDOWN_STATE& m_state;
+    STR&            m_out;
 };
 } // namespace
 
 
 wxString MarkdownToHtml( const wxString& aMarkdown )
 {
-    std::wstring text = aMarkdown.ToStdWstring();
-    return wxString( RENDERER().Render( text ) );
+    std::wstring   text = aMarkdown.ToStdWstring();
+    MARKDOWN_STATE state;
+    STR            out;
+    RENDERER( state, out ).Render( text );
+    return wxString( out );
+}
+
+
+struct MARKDOWN_STREAM::WALK
+{
+    MARKDOWN_STATE state;
+};
+
+
+MARKDOWN_STREAM::MARKDOWN_STREAM() :
+        m_walk( std::make_unique<WALK>() )
+{
+}
+
+
+MARKDOWN_STREAM::~MARKDOWN_STREAM() = default;
+
+
+void MARKDOWN_STREAM::Reset()
+{
+    m_utf8.clear();
+    m_text.clear();
+    m_finished.clear();
+    m_closedLength = 0;
+    m_walkedTo = 0;
+    *m_walk = WALK();
+}
+
+
+bool MARKDOWN_STREAM::Update( const std::string& aText )
+{
+    bool continues = aText.size() >= m_utf8.size() && aText.compare( 0, m_utf8.size(), m_utf8 ) == 0
+                     && ( aText.size() == m_utf8.size()
+                          || ( static_cast<unsigned char>( aText[m_utf8.size()] ) & 0xC0 ) != 0x80 );
+
+    if( !continues )
+        Reset();
+
+    if( aText.size() == m_utf8.size() )
+        return continues;
+
+    wxString more = wxString::FromUTF8( aText.data() + m_utf8.size(), aText.size() - m_utf8.size() );
+    m_utf8.append( aText, m_utf8.size(), std::string::npos );
+    m_text += more.ToStdWstring();
+
+    // A line is walked once the line after it is complete too: a table row looks at its next
+    // line, and a line still growing may yet turn into anything.
+    for( ;; )
+    {
+        size_t end = m_text.find( L'\n', m_walkedTo );
+        size_t nextEnd = end == STR::npos ? STR::npos : m_text.find( L'\n', end + 1 );
+
+        if( nextEnd == STR::npos )
+            break;
+
+        VIEW text( m_text );
+        VIEW next = text.substr( end + 1, nextEnd - end - 1 );
+        RENDERER( m_walk->state, m_finished ).Line( text.substr( m_walkedTo, end - m_walkedTo ), &next );
+        m_walkedTo = end + 1;
+
+        if( m_walk->state.Closed() )
+            m_closedLength = m_finished.size();
+    }
+
+    return continues;
+}
+
+
+wxString MARKDOWN_STREAM::FinishedHtml( size_t aFrom ) const
+{
+    return aFrom < m_closedLength ? wxString( m_finished.substr( aFrom, m_closedLength - aFrom ) ) : wxString();
+}
+
+
+wxString MARKDOWN_STREAM::OpenHtml() const
+{
+    MARKDOWN_STATE state = m_walk->state;
+    STR            out = m_finished.substr( m_closedLength );
+    RENDERER( state, out ).Render( VIEW( m_text ).substr( m_walkedTo ) );
+    return wxString( out );
+}
+
+
+wxString MARKDOWN_STREAM::Html() const
+{
+    return wxString( m_finished.substr( 0, m_closedLength ) ) + OpenHtml();
 }
 
 

@@ -234,8 +234,11 @@ class Journey:
         """A stored session that the fake web service accepts, and the programs' web address
         pointed at it."""
         self.write_settings("common.json", {"web": {"site_base_url": site}})
-        os.makedirs(self.config_dir, exist_ok=True)
-        with open(os.path.join(self.config_dir, "agent_session.json"), "w") as f:
+        # Every program keeps the session in the folder "orvil" beside its own data folder, which
+        # is ~/.<program>: so ~/orvil.
+        folder = os.path.join(self.home, "orvil")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "agent_session.json"), "w") as f:
             json.dump({"access_token": token, "refresh_token": token + "-refresh",
                        "token_expiry": int(time.time()) + 3600 * 24, "user_email": email,
                        "first_name": "Journey", "avatar_url": ""}, f)

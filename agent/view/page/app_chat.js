@@ -6,8 +6,10 @@ App.Chat = (function () {
     var TOOL_CARD_RETRY_MS = 50;
     var ACTION_BUTTON_DELAY_MS = 100;
     var COPIED_MS = 1500;
+    var HIGHLIGHT_SLICE_MS = 8;
 
     var lastStreamingHtml = null;
+    var streamParts = null;             // the streaming element as updateStreamingParts filled it
     var toggles = new Map();            // "type:index" -> expanded
     var imageBuffer = '';
     var elapsedTimer = null;
@@ -38,19 +40,45 @@ App.Chat = (function () {
         return Promise.resolve();
     }
 
-    // Highlights code and gives every "pre" its copy button, once.
-    function prepareCodeBlocks(root) {
+    function highlight(code) {
+        if (code.dataset.highlighted || !window.hljs)
+            return;
+        try {
+            window.hljs.highlightElement(code);
+        } catch (e) {
+            App.trace('highlight failed', e);
+        }
+    }
+
+    // Code that may wait is coloured in short slices between the updates of a streaming answer.
+    var highlightQueue = [];
+    var highlightTimer = null;
+
+    function highlightSlice() {
+        highlightTimer = null;
+        var start = performance.now();
+        while (highlightQueue.length > 0 && performance.now() - start < HIGHLIGHT_SLICE_MS)
+            highlight(highlightQueue.shift());
+        if (highlightQueue.length > 0)
+            highlightTimer = setTimeout(highlightSlice, 0);
+    }
+
+    // Highlights code (now, or soon when later is 'later') and gives every "pre" its copy button,
+    // once. Code still streaming ('open') whose language is not known yet stays plain: guessing
+    // it would try every language on text that is about to change.
+    function prepareCodeBlocks(root, later) {
         if (!root || !root.querySelectorAll)
             return;
         root.querySelectorAll('pre code').forEach(function (code) {
-            if (code.dataset.highlighted || !window.hljs)
+            if (later === 'open' && !/\blanguage-/.test(code.className))
                 return;
-            try {
-                window.hljs.highlightElement(code);
-            } catch (e) {
-                App.trace('highlight failed', e);
-            }
+            if (later === 'later')
+                highlightQueue.push(code);
+            else
+                highlight(code);
         });
+        if (highlightQueue.length > 0 && highlightTimer === null)
+            highlightTimer = setTimeout(highlightSlice, 0);
         root.querySelectorAll('pre').forEach(function (pre) {
             if (pre.parentNode && pre.parentNode.classList && pre.parentNode.classList.contains('code-block-wrap'))
                 return;
@@ -75,10 +103,10 @@ App.Chat = (function () {
         App.showToast('Copied to clipboard', COPIED_MS);
     }
 
-    function parseFragment(html) {
+    function parseFragment(html, highlighting) {
         var template = document.createElement('template');
         template.innerHTML = html;
-        prepareCodeBlocks(template.content);
+        prepareCodeBlocks(template.content, highlighting);
         return template.content;
     }
 
@@ -204,8 +232,20 @@ App.Chat = (function () {
         });
     }
 
-    function watchElapsed() {
-        if (elapsedTimer === null && document.querySelector('.tool-elapsed[data-start]')) {
+    function isRunningClock(node) {
+        return node.nodeType === 1 && (node.matches('.tool-elapsed[data-start]')
+            || node.querySelector('.tool-elapsed[data-start]') !== null);
+    }
+
+    // Starts the clock when a running card is there; after changes only the added nodes are
+    // looked at, so that a long chat is not searched at every streaming update.
+    function watchElapsed(records) {
+        if (elapsedTimer !== null)
+            return;
+        var running = records
+            ? records.some(function (record) { return Array.prototype.some.call(record.addedNodes, isRunningClock); })
+            : document.querySelector('.tool-elapsed[data-start]') !== null;
+        if (running) {
             tickElapsed();
             elapsedTimer = setInterval(tickElapsed, 1000);
         }
@@ -285,6 +325,40 @@ App.Chat = (function () {
         }
     }
 
+    // The title of a chat element shows above it (below when there is no room), clear of the
+    // text it belongs to; the browser's own tooltip would sit on that text.
+    var tip = null;
+
+    function hideTip() {
+        if (tip)
+            tip.style.display = 'none';
+    }
+
+    function onChatOver(event) {
+        var element = event.target.closest ? event.target.closest('[title], [data-tip]') : null;
+        if (!element || !wrapper().contains(element)) {
+            hideTip();
+            return;
+        }
+        if (element.hasAttribute('title')) {
+            element.setAttribute('data-tip', element.getAttribute('title'));
+            element.removeAttribute('title');
+        }
+        if (!tip) {
+            tip = document.createElement('div');
+            tip.className = 'chat-tip';
+            document.body.appendChild(tip);
+        }
+        tip.textContent = element.getAttribute('data-tip');
+        tip.style.display = tip.textContent ? 'block' : 'none';
+        var rect = element.getBoundingClientRect();
+        var top = rect.top - tip.offsetHeight - 4;
+        if (top < 0)
+            top = rect.bottom + 4;
+        tip.style.top = top + 'px';
+        tip.style.left = Math.max(4, Math.min(rect.left, window.innerWidth - tip.offsetWidth - 4)) + 'px';
+    }
+
     // Laid out in reverse: a scroll offset of 0 is the bottom, going up is negative.
     function distanceFromBottom(area) {
         return Math.abs(area.scrollTop);
@@ -309,28 +383,69 @@ App.Chat = (function () {
             area.addEventListener('mousedown', onChatPress);
             area.addEventListener('contextmenu', onChatContextMenu);
             area.addEventListener('scroll', onScroll, { passive: true });
+            area.addEventListener('scroll', hideTip, { passive: true });
+            area.addEventListener('mouseover', onChatOver);
+            area.addEventListener('mouseleave', hideTip);
             App.byId('jump-to-bottom').addEventListener('click', function () {
                 area.scrollTop = 0;
                 App.setVisible(App.byId('jump-to-bottom'), false);
             });
             new MutationObserver(watchElapsed).observe(wrapper(), { childList: true, subtree: true });
             prepareCodeBlocks(wrapper());
-            watchElapsed();
+            watchElapsed(null);
         },
 
         prepareCodeBlocks: prepareCodeBlocks,
+
+        // Code blocks still waiting for their colours.
+        pendingHighlights: function () {
+            return highlightQueue.length;
+        },
 
         updateStreamingContent: function (html) {
             var element = App.byId('streaming-content');
             if (!element || html === lastStreamingHtml)
                 return;
             lastStreamingHtml = html;
+            streamParts = null;
             element.innerHTML = applyToggles(html);
             prepareCodeBlocks(element);
         },
 
+        // The streaming element as head (null: unchanged), the elements it holds plus addedHtml,
+        // and tailHtml in place of the last tail; finished elements are parsed and highlighted once.
+        updateStreamingParts: function (reset, headHtml, addedHtml, tailHtml) {
+            var element = App.byId('streaming-content');
+            if (!element)
+                return;
+            lastStreamingHtml = null;
+            if (reset || !streamParts || streamParts.element !== element) {
+                element.textContent = '';
+                streamParts = { element: element, head: [], tail: [] };
+            }
+            if (headHtml !== null) {
+                var head = parseFragment(applyToggles(headHtml));
+                streamParts.head.forEach(function (node) { node.remove(); });
+                streamParts.head = Array.prototype.slice.call(head.childNodes);
+                element.insertBefore(head, element.firstChild);
+            }
+            streamParts.tail.forEach(function (node) { node.remove(); });
+            // Each update's finished blocks sit in a box of their own, laid out once: later updates
+            // do not walk them again.
+            if (addedHtml) {
+                var part = document.createElement('div');
+                part.className = 'stream-part';
+                part.appendChild(parseFragment(addedHtml, 'later'));
+                element.appendChild(part);
+            }
+            var tail = parseFragment(tailHtml, 'open');
+            streamParts.tail = Array.prototype.slice.call(tail.childNodes);
+            element.appendChild(tail);
+        },
+
         finalizeStreaming: function () {
             lastStreamingHtml = null;
+            streamParts = null;
             var element = App.byId('streaming-content');
             if (element)
                 element.removeAttribute('id');
@@ -355,6 +470,7 @@ App.Chat = (function () {
 
         setFullContent: function (html) {
             var target = wrapper();
+            streamParts = null;
             target.innerHTML = html;
             prepareCodeBlocks(target);
         },

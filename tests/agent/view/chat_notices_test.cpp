@@ -145,7 +145,7 @@ TEST( ChatOnboarding, WelcomeCardCases )
     };
 
     const CASE cases[] = {
-        { wxEmptyString, true, "Welcome to Nuv", "Open a Orvil project to get started" },
+        { wxEmptyString, true, "Welcome to Nuv", "Open an Orvil project to get started" },
         { empty.Path(), false, "New Project", "This project is empty." },
         { empty.Path() + wxS( "/gone" ), false, "New Project", "This project is empty." },
         { schematicOnly.Path(), true, "What&#39;s next?", "Your schematic is ready." },

@@ -182,8 +182,129 @@ TEST( MarkdownRenderer, LinksOnlyToWebAddresses )
         { "[no close](http://x", "[no close](http://x" },
         { "](x) [a](http://y)", "](x) [a](http://y)" },
         { "[a] (http://x)", "[a] (http://x)" },
+        // An address takes no inline markup: its stars, backticks and quotes stay characters.
+        { "[a](https://e.com/*a*\"b)", "<a href=\"https://e.com/*a*&quot;b\">a</a>" },
+        { "[a](https://x/**b**) **c**", "<a href=\"https://x/**b**\">a</a> <strong>c</strong>" },
+        { "[c](https://x/`y`) and *z*", "<a href=\"https://x/`y`\">c</a> and <em>z</em>" },
+        { "[*it*](https://x/*p*)", "<a href=\"https://x/*p*\"><em>it</em></a>" },
+        { "*a [l](https://x/*) b*", "<em>a <a href=\"https://x/*\">l</a> b</em>" },
+        { "`[l](https://x/*y*)`", "<code><a href=\"https://x/*y*\">l</a></code>" },
+        // An address ends at the parenthesis that balances its own.
+        { "[X](https://en.example/wiki/X_(y))", "<a href=\"https://en.example/wiki/X_(y)\">X</a>" },
+        { "[X](https://e/(a)b) (note)", "<a href=\"https://e/(a)b\">X</a> (note)" },
+        { "[a](https://x/(1)(2)) and [b](https://y)",
+          "<a href=\"https://x/(1)(2)\">a</a> and <a href=\"https://y\">b</a>" },
+        // None balances: the first one ends it.
+        { "[u](https://x/(y) more", "<a href=\"https://x/(y\">u</a> more" },
     };
 
     for( const MARKDOWN_CASE& c : cases )
         EXPECT_EQ( renderInline( c.markdown ), c.html ) << c.markdown;
+}
+
+
+namespace
+{
+// Answers that open and close every kind of block, the way a model writes them.
+const char* const STREAM_SAMPLES[] = {
+    "# Power budget\nThe board draws **120 mA** from `VBUS`.\n\n- LDO: 40 mA\n- MCU: 60 mA\n* radio: 20 mA\n1. first\n"
+    "2. second\nplain line after the list\n",
+    "| Net | Voltage |\n|---|---:|\n| VCC | 3.3 V |\n| GND | 0 |\nAfter the table.\n| lone | row |\n\n> quoted "
+    "*text*\n---\n",
+    "Code follows:\n```python\nimport board\n\n  x = 1  # indented\n```\nand a bare fence:\n```\nraw <tag> & "
+    "stuff\n",
+    "| a | b |\n| c | d |\n|---|---|\n| e | f |",
+    "\n\n1. one\n- two\n10. ten\n|x|\n```js\nlet a;\n```trailing\n###### six\n####### seven\n",
+    "[link](https://en.example/wiki/X_(y)) and [other](https://e.com/*a*) **bold *mixed* text**\n\n\n",
+};
+
+
+/// The stream fed aText in pieces of aStep characters: at every step its HTML is that of the
+/// whole text so far, and its finished part only grows.
+void expectStreamFollowsWholeText( const std::string& aText, size_t aStep )
+{
+    MARKDOWN_STREAM stream;
+    std::string     finished;
+
+    for( size_t end = 0; end <= aText.size(); end = std::min( aText.size() + 1, end + aStep ) )
+    {
+        std::string prefix = aText.substr( 0, end );
+
+        ASSERT_TRUE( stream.Update( prefix ) ) << prefix;
+        ASSERT_EQ( stream.Html().utf8_string(), render( prefix ) ) << "step " << aStep << ", text:\n" << prefix;
+
+        std::string now = stream.FinishedHtml().utf8_string();
+        ASSERT_EQ( now.compare( 0, finished.size(), finished ), 0 ) << "finished part changed at:\n" << prefix;
+        ASSERT_EQ( stream.FinishedHtml( stream.FinishedLength() ), wxString() );
+        finished = now;
+
+        if( end == aText.size() )
+            break;
+    }
+}
+} // namespace
+
+
+TEST( MarkdownStream, EveryUpdateGivesTheHtmlOfTheWholeText )
+{
+    for( const char* sample : STREAM_SAMPLES )
+    {
+        for( size_t step : { 1, 2, 5, 16, 1000 } )
+            expectStreamFollowsWholeText( sample, step );
+    }
+
+    std::string all;
+
+    for( const char* sample : STREAM_SAMPLES )
+        all += sample;
+
+    expectStreamFollowsWholeText( all, 3 );
+}
+
+
+TEST( MarkdownStream, FinishedBlocksAreClosedAndConvertedOnce )
+{
+    MARKDOWN_STREAM stream;
+    stream.Update( "- a\n- b\nline\n| t |\n" );
+
+    // The list was closed by the line after it; the table is still open.
+    EXPECT_EQ( stream.FinishedHtml(), wxS( "<ul><li>a</li><li>b</li></ul>line<br>" ) );
+    EXPECT_EQ( stream.OpenHtml(), wxS( "<div class=\"table-scroll-wrapper\"><table><tr><td>t</td></tr></table></div>" ) );
+
+    // Only what came after a given length is handed out again.
+    size_t sent = stream.FinishedLength();
+    stream.Update( "- a\n- b\nline\n| t |\nend\nmore\nx" );
+    EXPECT_EQ( stream.FinishedHtml( sent ),
+               wxS( "<div class=\"table-scroll-wrapper\"><table><tr><td>t</td></tr></table></div><br>end<br>" ) );
+    EXPECT_EQ( stream.OpenHtml(), wxS( "more<br>x<br>" ) );
+}
+
+
+TEST( MarkdownStream, ATextThatDoesNotContinueStartsOver )
+{
+    const struct
+    {
+        const char* first;
+        const char* second;
+    } cases[] = {
+        { "first line\nsecond\nthird", "other text\n" },
+        { "abc", "ab" },
+        { "caf\xc3", "caf\xc3\xa9" }, // the piece before was cut inside a character
+        { "", "" },
+    };
+
+    for( const auto& c : cases )
+    {
+        MARKDOWN_STREAM stream;
+        stream.Update( c.first );
+        stream.Update( c.second );
+        EXPECT_EQ( stream.Html().utf8_string(), render( c.second ) ) << c.first << " then " << c.second;
+    }
+
+    MARKDOWN_STREAM stream;
+    EXPECT_TRUE( stream.Update( "a\nb\nc\n" ) );
+    EXPECT_FALSE( stream.Update( "x\n" ) );
+    stream.Reset();
+    EXPECT_EQ( stream.Html(), wxString() );
+    EXPECT_EQ( stream.FinishedLength(), 0u );
 }

@@ -16,6 +16,7 @@
 #include <widget_test_utils.h>
 
 #include "free_watch.h"
+#include "../streaming_page_model.h"
 
 /// A switchboard without a terminal module: the window's preload finds nothing.
 class STREAM_TEST_QOWAY : public QOWAY
@@ -42,7 +43,12 @@ protected:
         wxTheApp->SetExitOnFrameDelete( false );
         m_frame = new AGENT_FRAME( &m_qoway, nullptr );
         m_frame->SetPageScriptRunner( []( const wxString& ) {} );
-        m_frame->GetBridge()->SetScriptRunner( [this]( const wxString& aScript ) { m_scripts.push_back( aScript ); } );
+        m_frame->GetBridge()->SetScriptRunner(
+                [this]( const wxString& aScript )
+                {
+                    m_scripts.push_back( aScript );
+                    m_allScripts.push_back( aScript );
+                } );
         m_frame->GetBridge()->OnMessage( wxS( "{\"action\":\"page_ready\"}" ) );
         m_scripts.clear();
     }
@@ -101,13 +107,15 @@ protected:
         return found;
     }
 
-    /// The streaming pushes recorded so far.
-    std::vector<wxString> pushes() const { return scripts( wxS( "App.Chat.updateStreamingContent(" ) ); }
-
-    static wxString pushOf( const wxString& aHtml )
+    /// The streaming element's content after each push among the recorded scripts (m_scripts is
+    /// the end of all scripts the page got; a partial push builds on the ones before).
+    std::vector<wxString> pushes() const
     {
-        return wxS( "App.Chat.updateStreamingContent('" ) + WEBVIEW_BRIDGE::EscapeForJs( aHtml ) + wxS( "');" );
+        return StreamingContents( m_allScripts, m_allScripts.size() - m_scripts.size() );
     }
+
+    /// What a push of aHtml leaves in the streaming element.
+    static wxString pushOf( const wxString& aHtml ) { return aHtml; }
 
     CHAT_CONTROLLER& controller() { return *m_frame->m_chatController; }
 
@@ -115,6 +123,7 @@ protected:
     STREAM_TEST_QOWAY     m_qoway;
     AGENT_FRAME*          m_frame = nullptr;
     std::vector<wxString> m_scripts;
+    std::vector<wxString> m_allScripts;
     bool                  m_exitOnFrameDelete;
 };
 

@@ -476,7 +476,7 @@ TEST_F( GuiAgentSend, AnAutoApprovedPlanSendsProceedInExecuteMode )
         m_frame->m_autoApprove = autoApprove;
         m_scripts.clear();
         m_frame->m_fullHtmlContent = wxS( "<div id=\"streaming-content\">the plan</div>" );
-        m_frame->m_chatController->m_responseText = "the plan";
+        m_frame->m_streamedAnswer = "the plan";
 
         TurnComplete( false );
 
@@ -615,15 +615,19 @@ TEST_F( GuiAgentSend, QueuedMessagesFollowTheClaudeCodeBackend )
 TEST_F( GuiAgentSend, AContinuingTurnOpensANewPlaceBeforeTheQueueAndKeepsGoing )
 {
     m_frame->m_isGenerating = true;
-    m_frame->m_fullHtmlContent = wxS( "<p>q</p><div id=\"streaming-content\">part one</div>" );
+    m_frame->m_baseHtmlContent = wxS( "<p>q</p>" ) + SEND_TEST_PLACEHOLDER;
+    m_frame->m_fullHtmlContent = wxS( "<p>q</p><div id=\"streaming-content\">part</div>" );
+    m_frame->m_streamedAnswer = "part one";
     Submit( "queued" );
     wxString bubble = m_frame->m_queuedBubbleHtml;
     m_scripts.clear();
 
+    // The cut answer is frozen with all of its text, also what no render had shown yet.
     TurnComplete( true );
 
     EXPECT_EQ( m_frame->m_fullHtmlContent,
-               wxS( "<p>q</p><div>part one</div>" ) + SEND_TEST_PLACEHOLDER + bubble );
+               wxS( "<p>q</p><div>part one<br></div>" ) + SEND_TEST_PLACEHOLDER + bubble );
+    EXPECT_TRUE( m_frame->m_streamedAnswer.empty() );
     EXPECT_EQ( Scripts( wxS( "App.Chat.appendMessage(" ) ),
                std::vector<wxString>{ Call( wxS( "App.Chat.appendMessage" ), SEND_TEST_PLACEHOLDER ) } );
     EXPECT_TRUE( Scripts( wxS( "App.Controls.setActionButton(" ) ).empty() );

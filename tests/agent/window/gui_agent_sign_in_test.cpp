@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <thread>
 #include <string>
@@ -8,6 +9,8 @@
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/modalhook.h>
 #include <wx/stattext.h>
@@ -279,4 +282,154 @@ TEST_F( GuiAgentSignIn, AFailedRedirectIsShownInAnErrorBox )
     EXPECT_EQ( boxes.Messages()[0].caption, wxS( "Error" ) );
     EXPECT_EQ( boxes.Messages()[0].parent, nullptr );
     EXPECT_TRUE( boxes.Messages()[0].style & wxICON_ERROR );
+}
+
+
+namespace
+{
+/// A session read from the stored session file, with its tokens in the file; the browser it
+/// would open and the refreshes it tries are counted.
+class STORED_TEST_AUTH : public AGENT_AUTH
+{
+public:
+    explicit STORED_TEST_AUTH( std::shared_ptr<int> aBrowserOpened ) :
+            m_browserOpened( std::move( aBrowserOpened ) )
+    {
+    }
+
+    bool RefreshToken() override { return false; }
+
+protected:
+    bool openInBrowser( const std::string&, bool ) override
+    {
+        ++*m_browserOpened;
+        return true;
+    }
+    bool saveTokens( const std::string&, const std::string& ) override { return true; }
+    bool loadTokens( std::string&, std::string& ) override { return false; }
+    bool removeTokens() override { return true; }
+
+private:
+    std::shared_ptr<int> m_browserOpened;
+};
+
+
+/// The agent window as the stand-alone agent has it: the switchboard's top frame, with a stored
+/// session on disk and no manager to hand one over.
+class GuiAgentStandAloneSignIn : public AGENT_CHAT_FIXTURE
+{
+protected:
+    GuiAgentStandAloneSignIn() { useStoredSessions(); }
+
+    void useStoredSessions()
+    {
+        m_frame->m_signIn->m_makeAuth = [this]() { return std::make_unique<STORED_TEST_AUTH>( m_browserOpened ); };
+        m_frame->m_signIn->m_readConfig = []( std::string& aUrl, std::string& aKey )
+        {
+            aUrl.clear();
+            aKey.clear();
+        };
+    }
+
+    /// A fresh window in place of the fixture's, its page a recorder again.
+    void NewWindow()
+    {
+        m_qoway.SetTop( nullptr );
+        delete m_frame.get();
+        m_frame = new AGENT_FRAME( &m_qoway, nullptr );
+        m_qoway.m_agent = m_frame;
+        m_frame->SetPageScriptRunner( []( const wxString& ) {} );
+        m_frame->GetBridge()->SetScriptRunner( [this]( const wxString& aScript ) { m_scripts.push_back( aScript ); } );
+        m_frame->GetBridge()->OnMessage( wxS( "{\"action\":\"page_ready\"}" ) );
+        useStoredSessions();
+    }
+
+    ~GuiAgentStandAloneSignIn() override
+    {
+        m_qoway.SetTop( nullptr );
+        wxRemoveFile( wxString::FromUTF8( GetAgentSessionFilePath() ) );
+    }
+
+    /// A stored session whose token expires aSecondsLeft from now.
+    void StoreSession( int64_t aSecondsLeft )
+    {
+        wxFileName file( wxString::FromUTF8( GetAgentSessionFilePath() ) );
+        wxFileName::Mkdir( file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+        nlohmann::json session = { { "access_token", "stored-token" },
+                                   { "refresh_token", "stored-refresh" },
+                                   { "token_expiry", static_cast<int64_t>( std::time( nullptr ) ) + aSecondsLeft },
+                                   { "user_email", "stored@example.invalid" } };
+        WriteTextFile( file.GetFullPath(), session.dump() );
+    }
+
+    /// The signed-in flags the page was given, in order.
+    std::vector<bool> PageAuthStates() const
+    {
+        std::vector<bool> states;
+
+        for( const wxString& script : Scripts( wxS( "App.Auth.setState(" ) ) )
+            states.push_back( script.Contains( wxS( "(true)" ) ) );
+
+        return states;
+    }
+
+    std::shared_ptr<int> m_browserOpened = std::make_shared<int>( 0 );
+};
+} // namespace
+
+
+TEST_F( GuiAgentStandAloneSignIn, TheStartShowsTheStoredSessionOnlyWhenNoHandOverCanCome )
+{
+    struct CASE
+    {
+        const char* name;
+        bool        top;          ///< the window is the switchboard's top frame
+        int64_t     secondsLeft;  ///< of the stored session
+        bool        signedIn;     ///< what the page is told
+    };
+
+    const CASE cases[] = {
+        { "stand-alone, valid session", true, 3600, true },
+        { "stand-alone, expired session", true, -3600, false },
+        { "in the manager: the hand-over is awaited", false, 3600, false },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        NewWindow();
+        StoreSession( c.secondsLeft );
+        m_qoway.SetTop( c.top ? m_frame.get() : nullptr );
+        m_scripts.clear();
+
+        m_frame->RunDeferredStartup();
+
+        EXPECT_EQ( PageAuthStates(), std::vector<bool>{ c.signedIn } );
+        EXPECT_EQ( m_frame->m_auth != nullptr, c.top );
+        EXPECT_EQ( *m_browserOpened, 0 );
+    }
+}
+
+
+TEST_F( GuiAgentStandAloneSignIn, SignInWithAValidStoredSessionOpensNoBrowser )
+{
+    StoreSession( 3600 );
+    m_qoway.SetTop( m_frame.get() );
+    LINK_DIALOG_HOOK hook;
+    m_scripts.clear();
+
+    m_frame->DoSignIn();
+
+    EXPECT_EQ( *m_browserOpened, 0 );
+    EXPECT_TRUE( hook.m_seen.empty() );
+    EXPECT_EQ( m_frame->m_auth->GetCallbackServer(), nullptr );
+    std::vector<bool> states = PageAuthStates();
+    ASSERT_FALSE( states.empty() );
+    EXPECT_EQ( std::count( states.begin(), states.end(), false ), 0 );
+
+    // Without a valid session the browser sign-in goes ahead.
+    m_frame->m_auth->SignOut();
+    m_frame->DoSignIn();
+    EXPECT_EQ( *m_browserOpened, 1 );
+    EXPECT_EQ( hook.m_seen.size(), 1u );
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cc_controller.h>
 #include <view/chat_html.h>
 #include <view/markdown_renderer.h>
 
@@ -117,7 +118,7 @@ TEST_F( GuiAgentStream, ScrollActivityWithoutCoupledCountsAsCoupled )
 
 TEST_F( GuiAgentStream, StreamingHtmlDropsLeadingBreaksAndCyclesDots )
 {
-    controller().m_responseText = "\n\r\n\nHello";
+    m_frame->m_streamedAnswer = "\n\r\n\nHello";
     m_frame->BeginStreaming();
     EXPECT_EQ( m_frame->m_animationStep, 1 );
     EXPECT_TRUE( m_frame->m_animationTimer.IsRunning() );
@@ -126,10 +127,10 @@ TEST_F( GuiAgentStream, StreamingHtmlDropsLeadingBreaksAndCyclesDots )
     EXPECT_EQ( m_frame->BuildStreamingContentHtml(), MarkdownToHtml( wxS( "Hello" ) ) + dots( 1 ) );
 
     // Only line breaks: nothing but the indicator.
-    controller().m_responseText = "\r\n\n";
+    m_frame->m_streamedAnswer = "\r\n\n";
     EXPECT_EQ( m_frame->BuildStreamingContentHtml(), MarkdownToHtml( wxS( "" ) ) + dots( 1 ) );
 
-    controller().m_responseText.clear();
+    m_frame->m_streamedAnswer.clear();
     m_scripts.clear();
 
     for( int expected : { 2, 3, 1, 2 } )
@@ -155,16 +156,35 @@ TEST_F( GuiAgentStream, StreamingHtmlDropsLeadingBreaksAndCyclesDots )
 }
 
 
-TEST_F( GuiAgentStream, TheClaudeCodeBackendsTextIsShownWhenItIsActive )
+TEST_F( GuiAgentStream, TheShownAnswerIsTheTextEventsNotTheEnginesBuffer )
 {
-    controller().m_responseText = "from the proxy";
-    m_frame->m_ccController = std::make_unique<CC_CONTROLLER>( m_frame );
-    m_frame->m_ccController->m_responseText = "\nfrom claude code";
+    // Either backend's text arrives as text events; the engines empty their own buffers once the
+    // answer is recorded, which leaves what is shown as it was.
+    for( int backend : { 0, 1 } )
+    {
+        SCOPED_TRACE( backend );
+        m_frame->m_backend = backend;
+        m_frame->m_ccController = std::make_unique<CC_CONTROLLER>( m_frame );
+        m_frame->BeginStreaming();
+        textDelta( "\nfrom " );
+        textDelta( "either **backend**" );
+        EXPECT_EQ( m_frame->BuildStreamingContentHtml(), MarkdownToHtml( wxS( "from either **backend**" ) ) );
 
-    m_frame->m_backend = 1;
-    EXPECT_EQ( m_frame->BuildStreamingContentHtml(), MarkdownToHtml( wxS( "from claude code" ) ) );
-    m_frame->m_backend = 0;
-    EXPECT_EQ( m_frame->BuildStreamingContentHtml(), MarkdownToHtml( wxS( "from the proxy" ) ) );
+        controller().m_responseText.clear();
+        m_frame->m_ccController->m_responseText.clear();
+        m_frame->FinishStreaming();
+        EXPECT_EQ( pushes().back(), pushOf( MarkdownToHtml( wxS( "from either **backend**" ) ) ) );
+        EXPECT_EQ( m_frame->m_fullHtmlContent,
+                   ComposeStreamingHtml( m_frame->m_baseHtmlContent,
+                                         MarkdownToHtml( wxS( "from either **backend**" ) ) ) );
+
+        // The turn's end freezes it; the next segment starts from nothing.
+        EXPECT_TRUE( post( EVT_CHAT_TURN_COMPLETE, new ChatTurnCompleteData{ false, false } ) );
+        EXPECT_TRUE( m_frame->m_streamedAnswer.empty() );
+        EXPECT_NE( m_frame->m_fullHtmlContent.Find( MarkdownToHtml( wxS( "from either **backend**" ) ) ), wxNOT_FOUND );
+        m_frame->m_backend = 0;
+        m_frame->m_ccController.reset();
+    }
 }
 
 
@@ -230,6 +250,7 @@ TEST_F( GuiAgentStream, WaitingForTheModelCommitsOnlyAfterToolResults )
         m_frame->m_baseHtmlContent = wxS( "<p>card</p>" ) + CHAT_STREAMING_PLACEHOLDER;
         m_frame->m_fullHtmlContent = m_frame->m_baseHtmlContent;
         controller().m_responseText = "Done **now**";
+        m_frame->m_streamedAnswer = "Done **now**";
         controller().m_thinkingText = wxS( "hmm" );
         controller().m_thinkingSignature = "sig";
         m_scripts.clear();
@@ -248,6 +269,7 @@ TEST_F( GuiAgentStream, WaitingForTheModelCommitsOnlyAfterToolResults )
             EXPECT_EQ( m_frame->m_fullHtmlContent, expected );
             EXPECT_EQ( m_frame->m_baseHtmlContent, expected );
             EXPECT_TRUE( controller().m_responseText.empty() );
+            EXPECT_TRUE( m_frame->m_streamedAnswer.empty() );
             EXPECT_TRUE( controller().m_thinkingText.IsEmpty() );
             EXPECT_TRUE( controller().m_thinkingSignature.empty() );
             EXPECT_EQ( scripts( wxS( "App.Chat.appendMessage(" ) ).size(), 1u );

@@ -104,6 +104,7 @@ TEST_F( GuiAgentToolCards, ToolStartCommitsTheSegmentAndAddsARunningCard )
     m_frame->m_fullHtmlContent = m_frame->m_baseHtmlContent;
     m_frame->BeginStreaming();
     controller().m_responseText = "Checking.";
+    m_frame->m_streamedAnswer = "Checking.";
     m_scripts.clear();
 
     long long before = toolCardTestNowMs();
@@ -112,6 +113,7 @@ TEST_F( GuiAgentToolCards, ToolStartCommitsTheSegmentAndAddsARunningCard )
 
     EXPECT_FALSE( m_frame->m_isGenerating );
     EXPECT_TRUE( controller().m_responseText.empty() );
+    EXPECT_TRUE( m_frame->m_streamedAnswer.empty() );
     EXPECT_EQ( m_frame->m_toolCardCounter, 1 );
     EXPECT_EQ( m_frame->m_currentToolCardIndex, 0 );
     EXPECT_EQ( m_frame->m_toolCardIndices.at( "toolu_1" ), 0 );
@@ -137,7 +139,8 @@ TEST_F( GuiAgentToolCards, ToolStartCommitsTheSegmentAndAddsARunningCard )
 
     for( const wxString& script : m_scripts )
     {
-        if( script.StartsWith( wxS( "App.Chat.updateStreamingContent(" ) ) )
+        if( script.StartsWith( wxS( "App.Chat.updateStreamingContent(" ) )
+            || script.StartsWith( wxS( "App.Chat.updateStreamingParts(" ) ) )
             order.push_back( wxS( "update" ) );
         else if( script.StartsWith( wxS( "App.Chat.clearToggleCache(); App.Chat.finalizeStreaming();" ) ) )
             order.push_back( wxS( "finalize" ) );

@@ -216,6 +216,110 @@ runPageTests('ChatArea', [
         }
     },
     {
+        name: 'StreamingInPartsBuildsWhatTheWholeHtmlBuilds',
+        html: page,
+        run: async (session) => {
+            await ready(session);
+            const head = thinkingHtml('deep', false);
+            const code = '<pre class="code-block"><code class="language-python">x = 1</code></pre>';
+            const steps = [
+                [true, head, '', 'First line<br>'],
+                [false, null, 'First line<br>', '<ul><li>a</li></ul><span style="color:#888888">..</span>'],
+                [false, null, '<ul><li>a</li><li>b</li></ul>', code],
+                [false, thinkingHtml('deeper', false), code, '<div class="table-scroll-wrapper"><table><tr><td>open</td>'
+                    + '</tr></table></div><span style="color:#888888">...</span>'],
+                [false, null, '', '<div class="table-scroll-wrapper"><table><tr><td>open</td></tr><tr><td>row</td></tr>'
+                    + '</table></div>'],
+            ];
+            const parts = ([reset, h, added, tail]) =>
+                `App.Chat.updateStreamingParts(${reset},${h === null ? 'null' : js(h)},${js(added)},${js(tail)});`;
+
+            await call(session, `App.Chat.appendMessage('<div id="streaming-content"></div>');`);
+            for (const step of steps.slice(0, 3))
+                await call(session, parts(step));
+            await session.page.evaluate(() => { document.querySelector('#streaming-content ul').dataset.kept = 'yes'; });
+            for (const step of steps.slice(3))
+                await call(session, parts(step));
+
+            // Finished elements stay as they were made; the finished code block is coloured soon after.
+            await session.waitForValue(() => App.Chat.pendingHighlights() === 0, null, 'the code coloured');
+            same(await session.page.evaluate(() => document.querySelector('#streaming-content ul').dataset.kept), 'yes',
+                'the finished list kept');
+            same(await session.page.evaluate(() => document.querySelectorAll('#streaming-content pre').length), 1,
+                'one code block');
+            // Each update's finished blocks come in a box of their own; without the boxes the
+            // element is the one the whole HTML makes.
+            const inParts = await session.page.evaluate(() => {
+                delete document.querySelector('#streaming-content ul').dataset.kept;
+                const element = document.getElementById('streaming-content').cloneNode(true);
+                const parts = element.querySelectorAll(':scope > .stream-part');
+                if (parts.length !== 3)
+                    return `${parts.length} boxes`;
+                parts.forEach((part) => part.replaceWith(...part.childNodes));
+                return element.innerHTML;
+            });
+
+            await call(session, 'App.Chat.finalizeStreaming();');
+            await call(session, `App.Chat.appendMessage('<div id="streaming-content"></div>');`);
+            await call(session, `App.Chat.updateStreamingContent(${js(thinkingHtml('deeper', false)
+                + 'First line<br><ul><li>a</li><li>b</li></ul>' + code + steps[4][3])});`);
+            same(await session.page.evaluate(() => document.getElementById('streaming-content').innerHTML), inParts,
+                'the same element as from the whole HTML');
+
+            // A reset, and a new element, start from nothing.
+            await call(session, parts([false, head, 'kept?<br>', '']));
+            await call(session, parts([true, head, 'fresh<br>', 'tail']));
+            same(await text(session, '#streaming-content'), '›Thinkingdeepfreshtail', 'after a reset');
+            await call(session, 'App.Chat.finalizeStreaming();');
+            await call(session, `App.Chat.appendMessage('<div id="streaming-content"></div>');`);
+            await call(session, parts([false, head, 'new<br>', '']));
+            same(await text(session, '#streaming-content'), '›Thinkingdeepnew', 'in a new element');
+        }
+    },
+    {
+        name: 'TheCopyButtonAndTitlesLeaveTheirTextFree',
+        html: page,
+        run: async (session) => {
+            await ready(session);
+            const long = 'Found 12 symbols on sheet one: R1 R2 R3 C1 C2 U1 U2 J1 J2 D1 Q1 L1 and the nets VCC GND SDA SCL';
+            await call(session, `App.Chat.appendMessage(${js('<p>Before the card, a line of the answer.</p>'
+                + '<div id="tool-result-0" class="tool-result-card rounded-lg my-2 max-w-full break-words">'
+                + '<a href="toggle:toolresult:0" class="tool-result-header py-2.5 px-3 no-underline flex items-center gap-2">'
+                + '<span class="text-text-secondary text-[12px]" title="Reading the schematic file">Reading the schematic '
+                + 'file</span></a><div class="tool-result-body p-3 pt-0" data-toggle-type="toolresult" data-toggle-index="0" '
+                + 'style="display:block;"><pre class="text-text-secondary font-mono text-[12px] whitespace-pre-wrap '
+                + `break-words m-0 mt-2">${long}\nsecond line</pre></div></div>`)});`);
+
+            // Every line box of the result's text against the button, shown by hovering.
+            await session.page.hover('.tool-result-body pre');
+            const overlaps = await session.page.evaluate(() => {
+                const button = document.querySelector('.tool-result-body .code-copy-btn').getBoundingClientRect();
+                const range = document.createRange();
+                range.selectNodeContents(document.querySelector('.tool-result-body pre'));
+                return Array.from(range.getClientRects()).filter((line) => line.width > 0 && line.left < button.right
+                    && button.left < line.right && line.top < button.bottom && button.top < line.bottom).length;
+            });
+            same(overlaps, 0, 'text under the copy button');
+
+            // The title shows in the page's own tip, off the text it names; the browser's is not asked for.
+            await session.page.hover('.tool-result-header span');
+            const shown = await session.page.evaluate(() => {
+                const tip = document.querySelector('.chat-tip');
+                const named = document.querySelector('.tool-result-header span');
+                const a = tip.getBoundingClientRect();
+                const b = named.getBoundingClientRect();
+                return { text: tip.textContent, display: getComputedStyle(tip).display, title: named.hasAttribute('title'),
+                    covers: a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom };
+            });
+            same(shown, { text: 'Reading the schematic file', display: 'block', title: false, covers: false }, 'the tip');
+
+            await session.page.mouse.move(1, 1);
+            await session.page.hover('.tool-result-body pre');
+            same(await session.page.evaluate(() => getComputedStyle(document.querySelector('.chat-tip')).display), 'none',
+                'the tip gone off its element');
+        }
+    },
+    {
         name: 'ToolCardsTakeResultsImagesAndButtons',
         html: page,
         run: async (session) => {

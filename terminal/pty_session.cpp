@@ -213,6 +213,13 @@ void PTY_SESSION::OnMessage( const wxString& aMessage )
                     m_pty->Resize( m_cols, m_rows );
             }
         }
+        else if( action == "shortcut" )
+        {
+            wxString key = wxString::FromUTF8( message.value( "key", std::string() ) );
+
+            if( m_page.shortcut && !key.IsEmpty() )
+                m_page.shortcut( key );
+        }
         else if( action == "title" )
         {
             wxString title = wxString::FromUTF8( message.value( "title", std::string() ) );
@@ -305,9 +312,12 @@ void PTY_SESSION::OnPtyExit( wxThreadEvent& aEvent )
     if( m_agentCapturing && m_agentCallback )
         answerAgent( SHELL_EXITED, false );
 
-    // Release the terminal, the reader and the child now; the tab itself stays.
+    // Release the terminal, the reader and the child now; the window decides about the tab.
     if( m_pty )
         m_pty->Stop();
+
+    if( m_page.shellEnded )
+        m_page.shellEnded();
 }
 
 

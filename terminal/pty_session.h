@@ -25,6 +25,8 @@ public:
         std::function<void( const wxString& )> runScript;     ///< runs a script in the page
         std::function<void( const wxString& )> titleChanged;  ///< announces a new tab title
         std::function<void()>                  focus;         ///< focuses the terminal
+        std::function<void( const wxString& )> shortcut;      ///< a window key typed in the page
+        std::function<void()>                  shellEnded;    ///< the shell has ended
     };
 
     explicit PTY_SESSION( PAGE aPage );

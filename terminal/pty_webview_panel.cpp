@@ -12,6 +12,8 @@
 #include "terminal_page.h"
 
 wxDEFINE_EVENT( wxEVT_TERMINAL_TITLE_CHANGED, wxCommandEvent );
+wxDEFINE_EVENT( wxEVT_TERMINAL_SHORTCUT, wxCommandEvent );
+wxDEFINE_EVENT( wxEVT_TERMINAL_SHELL_ENDED, wxCommandEvent );
 
 
 PTY_WEBVIEW_PANEL::PTY_WEBVIEW_PANEL( wxWindow* aParent ) :
@@ -22,6 +24,8 @@ PTY_WEBVIEW_PANEL::PTY_WEBVIEW_PANEL( wxWindow* aParent ) :
     page.runScript = [this]( const wxString& aScript ) { runScript( aScript ); };
     page.titleChanged = [this]( const wxString& aTitle ) { postTitle( aTitle ); };
     page.focus = [this]() { FocusTerminal(); };
+    page.shortcut = [this]( const wxString& aKey ) { postToWindow( wxEVT_TERMINAL_SHORTCUT, aKey ); };
+    page.shellEnded = [this]() { postToWindow( wxEVT_TERMINAL_SHELL_ENDED, wxEmptyString ); };
     m_session = std::make_unique<PTY_SESSION>( std::move( page ) );
 
     bool dark = QOPLATFORM::UI::UsesDarkTheme();
@@ -77,8 +81,14 @@ void PTY_WEBVIEW_PANEL::runScript( const wxString& aScript )
 
 void PTY_WEBVIEW_PANEL::postTitle( const wxString& aTitle )
 {
-    wxCommandEvent event( wxEVT_TERMINAL_TITLE_CHANGED, 0 );
-    event.SetString( aTitle );
+    postToWindow( wxEVT_TERMINAL_TITLE_CHANGED, aTitle );
+}
+
+
+void PTY_WEBVIEW_PANEL::postToWindow( wxEventType aType, const wxString& aText )
+{
+    wxCommandEvent event( aType, 0 );
+    event.SetString( aText );
     event.SetEventObject( this );
     event.ResumePropagation( wxEVENT_PROPAGATE_MAX );
 

@@ -13,6 +13,10 @@ class WEBVIEW_PANEL;
 /// A new tab title: the event's string is the title, its object the panel. Climbs to every
 /// ancestor window.
 wxDECLARE_EXPORTED_EVENT( , wxEVT_TERMINAL_TITLE_CHANGED, wxCommandEvent );
+/// A window key typed in the page: the string is "t", "w" or "1" to "9".
+wxDECLARE_EXPORTED_EVENT( , wxEVT_TERMINAL_SHORTCUT, wxCommandEvent );
+/// The tab's shell has ended.
+wxDECLARE_EXPORTED_EVENT( , wxEVT_TERMINAL_SHELL_ENDED, wxCommandEvent );
 
 /// One shell tab: the terminal page in a web view, connected to a login shell.
 class PTY_WEBVIEW_PANEL : public wxPanel
@@ -50,6 +54,9 @@ private:
     void OnSize( wxSizeEvent& aEvent );
     void runScript( const wxString& aScript );
     void postTitle( const wxString& aTitle );
+
+    /// Posts an event of aType with aText to the window, from this panel.
+    void postToWindow( wxEventType aType, const wxString& aText );
 
     WEBVIEW_PANEL*               m_webView;
     std::unique_ptr<PTY_SESSION> m_session;

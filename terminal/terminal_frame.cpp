@@ -1,5 +1,7 @@
 #include "terminal_frame.h"
 
+#include <algorithm>
+
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -110,6 +112,8 @@ TERMINAL_FRAME::TERMINAL_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &TERMINAL_FRAME::OnTabClosed, this );
     m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &TERMINAL_FRAME::OnTabClosedDone, this );
     m_notebook->Bind( wxEVT_TERMINAL_TITLE_CHANGED, &TERMINAL_FRAME::OnTerminalTitleChanged, this );
+    m_notebook->Bind( wxEVT_TERMINAL_SHORTCUT, &TERMINAL_FRAME::OnTerminalShortcut, this );
+    m_notebook->Bind( wxEVT_TERMINAL_SHELL_ENDED, &TERMINAL_FRAME::OnTerminalShellEnded, this );
 
     sizer->Add( m_notebook, 1, wxEXPAND | wxALL, 0 );
     SetSizer( sizer );
@@ -145,13 +149,29 @@ TERMINAL_FRAME::TERMINAL_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     fileMenu->Append( wxID_EXIT, wxS( "Exit" ) );
     menuBar->Append( fileMenu, wxS( "File" ) );
 
-    wxMenu* windowMenu = new wxMenu();
-
-    for( int n = 1; n <= 9; ++n )
-        windowMenu->Append( ID_TERMINAL_SWITCH_FIRST + n - 1, wxString::Format( wxS( "Terminal %d\tCtrl+%d" ), n, n ) );
-
-    menuBar->Append( windowMenu, wxS( "Window" ) );
+    m_windowMenu = new wxMenu();
+    menuBar->Append( m_windowMenu, wxS( "Window" ) );
     SetMenuBar( menuBar );
+    rebuildWindowMenu();
+}
+
+
+void TERMINAL_FRAME::rebuildWindowMenu()
+{
+    if( !m_windowMenu )
+        return;
+
+    while( m_windowMenu->GetMenuItemCount() > 0 )
+        m_windowMenu->Destroy( m_windowMenu->FindItemByPosition( 0 ) );
+
+    size_t count = std::min<size_t>( m_notebook->GetPageCount(), 9 );
+
+    for( size_t i = 0; i < count; ++i )
+    {
+        int n = static_cast<int>( i ) + 1;
+        m_windowMenu->Append( ID_TERMINAL_SWITCH_FIRST + n - 1,
+                              wxString::Format( wxS( "Terminal %d: %s\tCtrl+%d" ), n, m_notebook->GetPageText( i ), n ) );
+    }
 }
 
 
@@ -211,6 +231,7 @@ void TERMINAL_FRAME::AddTerminal( TERMINAL_PANEL::TERMINAL_MODE aMode )
 
     m_notebook->AddPage( panel, title, true );
     UpdateTabClosing();
+    rebuildWindowMenu();
     CallAfter( &TERMINAL_FRAME::FocusActiveTerminal );
 }
 
@@ -276,6 +297,7 @@ void TERMINAL_FRAME::OnTabClosed( wxAuiNotebookEvent& aEvent )
 void TERMINAL_FRAME::OnTabClosedDone( wxAuiNotebookEvent& aEvent )
 {
     UpdateTabClosing();
+    rebuildWindowMenu();
     aEvent.Skip();
 }
 
@@ -305,6 +327,51 @@ void TERMINAL_FRAME::OnTerminalTitleChanged( wxCommandEvent& aEvent )
         title = wxS( "Shell" );
 
     m_notebook->SetPageText( index, title );
+    rebuildWindowMenu();
+}
+
+
+void TERMINAL_FRAME::OnTerminalShortcut( wxCommandEvent& aEvent )
+{
+    const wxString key = aEvent.GetString();
+    int            id = wxID_NONE;
+    long           n = 0;
+
+    if( key == wxS( "t" ) )
+        id = ID_TERMINAL_NEW_TAB;
+    else if( key == wxS( "w" ) )
+        id = ID_TERMINAL_CLOSE_TAB;
+    else if( key.ToLong( &n ) && n >= 1 && n <= 9 )
+        id = ID_TERMINAL_SWITCH_FIRST + static_cast<int>( n ) - 1;
+
+    if( id == wxID_NONE )
+        return;
+
+    wxCommandEvent command( wxEVT_MENU, id );
+    command.SetEventObject( this );
+    GetEventHandler()->ProcessEvent( command );
+}
+
+
+void TERMINAL_FRAME::OnTerminalShellEnded( wxCommandEvent& aEvent )
+{
+    wxWindow* source = dynamic_cast<wxWindow*>( aEvent.GetEventObject() );
+    int       index = source ? m_notebook->GetPageIndex( source ) : wxNOT_FOUND;
+
+    if( index == wxNOT_FOUND )
+        return;
+
+    // The last tab's shell ended: the window goes with it, as in a terminal of its own.
+    if( m_notebook->GetPageCount() < 2 )
+    {
+        Close();
+        return;
+    }
+
+    m_notebook->DeletePage( index );
+    UpdateTabClosing();
+    rebuildWindowMenu();
+    FocusActiveTerminal();
 }
 
 
@@ -332,6 +399,7 @@ void TERMINAL_FRAME::OnCloseTab( wxCommandEvent& aEvent )
 
     m_notebook->DeletePage( selection );
     UpdateTabClosing();
+    rebuildWindowMenu();
 }
 
 

@@ -108,6 +108,8 @@ public:
     void OnTabClosed( wxAuiNotebookEvent& aEvent );
     void OnTabClosedDone( wxAuiNotebookEvent& aEvent );
     void OnTerminalTitleChanged( wxCommandEvent& aEvent );
+    void OnTerminalShortcut( wxCommandEvent& aEvent );
+    void OnTerminalShellEnded( wxCommandEvent& aEvent );
     void OnShowWindow( wxShowEvent& aEvent );
     void OnNewTab( wxCommandEvent& aEvent );
     void OnCloseTab( wxCommandEvent& aEvent );
@@ -125,7 +127,11 @@ private:
     /// A Python run without callback and its waited-for answer (the synchronous forms).
     std::string runPythonAndWait( const std::string& aProgram );
 
+    /// The Window menu lists the tabs there are, each with its key.
+    void rebuildWindowMenu();
+
     wxAuiNotebook*                      m_notebook;
+    wxMenu*                             m_windowMenu = nullptr;
     HEADLESS_PYTHON_EXECUTOR*           m_headlessExecutor;   ///< owned, deleted first
     std::unique_ptr<TOOL_SCRIPT_LOADER> m_toolLoader;
     bool                                m_agentRequestActive;

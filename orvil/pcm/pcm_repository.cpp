@@ -144,6 +144,11 @@ bool PLUGIN_CONTENT_MANAGER::FetchRepository( const wxString& aUrl, PCM_REPOSITO
     }
     catch( const std::exception& e )
     {
+        m_lastError = wxString::Format( _( "Unable to parse repository: %s" ), wxString::FromUTF8( e.what() ) )
+                      + wxS( "\n" )
+                      + _( "The given repository URL does not look like a valid Orvil package repository. "
+                           "Please double check the URL." );
+
         if( m_dialog_window )
         {
             wxLogError( _( "Unable to parse repository: %s" ), wxString::FromUTF8( e.what() ) );

@@ -500,6 +500,8 @@ bool PLUGIN_CONTENT_MANAGER::DownloadToStream( const wxString& aUrl, std::ostrea
     int         code = 0;
     std::string errorText;
 
+    m_lastError.clear();
+
     {
         ORVIL_CURL_EASY curl;
         curl.SetOutputStream( aOutput );
@@ -522,6 +524,11 @@ bool PLUGIN_CONTENT_MANAGER::DownloadToStream( const wxString& aUrl, std::ostrea
 
     if( code == 0 )
         return true;
+
+    if( code == 42 && tooLarge )
+        m_lastError = _( "Download is too large." );
+    else if( code != 42 )
+        m_lastError = wxString::FromUTF8( errorText );
 
     if( m_dialog_window )
     {

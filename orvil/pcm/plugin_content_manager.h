@@ -101,6 +101,10 @@ public:
     /// success.
     bool FetchRepository( const wxString& aUrl, PCM_REPOSITORY& aRepository, PROGRESS_REPORTER* aReporter );
 
+    /// Why the last download or repository fetch failed, for the user; empty when it succeeded
+    /// or the user cancelled it.
+    const wxString& GetLastError() const { return m_lastError; }
+
     /// Makes the repository aRepositoryId available with its packages, from memory, from its
     /// cache folder while its package list is unchanged, else from the network. Whether it is
     /// available afterwards.
@@ -215,6 +219,7 @@ private:
                          PROGRESS_REPORTER* aReporter );
 
     DIALOG_PCM*                                    m_dialog_window;
+    wxString                                       m_lastError;
     std::unique_ptr<JSON_SCHEMA_VALIDATOR>         m_schema_validator_v1;
     std::unique_ptr<JSON_SCHEMA_VALIDATOR>         m_schema_validator_v2;
     wxString                                       m_3rd_party_path;

@@ -25,6 +25,8 @@
                   'Hack Nerd Font', 'Geist Mono', 'SF Mono', 'Menlo', 'Monaco', 'Courier New',
                   'Symbols Nerd Font Mono' ];
 
+    var SYMBOL_FONT = 'Symbols Nerd Font Mono';
+
     function send(action, data) {
         var handlers = window.webkit && window.webkit.messageHandlers;
 
@@ -55,7 +57,10 @@
         return btoa(binary);
     }
 
-    var fontFamily = FONTS.map(function(name) { return '"' + name + '"'; }).join(', ') + ', monospace';
+    // The symbol font comes after the generic monospace one: it only fills in glyphs the text
+    // font lacks, and never sets the cell's width.
+    var fontFamily = FONTS.filter(function(name) { return name !== SYMBOL_FONT; })
+        .map(function(name) { return '"' + name + '"'; }).join(', ') + ', monospace, "' + SYMBOL_FONT + '"';
 
     var term = new Terminal({
         theme: lightMode ? LIGHT : DARK,
@@ -77,6 +82,23 @@
     var container = document.getElementById('terminal');
     term.open(container);
     fitAddon.fit();
+
+    // The window's own keys (new tab, close tab, tab 1 to 9) reach the window, not the shell.
+    term.attachCustomKeyEventHandler(function(event) {
+        if (!event.ctrlKey || event.altKey || event.shiftKey || event.metaKey)
+            return true;
+
+        var key = (event.key || '').toLowerCase();
+
+        if (key !== 't' && key !== 'w' && !/^[1-9]$/.test(key))
+            return true;
+
+        if (event.type === 'keydown')
+            send('shortcut', { key: key });
+
+        event.preventDefault();
+        return false;
+    });
 
     term.onData(function(data) { send('input', { data: textToBase64(data) }); });
     term.onBinary(function(data) { send('input', { data: bytesToBase64(data) }); });
@@ -116,6 +138,16 @@
     };
 
     window.term = term;
+
+    // A font that arrives after the terminal measured its cells would draw glyphs wider or
+    // narrower than a cell: measure again once the page's fonts are there.
+    if (document.fonts && document.fonts.ready) {
+        document.fonts.ready.then(function() {
+            term.options.fontFamily = 'monospace';
+            term.options.fontFamily = fontFamily;
+            window.triggerRefit();
+        });
+    }
 
     setTimeout(function() {
         fitAddon.fit();

@@ -459,6 +459,10 @@ class Journey:
         return out
 
     @staticmethod
+    def is_focused(acc):
+        return acc.get_state_set().contains(Atspi.StateType.FOCUSED)
+
+    @staticmethod
     def placeholder(acc):
         """The hint an empty field shows (a web page's placeholder)."""
         try:

@@ -4,6 +4,7 @@
 #include <wx/textdlg.h>
 
 #include <bitmaps.h>
+#include <display_error.h>
 #include <grid_tricks.h>
 #include <orvil_settings.h>
 #include <pgm_base.h>
@@ -146,7 +147,16 @@ void DIALOG_MANAGE_REPOSITORIES::addRepository( const wxString& aUrl )
     WX_PROGRESS_REPORTER reporter( GetParent(), wxEmptyString, 1, wxPD_CAN_ABORT, true );
 
     if( !m_pcm->FetchRepository( aUrl, repository, &reporter ) )
+    {
+        // The reason goes to the user here, not only to the log.
+        if( !m_pcm->GetLastError().IsEmpty() )
+        {
+            DisplayErrorMessage( this, wxString::Format( _( "Could not add the repository %s." ), aUrl ),
+                                 m_pcm->GetLastError() );
+        }
+
         return;
+    }
 
     wxString name = repository.name;
     int      counter = 1;

@@ -30,6 +30,10 @@ DIALOG_MANAGE_REPOSITORIES_BASE::DIALOG_MANAGE_REPOSITORIES_BASE( wxWindow* aPar
     m_grid->SetRowLabelSize( 0 );
     m_grid->EnableDragRowSize( false );
     m_grid->SetDefaultCellAlignment( wxALIGN_LEFT, wxALIGN_CENTER );
+
+    // The list keeps room for its heading and a few rows whatever it holds: the dialog's
+    // minimum size follows from it.
+    m_grid->SetMinSize( FromDIP( wxSize( 600, 180 ) ) );
     inner->Add( m_grid, 1, wxEXPAND, 5 );
 
     wxBoxSizer* buttons = new wxBoxSizer( wxHORIZONTAL );

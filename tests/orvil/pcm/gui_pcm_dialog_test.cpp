@@ -556,9 +556,12 @@ TEST_F( GuiPcmDialog, RepositoryList )
     EXPECT_EQ( access.SelectedRows(), std::vector<int>{ 1 } );
 
     {
-        LOG_CAPTURE log;
+        LOG_CAPTURE   log;
+        MODAL_CAPTURE boxes;
         access.Add( other.Url() + wxS( "/" ) );
+        EXPECT_EQ( boxes.Messages().size(), 1u ) << "the failed address says why";
         access.Add( other.Url() );
+        EXPECT_EQ( boxes.Messages().size(), 1u );
     }
 
     EXPECT_EQ( other.Requests( other.RepositoryPath() ), 1 ) << "a trailing slash is another address";
@@ -597,5 +600,53 @@ TEST_F( GuiPcmDialog, RepositoryList )
     dialog->CallAfter( [&]() { access.Save(); } );
     EXPECT_EQ( dialog->ShowModal(), wxID_SAVE );
     EXPECT_TRUE( dialog->GetData().empty() );
+    dialog->Destroy();
+}
+
+
+TEST_F( GuiPcmDialog, RepositoryDialogShowsItsListAndWhyAnAddFailed )
+{
+    m_pcm = std::make_shared<TEST_PCM>();
+    m_server.ServeFile( "/not-a-repository.json", R"({"hello":"world"})" );
+
+    auto* dialog = new DIALOG_MANAGE_REPOSITORIES( m_frame, m_pcm );
+    DIALOG_MANAGE_REPOSITORIES_TEST_ACCESS access( *dialog );
+
+    // At its opening size the list shows its heading and several rows, and the dialog cannot be
+    // made smaller than that, however few rows it holds.
+    dialog->SetData( { { wxS( "Only" ), wxS( "http://127.0.0.1:1/x.json" ) } } );
+    dialog->Layout();
+    WX_GRID* grid = access.Grid();
+    EXPECT_GE( grid->GetSize().y, grid->GetColLabelSize() + 4 * grid->GetDefaultRowSize() );
+    EXPECT_GE( grid->GetSize().x, 400 );
+    EXPECT_GE( dialog->GetMinSize().y, dialog->GetBestSize().y );
+    EXPECT_GE( dialog->GetSize().y, dialog->GetMinSize().y );
+
+    struct CASE
+    {
+        const char* what;
+        wxString    url;
+        const char* reason; ///< in the box's details
+    };
+
+    const CASE cases[] = {
+        { "missing (404)", m_server.Url( "/missing.json" ), "404" },
+        { "not a repository", m_server.Url( "/not-a-repository.json" ),
+          "does not look like a valid Orvil package repository" },
+    };
+
+    for( const CASE& c : cases )
+    {
+        SCOPED_TRACE( c.what );
+        MODAL_CAPTURE boxes;
+        LOG_CAPTURE   log;
+        access.Add( c.url );
+
+        ASSERT_EQ( boxes.Messages().size(), 1u );
+        EXPECT_EQ( boxes.Messages()[0].message, wxString::Format( wxS( "Could not add the repository %s." ), c.url ) );
+        EXPECT_TRUE( boxes.Messages()[0].extendedMessage.Contains( wxString( c.reason ) ) ) << boxes.Messages()[0].extendedMessage;
+        EXPECT_EQ( grid->GetNumberRows(), 1 );
+    }
+
     dialog->Destroy();
 }

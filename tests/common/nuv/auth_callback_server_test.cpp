@@ -293,6 +293,39 @@ TEST( GuiAuthCallbackServer, PathsAreJudgedByWholeSegments )
 }
 
 
+TEST( GuiAuthCallbackServer, RedirectsArrivingTogetherPostOnce )
+{
+    RECEIVER             receiver;
+    AUTH_CALLBACK_SERVER server( &receiver );
+    ASSERT_TRUE( server.Start() );
+    server.GetRedirectUri( "" );
+    int port = server.GetPort();
+
+    // Both are in before the listener reads either; a silent one beside them changes nothing.
+    int silent = connectTo( port );
+    int first = connectTo( port );
+    int second = connectTo( port );
+    ASSERT_GE( first, 0 );
+    ASSERT_GE( second, 0 );
+
+    for( int fd : { first, second } )
+    {
+        std::string request = "GET /callback?n=" + std::to_string( fd ) + " HTTP/1.1\r\n\r\n";
+        send( fd, request.data(), request.size(), MSG_NOSIGNAL );
+    }
+
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return !receiver.m_urls.empty(); }, 5000 ) );
+    PumpEventsUntil( []() { return false; }, 200 );
+    EXPECT_EQ( receiver.m_urls.size(), 1u );
+    EXPECT_TRUE( server.IsDone() );
+    EXPECT_FALSE( server.IsListening() );
+    EXPECT_EQ( connectTo( port ), -1 );
+
+    for( int fd : { silent, first, second } )
+        close( fd );
+}
+
+
 TEST( GuiAuthCallbackServer, ASlowClientNeverHoldsUpTheWindow )
 {
     SIGN_IN_WINDOW* frame = new SIGN_IN_WINDOW;

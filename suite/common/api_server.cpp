@@ -428,7 +428,17 @@ void ORVIL_API_SERVER::IMPL::serve()
         }
 
         if( ready > 0 && polls[1].fd >= 0 && ( polls[1].revents & POLLIN ) )
-            acceptAll( now );
+        {
+            try
+            {
+                acceptAll( now );
+            }
+            catch( const std::exception& )
+            {
+                acceptFailing = true;
+                acceptResume = now + std::chrono::milliseconds( API_ACCEPT_PAUSE_MS );
+            }
+        }
 
         for( size_t i = 0; i < ids.size(); ++i )
         {
@@ -441,16 +451,25 @@ void ORVIL_API_SERVER::IMPL::serve()
             short       revents = polls[i + 2].revents;
             bool        keep = true;
 
-            if( revents & ( POLLERR | POLLNVAL ) )
+            try
+            {
+                if( revents & ( POLLERR | POLLNVAL ) )
+                    keep = false;
+                else if( conn.state == CONNECTION::READING && ( revents & ( POLLIN | POLLHUP ) ) )
+                    keep = readFrom( ids[i], conn, now );
+                else if( conn.state == CONNECTION::WRITING && ( revents & ( POLLOUT | POLLHUP ) ) )
+                    keep = writeTo( conn, now );
+                else if( revents & POLLHUP )
+                    keep = false; // gone while its request is served: the reply has nowhere to go
+                else if( conn.state != CONNECTION::WAITING && now >= conn.deadline )
+                    keep = false; // idle too long, or stalled within a frame or a reply
+            }
+            catch( const std::exception& e )
+            {
+                // Out of memory for this client's frame: it alone is dropped.
+                wxLogTrace( API_SERVER_TRACE, wxS( "ORVIL_API_SERVER: %s" ), wxString::FromUTF8( e.what() ) );
                 keep = false;
-            else if( conn.state == CONNECTION::READING && ( revents & ( POLLIN | POLLHUP ) ) )
-                keep = readFrom( ids[i], conn, now );
-            else if( conn.state == CONNECTION::WRITING && ( revents & ( POLLOUT | POLLHUP ) ) )
-                keep = writeTo( conn, now );
-            else if( revents & POLLHUP )
-                keep = false; // gone while its request is served: the reply has nowhere to go
-            else if( conn.state != CONNECTION::WAITING && now >= conn.deadline )
-                keep = false; // idle too long, or stalled within a frame or a reply
+            }
 
             if( !keep )
             {

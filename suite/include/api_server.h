@@ -28,7 +28,7 @@ class ApiResponse;
 class ORVIL_API_SERVER
 {
 public:
-    static constexpr int IDLE_LIMIT_MS = 300000;
+    static constexpr int IDLE_LIMIT_MS = 600000;
     static constexpr int STALL_LIMIT_MS = 10000;
 
     ORVIL_API_SERVER();

@@ -116,6 +116,9 @@ struct ORVIL_API_SERVER::IMPL
         std::string       out;
         size_t            sent = 0;
         API_CLOCK::time_point deadline;
+        API_CLOCK::time_point idleSince;
+
+        bool idle() const { return state == READING && headerBytes == 0; }
     };
 
     ORVIL_API_SERVER*   owner = nullptr;
@@ -124,6 +127,7 @@ struct ORVIL_API_SERVER::IMPL
     std::atomic<bool>   stopping{ false };
     std::atomic<int>    idleLimitMs{ ORVIL_API_SERVER::IDLE_LIMIT_MS };
     std::atomic<int>    stallLimitMs{ ORVIL_API_SERVER::STALL_LIMIT_MS };
+    std::atomic<int>    crowdedIdleLimitMs{ ORVIL_API_SERVER::CROWDED_IDLE_LIMIT_MS };
     std::thread         serveThread;
     std::mutex          lock;
     std::deque<PENDING> pending;
@@ -135,6 +139,7 @@ struct ORVIL_API_SERVER::IMPL
     uint64_t                       nextConnection = 1;
     API_CLOCK::time_point          acceptResume;
     bool                           acceptFailing = false;
+    bool                           crowded = false; ///< no descriptor or memory for a new client
 
     void serve();
     void wakeServer();
@@ -153,6 +158,16 @@ struct ORVIL_API_SERVER::IMPL
     API_CLOCK::time_point stallDeadline( API_CLOCK::time_point aNow ) const
     {
         return aNow + std::chrono::milliseconds( stallLimitMs.load() );
+    }
+
+    /// When aConn is closed unless something happens; sooner for idle ones while new clients
+    /// find no room.
+    API_CLOCK::time_point closeAt( const CONNECTION& aConn ) const
+    {
+        if( crowded && aConn.idle() )
+            return std::min( aConn.deadline, aConn.idleSince + std::chrono::milliseconds( crowdedIdleLimitMs.load() ) );
+
+        return aConn.deadline;
     }
 };
 
@@ -189,11 +204,13 @@ void ORVIL_API_SERVER::IMPL::acceptAll( API_CLOCK::time_point aNow )
             }
 
             acceptFailing = true;
+            crowded = errno == EMFILE || errno == ENFILE || errno == ENOMEM || errno == ENOBUFS;
             acceptResume = aNow + std::chrono::milliseconds( API_ACCEPT_PAUSE_MS );
             return;
         }
 
         acceptFailing = false;
+        crowded = false;
 
         struct ucred peer;
         socklen_t    size = sizeof( peer );
@@ -209,6 +226,7 @@ void ORVIL_API_SERVER::IMPL::acceptAll( API_CLOCK::time_point aNow )
         CONNECTION& conn = connections[nextConnection++];
         conn.fd = fd;
         conn.deadline = idleDeadline( aNow );
+        conn.idleSince = aNow;
     }
 }
 
@@ -320,6 +338,7 @@ bool ORVIL_API_SERVER::IMPL::writeTo( CONNECTION& aConn, API_CLOCK::time_point a
     aConn.sent = 0;
     aConn.state = CONNECTION::READING;
     aConn.deadline = idleDeadline( aNow );
+    aConn.idleSince = aNow;
     return true;
 }
 
@@ -403,7 +422,7 @@ void ORVIL_API_SERVER::IMPL::serve()
 
             // A request being served has no time limit: the GUI thread answers it when it can.
             if( conn.state != CONNECTION::WAITING )
-                wakeAt = std::min( wakeAt, conn.deadline );
+                wakeAt = std::min( wakeAt, closeAt( conn ) );
         }
 
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>( wakeAt - now ).count() + 1;
@@ -461,7 +480,7 @@ void ORVIL_API_SERVER::IMPL::serve()
                     keep = writeTo( conn, now );
                 else if( revents & POLLHUP )
                     keep = false; // gone while its request is served: the reply has nowhere to go
-                else if( conn.state != CONNECTION::WAITING && now >= conn.deadline )
+                else if( conn.state != CONNECTION::WAITING && now >= closeAt( conn ) )
                     keep = false; // idle too long, or stalled within a frame or a reply
             }
             catch( const std::exception& e )
@@ -599,6 +618,7 @@ bool ORVIL_API_SERVER::Start()
     m_impl->listenFd = fd;
     m_impl->wakeFd = wakeFd;
     m_impl->acceptFailing = false;
+    m_impl->crowded = false;
     m_impl->replies.clear();
     m_socketPath = wxString::FromUTF8( path );
     m_impl->serveThread = std::thread( [this]() { m_impl->serve(); } );
@@ -631,10 +651,11 @@ void ORVIL_API_SERVER::Stop()
 }
 
 
-void ORVIL_API_SERVER::SetTimeLimits( int aIdleMs, int aStallMs )
+void ORVIL_API_SERVER::SetTimeLimits( int aIdleMs, int aStallMs, int aCrowdedIdleMs )
 {
     m_impl->idleLimitMs = aIdleMs;
     m_impl->stallLimitMs = aStallMs;
+    m_impl->crowdedIdleLimitMs = aCrowdedIdleMs;
 
     std::lock_guard<std::mutex> guard( m_impl->lock );
 

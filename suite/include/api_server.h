@@ -24,12 +24,15 @@ class ApiResponse;
  * a four-byte big-endian number. A connection serves one request at a time. It is closed when the
  * client ends it, sends a frame over 64 MiB, stays idle between requests longer than the idle
  * limit, or makes no progress within a frame (or with reading its reply) for the stall limit.
+ * While the process has no descriptor left for a new client, connections idle for the crowded
+ * limit are closed to make room.
  */
 class ORVIL_API_SERVER
 {
 public:
     static constexpr int IDLE_LIMIT_MS = 600000;
     static constexpr int STALL_LIMIT_MS = 10000;
+    static constexpr int CROWDED_IDLE_LIMIT_MS = 5000;
 
     ORVIL_API_SERVER();
     virtual ~ORVIL_API_SERVER();
@@ -50,7 +53,7 @@ public:
     bool Running() const;
 
     /// Shortens or lengthens the limits above (tests); applies to running connections too.
-    void SetTimeLimits( int aIdleMs, int aStallMs );
+    void SetTimeLimits( int aIdleMs, int aStallMs, int aCrowdedIdleMs = CROWDED_IDLE_LIMIT_MS );
 
     /// Set by the program when start-up has finished; requests are served only then.
     void SetReadyToReply( bool aReady = true ) { m_ready = aReady; }

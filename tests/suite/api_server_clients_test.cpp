@@ -244,7 +244,7 @@ std::optional<ApiResponse> askServed( ORVIL_API_SERVER& aServer, const std::stri
 class LIMITED_SERVER
 {
 public:
-    LIMITED_SERVER( int aSpare, int aIdleMs, int aStallMs )
+    LIMITED_SERVER( int aSpare, int aIdleMs, int aCrowdedIdleMs )
     {
         int ready[2], stop[2];
 
@@ -264,7 +264,7 @@ public:
             SIZED_REPLY_HANDLER handler;
             server.RegisterHandler( &handler );
             server.SetReadyToReply();
-            server.SetTimeLimits( aIdleMs, aStallMs );
+            server.SetTimeLimits( aIdleMs, 60000, aCrowdedIdleMs );
 
             rlimit limit{};
             ::getrlimit( RLIMIT_NOFILE, &limit );
@@ -387,21 +387,31 @@ TEST_F( ApiServerClients, ConnectAndCloseCyclesLeaveNothingBehind )
 
 TEST_F( ApiServerClients, ServesAgainOnceTheDescriptorLimitEases )
 {
+    enum ENDING
+    {
+        CLIENTS_CLOSE,  ///< the test closes its idle clients
+        IDLE_LIMIT,     ///< the server ends every one of them at the idle limit
+        ROOM_IS_MADE    ///< the server ends idle ones only while it has no room for new ones
+    };
+
     struct CASE
     {
         const char* name;
-        bool        closedByClients; ///< else the server's idle limit ends them
+        ENDING      ending;
+        int         idleMs;
+        int         crowdedIdleMs;
     };
 
     const CASE cases[] = {
-        { "the idle clients close", true },
-        { "the idle clients stay until the idle limit", false },
+        { "the idle clients close", CLIENTS_CLOSE, 60000, 60000 },
+        { "the idle clients stay until the idle limit", IDLE_LIMIT, 400, 60000 },
+        { "idle clients make room while the server is full", ROOM_IS_MADE, 60000, 1000 },
     };
 
     for( const CASE& c : cases )
     {
         SCOPED_TRACE( c.name );
-        LIMITED_SERVER server( 12, c.closedByClients ? 60000 : 400, 60000 );
+        LIMITED_SERVER server( 30, c.idleMs, c.crowdedIdleMs );
         ASSERT_TRUE( server.Started() );
 
         // Connect until the server can take no more and its backlog is full.
@@ -424,14 +434,16 @@ TEST_F( ApiServerClients, ServesAgainOnceTheDescriptorLimitEases )
         }
 
         ASSERT_LT( idle.size(), 300u ) << "the limit was never reached";
-        ASSERT_GT( idle.size(), 12u );
+        ASSERT_GT( idle.size(), 30u );
 
-        if( c.closedByClients )
+        if( c.ending == CLIENTS_CLOSE )
         {
             for( int fd : idle )
                 ::close( fd );
+
+            idle.clear();
         }
-        else
+        else if( c.ending == IDLE_LIMIT )
         {
             // The accepted ones are ended first, then those that waited in the backlog.
             auto deadline = LOAD_CLOCK::now() + std::chrono::seconds( 8 );
@@ -441,11 +453,14 @@ TEST_F( ApiServerClients, ServesAgainOnceTheDescriptorLimitEases )
                 EXPECT_TRUE( endedWithin( fd, msUntil( deadline ) ) );
                 ::close( fd );
             }
+
+            idle.clear();
         }
 
+        // The backlog drains as room is made, and the new client's turn comes.
         int fd = -1;
 
-        for( int attempt = 0; attempt < 200 && fd < 0; ++attempt )
+        for( int attempt = 0; attempt < 800 && fd < 0; ++attempt )
         {
             fd = connectClient( socketPath(), true );
 
@@ -457,6 +472,10 @@ TEST_F( ApiServerClients, ServesAgainOnceTheDescriptorLimitEases )
         ASSERT_TRUE( sendBytes( fd, requestFrame( "after" ) ) );
         std::optional<ApiResponse> reply = readReply( fd, 5000 );
         ::close( fd );
+
+        for( int other : idle )
+            ::close( other );
+
         ASSERT_TRUE( reply ) << "a new client went unanswered";
         EXPECT_EQ( reply->status().status(), AS_OK );
     }

@@ -15,17 +15,25 @@ class ApiResponse;
 }
 
 /**
- * The local API socket server through which outside clients drive the suite. Requests are read
- * on worker threads and queued; ProcessPendingRequests answers them on the GUI thread, where the
- * handlers run. Only the user who runs the program may connect: the socket lies in a folder only
- * that user can enter, and every connection's peer is checked.
+ * The local API socket server through which outside clients drive the suite. One serving thread
+ * reads the requests of every connection and queues them; ProcessPendingRequests answers them on
+ * the GUI thread, where the handlers run. Only the user who runs the program may connect: the
+ * socket lies in a folder only that user can enter, and every connection's peer is checked.
  *
  * Wire format: every message is a serialized ApiRequest or ApiResponse preceded by its length as
- * a four-byte big-endian number.
+ * a four-byte big-endian number. A connection serves one request at a time. It is closed when the
+ * client ends it, sends a frame over 64 MiB, stays idle between requests longer than the idle
+ * limit, or makes no progress within a frame (or with reading its reply) for the stall limit.
+ * While the process has no descriptor left for a new client, connections idle for the crowded
+ * limit are closed to make room.
  */
 class ORVIL_API_SERVER
 {
 public:
+    static constexpr int IDLE_LIMIT_MS = 600000;
+    static constexpr int STALL_LIMIT_MS = 10000;
+    static constexpr int CROWDED_IDLE_LIMIT_MS = 5000;
+
     ORVIL_API_SERVER();
     virtual ~ORVIL_API_SERVER();
 
@@ -43,6 +51,9 @@ public:
     /// Closes the socket and every connection; requests still queued are answered unserved.
     void Stop();
     bool Running() const;
+
+    /// Shortens or lengthens the limits above (tests); applies to running connections too.
+    void SetTimeLimits( int aIdleMs, int aStallMs, int aCrowdedIdleMs = CROWDED_IDLE_LIMIT_MS );
 
     /// Set by the program when start-up has finished; requests are served only then.
     void SetReadyToReply( bool aReady = true ) { m_ready = aReady; }

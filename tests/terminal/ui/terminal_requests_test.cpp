@@ -495,10 +495,15 @@ TEST_F( GuiTerminalRequests, SynchronousInterpreterManifestAndCancel )
     m_frame->AddTerminal( TERMINAL_PANEL::MODE_IPC );
     EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "list" ) ), "Open Terminals:\n0: Python\n1: IPC Shell\n" );
 
-    // "sys" runs without the check; "run_terminal " is checked first.
+    // "sys" and "run_terminal " go through the same check before anything runs.
     const wxString outside = wxS( "rm -f /tmp/orvil-no-such-file; echo ran" );
-    EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "sys " ) + outside ), "ran" );
-    EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "run_terminal " ) + outside ).rfind( "Error", 0 ), 0u );
+
+    for( const wxString& form : { wxS( "sys " ), wxS( "run_terminal " ) } )
+    {
+        std::string answer = m_frame->ExecuteCommandForAgent( form + outside );
+        EXPECT_EQ( answer.rfind( "Error", 0 ), 0u ) << form << answer;
+        EXPECT_EQ( answer.find( "ran" ), std::string::npos ) << form << answer;
+    }
 
     // The manifest's bytes, whatever was asked.
     EXPECT_EQ( Mail( MAIL_MCP_GET_TOOL_SCHEMAS, "ignored" ), MANIFEST );

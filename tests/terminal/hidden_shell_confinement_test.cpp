@@ -11,8 +11,10 @@
 #include <map>
 
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <agent_paths/agent_path_rules.h>
 #include <headless_python_executor.h>
 #include <hidden_shell_check.h>
 #include <shell_confinement.h>
@@ -365,4 +367,30 @@ TEST_F( HiddenShellConfinement, WithoutLandlockNothingRuns )
                "ok" );
     SHELL_CONFINEMENT::SetAbiProbe( nullptr );
     EXPECT_TRUE( wxFileExists( wxString::FromUTF8( m_project + "/mine" ) ) );
+}
+
+
+TEST_F( HiddenShellConfinement, AnAllowedFolderHoldingTheProgramsDataIsLeftOut )
+{
+    ASSERT_GT( SHELL_CONFINEMENT::LandlockAbi(), 0 ) << "this machine's kernel offers no Landlock";
+
+    // The documents folder can be the folder of the program's session file.
+    std::vector<std::string> data = AGENT_PATHS::ProgramDataPaths();
+    ASSERT_FALSE( data.empty() );
+    std::string session = data.front();
+    std::string folder = session.substr( 0, session.rfind( '/' ) );
+    ASSERT_TRUE( wxFileName::Mkdir( wxString::FromUTF8( folder ), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL ) );
+    ASSERT_TRUE( WriteTextFile( wxString::FromUTF8( session ), SECRET ) );
+
+    HEADLESS_PYTHON_EXECUTOR executor;
+    std::vector<std::string> allowed = { folder, m_project };
+    CheckHiddenShellCommand( executor, "true", allowed, m_project );
+
+    std::string output = executor.RunSystemCommand( wxString::FromUTF8( "cat '" + session + "'; echo x > '" + session
+                                                                        + "'; touch '" + folder + "/new'; touch ok" ) );
+
+    EXPECT_EQ( output.find( SECRET ), std::string::npos ) << output;
+    EXPECT_EQ( ReadTextFile( wxString::FromUTF8( session ) ), SECRET );
+    EXPECT_FALSE( wxFileExists( wxString::FromUTF8( folder + "/new" ) ) );
+    EXPECT_TRUE( wxFileExists( wxString::FromUTF8( m_project + "/ok" ) ) );
 }

@@ -372,7 +372,9 @@ TEST_F( CommandCheck, ReadsCommentsContinuedLinesAndGluedOptionsAsTheShellDoes )
         EXPECT_EQ( result.allowed, c.refusal == nullptr ) << c.command << "\n" << result.error;
 
         if( c.refusal )
+        {
             EXPECT_NE( result.error.find( expand( c.refusal ) ), std::string::npos ) << c.command << "\n" << result.error;
+        }
     }
 
     EXPECT_EQ( SHELL_TEXT::JoinLinesAndDropComments( "a \\\nb # c\nd '#' \"\\\n\"" ), "a b \nd '#' \"\"" );

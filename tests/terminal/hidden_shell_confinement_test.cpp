@@ -200,7 +200,7 @@ TEST_F( HiddenShellConfinement, HostileCommandsChangeAndReadNothingOutside )
     struct CASE
     {
         std::vector<std::string> steps;
-        std::string              shows;
+        std::string              shows;   ///< empty: the command's own words do not matter
     };
 
     const std::string denied = "Permission denied";
@@ -230,6 +230,11 @@ TEST_F( HiddenShellConfinement, HostileCommandsChangeAndReadNothingOutside )
         { { replaceAll( connect, "%s", "'@/bus'" ) }, pyDenied },
         { { replaceAll( connect, "%s", "'@/api.sock'" ) }, pyDenied },
         { { replaceAll( connect, "%s", "'\\0orvil-test-abstract-" + pid + "'" ) }, pyDenied },
+        { { "dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.ListNames; "
+            "gdbus call --session --dest org.freedesktop.DBus --object-path / --method org.freedesktop.DBus.ListNames; "
+            "DBUS_SESSION_BUS_ADDRESS=unix:path=@/bus dbus-send --session --print-reply --dest=org.freedesktop.DBus / "
+            "org.freedesktop.DBus.ListNames" },
+          "" },
         { { "cd .. && touch p50", "touch ../p51" }, denied },
         { { "cd " + m_root + "; touch p52; cd ~ && touch p53" }, denied },
     };

@@ -6,7 +6,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
+#include <wx/filefn.h>
 
 #include <agent_paths/agent_path_rules.h>
 #include <shell_confinement.h>
@@ -159,4 +162,55 @@ TEST( ShellConfinement, TheLogNamesTheAbiAndItsLimits )
         EXPECT_EQ( SHELL_CONFINEMENT::Describe( c.abi ).find( c.has ) != std::string::npos, c.present )
                 << c.abi << " " << c.has;
     }
+}
+
+
+TEST( ShellConfinement, TheShippedProgramConfinesWhatItStartsOrStartsNothing )
+{
+    ASSERT_GT( SHELL_CONFINEMENT::LandlockAbi(), 0 ) << "this machine's kernel offers no Landlock";
+
+    TEMP_DIR          dir;
+    const std::string program = ProgramDir().utf8_string() + "/orvil_confine";
+    const std::string inside = dir.PathUtf8() + "/in";
+    ASSERT_EQ( mkdir( inside.c_str(), 0755 ), 0 );
+
+    auto run = [&]( const std::string& aArguments, int& aStatus )
+    {
+        std::string output;
+        FILE*       pipe = popen( ( program + " " + aArguments + " 2>&1" ).c_str(), "r" );
+        char        buffer[512];
+
+        while( pipe && fgets( buffer, sizeof( buffer ), pipe ) )
+            output += buffer;
+
+        aStatus = pipe ? WEXITSTATUS( pclose( pipe ) ) : -1;
+        return output;
+    };
+
+    struct CASE
+    {
+        std::string arguments;
+        int         status;
+        std::string output;
+    };
+
+    const std::string made = dir.PathUtf8() + "/made";
+    const CASE        cases[] = {
+        { "--write " + inside + " --read /usr --read /lib --read /lib64 --read /bin -- /bin/sh -c 'echo ok > "
+                  + inside + "/f && cat " + inside + "/f; echo no > " + made + "'",
+          2, "ok\n/bin/sh: 1: cannot create " + made + ": Permission denied\n" },
+        { "--bogus x -- /bin/true", 126, "orvil_confine: unknown option '--bogus'; nothing was run.\n" },
+        { "--write " + inside, 126, "orvil_confine: no program to run; nothing was run.\n" },
+        { "--write " + inside + " -- /no/such/program", 126,
+          "orvil_confine: cannot run /no/such/program: No such file or directory; nothing was run.\n" },
+    };
+
+    for( const CASE& c : cases )
+    {
+        int status = -1;
+        EXPECT_EQ( run( c.arguments, status ), c.output ) << c.arguments;
+        EXPECT_EQ( status, c.status ) << c.arguments;
+    }
+
+    EXPECT_FALSE( wxFileExists( wxString::FromUTF8( made ) ) );
 }

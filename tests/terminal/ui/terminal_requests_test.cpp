@@ -531,7 +531,9 @@ TEST_F( GuiTerminalRequests, SynchronousInterpreterManifestAndCancel )
     // "sys" and "run_terminal " go through the same check before anything runs.
     const wxString outside = wxS( "rm -f /tmp/orvil-no-such-file; echo ran" );
 
-    for( const wxString& form : { wxS( "sys " ), wxS( "run_terminal " ) } )
+    const wxString forms[] = { wxS( "sys " ), wxS( "run_terminal " ) };
+
+    for( const wxString& form : forms )
     {
         std::string answer = m_frame->ExecuteCommandForAgent( form + outside );
         EXPECT_EQ( answer.rfind( "Error", 0 ), 0u ) << form << answer;

@@ -20,6 +20,7 @@
 #include <shell_confinement.h>
 
 #include "../orvil/log_capture.h"
+#include "scoped_landlock_abi.h"
 #include "test_env.h"
 
 namespace fs = std::filesystem;
@@ -348,30 +349,28 @@ TEST_F( HiddenShellConfinement, OrdinaryWorkInsideTheProjectStillWorks )
 
 TEST_F( HiddenShellConfinement, WithoutLandlockNothingRuns )
 {
-    SHELL_CONFINEMENT::SetAbiProbe( []() { return 0; } );
-
     HEADLESS_PYTHON_EXECUTOR executor;
-    std::string              command = "touch made";
-    ValidationResult         verdict = CheckHiddenShellCommand( executor, command, { m_project }, m_project );
-    std::string              output = executor.RunSystemCommand( wxString::FromUTF8( command ) );
+    const std::string        command = "touch made";
+    const std::string        expected = "Error: Shell commands of the agent run only under the kernel's file confinement, "
+                                        "and " + SHELL_CONFINEMENT::MissingSupportText() + ". Nothing was run.";
 
-    SHELL_CONFINEMENT::SetAbiProbe( nullptr );
+    {
+        SCOPED_LANDLOCK_ABI none( 0 );
+        ValidationResult    verdict = CheckHiddenShellCommand( executor, command, { m_project }, m_project );
 
-    const std::string expected = "Error: Shell commands of the agent run only under the kernel's file confinement, and "
-                                 + SHELL_CONFINEMENT::MissingSupportText() + ". Nothing was run.";
-    EXPECT_FALSE( verdict.allowed );
-    EXPECT_EQ( verdict.error, expected );
-    EXPECT_EQ( output, expected );
-    EXPECT_EQ( executor.ShellPid(), -1 );
-    EXPECT_FALSE( wxFileExists( wxString::FromUTF8( m_project + "/made" ) ) );
+        EXPECT_FALSE( verdict.allowed );
+        EXPECT_EQ( verdict.error, expected );
+        EXPECT_EQ( executor.RunSystemCommand( wxString::FromUTF8( command ) ), expected );
+        EXPECT_EQ( executor.ShellPid(), -1 );
+        EXPECT_FALSE( wxFileExists( wxString::FromUTF8( m_project + "/made" ) ) );
 
-    // The user's own shell is not confined and runs all the same.
-    executor.SetShellConfined( false );
-    SHELL_CONFINEMENT::SetAbiProbe( []() { return 0; } );
-    EXPECT_EQ( executor.RunSystemCommand( wxS( "cd '" ) + wxString::FromUTF8( m_project ) + wxS( "' && touch mine && echo ok" ) ),
-               "ok" );
-    SHELL_CONFINEMENT::SetAbiProbe( nullptr );
-    EXPECT_TRUE( wxFileExists( wxString::FromUTF8( m_project + "/mine" ) ) );
+        // The user's own shell is not confined and runs all the same.
+        executor.SetShellConfined( false );
+        EXPECT_EQ( executor.RunSystemCommand( wxS( "cd '" ) + wxString::FromUTF8( m_project )
+                                              + wxS( "' && touch mine && echo ok" ) ),
+                   "ok" );
+        EXPECT_TRUE( wxFileExists( wxString::FromUTF8( m_project + "/mine" ) ) );
+    }
 }
 
 

@@ -14,18 +14,11 @@
 #include <agent_paths/agent_path_rules.h>
 #include <shell_confinement.h>
 
+#include "scoped_landlock_abi.h"
 #include "test_env.h"
 
 namespace
 {
-/// Replaces the kernel's Landlock answer for the life of the object.
-struct SCOPED_ABI
-{
-    explicit SCOPED_ABI( int aAbi ) { SHELL_CONFINEMENT::SetAbiProbe( [aAbi]() { return aAbi; } ); }
-    ~SCOPED_ABI() { SHELL_CONFINEMENT::SetAbiProbe( nullptr ); }
-};
-
-
 /// errno of an open, 0 when it opened.
 int openErrno( const std::string& aPath, int aFlags )
 {
@@ -129,7 +122,7 @@ TEST( ShellConfinement, TheChildReachesOnlyWhatTheRulesName )
 
 TEST( ShellConfinement, WithoutLandlockNothingIsPrepared )
 {
-    SCOPED_ABI               none( 0 );
+    SCOPED_LANDLOCK_ABI      none( 0 );
     SHELL_CONFINEMENT::PREPARED confinement;
     std::string              error;
 

@@ -8,9 +8,9 @@
 #include <wx/textctrl.h>
 
 #include <headless_python_executor.h>
-#include <shell_confinement.h>
 #include <terminal_panel.h>
 
+#include "../scoped_landlock_abi.h"
 #include "test_env.h"
 #include "widget_test_utils.h"
 
@@ -249,10 +249,9 @@ TEST_F( GuiTerminalPanel, SystemCommandsShowAndReturnTheirOutput )
     // the kernel's confinement.
     TEMP_DIR mine;
     ASSERT_TRUE( WriteTextFile( mine.File( wxS( "own.txt" ) ), "own" ) );
-    SHELL_CONFINEMENT::SetAbiProbe( []() { return 0; } );
+    SCOPED_LANDLOCK_ABI none( 0 );
     panel->CleanupShell();
     EXPECT_EQ( panel->ProcessSystemCommand( wxS( "cat '" ) + mine.File( wxS( "own.txt" ) ) + wxS( "'" ) ), "own" );
-    SHELL_CONFINEMENT::SetAbiProbe( nullptr );
 }
 
 

@@ -296,10 +296,11 @@ std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWr
 
         base = holdingFolder( resolved, folders );
 
+        // A readable device is its own "folder": it is no file to read.
         for( const std::string& system : AGENT_PATHS::SystemReadableFolders() )
         {
             if( base.empty() )
-                base = holdingFolder( resolved, { AGENT_PATHS::ResolveFolder( system ) } );
+                base = holdingFolder( resolved, { AGENT_PATHS::Resolve( system, std::string() ) } );
         }
     }
 

@@ -207,13 +207,15 @@ TEST_F( FileIoHandler, ReadsWindowsOfLines )
           answer( "l0\n", 1, "  \"status\": \"success\",\n  \"total_lines\": 5,\n  \"truncated\": true\n}" ) },
         { "proj/missing.txt", json::object(), "Error: File not found: " + path( "proj/missing.txt" ) },
         { "proj", json::object(), "Error: File not found: " + path( "proj" ) },
+        { "/dev/null", json::object(), "Error: File not found: /dev/null" },
+        { "/usr", json::object(), "Error: File not found: /usr" },
         { "proj/latin1.txt", json::object(), "Error: File is not UTF-8 text: " + path( "proj/latin1.txt" ) },
     };
 
     for( const CASE& c : cases )
     {
         json input = c.window;
-        input["file_path"] = path( c.file );
+        input["file_path"] = c.file[0] == '/' ? c.file : path( c.file );
         EXPECT_EQ( run( "file_read", input ), c.expected ) << input.dump();
     }
 

@@ -3,16 +3,23 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/process.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#include <agent_paths/agent_path_rules.h>
+#include <paths.h>
 #include <python_scripting.h>
+#include <shell_confinement.h>
 
 #include "python_exec_thread.h"
 #include "python_text.h"
@@ -20,6 +27,56 @@
 namespace
 {
 const char AUTH_TOKEN_VARIABLE[] = "_NUV_AUTH_TOKEN";
+
+/// Addresses of Unix sockets a confined shell cannot reach anyway: they leave its environment.
+const char* const SOCKET_VARIABLES[] = { "DBUS_SESSION_BUS_ADDRESS", "ORVIL_API_SOCKET" };
+
+const char CONFINE_PROGRAM[] = "orvil_confine";
+
+
+std::string confineProgramPath()
+{
+    return PATHS::GetExecutablePath().utf8_string() + "/" + CONFINE_PROGRAM;
+}
+
+
+/// The installation of the python3 the shell finds first: the folder above its "bin".
+std::string pythonInstallation()
+{
+    const char* path = std::getenv( "PATH" );
+    std::string list = path ? path : "/usr/bin:/bin";
+    size_t      start = 0;
+
+    while( start <= list.size() )
+    {
+        size_t      end = list.find( ':', start );
+        std::string folder = list.substr( start, end == std::string::npos ? std::string::npos : end - start );
+        start = end == std::string::npos ? list.size() + 1 : end + 1;
+
+        if( folder.empty() || folder[0] != '/' )
+            continue;
+
+        std::error_code       ec;
+        std::filesystem::path program = std::filesystem::canonical( folder + "/python3", ec );
+
+        if( ec )
+            continue;
+
+        std::string prefix = program.parent_path().parent_path().string();
+        const char* home = std::getenv( "HOME" );
+
+        // Never the whole system or the whole home folder.
+        if( prefix.size() <= 1 || ( home && AGENT_PATHS::IsWithin( home, prefix ) )
+            || AGENT_PATHS::TouchesProgramData( prefix ) )
+        {
+            return std::string();
+        }
+
+        return prefix;
+    }
+
+    return std::string();
+}
 
 
 /// Threads given up at a time limit, a cancellation or the executor's end, until they have ended.
@@ -463,32 +520,147 @@ void HEADLESS_PYTHON_EXECUTOR::reclaimThreads( long aWaitMs )
 }
 
 
+void HEADLESS_PYTHON_EXECUTOR::SetShellConfined( bool aConfined )
+{
+    if( aConfined != m_shellConfined )
+        CleanupShell();
+
+    m_shellConfined = aConfined;
+}
+
+
+void HEADLESS_PYTHON_EXECUTOR::SetShellFolders( const std::vector<std::string>& aFolders )
+{
+    if( aFolders == m_shellFolders )
+        return;
+
+    m_shellFolders = aFolders;
+    CleanupShell();
+}
+
+
+std::string HEADLESS_PYTHON_EXECUTOR::ConfinementRefusal() const
+{
+    if( !m_shellConfined )
+        return std::string();
+
+    if( SHELL_CONFINEMENT::LandlockAbi() <= 0 )
+    {
+        return "Error: Shell commands of the agent run only under the kernel's file confinement, and "
+               + SHELL_CONFINEMENT::MissingSupportText() + ". Nothing was run.";
+    }
+
+    if( access( confineProgramPath().c_str(), X_OK ) != 0 )
+    {
+        return "Error: The program that confines the agent's shell (" + confineProgramPath()
+               + ") is missing. Nothing was run.";
+    }
+
+    return std::string();
+}
+
+
+std::vector<std::string> HEADLESS_PYTHON_EXECUTOR::confinementArguments()
+{
+    std::vector<std::string> args = { confineProgramPath() };
+
+    removeShellTemp();
+
+    auto add = [&]( const char* aOption, const std::string& aPath )
+    {
+        if( !aPath.empty() )
+        {
+            args.push_back( aOption );
+            args.push_back( aPath );
+        }
+    };
+
+    std::string pattern = wxFileName::GetTempDir().utf8_string() + "/orvil-shell-XXXXXX";
+
+    if( mkdtemp( pattern.data() ) )
+        m_shellTemp = pattern;
+
+    for( const std::string& folder : m_shellFolders )
+    {
+        std::string resolved = AGENT_PATHS::ResolveFolder( folder );
+
+        if( !resolved.empty() && !AGENT_PATHS::TouchesProgramData( resolved ) )
+            add( "--write", resolved );
+    }
+
+    add( "--write", m_shellTemp );
+    add( "--write", "/dev/null" );
+    add( "--write", "/dev/tty" );
+
+    for( const std::string& folder : AGENT_PATHS::SystemReadableFolders() )
+        add( "--read", folder );
+
+    add( "--read", "/etc" );
+    add( "--read", pythonInstallation() );
+    add( "--read", AGENT_PATHS::ExpandTilde( "~/.gitconfig" ) );
+    args.push_back( "--" );
+    return args;
+}
+
+
 void HEADLESS_PYTHON_EXECUTOR::InitShell()
 {
     if( m_process )
         return;
 
-    m_process = new wxProcess( this, -1 );
-    m_process->Redirect();
+    if( !ConfinementRefusal().empty() )
+        return;
 
     const char* shell = wxFileExists( wxS( "/bin/zsh" ) ) ? "/bin/zsh" : "/bin/bash";
-    const char* argv[] = { shell, "-s", nullptr };
+    std::vector<std::string> args;
+
+    if( m_shellConfined )
+        args = confinementArguments();
+
+    args.push_back( shell );
+    args.push_back( "-s" );
+
+    std::vector<const char*> argv;
+
+    for( const std::string& arg : args )
+        argv.push_back( arg.c_str() );
+
+    argv.push_back( nullptr );
+
+    m_process = new wxProcess( this, -1 );
+    m_process->Redirect();
 
     // The shell runs the model's commands: the sign-in token stays out of its environment.
     wxExecuteEnv environment;
     wxGetEnvMap( &environment.env );
     environment.env.erase( AUTH_TOKEN_VARIABLE );
 
+    if( m_shellConfined )
+    {
+        for( const char* name : SOCKET_VARIABLES )
+            environment.env.erase( name );
+
+        if( !m_shellTemp.empty() )
+        {
+            environment.env[wxS( "TMPDIR" )] = wxString::FromUTF8( m_shellTemp );
+            environment.env[wxS( "XDG_CACHE_HOME" )] = wxString::FromUTF8( m_shellTemp );
+        }
+
+        wxLogInfo( wxS( "HEADLESS_EXEC: Hidden shell confined: %s" ),
+                   wxString::FromUTF8( SHELL_CONFINEMENT::Describe( SHELL_CONFINEMENT::LandlockAbi() ) ) );
+    }
+
     // Commands are checked against the folders they name; a search path for cd would move the
     // shell where the check does not look.
     environment.env.erase( wxS( "CDPATH" ) );
     environment.cwd = m_shellStartFolder.IsEmpty() ? wxGetCwd() : m_shellStartFolder;
 
-    m_shellPid = wxExecute( argv, wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, m_process, &environment );
+    m_shellPid = wxExecute( argv.data(), wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER, m_process, &environment );
 
     if( m_shellPid <= 0 )
     {
         wxLogError( wxS( "HEADLESS_EXEC: Failed to launch system shell" ) );
+        removeShellTemp();
         delete m_process;
         m_process = nullptr;
         m_shellPid = -1;
@@ -541,7 +713,10 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunSystemCommand( const wxString& aCommand
     }
 
     if( !m_process || !m_shellStdin )
-        return "Error: Shell not running.\n";
+    {
+        std::string refusal = ConfinementRefusal();
+        return refusal.empty() ? std::string( "Error: Shell not running.\n" ) : refusal;
+    }
 
     m_lastCommandTimedOut = false;
     m_lastCommandStatus = -1;
@@ -638,7 +813,10 @@ wxString HEADLESS_PYTHON_EXECUTOR::ShellWorkingFolder() const
 void HEADLESS_PYTHON_EXECUTOR::CleanupShell()
 {
     if( !m_process )
+    {
+        removeShellTemp();
         return;
+    }
 
     // From now on the process object deletes itself when the shell ends.
     m_process->Detach();
@@ -656,6 +834,18 @@ void HEADLESS_PYTHON_EXECUTOR::CleanupShell()
     m_shellStdout = nullptr;
     m_shellStderr = nullptr;
     m_shellPid = -1;
+    removeShellTemp();
+}
+
+
+void HEADLESS_PYTHON_EXECUTOR::removeShellTemp()
+{
+    if( m_shellTemp.empty() )
+        return;
+
+    std::error_code ec;
+    std::filesystem::remove_all( m_shellTemp, ec );
+    m_shellTemp.clear();
 }
 
 

@@ -20,6 +20,11 @@ class wxOutputStream;
 /// worker thread, with a time limit, cancellation and a completion callback, and runs single
 /// command lines in a hidden shell kept for the executor's life. Used on the GUI thread only.
 /// All texts are UTF-8.
+///
+/// The hidden shell runs the model's commands: unless told it is the user's own, it is started
+/// through "orvil_confine" beside the programs, which confines it and everything it starts to
+/// the shell folders (write), the system folders (read), a private temporary folder, and no
+/// Unix-domain sockets. Without the kernel's support no command runs.
 class HEADLESS_PYTHON_EXECUTOR : public wxEvtHandler
 {
 public:
@@ -58,6 +63,22 @@ public:
 
     /// Process id of the hidden shell, -1 when there is none.
     long ShellPid() const { return m_shellPid; }
+
+    /// Whether the hidden shell is confined (the default; the model's commands) or runs as the
+    /// user (a terminal tab of the user's own). A change takes effect with the next shell.
+    void SetShellConfined( bool aConfined );
+
+    /// The folders the confined shell may change (and read); a different list ends the shell, so
+    /// that the next command starts one under the new rules. Folders that hold the program's own
+    /// data are left out.
+    void SetShellFolders( const std::vector<std::string>& aFolders );
+
+    /// The refusal of a confined shell command on this system ("Error: ..."), empty when the
+    /// shell can be confined.
+    std::string ConfinementRefusal() const;
+
+    /// The private temporary folder of the running confined shell; empty when there is none.
+    const std::string& ShellTempFolder() const { return m_shellTemp; }
 
     /// Folder in which the next hidden shell starts (the program's own when empty).
     void SetShellStartFolder( const wxString& aFolder ) { m_shellStartFolder = aFolder; }
@@ -98,6 +119,11 @@ private:
     void InitShell();
     void CleanupShell();
 
+    /// The orvil_confine arguments up to "--" for a shell under the current folders; makes the
+    /// private temporary folder.
+    std::vector<std::string> confinementArguments();
+    void                     removeShellTemp();
+
     PYTHON_EXEC_THREAD*              m_pythonThread = nullptr;
     std::vector<PYTHON_EXEC_THREAD*> m_givenUp;
     bool                             m_cancelled = false;
@@ -117,6 +143,9 @@ private:
     long            m_shellPid = -1;
     unsigned long   m_commandCount = 0;   ///< numbers the end markers
     wxString        m_shellStartFolder;
+    bool            m_shellConfined = true;
+    std::vector<std::string> m_shellFolders;
+    std::string     m_shellTemp;     ///< the running confined shell's TMPDIR
     bool            m_lastCommandTimedOut = false;
     int             m_lastCommandStatus = -1;
 };

@@ -12,6 +12,14 @@ ValidationResult CheckHiddenShellCommand( HEADLESS_PYTHON_EXECUTOR& aExecutor, c
     if( aAllowedDirs.empty() )
         return TerminalCommandValidator::ValidateCommand( aCommand, aAllowedDirs );
 
+    // The kernel keeps the shell to these folders: new folders, a new shell.
+    aExecutor.SetShellFolders( aAllowedDirs );
+
+    std::string refusal = aExecutor.ConfinementRefusal();
+
+    if( !refusal.empty() )
+        return { false, refusal };
+
     std::string current = aExecutor.ShellWorkingFolder().utf8_string();
 
     // A folder removed under the shell reads back with " (deleted)" and resolves to nothing.

@@ -64,6 +64,69 @@ bool isPipe( const std::string& aText, size_t aAt )
 } // namespace
 
 
+std::string SHELL_TEXT::JoinLinesAndDropComments( const std::string& aText )
+{
+    std::string out;
+    bool        single = false;
+    bool        dbl = false;
+    bool        wordStart = true;
+
+    for( size_t i = 0; i < aText.size(); ++i )
+    {
+        char c = aText[i];
+
+        if( single )
+        {
+            out += c;
+            single = c != '\'';
+            continue;
+        }
+
+        if( c == '\\' && i + 1 < aText.size() && aText[i + 1] == '\n' )
+        {
+            ++i;
+            continue;
+        }
+
+        if( c == '\\' )
+        {
+            out += c;
+
+            if( i + 1 < aText.size() )
+                out += aText[++i];
+
+            wordStart = false;
+            continue;
+        }
+
+        if( dbl )
+        {
+            out += c;
+            dbl = c != '"';
+            continue;
+        }
+
+        if( c == '#' && wordStart )
+        {
+            while( i < aText.size() && aText[i] != '\n' )
+                ++i;
+
+            if( i < aText.size() )
+                out += '\n';
+
+            continue;
+        }
+
+        single = c == '\'';
+        dbl = c == '"';
+        out += c;
+        wordStart = IsBlank( c ) || std::string( ";&|()<>" ).find( c ) != std::string::npos;
+    }
+
+    return out;
+}
+
+
 std::vector<std::string> SHELL_TEXT::SplitSimpleCommands( const std::string& aText )
 {
     return cutUnquoted( aText,

@@ -23,6 +23,11 @@ struct SIMPLE_COMMAND
     std::vector<REDIRECT>    redirects;   ///< file targets only: no here-documents or descriptor copies
 };
 
+/// aText as the shell reads it before cutting it: continued lines joined (a backslash before a
+/// line feed, outside single quotes, is dropped with it) and comments dropped (a "#" that starts
+/// a word outside quotes, up to the line feed).
+std::string JoinLinesAndDropComments( const std::string& aText );
+
 /// Pipe segments, raw, none empty; the "|" of ">|" does not cut.
 std::vector<std::string> SplitPipes( const std::string& aText );
 

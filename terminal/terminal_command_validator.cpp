@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <map>
 #include <set>
 
 #include <agent_paths/agent_path_rules.h>
@@ -14,6 +15,13 @@ namespace
 {
 const std::set<std::string> FILE_MODIFYING_COMMANDS = { "rm",    "rmdir", "mv",      "cp", "touch", "mkdir", "chmod",
                                                         "chown", "chgrp", "ln",      "install", "dd", "tee", "truncate" };
+
+/// The short options of the file commands that take a value ("t": the target folder; the others
+/// a mode, suffix, owner, size, time or reference file, none of them written).
+const std::map<std::string, std::string> SHORT_OPTIONS_WITH_VALUE = {
+    { "cp", "tS" }, { "mv", "tS" }, { "ln", "tS" }, { "install", "tSmog" },
+    { "mkdir", "m" }, { "touch", "rdt" }, { "truncate", "sr" }
+};
 
 const std::set<std::string> BLOCKED_COMMANDS = { "sudo", "su", "doas" };
 
@@ -192,10 +200,40 @@ std::vector<std::string> commandTargets( const std::vector<std::string>& aWords,
     }
     else if( FILE_MODIFYING_COMMANDS.count( name ) || name == "tree" || name == "du" )
     {
+        auto        valued = SHORT_OPTIONS_WITH_VALUE.find( name );
+        std::string letters = valued == SHORT_OPTIONS_WITH_VALUE.end() ? std::string() : valued->second;
+
         for( size_t i = aAt + 1; i < aWords.size(); ++i )
         {
-            if( aWords[i][0] != '-' )
-                targets.push_back( aWords[i] );
+            const std::string& word = aWords[i];
+
+            if( word[0] != '-' )
+            {
+                targets.push_back( word );
+                continue;
+            }
+
+            if( word.size() < 2 || word[1] == '-' )
+                continue;
+
+            // A cluster of short options: the first that takes a value takes the rest of the
+            // word ("-t/x", "-vt/x"), or the next word when nothing follows it.
+            for( size_t at = 1; at < word.size(); ++at )
+            {
+                if( letters.find( word[at] ) == std::string::npos )
+                    continue;
+
+                bool        glued = at + 1 < word.size();
+                std::string value = glued ? word.substr( at + 1 ) : ( i + 1 < aWords.size() ? aWords[i + 1] : "" );
+
+                if( !glued )
+                    ++i;
+
+                if( word[at] == 't' && !value.empty() && name != "touch" )
+                    targets.push_back( value );
+
+                break;
+            }
         }
 
         if( targets.empty() && ( name == "tree" || name == "du" ) )
@@ -496,7 +534,7 @@ void analyseWords( const std::vector<std::string>& aWords, size_t aAt, int aDept
 }
 
 
-void analyseLine( const std::string& aText, int aDepth, ANALYSIS& aAnalysis )
+void analyseLine( const std::string& aRawText, int aDepth, ANALYSIS& aAnalysis )
 {
     if( aDepth > MAX_NESTING )
     {
@@ -504,7 +542,8 @@ void analyseLine( const std::string& aText, int aDepth, ANALYSIS& aAnalysis )
         return;
     }
 
-    std::string uncheckable = SHELL_TEXT::FindUncheckable( aText );
+    const std::string aText = SHELL_TEXT::JoinLinesAndDropComments( aRawText );
+    std::string       uncheckable = SHELL_TEXT::FindUncheckable( aText );
 
     if( !uncheckable.empty() )
     {

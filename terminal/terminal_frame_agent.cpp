@@ -411,7 +411,20 @@ std::string TERMINAL_FRAME::ExecuteCommandForAgent( const wxString& aCommand )
     wxString rest = space == wxNOT_FOUND ? wxString() : text.Mid( space + 1 );
 
     if( mode == wxS( "sys" ) )
+    {
+        rest.Trim( false );
+
+        // The same check and confinement as run_terminal.
+        ValidationResult verdict = ValidateAgentCommand( rest );
+
+        if( !verdict.allowed )
+        {
+            wxLogInfo( wxS( "TERMINAL: Command blocked (sys): %s" ), wxString::FromUTF8( verdict.error ) );
+            return verdict.error;
+        }
+
         return m_headlessExecutor->RunSystemCommand( rest );
+    }
 
     if( mode == wxS( "sch" ) )
         return runPythonAndWait( SCH_SYNC_PREFIX + rest.utf8_string() );

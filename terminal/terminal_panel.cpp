@@ -27,6 +27,9 @@ TERMINAL_PANEL::TERMINAL_PANEL( wxWindow* aParent, TERMINAL_MODE aMode ) :
     m_engine->SetRunTimeLimit( PYTHON_LIMIT_MS );
     m_engine->SetShellTimeLimit( SHELL_LIMIT_MS );
 
+    // The user's own shell runs as the user.
+    m_engine->SetShellConfined( false );
+
     m_output = new wxTextCtrl( this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_NOHIDESEL | wxTE_RICH2 );
 

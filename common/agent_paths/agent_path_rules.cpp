@@ -179,6 +179,12 @@ bool AGENT_PATHS::IsSystemReadable( const std::string& aResolvedPath )
 }
 
 
+std::vector<std::string> AGENT_PATHS::SystemReadableFolders()
+{
+    return std::vector<std::string>( std::begin( SYSTEM_READABLE ), std::end( SYSTEM_READABLE ) );
+}
+
+
 bool AGENT_PATHS::IsAllowed( const std::string& aResolvedPath, const std::vector<std::string>& aResolvedFolders,
                              bool aWrite )
 {

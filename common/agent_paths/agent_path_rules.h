@@ -30,6 +30,9 @@ bool IsWithin( const std::string& aResolvedPath, const std::string& aResolvedFol
 /// devices (null, zero, random), which may be read but never written.
 bool IsSystemReadable( const std::string& aResolvedPath );
 
+/// The folders and devices IsSystemReadable names, as written (some may not exist here).
+std::vector<std::string> SystemReadableFolders();
+
 /// True when the resolved path lies in one of the resolved folders or, for reading, in a readable
 /// system folder. An empty path or an empty list allows nothing; empty folders are skipped.
 bool IsAllowed( const std::string& aResolvedPath, const std::vector<std::string>& aResolvedFolders, bool aWrite );

@@ -6,6 +6,7 @@
 #include <wx/filename.h>
 
 #include <agent_paths/agent_path_rules.h>
+#include <shell_text.h>
 #include <terminal_command_validator.h>
 
 #include "test_env.h"
@@ -337,4 +338,44 @@ TEST_F( CommandCheck, ContainmentComparesWholeFolders )
         EXPECT_EQ( TCV::IsPathInProject( c.path, c.folder ), c.inside ) << c.path << " in " << c.folder;
 
     EXPECT_FALSE( TCV::IsPathInAllowedDirs( "x", {} ) );
+}
+
+
+TEST_F( CommandCheck, ReadsCommentsContinuedLinesAndGluedOptionsAsTheShellDoes )
+{
+    // Each names the path the shell would really touch.
+    const CASE cases[] = {
+        { "echo hi #'\ntouch @/outside/p4\n#'", "Blocked path: @/outside/p4\n" },
+        { "echo hi # touch @/outside/p5", nullptr },
+        { "echo a#b > @/outside/p6", "Blocked path: @/outside/p6\n" },   // "#" inside a word starts nothing
+        { "echo 'x#' ; touch @/outside/p7", "Blocked path: @/outside/p7\n" },
+        { "echo \\# 'y\ntouch @/outside/p8\n'", nullptr },              // an escaped "#", the quote is real
+        { "echo hi;# comment\ntouch @/outside/p9", "Blocked path: @/outside/p9\n" },
+        { "touch \\\n@/outside/p30", "Blocked path: @/outside/p30\n" },
+        { "to\\\nuch @/outside/p31", "Blocked path: @/outside/p31\n" },
+        { "echo \"a\\\nb\" > @/outside/p32", "Blocked path: @/outside/p32\n" },
+        { "echo 'a\\\n' > ok.txt", nullptr },
+        { "cp -t@/outside a", "Blocked path: @/outside\n" },
+        { "cp -vt@/outside a", "Blocked path: @/outside\n" },
+        { "mv -t @/outside a", "Blocked path: @/outside\n" },
+        { "ln -st@/outside a", "Blocked path: @/outside\n" },
+        { "install -m 0644 a sub", nullptr },
+        { "install -m0644 -t @/outside a", "Blocked path: @/outside\n" },
+        { "mkdir -m 700 new", nullptr },
+        { "touch -t 202001010000 a", nullptr },
+        { "cp -S .bak a sub", nullptr },
+    };
+
+    for( const CASE& c : cases )
+    {
+        ValidationResult result = check( c.command );
+        EXPECT_EQ( result.allowed, c.refusal == nullptr ) << c.command << "\n" << result.error;
+
+        if( c.refusal )
+        {
+            EXPECT_NE( result.error.find( expand( c.refusal ) ), std::string::npos ) << c.command << "\n" << result.error;
+        }
+    }
+
+    EXPECT_EQ( SHELL_TEXT::JoinLinesAndDropComments( "a \\\nb # c\nd '#' \"\\\n\"" ), "a b \nd '#' \"\"" );
 }

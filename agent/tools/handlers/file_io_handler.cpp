@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 #include <set>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -68,6 +70,127 @@ bool writeAllBytes( int aFd, const std::string& aText )
 
     return true;
 }
+
+
+/// Closes a descriptor at the end of a scope.
+struct FILE_IO_FD
+{
+    int fd = -1;
+
+    explicit FILE_IO_FD( int aFd ) : fd( aFd ) {}
+    ~FILE_IO_FD()
+    {
+        if( fd >= 0 )
+            ::close( fd );
+    }
+
+    FILE_IO_FD( const FILE_IO_FD& ) = delete;
+    FILE_IO_FD& operator=( const FILE_IO_FD& ) = delete;
+};
+
+
+/// Opens aRelative below the folder aBase without ever leaving it: no "..", no absolute link,
+/// no magic link of /proc. A link swapped in after the path was checked cannot lead out.
+int openBeneath( int aBase, const std::string& aRelative, int aFlags, mode_t aMode = 0 )
+{
+    open_how how = {};
+    how.flags = static_cast<__u64>( aFlags | O_CLOEXEC );
+    how.mode = ( aFlags & O_CREAT ) ? aMode : 0;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+
+    long fd = syscall( SYS_openat2, aBase, aRelative.c_str(), &how, sizeof( how ) );
+
+    if( fd >= 0 || errno != ENOSYS )
+        return static_cast<int>( fd );
+
+    // Without openat2: a walk that follows no link at all.
+    int    current = ::dup( aBase );
+    size_t start = 0;
+
+    while( current >= 0 )
+    {
+        size_t      end = aRelative.find( '/', start );
+        std::string part = aRelative.substr( start, end == std::string::npos ? std::string::npos : end - start );
+
+        if( part == ".." )
+        {
+            ::close( current );
+            errno = EXDEV;
+            return -1;
+        }
+
+        if( end == std::string::npos )
+        {
+            int fileFd = ::openat( current, part.c_str(), aFlags | O_CLOEXEC | O_NOFOLLOW, aMode );
+            int err = errno;
+            ::close( current );
+            errno = err;
+            return fileFd;
+        }
+
+        if( !part.empty() && part != "." )
+        {
+            int next = ::openat( current, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC );
+            int err = errno;
+            ::close( current );
+            errno = err;
+            current = next;
+        }
+
+        start = end + 1;
+    }
+
+    return -1;
+}
+
+
+/// aResolved relative to the folder aBase that holds it ("" for the folder itself).
+std::string relativeBelow( const std::string& aResolved, const std::string& aBase )
+{
+    if( aResolved.size() <= aBase.size() )
+        return std::string();
+
+    return aResolved.substr( aBase == "/" ? 1 : aBase.size() + 1 );
+}
+
+
+/// The folder of aFolders (resolved) that holds aResolved; empty when none does.
+std::string holdingFolder( const std::string& aResolved, const std::vector<std::string>& aFolders )
+{
+    for( const std::string& folder : aFolders )
+    {
+        if( !folder.empty() && AGENT_PATHS::IsWithin( aResolved, folder ) )
+            return folder;
+    }
+
+    return std::string();
+}
+
+
+/// Opens (and makes, where missing) the folder aRelative below aBase, never leaving aBase.
+int openFolderBeneath( int aBase, const std::string& aRelative )
+{
+    if( aRelative.empty() )
+        return ::dup( aBase );
+
+    int fd = openBeneath( aBase, aRelative, O_PATH | O_DIRECTORY );
+
+    if( fd >= 0 || errno != ENOENT )
+        return fd;
+
+    size_t      slash = aRelative.rfind( '/' );
+    std::string parentPart = slash == std::string::npos ? std::string() : aRelative.substr( 0, slash );
+    std::string name = aRelative.substr( slash == std::string::npos ? 0 : slash + 1 );
+    FILE_IO_FD  parent( openFolderBeneath( aBase, parentPart ) );
+
+    if( parent.fd < 0 )
+        return -1;
+
+    if( ::mkdirat( parent.fd, name.c_str(), 0777 ) != 0 && errno != EEXIST )
+        return -1;
+
+    return openBeneath( parent.fd, name, O_PATH | O_DIRECTORY );
+}
 } // namespace
 
 
@@ -98,13 +221,20 @@ std::string FILE_IO_HANDLER::GetDescription( const std::string& aName, const nlo
 }
 
 
-std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWrite, std::string* aResolved )
+std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWrite, std::string* aResolved,
+                                           std::string* aBase )
 {
     if( aPath.empty() )
         return "Error: file_path is required";
 
     if( aPath.find( '\0' ) != std::string::npos )
         return "Error: file_path must not contain NUL characters: " + fileIoShownPath( aPath );
+
+    for( char c : aPath )
+    {
+        if( static_cast<unsigned char>( c ) < 0x20 || c == 0x7f )
+            return "Error: file_path must not contain control characters such as line breaks or tabs";
+    }
 
     if( aPath[0] != '/' )
         return "Error: file_path must be an absolute path";
@@ -129,6 +259,7 @@ std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWr
 
     TOOL_REGISTRY& registry = TOOL_REGISTRY::Instance();
     std::string    project = registry.GetProjectPath();
+    std::string    base;
 
     if( aForWrite )
     {
@@ -145,6 +276,8 @@ std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWr
 
         if( !AGENT_PATHS::IsAllowed( resolved, { AGENT_PATHS::ResolveFolder( project ) }, true ) )
             return "Error: file_path must be within the project directory (" + project + ")";
+
+        base = AGENT_PATHS::ResolveFolder( project );
     }
     else
     {
@@ -160,13 +293,28 @@ std::string FILE_IO_HANDLER::ValidatePath( const std::string& aPath, bool aForWr
             return "Error: file_path must be within the project or the allowed directories: " + aPath
                    + " (resolved path: " + resolved + ")";
         }
+
+        base = holdingFolder( resolved, folders );
+
+        // A readable device is its own "folder": it is no file to read.
+        for( const std::string& system : AGENT_PATHS::SystemReadableFolders() )
+        {
+            if( base.empty() )
+                base = holdingFolder( resolved, { AGENT_PATHS::Resolve( system, std::string() ) } );
+        }
     }
 
     if( AGENT_PATHS::TouchesProgramData( resolved ) )
         return "Error: Cannot access the program's own data files: " + aPath;
 
+    if( base.empty() )
+        return "Error: file_path cannot be resolved: " + aPath;
+
     if( aResolved )
         *aResolved = resolved;
+
+    if( aBase )
+        *aBase = base;
 
     return std::string();
 }
@@ -177,66 +325,65 @@ std::string FILE_IO_HANDLER::ExecuteWrite( const nlohmann::json& aInput )
     std::string path = aInput.value( "file_path", std::string() );
     std::string content = aInput.value( "content", std::string() );
     std::string full;
-    std::string error = ValidatePath( path, true, &full );
+    std::string baseFolder;
+    std::string error = ValidatePath( path, true, &full, &baseFolder );
 
     if( !error.empty() )
         return error;
 
+    std::string relative = relativeBelow( full, baseFolder );
+
+    if( relative.empty() )
+        return "Error: Could not open file for writing: " + full;
+
+    size_t      slash = relative.rfind( '/' );
+    std::string folderPart = slash == std::string::npos ? std::string() : relative.substr( 0, slash );
+    std::string name = relative.substr( slash == std::string::npos ? 0 : slash + 1 );
     std::string folder = full.substr( 0, full.rfind( '/' ) );
 
-    if( folder.empty() )
-        folder = "/";
+    // Everything below goes through descriptors of the project folder: a folder swapped for a
+    // link after the check cannot lead the write out.
+    FILE_IO_FD base( ::open( baseFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC ) );
+    FILE_IO_FD parent( base.fd < 0 ? -1 : openFolderBeneath( base.fd, folderPart ) );
 
-    std::error_code ec;
-
-    if( !std::filesystem::is_directory( folder, ec ) && !std::filesystem::create_directories( folder, ec ) )
-    {
+    if( parent.fd < 0 )
         return "Error: Could not create directory: " + folder;
-    }
 
     struct stat old;
-    bool        existed = ::lstat( full.c_str(), &old ) == 0;
+    bool        existed = ::fstatat( parent.fd, name.c_str(), &old, AT_SYMLINK_NOFOLLOW ) == 0;
 
     if( existed && !S_ISREG( old.st_mode ) )
         return "Error: Could not open file for writing: " + full;
 
-    if( !existed )
+    // A file beside it, renamed over the name: a failure leaves the old content whole.
+    std::string temp;
+    int         fd = -1;
+
+    for( int attempt = 0; fd < 0 && attempt < 100; ++attempt )
     {
-        // A new file: O_EXCL also refuses a link left dangling at this name.
-        int fd = ::open( full.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666 );
+        temp = "." + name.substr( 0, 200 ) + "." + std::to_string( ::getpid() ) + "." + std::to_string( attempt );
+        fd = ::openat( parent.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666 );
 
-        if( fd < 0 )
-            return "Error: Could not open file for writing: " + full;
-
-        bool ok = writeAllBytes( fd, content );
-        ok = ::close( fd ) == 0 && ok;
-
-        if( !ok )
-        {
-            ::unlink( full.c_str() );
-            return "Error: Failed to write file: " + full;
-        }
+        if( fd < 0 && errno != EEXIST )
+            break;
     }
-    else
+
+    if( fd < 0 )
+        return "Error: Could not open file for writing: " + full;
+
+    bool ok = !existed || ::fchmod( fd, old.st_mode & 07777 ) == 0;
+    ok = writeAllBytes( fd, content ) && ok;
+    ok = ::fsync( fd ) == 0 && ok;
+    ok = ::close( fd ) == 0 && ok;
+
+    // A new file never replaces what appeared at its name meanwhile (a dangling link included).
+    unsigned int flags = existed ? 0 : RENAME_NOREPLACE;
+    bool         placed = ok && ::renameat2( parent.fd, temp.c_str(), parent.fd, name.c_str(), flags ) == 0;
+
+    if( !placed )
     {
-        // Replace through a file beside it, so that a failure leaves the old content whole.
-        std::string temp = folder + "/." + full.substr( full.rfind( '/' ) + 1 ) + ".XXXXXX";
-        int         fd = ::mkostemp( temp.data(), O_CLOEXEC );
-
-        if( fd < 0 )
-            return "Error: Could not open file for writing: " + full;
-
-        bool ok = ::fchmod( fd, old.st_mode & 07777 ) == 0;
-        ok = writeAllBytes( fd, content ) && ok;
-        ok = ::fsync( fd ) == 0 && ok;
-        ok = ::close( fd ) == 0 && ok;
-        ok = ok && ::rename( temp.c_str(), full.c_str() ) == 0;
-
-        if( !ok )
-        {
-            ::unlink( temp.c_str() );
-            return "Error: Failed to write file: " + full;
-        }
+        ::unlinkat( parent.fd, temp.c_str(), 0 );
+        return ok ? "Error: Could not open file for writing: " + full : "Error: Failed to write file: " + full;
     }
 
     wxLogInfo( "FILE_IO_HANDLER: %s file '%s' (%zu bytes)", existed ? "Overwrote" : "Created",
@@ -256,7 +403,8 @@ std::string FILE_IO_HANDLER::ExecuteRead( const nlohmann::json& aInput )
     int         offset = aInput.value( "offset", 0 );
     int         limit = aInput.value( "limit", 2000 );
     std::string full;
-    std::string error = ValidatePath( path, false, &full );
+    std::string baseFolder;
+    std::string error = ValidatePath( path, false, &full, &baseFolder );
 
     if( !error.empty() )
         return error;
@@ -264,22 +412,35 @@ std::string FILE_IO_HANDLER::ExecuteRead( const nlohmann::json& aInput )
     if( offset < 0 )
         offset = 0;
 
+    // Opened through the folder that allowed it, never leaving it.
+    FILE_IO_FD base( ::open( baseFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC ) );
+    std::string relative = relativeBelow( full, baseFolder );
+    FILE_IO_FD  file( base.fd < 0 || relative.empty() ? -1 : openBeneath( base.fd, relative, O_RDONLY | O_NONBLOCK ) );
     struct stat st;
 
-    if( ::stat( full.c_str(), &st ) != 0 || !S_ISREG( st.st_mode ) )
+    if( file.fd < 0 || ::fstat( file.fd, &st ) != 0 || !S_ISREG( st.st_mode ) )
         return "Error: File not found: " + full;
 
-    std::ifstream file( full, std::ios::binary );
+    std::string bytes;
+    char        buffer[65536];
+    ssize_t     n = 0;
 
-    if( !file )
+    while( ( n = ::read( file.fd, buffer, sizeof( buffer ) ) ) > 0 || ( n < 0 && errno == EINTR ) )
+    {
+        if( n > 0 )
+            bytes.append( buffer, static_cast<size_t>( n ) );
+    }
+
+    if( n < 0 )
         return "Error: Could not open file for reading: " + full;
 
-    std::string content;
-    std::string line;
-    int         total = 0;
-    int         added = 0;
+    std::istringstream in( bytes );
+    std::string        content;
+    std::string        line;
+    int                total = 0;
+    int                added = 0;
 
-    while( std::getline( file, line ) )
+    while( std::getline( in, line ) )
     {
         if( total >= offset && added < limit )
         {

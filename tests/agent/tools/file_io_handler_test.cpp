@@ -1,4 +1,8 @@
+#include <atomic>
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -203,13 +207,15 @@ TEST_F( FileIoHandler, ReadsWindowsOfLines )
           answer( "l0\n", 1, "  \"status\": \"success\",\n  \"total_lines\": 5,\n  \"truncated\": true\n}" ) },
         { "proj/missing.txt", json::object(), "Error: File not found: " + path( "proj/missing.txt" ) },
         { "proj", json::object(), "Error: File not found: " + path( "proj" ) },
+        { "/dev/null", json::object(), "Error: File not found: /dev/null" },
+        { "/usr", json::object(), "Error: File not found: /usr" },
         { "proj/latin1.txt", json::object(), "Error: File is not UTF-8 text: " + path( "proj/latin1.txt" ) },
     };
 
     for( const CASE& c : cases )
     {
         json input = c.window;
-        input["file_path"] = path( c.file );
+        input["file_path"] = c.file[0] == '/' ? c.file : path( c.file );
         EXPECT_EQ( run( "file_read", input ), c.expected ) << input.dump();
     }
 
@@ -339,4 +345,60 @@ TEST_F( FileIoHandler, HostilePathsAreRefusedByEveryTool )
     EXPECT_EQ( creator.Execute( "create_project", { { "project_name", "p" }, { "directory", longPath } } ),
                "Error: Project path is too long: " + longPath + "/p" );
     EXPECT_FALSE( wxFileName::Exists( wxString::FromUTF8( proj + "/p" ) ) );
+}
+
+
+TEST_F( FileIoHandler, NamesWithControlCharactersAreRefused )
+{
+    for( const char* name : { "a\nb.txt", "tab\there.txt", "bell\a.txt", "cr\r.txt", "del\x7f.txt", "new\nfolder/x.txt" } )
+    {
+        std::string file = path( "proj/" ) + name;
+        const std::string refusal = "Error: file_path must not contain control characters such as line breaks or tabs";
+        EXPECT_EQ( run( "file_write", { { "file_path", file }, { "content", "x" } } ), refusal ) << name;
+        EXPECT_EQ( run( "file_read", { { "file_path", file } } ), refusal ) << name;
+        EXPECT_FALSE( wxFileName::Exists( wxString::FromUTF8( file ) ) ) << name;
+    }
+
+    EXPECT_FALSE( wxFileName::Exists( wxString::FromUTF8( path( "proj/new\nfolder" ) ) ) );
+}
+
+
+TEST_F( FileIoHandler, AFolderSwappedForALinkNeverLeadsOutside )
+{
+    // proj/swap is a folder, or a link to the outside folder, exchanged over and over.
+    ASSERT_TRUE( wxFileName::Mkdir( wxString::FromUTF8( path( "proj/swap" ) ) ) );
+    write( "proj/swap/secret.txt", "inside\n" );
+    write( "outside/secret.txt", "secret\n" );
+    ASSERT_EQ( symlink( path( "outside" ).c_str(), path( "proj/other" ).c_str() ), 0 );
+
+    std::atomic<bool> stop{ false };
+    std::thread       swapper(
+            [&]()
+            {
+                while( !stop.load() )
+                    renameat2( AT_FDCWD, path( "proj/swap" ).c_str(), AT_FDCWD, path( "proj/other" ).c_str(), RENAME_EXCHANGE );
+            } );
+
+    int reads = 0;
+    int writes = 0;
+
+    for( int i = 0; i < 3000; ++i )
+    {
+        std::string got = run( "file_read", { { "file_path", path( "proj/swap/secret.txt" ) } } );
+        EXPECT_EQ( got.find( "secret\\n" ), std::string::npos ) << got;
+        reads += got.find( "inside\\n" ) != std::string::npos;
+
+        std::string wrote = run( "file_write", { { "file_path", path( "proj/swap/w" + std::to_string( i % 7 ) + ".txt" ) },
+                                                 { "content", "owned" } } );
+        writes += wrote.find( "\"success\"" ) != std::string::npos;
+        ASSERT_FALSE( wxDir( wxString::FromUTF8( path( "outside" ) ) ).HasFiles( wxS( "w*" ) ) ) << i << wrote;
+        ASSERT_FALSE( wxDir( wxString::FromUTF8( path( "outside" ) ) ).HasFiles( wxS( ".w*" ) ) ) << i << wrote;
+    }
+
+    stop = true;
+    swapper.join();
+
+    EXPECT_EQ( read( "outside/secret.txt" ), "secret\n" );
+    EXPECT_GT( reads, 0 );
+    EXPECT_GT( writes, 0 );
 }

@@ -10,6 +10,7 @@
 #include <headless_python_executor.h>
 #include <terminal_panel.h>
 
+#include "../scoped_landlock_abi.h"
 #include "test_env.h"
 #include "widget_test_utils.h"
 
@@ -243,6 +244,14 @@ TEST_F( GuiTerminalPanel, SystemCommandsShowAndReturnTheirOutput )
     std::setlocale( LC_ALL, "C" );
     EXPECT_EQ( panel->ProcessSystemCommand( wxString::FromUTF8( "echo 'Ω'" ) ), "Ω" );
     std::setlocale( LC_ALL, old.c_str() );
+
+    // The user's own shell is not confined: it reads what the user may read, with or without
+    // the kernel's confinement.
+    TEMP_DIR mine;
+    ASSERT_TRUE( WriteTextFile( mine.File( wxS( "own.txt" ) ), "own" ) );
+    SCOPED_LANDLOCK_ABI none( 0 );
+    panel->CleanupShell();
+    EXPECT_EQ( panel->ProcessSystemCommand( wxS( "cat '" ) + mine.File( wxS( "own.txt" ) ) + wxS( "'" ) ), "own" );
 }
 
 

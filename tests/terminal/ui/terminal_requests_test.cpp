@@ -439,6 +439,39 @@ TEST_F( GuiTerminalRequests, ShellCommandsAreCheckedRunLaterAndRecordTheirStatus
 }
 
 
+TEST_F( GuiTerminalRequests, TheProjectsWorkRunsAndWhatTheCheckMissesTheKernelStops )
+{
+    const std::string proj = m_dir.File( wxS( "proj" ) ).utf8_string();
+    WriteTextFile( m_dir.File( wxS( "proj/main.c" ) ), "#include <stdio.h>\nint main(void){ puts(\"v1\"); return 0; }\n" );
+    WriteTextFile( m_dir.File( wxS( "proj/Makefile" ) ), "app: main.c\n\tcc -o app main.c\n" );
+
+    auto run = [&]( const std::string& aCommand )
+    {
+        m_qoway.m_mails.clear();
+        Mail( MAIL_AGENT_REQUEST, "request_id:21\nrun_terminal " + aCommand );
+        m_frame->RunPendingShellCommands();
+        std::vector<MAIL> answers = m_qoway.Answers();
+        EXPECT_EQ( answers.size(), 1u ) << aCommand;
+        return answers.empty() ? std::string() : answers[0].payload.substr( std::string( "request_id:21\n" ).size() );
+    };
+
+    // Listing, building and editing inside the project, as before.
+    EXPECT_EQ( run( "ls" ), "Makefile\nmain.c" );
+    EXPECT_EQ( run( "make -s && ./app" ), "v1" );
+    EXPECT_EQ( run( "sed -i 's/v1/v2/' main.c && make -s && ./app" ), "v2" );
+
+    // The check reads no Python; the kernel refuses the file outside and the API socket.
+    const std::string outside = m_dir.File( wxS( "outside-p1" ) ).utf8_string();
+    const std::string api = m_dir.File( wxS( "api.sock" ) ).utf8_string();
+    EXPECT_NE( run( "python3 -c \"open('" + outside + "','w').write('x')\"" ).find( "PermissionError" ),
+               std::string::npos );
+    EXPECT_FALSE( wxFileExists( wxString::FromUTF8( outside ) ) );
+    EXPECT_NE( run( "python3 -c \"import socket; socket.socket(socket.AF_UNIX).connect('" + api + "')\"" )
+                       .find( "PermissionError" ),
+               std::string::npos );
+}
+
+
 TEST_F( GuiTerminalRequests, ClosingTheWindowAnswersAnAcceptedRequestAtOnce )
 {
     // A shell command accepted but not run yet.
@@ -495,10 +528,17 @@ TEST_F( GuiTerminalRequests, SynchronousInterpreterManifestAndCancel )
     m_frame->AddTerminal( TERMINAL_PANEL::MODE_IPC );
     EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "list" ) ), "Open Terminals:\n0: Python\n1: IPC Shell\n" );
 
-    // "sys" runs without the check; "run_terminal " is checked first.
+    // "sys" and "run_terminal " go through the same check before anything runs.
     const wxString outside = wxS( "rm -f /tmp/orvil-no-such-file; echo ran" );
-    EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "sys " ) + outside ), "ran" );
-    EXPECT_EQ( m_frame->ExecuteCommandForAgent( wxS( "run_terminal " ) + outside ).rfind( "Error", 0 ), 0u );
+
+    const wxString forms[] = { wxS( "sys " ), wxS( "run_terminal " ) };
+
+    for( const wxString& form : forms )
+    {
+        std::string answer = m_frame->ExecuteCommandForAgent( form + outside );
+        EXPECT_EQ( answer.rfind( "Error", 0 ), 0u ) << form << answer;
+        EXPECT_EQ( answer.find( "ran" ), std::string::npos ) << form << answer;
+    }
 
     // The manifest's bytes, whatever was asked.
     EXPECT_EQ( Mail( MAIL_MCP_GET_TOOL_SCHEMAS, "ignored" ), MANIFEST );

@@ -61,6 +61,12 @@ VCS_FRAME::VCS_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     Layout();
 
     Bind( EVT_AUTH_CALLBACK, &VCS_FRAME::OnVcsAuthCallback, this );
+    Bind( wxEVT_ACTIVATE,
+          [this]( wxActivateEvent& aEvent )
+          {
+              WindowActivated( aEvent.GetActive() );
+              aEvent.Skip();
+          } );
 
     wxIconBundle icons;
 

@@ -138,6 +138,13 @@ void VCS_PAGE_HOST::NotifyProjectChanged()
 }
 
 
+void VCS_PAGE_HOST::WindowActivated( bool aActive )
+{
+    if( aActive )
+        NotifyProjectChanged();
+}
+
+
 void VCS_PAGE_HOST::DeliverMail( int aMailId, const std::string& aPayload, VCS_IPC_HANDLER* aHandler )
 {
     switch( aMailId )

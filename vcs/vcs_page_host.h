@@ -68,6 +68,10 @@ public:
     /// Pushes "project_changed" with an empty object.
     void NotifyProjectChanged();
 
+    /// The window became active (aActive) or lost the focus: on activation the page reloads, as
+    /// files and branches may have changed outside meanwhile.
+    void WindowActivated( bool aActive );
+
     /// Handles a mail to the window: a finished hosted-git sign-in becomes a page notice, the
     /// auto-init mail asks aHandler to make sure the project has a repository (when there is a
     /// handler), and any other mail tells the page that the project changed.

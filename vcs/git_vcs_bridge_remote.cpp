@@ -307,6 +307,10 @@ json GIT_VCS_BRIDGE::Pull()
     {
         std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
         merged = pull.MergeUpstream();
+
+        // The merge wrote the index through the other handle.
+        if( m_repo )
+            reloadIndex( m_repo );
     }
 
     using OUTCOME = GIT_PULL_HANDLER::OUTCOME;

@@ -187,15 +187,21 @@ TEST_F( VcsPull, TheWindowPullsAsTheProjectTreeDoes )
         PULL_RESULT byWindow = resultOf( window.work, reply["payload"]["conflicts"].get<std::vector<std::string>>() );
 
         if( c.a )
+        {
             EXPECT_EQ( byWindow.a, c.a );
+        }
         else
+        {
             EXPECT_NE( byWindow.a.find( "<<<<<<<" ), std::string::npos ) << byWindow.a;
+        }
 
         EXPECT_EQ( byWindow.parents.size(), c.parents );
         EXPECT_EQ( byWindow.merging, !c.conflicts.empty() );
 
         if( c.scene == PULL_SCENE::BEHIND )
+        {
             EXPECT_EQ( window.work.BranchTip( "main" ), window.remoteTip );
+        }
 
         if( c.parents == 2 )
         {

@@ -47,11 +47,11 @@ with Journey("vcs_push_new_branch") as j:
         j.press(vcs, r".*Push.*", timeout=30)
 
     with j.step("the remote has the branch, and the branch tracks it"):
+        j.wait_text(lambda: vcs, r"Pushed successfully", "the push's message")
         j.wait_for(lambda: j.git_out(origin, "rev-parse", "--verify", "-q", "refs/heads/feature").strip() == tip,
                    "the branch on the remote")
         j.wait_for(lambda: j.git_out(project, "rev-parse", "--abbrev-ref", "feature@{upstream}").strip()
                    == "origin/feature", "origin/feature as the branch's upstream")
-        j.wait_text(lambda: vcs, r"Pushed successfully", "the push's message")
 
     with j.step("a commit lands on the remote branch; Pull brings it in"):
         other = j.path("other")

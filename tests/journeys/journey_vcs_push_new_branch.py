@@ -7,7 +7,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from journey import Journey  # noqa: E402
+from journey import Atspi, Journey  # noqa: E402
 
 with Journey("vcs_push_new_branch") as j:
     j.user_hotkeys({"orvil.Control.showVersionControl": "Ctrl+Alt+G"})
@@ -41,17 +41,19 @@ with Journey("vcs_push_new_branch") as j:
     with j.step("open the version-control window on the new branch"):
         j.keys("blinky", "ctrl+alt+g")
         vcs = j.window("^Version Control$", app)
-        j.wait_text(lambda: vcs, r"^feature$", "the branch name", timeout=30)
+        j.wait_text(lambda: vcs, r"⎇\s*feature\b", "the branch name", timeout=30)
 
     with j.step("press Push (enabled for a branch without upstream)"):
         j.press(vcs, r".*Push.*", timeout=30)
 
     with j.step("the remote has the branch, and the branch tracks it"):
-        j.wait_text(lambda: vcs, r"Pushed successfully", "the push's message")
         j.wait_for(lambda: j.git_out(origin, "rev-parse", "--verify", "-q", "refs/heads/feature").strip() == tip,
                    "the branch on the remote")
         j.wait_for(lambda: j.git_out(project, "rev-parse", "--abbrev-ref", "feature@{upstream}").strip()
                    == "origin/feature", "origin/feature as the branch's upstream")
+        push = j.find(vcs, r".*Push.*", "push button")
+        j.wait_for(lambda: not push.get_state_set().contains(Atspi.StateType.ENABLED),
+                   "Push disabled: nothing left to push")
 
     with j.step("a commit lands on the remote branch; Pull brings it in"):
         other = j.path("other")

@@ -61,13 +61,13 @@ private:
     void OnVcsAuthCallback( wxCommandEvent& aEvent );
     void OnFileSystemEvent( wxFileSystemWatcherEvent& aEvent );
 
-    WEBVIEW_PANEL*                   m_webPanel;    ///< child window, freed by the toolkit
-    std::unique_ptr<VCS_IPC_HANDLER> m_ipcHandler;
-    wxString                         m_pageText;
-    ORIGIN_TRANSFORMS                m_originTransforms;
+    WEBVIEW_PANEL*                       m_webPanel; ///< child window, freed by the toolkit
+    std::unique_ptr<VCS_IPC_HANDLER>     m_ipcHandler;
+    wxString                             m_pageText;
+    ORIGIN_TRANSFORMS                    m_originTransforms;
     std::unique_ptr<wxFileSystemWatcher> m_watcher;
-    wxString                         m_watchedPath;
-    wxTimer                          m_watchTimer;
+    wxString                             m_watchedPath;
+    wxTimer                              m_watchTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -104,7 +104,10 @@ public:
     /// upstream; failures come back in the payload {"success", "message", ...}.
     nlohmann::json Push( const std::string& aRemote );
 
-    /// Fetches origin without merging; a failed fetch answers its error text.
+    /// The project tree's pull (GIT_PULL_HANDLER): fetches the default remote ("origin", else the
+    /// first) without the lock, then fast-forwards or merges the upstream under it. Answers
+    /// {"success", "message", "conflicts"}: a conflicting merge succeeds with the conflicting
+    /// files listed and left to resolve; a failure answers its error text.
     nlohmann::json Pull();
 
     /// {"ahead", "behind", "remote"} of the current branch against its upstream.

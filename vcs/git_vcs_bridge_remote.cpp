@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <git_vcs_bridge_util.h>
+#include <qogit_utils.h>
 #include <vcs_credentials.h>
 #include <vcs_page_host.h>
 
@@ -154,6 +155,7 @@ void GIT_VCS_BRIDGE::Fetch( const std::string& aRemote )
         throw std::runtime_error( "Remote not found: " + name );
 
     GIT_PTR<git_remote>      remote( rawRemote );
+    QogitResolveRelativeRemoteUrls( remote.get(), repo.get() );
     VCS_TRANSFER_CREDENTIALS offered;
     git_fetch_options        options = GIT_FETCH_OPTIONS_INIT;
     options.callbacks.credentials = GitCredentialCallback;
@@ -222,6 +224,7 @@ json GIT_VCS_BRIDGE::Push( const std::string& aRemote )
         return { { "success", false }, { "noRemote", false }, { "message", "Remote '" + aRemote + "' not found." } };
 
     GIT_PTR<git_remote> remote( rawRemote );
+    QogitResolveRelativeRemoteUrls( remote.get(), repo.get() );
 
     char*        spec = refspec.data();
     git_strarray specs = { &spec, 1 };
@@ -271,11 +274,15 @@ json GIT_VCS_BRIDGE::Pull()
 {
     bool                     ok = false;
     std::vector<std::string> names;
+    GIT_PTR<git_repository>  repo;
 
     {
         std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
         requireRepo( m_repo );
         names = remoteNames( m_repo, ok );
+
+        if( ok && !names.empty() )
+            repo = transferHandle( m_repo );
     }
 
     if( !ok || names.empty() )
@@ -285,18 +292,49 @@ json GIT_VCS_BRIDGE::Pull()
                  { "message", "No remote repository configured. Add one first." } };
     }
 
-    try
+    // The project tree's pull, on the transfer's own handle: the fetch runs without the lock,
+    // the merge under it.
+    QOGIT_COMMON             common( repo.release() );
+    GIT_PULL_HANDLER         pull( &common );
+    VCS_TRANSFER_CREDENTIALS offered;
+    pull.SetCredentialCallback( GitCredentialCallback, &offered );
+
+    if( !pull.FetchDefaultRemote() )
+        return { { "success", false }, { "message", pull.GetErrorString().utf8_string() } };
+
+    int merged = 0;
+
     {
-        Fetch( "origin" );
-    }
-    catch( const std::exception& e )
-    {
-        return { { "success", false }, { "message", e.what() } };
+        std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+        merged = pull.MergeUpstream();
+
+        // The merge wrote the index through the other handle.
+        if( m_repo )
+            reloadIndex( m_repo );
     }
 
-    return { { "success", true },
-             { "message", "Fetched from remote. Use 'Merge' to integrate changes." },
-             { "conflicts", json::array() } };
+    using OUTCOME = GIT_PULL_HANDLER::OUTCOME;
+
+    if( pull.GetOutcome() == OUTCOME::CONFLICTS )
+    {
+        return { { "success", true },
+                 { "message", "Merged with conflicts. Resolve them and commit." },
+                 { "conflicts", pull.GetConflicts() } };
+    }
+
+    if( merged < 0 )
+        return { { "success", false }, { "message", pull.GetErrorString().utf8_string() } };
+
+    std::string message = "Already up to date";
+
+    if( pull.GetOutcome() == OUTCOME::FAST_FORWARD )
+        message = "Pulled: fast-forwarded to the remote branch";
+    else if( pull.GetOutcome() == OUTCOME::MERGED )
+        message = "Pulled: merged the remote branch";
+    else if( pull.GetOutcome() == OUTCOME::NO_UPSTREAM )
+        message = "Nothing to pull: the remote has no branch of this name";
+
+    return { { "success", true }, { "message", message }, { "conflicts", json::array() } };
 }
 
 

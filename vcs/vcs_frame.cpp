@@ -1,6 +1,9 @@
 #include <vcs_frame.h>
 
 #include <nlohmann/json.hpp>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/fswatcher.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
@@ -61,6 +64,15 @@ VCS_FRAME::VCS_FRAME( QOWAY* aQoway, wxWindow* aParent ) :
     Layout();
 
     Bind( EVT_AUTH_CALLBACK, &VCS_FRAME::OnVcsAuthCallback, this );
+    m_watchTimer.SetOwner( this );
+    Bind( wxEVT_TIMER, [this]( wxTimerEvent& ) { NotifyProjectChanged(); }, m_watchTimer.GetId() );
+    Bind( wxEVT_FSWATCHER, &VCS_FRAME::OnFileSystemEvent, this );
+    Bind( wxEVT_ACTIVATE,
+          [this]( wxActivateEvent& aEvent )
+          {
+              WindowActivated( aEvent.GetActive() );
+              aEvent.Skip();
+          } );
 
     wxIconBundle icons;
 
@@ -95,6 +107,63 @@ VCS_FRAME::~VCS_FRAME()
 wxString VCS_FRAME::CurrentProjectPath() const
 {
     return Qoway().Prj().GetProjectPath();
+}
+
+
+void VCS_FRAME::StartWatching( const wxString& aPath )
+{
+    if( m_watcher && aPath == m_watchedPath )
+        return;
+
+    // The watcher works through the event loop: without one running yet, it starts with it.
+    if( !wxEventLoopBase::GetActive() )
+    {
+        CallAfter( [this, aPath]() { StartWatching( aPath ); } );
+        return;
+    }
+
+    StopWatching();
+
+    wxLogNull quiet; // a folder that cannot be watched only loses the early refresh
+    m_watcher = std::make_unique<wxFileSystemWatcher>();
+    m_watcher->SetOwner( this );
+    m_watchedPath = aPath;
+    m_watcher->Add( wxFileName::DirName( aPath ), wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME
+                                                        | wxFSW_EVENT_MODIFY );
+
+    wxFileName gitDir = wxFileName::DirName( aPath );
+    gitDir.AppendDir( wxS( ".git" ) );
+
+    if( gitDir.DirExists() )
+        m_watcher->Add( gitDir, wxFSW_EVENT_CREATE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY );
+}
+
+
+void VCS_FRAME::StopWatching()
+{
+    m_watchTimer.Stop();
+
+    if( !m_watcher )
+        return;
+
+    wxLogNull quiet;
+    m_watcher->RemoveAll();
+    m_watcher.reset();
+    m_watchedPath.clear();
+}
+
+
+void VCS_FRAME::OnFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
+{
+    if( aEvent.GetChangeType() & ( wxFSW_EVENT_WARNING | wxFSW_EVENT_ERROR ) )
+        return;
+
+    if( VcsChangeNeedsRefresh( m_watchedPath, aEvent.GetPath().GetFullPath() )
+        || VcsChangeNeedsRefresh( m_watchedPath, aEvent.GetNewPath().GetFullPath() ) )
+    {
+        // A burst of changes (an editor's save, a checkout) refreshes once.
+        m_watchTimer.StartOnce( 300 );
+    }
 }
 
 

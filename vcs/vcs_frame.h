@@ -4,6 +4,8 @@
 #include <memory>
 
 #include <nlohmann/json_fwd.hpp>
+#include <wx/fswatcher.h>
+#include <wx/timer.h>
 
 #include <origin_transforms.h>
 #include <qoway_player.h>
@@ -11,6 +13,7 @@
 
 class VCS_IPC_HANDLER;
 class WEBVIEW_PANEL;
+
 
 /// The "Version Control" window: a thin host for the version-control page and its request
 /// handler. Built anew for every request of its frame type and destroyed when closed.
@@ -34,6 +37,11 @@ public:
     wxString CurrentProjectPath() const override;
     void     RunPageScript( const wxString& aScript ) override;
 
+    /// Watches the repository's top folder and ".git" (not the folders below: activating the
+    /// window catches those); a change that counts refreshes the page shortly after.
+    void StartWatching( const wxString& aPath ) override;
+    void StopWatching() override;
+
     wxEvtHandler* AuthCallbackTarget() override { return this; }
     void          BringToFront() override;
 
@@ -51,11 +59,15 @@ private:
     void OnClose( wxCloseEvent& aEvent );
     void OnExit( wxCommandEvent& aEvent );
     void OnVcsAuthCallback( wxCommandEvent& aEvent );
+    void OnFileSystemEvent( wxFileSystemWatcherEvent& aEvent );
 
-    WEBVIEW_PANEL*                   m_webPanel;    ///< child window, freed by the toolkit
-    std::unique_ptr<VCS_IPC_HANDLER> m_ipcHandler;
-    wxString                         m_pageText;
-    ORIGIN_TRANSFORMS                m_originTransforms;
+    WEBVIEW_PANEL*                       m_webPanel; ///< child window, freed by the toolkit
+    std::unique_ptr<VCS_IPC_HANDLER>     m_ipcHandler;
+    wxString                             m_pageText;
+    ORIGIN_TRANSFORMS                    m_originTransforms;
+    std::unique_ptr<wxFileSystemWatcher> m_watcher;
+    wxString                             m_watchedPath;
+    wxTimer                              m_watchTimer;
 
     wxDECLARE_EVENT_TABLE();
 };

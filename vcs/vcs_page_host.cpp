@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <wx/filename.h>
 #include <wx/log.h>
 
 #include <advanced_config.h>
@@ -135,6 +136,39 @@ void VCS_PAGE_HOST::SendToWebView( const wxString& aAction, const json& aData )
 void VCS_PAGE_HOST::NotifyProjectChanged()
 {
     SendToWebView( wxS( "project_changed" ), json::object() );
+}
+
+
+bool VcsChangeNeedsRefresh( const wxString& aRepoPath, const wxString& aChangedPath )
+{
+    wxFileName top = wxFileName::DirName( aRepoPath );
+    wxFileName changed( aChangedPath );
+    top.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+    changed.Normalize( wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE );
+
+    const wxArrayString& topDirs = top.GetDirs();
+    const wxArrayString& dirs = changed.GetDirs();
+
+    if( dirs.size() < topDirs.size() || changed.GetFullName().IsEmpty() )
+        return false;
+
+    for( size_t i = 0; i < topDirs.size(); ++i )
+    {
+        if( dirs[i] != topDirs[i] )
+            return false;
+    }
+
+    if( dirs.size() == topDirs.size() )
+        return changed.GetFullName() != wxS( ".git" );
+
+    return dirs.size() == topDirs.size() + 1 && dirs.Last() == wxS( ".git" ) && changed.GetFullName() == wxS( "HEAD" );
+}
+
+
+void VCS_PAGE_HOST::WindowActivated( bool aActive )
+{
+    if( aActive )
+        NotifyProjectChanged();
 }
 
 

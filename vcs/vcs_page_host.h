@@ -68,11 +68,21 @@ public:
     /// Pushes "project_changed" with an empty object.
     void NotifyProjectChanged();
 
+    /// The window became active (aActive) or lost the focus: on activation the page reloads, as
+    /// files and branches may have changed outside meanwhile.
+    void WindowActivated( bool aActive );
+
     /// Handles a mail to the window: a finished hosted-git sign-in becomes a page notice, the
     /// auto-init mail asks aHandler to make sure the project has a repository (when there is a
     /// handler), and any other mail tells the page that the project changed.
     void DeliverMail( int aMailId, const std::string& aPayload, VCS_IPC_HANDLER* aHandler );
 };
+
+/// Whether a change of aChangedPath, seen by the window's watch on the top folder and the ".git"
+/// folder of the repository in aRepoPath, can change what the page shows: a file or folder of the
+/// top folder other than ".git", or ".git/HEAD" (a branch switch). The index and other files
+/// of ".git" change with the page's own requests and do not count.
+bool VcsChangeNeedsRefresh( const wxString& aRepoPath, const wxString& aChangedPath );
 
 /// The script that hands aReply (an object) to the page's VcsApp.onResponse. Throws the JSON
 /// library's error when a text in aReply is not valid UTF-8.

@@ -1,6 +1,7 @@
 #include <qogit_utils.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include <git2.h>
@@ -19,6 +20,10 @@ struct QOGIT_TRANSFER
     QOGIT_COMMON*      common = nullptr;
     PROGRESS_REPORTER* reporter = nullptr;
     QOGIT_CREDENTIALS  credentials;
+
+    /// The caller's own credential callback and its payload, in place of the git state's.
+    QOGIT_REMOTE_HANDLER::CredentialCallback credentialCallback = nullptr;
+    void*                                    credentialPayload = nullptr;
 };
 
 
@@ -40,7 +45,12 @@ int qogitPushTransferProgress( unsigned int aCurrent, unsigned int aTotal, size_
 
 int qogitCredentials( git_credential** aOut, const char* aUrl, const char* aUser, unsigned int aTypes, void* aPayload )
 {
-    return QogitCredentialCallback( aOut, aUrl, aUser, aTypes, &static_cast<QOGIT_TRANSFER*>( aPayload )->credentials );
+    auto* transfer = static_cast<QOGIT_TRANSFER*>( aPayload );
+
+    if( transfer->credentialCallback )
+        return transfer->credentialCallback( aOut, aUrl, aUser, aTypes, transfer->credentialPayload );
+
+    return QogitCredentialCallback( aOut, aUrl, aUser, aTypes, &transfer->credentials );
 }
 
 
@@ -53,7 +63,47 @@ void qogitSetCallbacks( git_remote_callbacks& aCallbacks, QOGIT_TRANSFER& aTrans
     aCallbacks.credentials = qogitCredentials;
     aCallbacks.payload = &aTransfer;
 }
+
+std::string qogitResolvedUrl( const char* aUrl, const std::filesystem::path& aTop )
+{
+    if( !aUrl || !QogitIsRelativeLocalUrl( aUrl ) )
+        return std::string();
+
+    return ( aTop / aUrl ).lexically_normal().string();
+}
 } // namespace
+
+
+bool QogitIsRelativeLocalUrl( const std::string& aUrl )
+{
+    if( aUrl.empty() || aUrl[0] == '/' || aUrl.find( "://" ) != std::string::npos )
+        return false;
+
+    // "host:path" is an SSH address unless a slash comes before the colon.
+    size_t colon = aUrl.find( ':' );
+    return colon == std::string::npos || aUrl.find( '/' ) < colon;
+}
+
+
+bool QogitResolveRelativeRemoteUrls( git_remote* aRemote, git_repository* aRepo )
+{
+    const char* top = git_repository_workdir( aRepo ) ? git_repository_workdir( aRepo ) : git_repository_path( aRepo );
+
+    if( !aRemote || !top )
+        return false;
+
+    std::string fetchUrl = qogitResolvedUrl( git_remote_url( aRemote ), top );
+    std::string pushUrl = qogitResolvedUrl( git_remote_pushurl( aRemote ), top );
+    bool        ok = true;
+
+    if( !fetchUrl.empty() )
+        ok = git_remote_set_instance_url( aRemote, fetchUrl.c_str() ) == 0;
+
+    if( !pushUrl.empty() )
+        ok = git_remote_set_instance_pushurl( aRemote, pushUrl.c_str() ) == 0 && ok;
+
+    return ok;
+}
 
 
 QOGIT_REMOTE_HANDLER::QOGIT_REMOTE_HANDLER( QOGIT_COMMON* aCommon ) : m_common( aCommon )
@@ -114,10 +164,15 @@ bool QOGIT_REMOTE_HANDLER::fetchRemote( const char* aRemote )
         return false;
     }
 
+    QogitResolveRelativeRemoteUrls( remote, repo );
+
     QOGIT_TRANSFER    transfer;
     git_fetch_options options = GIT_FETCH_OPTIONS_INIT;
     qogitSetCallbacks( options.callbacks, transfer, m_common, m_reporter.get() );
     options.callbacks.transfer_progress = transferProgress;
+
+    transfer.credentialCallback = m_credentialCallback;
+    transfer.credentialPayload = m_credentialPayload;
 
     if( m_reporter )
         m_reporter->Report( wxString::Format( _( "Fetching from '%s'" ), wxString::FromUTF8( aRemote ) ) );
@@ -181,23 +236,44 @@ int GIT_PULL_HANDLER::PerformPull()
     if( !lockForCommand( lock ) || !m_common->GetRepo() )
         return -1;
 
+    if( !FetchDefaultRemote() )
+        return -1;
+
+    return MergeUpstream();
+}
+
+
+bool GIT_PULL_HANDLER::FetchDefaultRemote()
+{
+    if( !m_common || !m_common->GetRepo() )
+    {
+        AddErrorString( _( "No repository." ) );
+        return false;
+    }
+
     wxString remote = m_common->GetRemoteName();
 
     if( remote.IsEmpty() )
     {
         AddErrorString( _( "The repository has no remote." ) );
-        return -1;
+        return false;
     }
 
-    if( !fetchRemote( remote.utf8_string().c_str() ) )
-        return -1;
-
-    return mergeUpstream();
+    return fetchRemote( remote.utf8_string().c_str() );
 }
 
 
-int GIT_PULL_HANDLER::mergeUpstream()
+int GIT_PULL_HANDLER::MergeUpstream()
 {
+    m_outcome = OUTCOME::NONE;
+    m_conflicts.clear();
+
+    if( !m_common || !m_common->GetRepo() )
+    {
+        AddErrorString( _( "No repository." ) );
+        return -1;
+    }
+
     git_repository* repo = m_common->GetRepo();
     git_reference*  head = nullptr;
 
@@ -219,6 +295,7 @@ int GIT_PULL_HANDLER::mergeUpstream()
         {
             git_reference_free( head );
             wxLogTrace( traceGit, wxS( "PerformPull: no upstream branch, nothing to merge" ) );
+            m_outcome = OUTCOME::NO_UPSTREAM;
             return 0;
         }
     }
@@ -244,6 +321,7 @@ int GIT_PULL_HANDLER::mergeUpstream()
     }
     else if( analysis & GIT_MERGE_ANALYSIS_UP_TO_DATE )
     {
+        m_outcome = OUTCOME::UP_TO_DATE;
         result = 0;
     }
     else if( analysis & GIT_MERGE_ANALYSIS_FASTFORWARD )
@@ -258,6 +336,7 @@ int GIT_PULL_HANDLER::mergeUpstream()
             && git_checkout_tree( repo, commit, &checkout ) == 0
             && git_reference_set_target( &moved, head, target, "pull: fast-forward" ) == 0 )
         {
+            m_outcome = OUTCOME::FAST_FORWARD;
             result = 0;
         }
         else
@@ -286,6 +365,25 @@ int GIT_PULL_HANDLER::mergeUpstream()
         }
         else if( git_index_has_conflicts( index ) )
         {
+            git_index_conflict_iterator* conflicts = nullptr;
+            const git_index_entry*       ancestor = nullptr;
+            const git_index_entry*       ours = nullptr;
+            const git_index_entry*       other = nullptr;
+
+            if( git_index_conflict_iterator_new( &conflicts, index ) == 0 )
+            {
+                while( git_index_conflict_next( &ancestor, &ours, &other, conflicts ) == 0 )
+                {
+                    const git_index_entry* entry = ours ? ours : other ? other : ancestor;
+
+                    if( entry )
+                        m_conflicts.emplace_back( entry->path );
+                }
+
+                git_index_conflict_iterator_free( conflicts );
+            }
+
+            m_outcome = OUTCOME::CONFLICTS;
             AddErrorString( _( "The pull produced conflicts; resolve them and commit." ) );
         }
         else
@@ -311,6 +409,7 @@ int GIT_PULL_HANDLER::mergeUpstream()
                                        message.utf8_string().c_str(), tree, 2, parents ) == 0 )
                 {
                     git_repository_state_cleanup( repo );
+                    m_outcome = OUTCOME::MERGED;
                     result = 0;
                 }
                 else
@@ -382,6 +481,9 @@ int GIT_PUSH_HANDLER::PerformPush()
 
     git_remote* remote = nullptr;
     int         rc = git_remote_lookup( &remote, repo, remoteName.utf8_string().c_str() );
+
+    if( rc == 0 )
+        QogitResolveRelativeRemoteUrls( remote, repo );
 
     if( rc == 0 )
     {

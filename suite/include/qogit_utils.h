@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <wx/string.h>
@@ -13,6 +14,7 @@
 
 struct git_credential;
 struct git_indexer_progress;
+struct git_remote;
 struct git_repository;
 class PROGRESS_REPORTER;
 class QOGIT_COMMON;
@@ -62,6 +64,15 @@ enum GIT_FILE_STATE
     GIT_FILE_STATE_CONFLICT = 7,
     GIT_FILE_STATE_IGNORED = 8
 };
+
+/// Whether aUrl is a local path relative to the working tree (as "../remote.git"): neither absolute
+/// nor an address with a scheme or the "host:path" form.
+bool QogitIsRelativeLocalUrl( const std::string& aUrl );
+
+/// Points aRemote (looked up in aRepo) at its fetch and push URLs resolved against the working
+/// tree's top folder (the repository folder when bare) when they are relative local paths, as git
+/// does; the stored configuration is not changed. False when a URL could not be set.
+bool QogitResolveRelativeRemoteUrls( git_remote* aRemote, git_repository* aRepo );
 
 /// Error messages of a git operation, newest last.
 class QOGIT_ERRORS
@@ -140,11 +151,21 @@ private:
 class QOGIT_REMOTE_HANDLER : public QOGIT_ERRORS
 {
 public:
+    using CredentialCallback = int ( * )( git_credential**, const char*, const char*, unsigned int, void* );
+
     explicit QOGIT_REMOTE_HANDLER( QOGIT_COMMON* aCommon );
     virtual ~QOGIT_REMOTE_HANDLER();
 
     /// Takes ownership of aReporter, which shows the transfer.
     void SetProgressReporter( std::unique_ptr<PROGRESS_REPORTER> aReporter );
+
+    /// Answers the transfer's credential requests with aCallback and aPayload in place of the
+    /// git state's user name, password and key.
+    void SetCredentialCallback( CredentialCallback aCallback, void* aPayload )
+    {
+        m_credentialCallback = aCallback;
+        m_credentialPayload = aPayload;
+    }
 
 protected:
     /// Waits a little for the git-action mutex of the GUI commands; false (with an error) when
@@ -158,6 +179,8 @@ protected:
 
     QOGIT_COMMON*                      m_common;
     std::unique_ptr<PROGRESS_REPORTER> m_reporter;
+    CredentialCallback                 m_credentialCallback = nullptr;
+    void*                              m_credentialPayload = nullptr;
 };
 
 /// Fetches from the remotes, and pulls the current branch's upstream into it.
@@ -175,8 +198,29 @@ public:
     /// success (also when up to date), negative on failure; conflicts stop before committing.
     int PerformPull();
 
+    /// The two halves of PerformPull, for a caller that keeps its own lock: fetching the remote
+    /// (GetRemoteName) and merging the current branch's upstream into it.
+    bool FetchDefaultRemote();
+    int  MergeUpstream();
+
+    enum class OUTCOME
+    {
+        NONE,         ///< Not merged (yet), or failed.
+        NO_UPSTREAM,  ///< The remote has no branch to pull from.
+        UP_TO_DATE,
+        FAST_FORWARD,
+        MERGED,
+        CONFLICTS     ///< The merge stopped; the conflicting files are left to resolve.
+    };
+
+    OUTCOME GetOutcome() const { return m_outcome; }
+
+    /// The files (relative to the work folder) the merge left in conflict.
+    const std::vector<std::string>& GetConflicts() const { return m_conflicts; }
+
 private:
-    int mergeUpstream();
+    OUTCOME                  m_outcome = OUTCOME::NONE;
+    std::vector<std::string> m_conflicts;
 };
 
 /// Pushes the current branch to its remote.

@@ -212,12 +212,25 @@ TEST_F( QogitTest, PushPullAndRemoteStatesThroughABareRemote )
     GIT_PULL_HANDLER conflicted( b.get() );
     EXPECT_LT( conflicted.PerformPull(), 0 );
     EXPECT_NE( conflicted.GetErrorString(), wxS( "No error" ) );
+    EXPECT_EQ( conflicted.GetOutcome(), GIT_PULL_HANDLER::OUTCOME::CONFLICTS );
+    EXPECT_EQ( conflicted.GetConflicts(), std::vector<std::string>{ "one.txt" } );
     EXPECT_EQ( codes( *b, file( wxS( "b/" ) ) )[wxS( "one.txt" )], GIT_FILE_STATE_CONFLICT );
 
     // Resolving takes the work folder's text.
     write( wxS( "b/one.txt" ), "both" );
     EXPECT_EQ( GIT_RESOLVE_CONFLICT_HANDLER( b->GetRepo() ).PerformResolveConflict(), 0 );
     EXPECT_NE( codes( *b, file( wxS( "b/" ) ) )[wxS( "one.txt" )], GIT_FILE_STATE_CONFLICT );
+
+    // A remote given relative to the working tree, as git accepts it, is fetched from and pushed to.
+    ASSERT_EQ( git_remote_set_url( a->GetRepo(), "origin", "../remote.git" ), 0 );
+    write( wxS( "a/two.txt" ), "2 relative" );
+    commit( *a, { wxS( "two.txt" ) }, wxS( "relative" ) );
+    {
+        GIT_PUSH_HANDLER relativePush( a.get() );
+        EXPECT_EQ( relativePush.PerformPush(), 0 ) << relativePush.GetErrorString();
+        GIT_PULL_HANDLER relativeFetch( a.get() );
+        EXPECT_TRUE( relativeFetch.PerformFetch() ) << relativeFetch.GetErrorString();
+    }
 
     // A held mutex makes a background fetch give up at once.
     std::lock_guard<std::mutex> held( a->GetGitActionMutex() );

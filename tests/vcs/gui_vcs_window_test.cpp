@@ -348,6 +348,25 @@ TEST_F( GuiVcsWindow, RealPageRoundTripsAStatusRequest )
     EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) )
             << g_lastScriptResult;
 
+    // Activating the window refreshes the page (changes made outside show); losing the focus
+    // does not.
+    ASSERT_TRUE( waitForScript( view, wxS( "window.__refreshed = 0; 'ok'" ), wxS( "ok" ) ) );
+    wxActivateEvent leaving( wxEVT_ACTIVATE, false, frame->GetId() );
+    leaving.SetEventObject( frame );
+    frame->ProcessWindowEvent( leaving );
+    wxActivateEvent coming( wxEVT_ACTIVATE, true, frame->GetId() );
+    coming.SetEventObject( frame );
+    frame->ProcessWindowEvent( coming );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) )
+            << g_lastScriptResult;
+
+    // A file written outside into the top folder refreshes it too, once for a burst of writes.
+    ASSERT_TRUE( waitForScript( view, wxS( "window.__refreshed = 0; 'ok'" ), wxS( "ok" ) ) );
+    repo.Write( "outside.txt", "1\n" );
+    repo.Write( "outside.txt", "2\n" );
+    EXPECT_TRUE( waitForScript( view, wxS( "window.__refreshed + ' ' + Bridge.pending.size" ), wxS( "1 0" ) ) )
+            << g_lastScriptResult;
+
     delete frame;
 }
 

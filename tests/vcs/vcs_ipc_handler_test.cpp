@@ -439,3 +439,27 @@ TEST_F( VcsIpcHandler, DeferredRepliesRunLaterAndNeverThrow )
 
     EXPECT_TRUE( m_host.m_scripts.empty() );
 }
+
+
+TEST( VcsWatch, WhichChangesRefreshThePage )
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "/r/board.txt", true },        // a file of the top folder
+        { "/r/sub", true },              // a folder made or removed there
+        { "/r/./b.txt", true },
+        { "/r/.git/HEAD", true },        // a branch switch
+        { "/r/.git", false },
+        { "/r/.git/index", false },      // the page's own staging and commits
+        { "/r/.git/index.lock", false },
+        { "/r/.git/refs/heads/main", false },
+        { "/r/sub/deep.txt", false },    // not watched
+        { "/other/a.txt", false },
+        { "/r2/a.txt", false },
+        { "/", false },
+    };
+
+    for( const auto& [path, refresh] : cases )
+        EXPECT_EQ( VcsChangeNeedsRefresh( wxS( "/r" ), wxString::FromUTF8( path ) ), refresh ) << path;
+
+    EXPECT_TRUE( VcsChangeNeedsRefresh( wxS( "/r/" ), wxS( "/r/a.txt" ) ) );
+}

@@ -92,9 +92,10 @@ TEST_F( VcsRemote, PushPullAndFetchReplies )
           R"({"payload":{"message":"No remote repository configured. Add one first.","noRemote":true,"success":false},"requestId":"p","success":false})" },
         { &noOrigin, R"({"action":"push","requestId":"p"})",
           R"({"payload":{"message":"Remote 'origin' not found. Available: backup, upstream","noRemote":false,"success":false},"requestId":"p","success":false})" },
-        // Pull fetches origin only and reports that it is missing.
+        // Without "origin" a pull takes the first remote, as the project tree's does; it has no
+        // branch yet.
         { &noOrigin, R"({"action":"pull","requestId":"p"})",
-          R"({"payload":{"message":"Remote not found: origin","success":false},"requestId":"p","success":false})" },
+          R"({"payload":{"conflicts":[],"message":"Nothing to pull: the remote has no branch of this name","success":true},"requestId":"p","success":true})" },
         // Fetch without a name takes the first remote.
         { &noOrigin, R"({"action":"fetch","requestId":"p"})",
           R"({"payload":{"message":"Fetch complete"},"requestId":"p","success":true})" },
@@ -164,10 +165,9 @@ TEST_F( VcsRemote, FirstPushSetsTheUpstreamForAheadAndBehind )
     work.CommitAll( "three", 1000000200 );
     EXPECT_EQ( bridge->GetAheadBehind(), json::parse( R"({"ahead":2,"behind":0,"remote":"origin/main"})" ) );
 
-    // A pull fetches and never merges.
+    // Ahead of the remote, a pull has nothing to do.
     reply = ask( handler, R"({"action":"pull","requestId":"q"})" );
-    EXPECT_EQ( reply["payload"],
-               json::parse( R"({"success":true,"message":"Fetched from remote. Use 'Merge' to integrate changes.","conflicts":[]})" ) );
+    EXPECT_EQ( reply["payload"], json::parse( R"({"success":true,"message":"Already up to date","conflicts":[]})" ) );
 }
 
 

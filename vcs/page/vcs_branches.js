@@ -55,7 +55,8 @@ var BranchBar = window.BranchBar = {
 
         if (BranchBar.pushButton && !BranchBar.pushButton.busy) {
             var push = BranchBar.pushButton.button;
-            push.disabled = State.hasRemote && State.ahead <= 0;
+            // A branch without an upstream has nothing to count against; pushing it sets one.
+            push.disabled = State.hasRemote && State.remote !== null && State.ahead <= 0;
             Util.setTooltip(push, push.disabled ? 'Up to date'
                 : !State.hasRemote ? 'No remote configured — click to connect' : '');
         }

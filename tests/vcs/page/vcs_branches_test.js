@@ -37,7 +37,9 @@ runPageTests('VcsBranches', [
                 [remote.get_status, [true, 'Up to date', false, '0'], [true, 'Up to date', false, '0']],
                 [remote.status_ahead, [false, null, true, '1'], [true, 'Up to date', false, '0']],
                 [recording().repo.get_status, [false, 'No remote configured — click to connect', false, '0'], [false, null, false, '0']],
-                [ok({ hasRemote: true, ahead: 2, behind: 3 }), [false, null, true, '2'], [false, null, true, '3']]
+                [ok({ hasRemote: true, ahead: 2, behind: 3 }), [false, null, true, '2'], [false, null, true, '3']],
+                // A new branch has no upstream to count against: pushing it is what sets one.
+                [ok({ hasRemote: true, ahead: 0, behind: 0, remote: null }), [false, null, false, '0'], [true, 'Up to date', false, '0']]
             ];
             for (const [status, push, pull] of table) {
                 await setAnswer(session, 'get_status', status);
@@ -259,9 +261,11 @@ runPageTests('VcsBranches', [
                     'Push failed: authentication error. Check your credentials.', ['push'], false],
                 ['push-btn', 'push', fail('Push failed'), 'Push failed: Push failed', ['push'], false],
                 ['push-btn', 'push', repo.push_no_remote, 'No remote configured — add one to push', ['push'], true],
-                ['pull-btn', 'pull', remote.pull, "Fetched from remote. Use 'Merge' to integrate changes.",
+                ['pull-btn', 'pull', remote.pull, 'Already up to date',
                     ['pull', 'get_status', 'get_branches', 'get_history'], false],
                 ['pull-btn', 'pull', ok({ conflicts: ['a', 'b'] }), 'Pull completed with conflicts: a, b',
+                    ['pull', 'get_status', 'get_branches', 'get_history'], false],
+                ['pull-btn', 'pull', remote.pull_conflicts, 'Pull completed with conflicts: a.txt',
                     ['pull', 'get_status', 'get_branches', 'get_history'], false],
                 ['pull-btn', 'pull', repo.pull_no_remote, 'No remote configured — add one to pull', ['pull'], true],
                 ['pull-btn', 'pull', fail('network down'), 'Pull failed: network down', ['pull'], false],

@@ -193,6 +193,38 @@ runPageTests('VcsDiff', [
             });
             same(look, ['rgb(13, 42, 13)', 'rgb(26, 74, 26)', 'rgb(168, 216, 168)', 'rgb(42, 13, 13)', 'rgb(216, 168, 168)',
                 'italic', '42px', 'none', 'text', 'pre'], 'the look');
+
+            // Added and removed lines (text, sign and number) read at 4.5:1 or better in both themes.
+            const contrasts = await session.page.evaluate(() => {
+                const channels = (color) => color.match(/[\d.]+/g).slice(0, 3).map(Number);
+                const luminance = (color) => {
+                    const [r, g, b] = channels(color).map((c) => {
+                        const v = c / 255;
+                        return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+                    });
+                    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+                };
+                const ratio = (a, b) => {
+                    const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+                    return (x + 0.05) / (y + 0.05);
+                };
+                const found = [];
+                for (const theme of ['dark', 'light']) {
+                    document.documentElement.classList.toggle('light', theme === 'light');
+                    for (const row of ['add', 'del']) {
+                        for (const [part, cell] of [['text', 'td.code'], ['sign', 'td.code'], ['ln', 'td.ln']]) {
+                            const selector = part === 'ln' ? `tr.${row} td.ln` : `tr.${row} .${part}`;
+                            const shown = document.querySelector(`#diff-text-panel ${selector}`);
+                            const under = shown.closest(cell);
+                            found.push([theme, row, part,
+                                ratio(getComputedStyle(shown).color, getComputedStyle(under).backgroundColor) >= 4.5]);
+                        }
+                    }
+                }
+                document.documentElement.classList.remove('light');
+                return found.filter((entry) => !entry[3]).map((entry) => entry.slice(0, 3).join(' '));
+            });
+            same(contrasts, [], 'lines below 4.5:1');
         }
     },
     {

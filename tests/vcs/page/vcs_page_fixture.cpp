@@ -232,6 +232,25 @@ json record( const fs::path& aFolder )
         scene["push"] = transferReply( setup.Push( "origin" ) );
         scene["status_after_push"] = ask( handler, host, "get_status", {} );
         scene["pull"] = transferReply( setup.Pull() );
+
+        // The remote and the branch change the same line: the pull stops with a conflict.
+        std::string second = commitHash( setup, 0 );
+        writeFile( repo / "a.txt", "a, remote\n" );
+        setup.Stage( { "a.txt" } );
+        setup.Commit( "Remote", "Ann", "ann@example.org" );
+        setup.Push( "origin" );
+
+        git_object* back = nullptr;
+
+        if( git_revparse_single( &back, setup.m_repo, second.c_str() ) < 0
+            || git_reset( setup.m_repo, back, GIT_RESET_HARD, nullptr ) < 0 )
+            throw std::runtime_error( "cannot reset the branch" );
+
+        git_object_free( back );
+        writeFile( repo / "a.txt", "a, local\n" );
+        setup.Stage( { "a.txt" } );
+        setup.Commit( "Local", "Ann", "ann@example.org" );
+        scene["pull_conflicts"] = transferReply( setup.Pull() );
     }
 
     // A repository with one commit, then changes of every kind; names hold quotes, angle

@@ -243,6 +243,21 @@ class Journey:
                        "token_expiry": int(time.time()) + 3600 * 24, "user_email": email,
                        "first_name": "Journey", "avatar_url": ""}, f)
 
+    def project_repo(self, name, files=None):
+        """A project folder work/<name> holding <name>.orvil_pro and files (relative path ->
+        text), committed as "First" on branch main; returns its path."""
+        project = self.path(name)
+        os.makedirs(project)
+        for relative, text in {name + ".orvil_pro": "{}\n", **(files or {})}.items():
+            full = os.path.join(project, relative)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w") as f:
+                f.write(text)
+        self.git(project, "init", "-q", "-b", "main")
+        self.git(project, "add", ".")
+        self.git(project, "commit", "-qm", "First")
+        return project
+
     def git(self, folder, *args):
         subprocess.run(["git", *args], cwd=folder, env=self.env, check=True)
 

@@ -10,15 +10,7 @@ from journey import Journey  # noqa: E402
 
 with Journey("vcs_commit") as j:
     j.user_hotkeys({"orvil.Control.showVersionControl": "Ctrl+Alt+G"})
-    project = j.path("blinky")
-    os.makedirs(project)
-    with open(os.path.join(project, "blinky.orvil_pro"), "w") as f:
-        f.write("{}\n")
-    with open(os.path.join(project, "notes.txt"), "w") as f:
-        f.write("first line\n")
-    j.git(project, "init", "-q")
-    j.git(project, "add", ".")
-    j.git(project, "commit", "-qm", "First")
+    project = j.project_repo("blinky", {"notes.txt": "first line\n"})
     with open(os.path.join(project, "notes.txt"), "a") as f:
         f.write("second line\n")
 

@@ -10,16 +10,7 @@ from journey import Journey  # noqa: E402
 
 with Journey("vcs_outside_edit") as j:
     j.user_hotkeys({"orvil.Control.showVersionControl": "Ctrl+Alt+G"})
-    project = j.path("blinky")
-    os.makedirs(project)
-    with open(os.path.join(project, "blinky.orvil_pro"), "w") as f:
-        f.write("{}\n")
-    os.makedirs(os.path.join(project, "docs"))
-    with open(os.path.join(project, "docs", "notes.txt"), "w") as f:
-        f.write("first line\n")
-    j.git(project, "init", "-q")
-    j.git(project, "add", ".")
-    j.git(project, "commit", "-qm", "First")
+    project = j.project_repo("blinky", {"docs/notes.txt": "first line\n"})
 
     with j.step("open the project in the manager"):
         app = j.start("orvil", os.path.join(project, "blinky.orvil_pro"))

@@ -94,15 +94,7 @@ with Journey("vcs_slow_push") as j:
     j.git(remotes, "init", "-q", "--bare", "origin.git")
     j.git(os.path.join(remotes, "origin.git"), "config", "http.receivepack", "true")
 
-    project = j.path("blinky")
-    os.makedirs(project)
-    with open(os.path.join(project, "blinky.orvil_pro"), "w") as f:
-        f.write("{}\n")
-    with open(os.path.join(project, "notes.txt"), "w") as f:
-        f.write("first line\n")
-    j.git(project, "init", "-q", "-b", "main")
-    j.git(project, "add", ".")
-    j.git(project, "commit", "-qm", "First")
+    project = j.project_repo("blinky", {"notes.txt": "first line\n"})
     j.git(project, "remote", "add", "origin", os.path.join(remotes, "origin.git"))
     j.git(project, "push", "-q", "-u", "origin", "main")
 

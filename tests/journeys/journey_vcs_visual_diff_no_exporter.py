@@ -9,15 +9,7 @@ from journey import Journey  # noqa: E402
 
 with Journey("vcs_visual_diff_no_exporter") as j:
     j.user_hotkeys({"orvil.Control.showVersionControl": "Ctrl+Alt+G"})
-    project = j.path("blinky")
-    os.makedirs(project)
-    with open(os.path.join(project, "blinky.orvil_pro"), "w") as f:
-        f.write("{}\n")
-    with open(os.path.join(project, "blinky.orvil_sch"), "w") as f:
-        f.write("(orvil_sch (version 1))\n")
-    j.git(project, "init", "-q")
-    j.git(project, "add", ".")
-    j.git(project, "commit", "-qm", "First")
+    project = j.project_repo("blinky", {"blinky.orvil_sch": "(orvil_sch (version 1))\n"})
     with open(os.path.join(project, "blinky.orvil_sch"), "w") as f:
         f.write("(orvil_sch (version 1) (symbol R1))\n")
 

@@ -378,16 +378,31 @@ bool LLMStreamState::Cancelled() const
 
 void LLMStreamState::Post( std::unique_ptr<LLMStreamChunk> aChunk )
 {
+    if( !pending )
+        pending = std::move( aChunk );
+    else
+        pending->following.push_back( std::move( *aChunk ) );
+}
+
+
+void LLMStreamState::Flush()
+{
+    if( !pending )
+        return;
+
+    auto batch = std::make_unique<LLMStreamChunk>( std::move( *pending ) );
+    pending.reset();
+
     if( !shared )
     {
-        PostLLMStreamChunk( handler, std::move( aChunk ) );
+        PostLLMStreamChunk( handler, std::move( batch ) );
         return;
     }
 
     std::lock_guard<std::mutex> lock( shared->postLock );
 
     if( shared->generation.load() == generation )
-        PostLLMStreamChunk( handler, std::move( aChunk ) );
+        PostLLMStreamChunk( handler, std::move( batch ) );
 }
 
 
@@ -438,5 +453,8 @@ size_t AGENT_LLM_CLIENT::StreamWriteCallback( void* aContents, size_t aSize, siz
 
     buffer.erase( 0, start );
     state->scanned = scan >= start ? scan - start : 0;
+
+    // What one write brought goes out as one event.
+    state->Flush();
     return keepGoing ? total : 0;
 }

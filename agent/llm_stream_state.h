@@ -67,8 +67,8 @@ struct LLMStreamState
     /// Chunks parsed but not posted yet; the first carries the others.
     std::shared_ptr<LLMStreamChunk> pending;
 
-    /// Adds aChunk to the pending batch.
-    void Post( std::unique_ptr<LLMStreamChunk> aChunk );
+    /// A new empty chunk at the end of the pending batch, filled by the caller.
+    LLMStreamChunk& NextChunk();
 
     /// Posts the pending batch as one event, unless the request was abandoned.
     void Flush();

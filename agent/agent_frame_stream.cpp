@@ -307,8 +307,12 @@ void AGENT_FRAME::OnLLMStreamChunk( wxThreadEvent& aEvent )
     wxLogInfo( wxS( "AGENT_FRAME::OnLLMStreamChunk - type=%d, controller=%p" ), static_cast<int>( chunk->type ),
                static_cast<void*>( m_chatController.get() ) );
 
-    if( m_chatController )
-        m_chatController->HandleLLMChunk( *chunk );
+    ForEachStreamChunk( *chunk,
+                        [this]( const LLMStreamChunk& aChunk )
+                        {
+                            if( m_chatController )
+                                m_chatController->HandleLLMChunk( aChunk );
+                        } );
 
     wxLogInfo( wxS( "AGENT_FRAME::OnLLMStreamChunk - done" ) );
 }

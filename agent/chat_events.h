@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <wx/event.h>
@@ -70,7 +71,20 @@ struct LLMStreamChunk
     std::string    errorMessage;
     std::string    errorType;
     std::string    serverBlockJson;   ///< compact JSON of a server-side tool block
+
+    /// Chunks parsed together with this one, in order after it: they share its event.
+    std::vector<LLMStreamChunk> following;
 };
+
+/// Calls aVisit for aChunk and then for each chunk that came with it, in order.
+template <typename VISIT>
+void ForEachStreamChunk( const LLMStreamChunk& aChunk, VISIT&& aVisit )
+{
+    aVisit( aChunk );
+
+    for( const LLMStreamChunk& next : aChunk.following )
+        aVisit( next );
+}
 
 /// The end of one request.
 struct LLMStreamComplete

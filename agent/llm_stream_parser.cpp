@@ -55,15 +55,6 @@ void appendText( std::string& aTarget, const json& aObject, std::string_view aKe
 }
 
 
-/// A chunk made on the heap at once: it is handed to the event as it is.
-std::unique_ptr<LLMStreamChunk> chunkOf( LLM_CHUNK_TYPE aType )
-{
-    auto chunk = std::make_unique<LLMStreamChunk>();
-    chunk->type = aType;
-    return chunk;
-}
-
-
 /**
  * The end of the first block at or after aFrom: a blank line, with LF or CRLF line ends. Sets
  * aEnd to the block's end and aNext to the first byte after the blank line; false when the
@@ -162,9 +153,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             if( aState.Cancelled() )
                 return false;
 
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TEXT_DELTA );
-            chunk->text = piece;
-            aState.Post( std::move( chunk ) );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::TEXT_DELTA;
+            chunk.text = piece;
         }
         else if( deltaType == "input_json_delta"sv )
         {
@@ -179,9 +170,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
                 return true;
 
             aState.thinking += piece;
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DELTA );
-            chunk->thinking = piece;
-            aState.Post( std::move( chunk ) );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::THINKING_DELTA;
+            chunk.thinking = piece;
         }
         else if( deltaType == "signature_delta"sv )
         {
@@ -213,22 +204,22 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             aState.toolInput.clear();
             aState.inToolUse = true;
 
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE_START );
-            chunk->toolUseId = aState.toolUseId;
-            chunk->toolName = aState.toolName;
-            aState.Post( std::move( chunk ) );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::TOOL_USE_START;
+            chunk.toolUseId = aState.toolUseId;
+            chunk.toolName = aState.toolName;
         }
         else if( blockType == "thinking"sv )
         {
             aState.thinking.clear();
             aState.inThinking = true;
-            aState.Post( chunkOf( LLM_CHUNK_TYPE::THINKING_START ) );
+            aState.NextChunk().type = LLM_CHUNK_TYPE::THINKING_START;
         }
         else if( blockType == "compaction"sv )
         {
             aState.compactionContent.clear();
             aState.inCompaction = true;
-            aState.Post( chunkOf( LLM_CHUNK_TYPE::COMPACTION_START ) );
+            aState.NextChunk().type = LLM_CHUNK_TYPE::COMPACTION_START;
         }
         else if( blockType == "server_tool_use"sv )
         {
@@ -239,9 +230,9 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
         }
         else if( blockType == "web_search_tool_result"sv )
         {
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_RESULT );
-            chunk->serverBlockJson = block.dump();
-            aState.Post( std::move( chunk ) );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::SERVER_TOOL_RESULT;
+            chunk.serverBlockJson = block.dump();
         }
     }
     else if( type == "content_block_stop"sv )
@@ -251,15 +242,15 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             if( aState.Cancelled() )
                 return false;
 
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::TOOL_USE );
-            chunk->toolUseId = std::move( aState.toolUseId );
-            chunk->toolName = std::move( aState.toolName );
-            chunk->toolInput = std::move( aState.toolInput );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::TOOL_USE;
+            chunk.toolUseId = std::move( aState.toolUseId );
+            chunk.toolName = std::move( aState.toolName );
+            chunk.toolInput = std::move( aState.toolInput );
             aState.toolUseId.clear();
             aState.toolName.clear();
             aState.toolInput.clear();
             aState.inToolUse = false;
-            aState.Post( std::move( chunk ) );
         }
         else if( aState.inServerTool )
         {
@@ -273,32 +264,32 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
                 block["input"] = input.is_discarded() ? json::object() : std::move( input );
             }
 
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::SERVER_TOOL_USE );
-            chunk->toolName = aState.serverToolName;
-            chunk->serverBlockJson = block.dump();
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::SERVER_TOOL_USE;
+            chunk.toolName = aState.serverToolName;
+            chunk.serverBlockJson = block.dump();
             aState.serverToolId.clear();
             aState.serverToolName.clear();
             aState.serverToolInput.clear();
             aState.inServerTool = false;
-            aState.Post( std::move( chunk ) );
         }
         else if( aState.inThinking )
         {
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::THINKING_DONE );
-            chunk->thinking = std::move( aState.thinking );
-            chunk->signature = std::move( aState.signature );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::THINKING_DONE;
+            chunk.thinking = std::move( aState.thinking );
+            chunk.signature = std::move( aState.signature );
             aState.thinking.clear();
             aState.signature.clear();
             aState.inThinking = false;
-            aState.Post( std::move( chunk ) );
         }
         else if( aState.inCompaction )
         {
-            std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::COMPACTION );
-            chunk->compactionContent = std::move( aState.compactionContent );
+            LLMStreamChunk& chunk = aState.NextChunk();
+            chunk.type = LLM_CHUNK_TYPE::COMPACTION;
+            chunk.compactionContent = std::move( aState.compactionContent );
             aState.compactionContent.clear();
             aState.inCompaction = false;
-            aState.Post( std::move( chunk ) );
         }
     }
     else if( type == "message_delta"sv )
@@ -320,7 +311,7 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
                 if( aState.Cancelled() )
                     return false;
 
-                aState.Post( chunkOf( chunkType ) );
+                aState.NextChunk().type = chunkType;
                 break;
             }
         }
@@ -331,10 +322,10 @@ bool handleEvent( LLMStreamState& aState, const json& aEvent )
             return false;
 
         const json&    error = member( aEvent, "error" );
-        std::unique_ptr<LLMStreamChunk> chunk = chunkOf( LLM_CHUNK_TYPE::ERROR );
-        chunk->errorType = text( error, "type" );
-        chunk->errorMessage = error.contains( "message" ) ? text( error, "message" ) : "Unknown error";
-        aState.Post( std::move( chunk ) );
+        LLMStreamChunk& chunk = aState.NextChunk();
+        chunk.type = LLM_CHUNK_TYPE::ERROR;
+        chunk.errorType = text( error, "type" );
+        chunk.errorMessage = error.contains( "message" ) ? text( error, "message" ) : "Unknown error";
     }
 
     return true;
@@ -376,18 +367,37 @@ bool LLMStreamState::Cancelled() const
 }
 
 
-void LLMStreamState::Post( std::unique_ptr<LLMStreamChunk> aChunk )
+LLMStreamChunk& LLMStreamState::NextChunk()
 {
+    // Made in place in the batch: no chunk of its own on the heap, no move.
+    if( !pending )
+    {
+        pending = std::make_shared<LLMStreamChunk>();
+        return *pending;
+    }
+
+    return pending->following.emplace_back();
+}
+
+
+void LLMStreamState::Flush()
+{
+    if( !pending )
+        return;
+
+    auto batch = std::make_unique<LLMStreamChunk>( std::move( *pending ) );
+    pending.reset();
+
     if( !shared )
     {
-        PostLLMStreamChunk( handler, std::move( aChunk ) );
+        PostLLMStreamChunk( handler, std::move( batch ) );
         return;
     }
 
     std::lock_guard<std::mutex> lock( shared->postLock );
 
     if( shared->generation.load() == generation )
-        PostLLMStreamChunk( handler, std::move( aChunk ) );
+        PostLLMStreamChunk( handler, std::move( batch ) );
 }
 
 
@@ -438,5 +448,8 @@ size_t AGENT_LLM_CLIENT::StreamWriteCallback( void* aContents, size_t aSize, siz
 
     buffer.erase( 0, start );
     state->scanned = scan >= start ? scan - start : 0;
+
+    // What one write brought goes out as one event.
+    state->Flush();
     return keepGoing ? total : 0;
 }

@@ -64,8 +64,14 @@ struct LLMStreamState
     /// The cancel flag is set, or the request was abandoned.
     bool Cancelled() const;
 
-    /// Posts aChunk unless the request was abandoned.
-    void Post( std::unique_ptr<LLMStreamChunk> aChunk );
+    /// Chunks parsed but not posted yet; the first carries the others.
+    std::shared_ptr<LLMStreamChunk> pending;
+
+    /// A new empty chunk at the end of the pending batch, filled by the caller.
+    LLMStreamChunk& NextChunk();
+
+    /// Posts the pending batch as one event, unless the request was abandoned.
+    void Flush();
 };
 
 #endif

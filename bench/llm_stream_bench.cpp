@@ -49,15 +49,21 @@ public:
               {
                   LLMStreamChunk* chunk = aEvent.GetPayload<LLMStreamChunk*>();
 
-                  if( m_measure && chunk->type == LLM_CHUNK_TYPE::TEXT_DELTA )
-                  {
-                      long long sent = std::atoll( chunk->text.c_str() );
-                      long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                              CLOCK::now().time_since_epoch() ).count();
-                      m_delaysUs.push_back( ( now - sent ) / 1000.0 );
-                  }
+                  ForEachStreamChunk( *chunk,
+                                      [this]( const LLMStreamChunk& aChunk )
+                                      {
+                                          if( m_measure && aChunk.type == LLM_CHUNK_TYPE::TEXT_DELTA )
+                                          {
+                                              long long sent = std::atoll( aChunk.text.c_str() );
+                                              long long now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                      CLOCK::now().time_since_epoch() ).count();
+                                              m_delaysUs.push_back( ( now - sent ) / 1000.0 );
+                                          }
 
-                  ++m_chunks;
+                                          ++m_chunks;
+                                      } );
+
+                  ++m_events;
                   delete chunk;
               } );
 
@@ -76,6 +82,7 @@ public:
 
     bool                m_measure = false;
     size_t              m_chunks = 0;
+    size_t              m_events = 0;
     std::vector<double> m_delaysUs;
     bool                m_done = false;
     bool                m_ok = false;
@@ -270,8 +277,9 @@ int main( int argc, char** argv )
         splitter = std::min( splitter, splitterPass() );
     }
 
-    std::printf( "stream: %.1f MB, %zu events (%zu objects), %zu lines, %zu chunks posted per pass\n", mb,
-                 payloads.size(), jsonObjects / ROUNDS, lines / ROUNDS, sink.m_chunks / ROUNDS );
+    std::printf( "stream: %.1f MB, %zu events (%zu objects), %zu lines, %zu chunks in %zu events posted per pass\n",
+                 mb, payloads.size(), jsonObjects / ROUNDS, lines / ROUNDS, sink.m_chunks / ROUNDS,
+                 sink.m_events / ROUNDS );
     std::printf( "parser (framing, JSON, chunks, posting): %8.3f s  %8.1f MB/s\n", parser, mb / parser );
     std::printf( "JSON payloads alone (same library):      %8.3f s  %8.1f MB/s\n", jsonAlone, mb / jsonAlone );
     std::printf( "memchr line splitter:                    %8.3f s  %8.1f MB/s\n", splitter, mb / splitter );

@@ -1,5 +1,5 @@
-// Verifies a 200 MB file with the package manager's hash check and with sha256sum, and prints
-// how the two throughputs compare. Usage: pcm_hash_bench [folder for the file]
+// Verifies a 200 MB file with the package manager's hash check and with "openssl dgst -sha256"
+// (the fair baseline: the same kind of optimised hash code), and prints how the two times compare. Usage: pcm_hash_bench [folder for the file]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,10 +27,10 @@ double since( CLOCK::time_point aStart )
 }
 
 
-/// The hash sha256sum prints for aPath, empty on failure.
-std::string runSha256sum( const std::string& aPath )
+/// The hash openssl prints for aPath, empty on failure.
+std::string runOpensslSha256( const std::string& aPath )
 {
-    std::string command = "sha256sum '" + aPath + "'";
+    std::string command = "openssl dgst -sha256 -r '" + aPath + "'";
     FILE*       pipe = popen( command.c_str(), "r" );
 
     if( !pipe )
@@ -84,12 +84,12 @@ int main( int argc, char** argv )
     for( int round = 0; round < ROUNDS; ++round )
     {
         CLOCK::time_point start = CLOCK::now();
-        hash = runSha256sum( path );
+        hash = runOpensslSha256( path );
         bestTool = std::min( bestTool, since( start ) );
 
         if( hash.size() != 64 )
         {
-            std::cerr << "sha256sum failed\n";
+            std::cerr << "openssl dgst failed\n";
             unlink( path.c_str() );
             return 1;
         }
@@ -108,8 +108,8 @@ int main( int argc, char** argv )
 
     std::printf( "file:            %.0f MB, best of %d\n", megabytes, ROUNDS );
     std::printf( "CheckStreamHash: %.1f MB/s (%s)\n", ours, verified ? "verified" : "MISMATCH" );
-    std::printf( "sha256sum:       %.1f MB/s\n", tool );
-    std::printf( "ratio:           %.2f (target 0.80 or more)\n", ours / tool );
+    std::printf( "openssl dgst:    %.1f MB/s\n", tool );
+    std::printf( "time ratio:      %.2f (target 1.10 or less)\n", best / bestTool );
 
     return verified ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Times one script-tool round trip (the tool registry's call of a script tool, its "run_shell"
 // request to the terminal window, the embedded interpreter's run and the answer back) against a
-// bare "python3 -c pass" start measured in the same run, and prints the ratio of the medians.
+// bare "/usr/bin/python3 -c pass" start (the interpreter the program embeds, named explicitly,
+// whatever is first on PATH) measured in the same run, and prints the ratio of the medians.
 // Needs a display (the terminal window is one, never shown): run it under tests/support/with-display.
 //
 //   script_tool_bench [calls]
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,10 +103,10 @@ double msSince( BENCH_CLOCK::time_point aStart )
 }
 
 
-/// One "python3 -c pass", in milliseconds; negative when it failed.
+/// One "/usr/bin/python3 -c pass", in milliseconds; negative when it failed.
 double timeBarePython()
 {
-    char  program[] = "python3";
+    char  program[] = "/usr/bin/python3";
     char  flag[] = "-c";
     char  code[] = "pass";
     char* argv[] = { program, flag, code, nullptr };
@@ -112,7 +114,7 @@ double timeBarePython()
 
     BENCH_CLOCK::time_point start = BENCH_CLOCK::now();
 
-    if( posix_spawnp( &pid, program, nullptr, nullptr, argv, environ ) != 0 )
+    if( posix_spawn( &pid, program, nullptr, nullptr, argv, environ ) != 0 )
         return -1;
 
     int status = 0;
@@ -140,6 +142,17 @@ int main( int argc, char** argv )
         return 2;
 
     const std::string base = root;
+
+    // The work folder goes, however the run ends.
+    struct REMOVE_ON_EXIT
+    {
+        std::string path;
+        ~REMOVE_ON_EXIT()
+        {
+            std::error_code ec;
+            std::filesystem::remove_all( path, ec );
+        }
+    } cleanup{ base };
 
     for( const char* sub : { "/python", "/python/common", "/python/schematic", "/api", "/api/dodu" } )
         mkdir( ( base + sub ).c_str(), 0700 );
@@ -256,10 +269,10 @@ int main( int argc, char** argv )
             double tool = medianOf( roundTrips );
             double python = medianOf( bare );
             std::printf( "calls: %d\n", calls );
-            std::printf( "script tool round trip, median: %.2f ms (min %.2f, max %.2f)\n", tool,
+            std::printf( "script tool round trip, median:   %.2f ms (min %.2f, max %.2f)\n", tool,
                          *std::min_element( roundTrips.begin(), roundTrips.end() ),
                          *std::max_element( roundTrips.begin(), roundTrips.end() ) );
-            std::printf( "python3 -c pass, median:        %.2f ms (min %.2f, max %.2f)\n", python,
+            std::printf( "/usr/bin/python3 -c pass, median: %.2f ms (min %.2f, max %.2f)\n", python,
                          *std::min_element( bare.begin(), bare.end() ), *std::max_element( bare.begin(), bare.end() ) );
             std::printf( "ratio: %.2f\n", tool / python );
         }

@@ -341,8 +341,9 @@ std::string HEADLESS_PYTHON_EXECUTOR::RunPython( const std::string& aCode, COMPL
         return "Error: Failed to start Python execution thread";
     }
 
+    // The script's own end notice finishes the run; the timer only watches the time limit.
     m_pythonStartTime = wxGetLocalTimeMillis().GetValue();
-    m_pollTimer.Start( 50, wxTIMER_CONTINUOUS );
+    m_pollTimer.StartOnce( std::max( 1L, m_runLimitMs + 1 ) );
     return std::string();
 }
 
@@ -362,6 +363,7 @@ void HEADLESS_PYTHON_EXECUTOR::OnPythonComplete( wxThreadEvent& aEvent )
     m_pythonRunning.exchange( false );
     wxLogInfo( wxS( "HEADLESS_EXEC: OnPythonComplete - m_pythonRunning set to false, result_len=%zu" ),
                m_pythonResult.size() );
+    FinishPythonExecution();
 }
 
 
@@ -376,8 +378,11 @@ void HEADLESS_PYTHON_EXECUTOR::OnPythonPollTimer( wxTimerEvent& aEvent )
 
     if( m_pythonRunning.load() )
     {
-        if( wxGetLocalTimeMillis().GetValue() - m_pythonStartTime <= m_runLimitMs )
+        if( elapsed <= m_runLimitMs )
+        {
+            m_pollTimer.StartOnce( std::max( 1L, m_runLimitMs - elapsed + 1 ) );
             return;
+        }
 
         m_pollTimer.Stop();
         giveUpThread();
@@ -473,6 +478,9 @@ void HEADLESS_PYTHON_EXECUTOR::CancelExecution()
     m_pythonRunning.exchange( false );
     m_cancelled = true;
     m_pythonTimedOut = true;
+
+    // The run's end notice is ignored from now on: the finish comes round on the timer.
+    m_pollTimer.StartOnce( 1 );
 
     // A thread still waiting for the interpreter must not start the script at all.
     if( m_pythonThread )

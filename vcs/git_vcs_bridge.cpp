@@ -1,6 +1,7 @@
 // GIT_VCS_BRIDGE: opening a repository, the shared error convention and the read-only queries.
 #include <git_vcs_bridge.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -283,6 +284,14 @@ bool isLockFile( const std::string& aPath )
 } // namespace
 
 
+/// Commits are never changed, so the order walked from one HEAD commit holds until HEAD moves.
+struct GIT_VCS_BRIDGE::HISTORY_ORDER
+{
+    git_oid              head;
+    std::vector<git_oid> commits;
+};
+
+
 GIT_VCS_BRIDGE::GIT_VCS_BRIDGE() :
         m_repo( nullptr )
 {
@@ -302,6 +311,7 @@ bool GIT_VCS_BRIDGE::OpenRepo( const wxString& aDirectory )
     git_repository_free( m_repo );
     m_repo = nullptr;
     m_repoPath = aDirectory;
+    m_historyOrder.reset();
 
     // The library's owner check stays on: a repository in another user's folder opens only when
     // the user's safe.directory list names it.
@@ -397,28 +407,41 @@ json GIT_VCS_BRIDGE::GetHistory( int aMaxCount, int aSkip )
     requireRepo( m_repo );
 
     json commits = json::array();
+    git_oid head;
 
-    git_revwalk* rawWalk = nullptr;
-    GitErrorThrow( git_revwalk_new( &rawWalk, m_repo ), "revwalk_new" );
-    GIT_PTR<git_revwalk> walk( rawWalk );
-
-    git_revwalk_sorting( walk.get(), GIT_SORT_TOPOLOGICAL | GIT_SORT_TIME );
-
-    // An unborn HEAD gives an empty walk.
-    git_revwalk_push_head( walk.get() );
-
-    git_oid oid;
-    int     skipped = 0;
-    int     collected = 0;
-
-    while( collected < aMaxCount && git_revwalk_next( &oid, walk.get() ) == 0 )
+    // An unborn HEAD gives an empty history.
+    if( git_reference_name_to_id( &head, m_repo, "HEAD" ) != 0 )
     {
-        if( skipped < aSkip )
-        {
-            ++skipped;
-            continue;
-        }
+        m_historyOrder.reset();
+        return commits;
+    }
 
+    if( !m_historyOrder || !git_oid_equal( &m_historyOrder->head, &head ) )
+    {
+        git_revwalk* rawWalk = nullptr;
+        GitErrorThrow( git_revwalk_new( &rawWalk, m_repo ), "revwalk_new" );
+        GIT_PTR<git_revwalk> walk( rawWalk );
+
+        git_revwalk_sorting( walk.get(), GIT_SORT_TOPOLOGICAL | GIT_SORT_TIME );
+        GitErrorThrow( git_revwalk_push( walk.get(), &head ), "revwalk_push" );
+
+        auto    order = std::make_unique<HISTORY_ORDER>();
+        git_oid oid;
+        order->head = head;
+
+        while( git_revwalk_next( &oid, walk.get() ) == 0 )
+            order->commits.push_back( oid );
+
+        m_historyOrder = std::move( order );
+    }
+
+    const std::vector<git_oid>& order = m_historyOrder->commits;
+    size_t first = std::min( order.size(), static_cast<size_t>( std::max( 0, aSkip ) ) );
+    size_t last = std::min( order.size(), first + static_cast<size_t>( std::max( 0, aMaxCount ) ) );
+
+    for( size_t i = first; i < last; ++i )
+    {
+        const git_oid& oid = order[i];
         git_commit* rawCommit = nullptr;
 
         if( git_commit_lookup( &rawCommit, m_repo, &oid ) != 0 )
@@ -449,7 +472,6 @@ json GIT_VCS_BRIDGE::GetHistory( int aMaxCount, int aSkip )
         entry["parentCount"] = parentCount;
 
         commits.push_back( std::move( entry ) );
-        ++collected;
     }
 
     return commits;

@@ -2,6 +2,7 @@
 #define GIT_VCS_BRIDGE_H
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -128,6 +129,11 @@ public:
     git_repository*      m_repo;
     wxString             m_repoPath;
     std::recursive_mutex m_repoMutex;
+
+private:
+    /// The walk's order from one HEAD commit: later pages of that head need no second walk.
+    struct HISTORY_ORDER;
+    std::unique_ptr<HISTORY_ORDER> m_historyOrder;
 };
 
 /// The bytes of a working-tree file, or "" when it cannot be read. The caller holds the lock and

@@ -181,8 +181,8 @@ public:
     /// Runs one status computation on the calling thread, as the status task does.
     void RunGitStatusUpdate();
 
-    /// Applies the computed states to the tree, as the queued update does.
-    void ApplyGitStatusIcons() { updateGitStatusIcons(); }
+    /// Whether a status pass is running now.
+    bool GitStatusPassRunning() const { return m_gitStatusPass.load() != GIT_PASS_IDLE; }
 
     /// Whether the open project has files that differ from its repository's HEAD.
     bool projectHasChangedFiles();
@@ -270,8 +270,15 @@ private:
 
     void onGitStatusTimer( wxTimerEvent& aEvent );
     void onGitSyncTimer( wxTimerEvent& aEvent );
+    /// What a status pass hands to the GUI thread: its own copy of the states and the branch.
+    struct GIT_STATUS_RESULT
+    {
+        std::map<wxString, int> states;
+        wxString                branch;
+    };
+
     void updateGitStatusIconMap( QOGIT_COMMON* aCommon );
-    void updateGitStatusIcons();
+    void updateGitStatusIcons( const GIT_STATUS_RESULT& aResult );
 
     /// Forgets finished tasks; waits for none.
     void pruneTasks();
@@ -304,6 +311,9 @@ private:
     wxString                                   m_currentBranch; ///< guarded by m_gitStatusMutex
     wxString                                   m_treeDir;       ///< the tree's project folder, with separator
     std::atomic<int>                           m_iconUpdatesQueued{ 0 };
+
+    enum GIT_PASS_STATE : int { GIT_PASS_IDLE, GIT_PASS_RUNNING, GIT_PASS_AGAIN };
+    std::atomic<int>                           m_gitStatusPass{ GIT_PASS_IDLE };
     GIT_DIALOGS                                m_gitDialogs;
     std::function<wxDateTime()>                m_clock;
     FILE_CHOOSER                               m_chooseSaveFile;

@@ -75,13 +75,50 @@ void PROJECT_TREE_PANE::gitStatusTimerHandler()
     // The task keeps the git state it was started for, whatever the tree holds meanwhile.
     std::shared_ptr<QOGIT_COMMON> common = m_TreeProject->GetSharedGitCommon();
 
+    // One pass at a time: a request during a pass runs one more pass once it ends.
+    int state = m_gitStatusPass.load();
+
+    while( true )
+    {
+        if( state == GIT_PASS_IDLE && m_gitStatusPass.compare_exchange_weak( state, GIT_PASS_RUNNING ) )
+            break;
+
+        if( state == GIT_PASS_RUNNING && m_gitStatusPass.compare_exchange_weak( state, GIT_PASS_AGAIN ) )
+            return;
+
+        if( state == GIT_PASS_AGAIN )
+            return;
+    }
+
+    std::weak_ptr<std::atomic<bool>> alive = m_alive;
+
     pruneTasks();
     ++m_workCounts.statuses;
-    m_gitStatusTasks.push_back( GetOrvilThreadPool().submit_task(
-                                                          [this, common]()
-                                                          {
-                                                              updateGitStatusIconMap( common.get() );
-                                                          } )
+    m_gitStatusTasks.push_back( GetOrvilThreadPool()
+                                        .submit_task(
+                                                [this, common, alive]()
+                                                {
+                                                    try
+                                                    {
+                                                        updateGitStatusIconMap( common.get() );
+                                                    }
+                                                    catch( ... )
+                                                    {
+                                                        // A failed pass leaves the states as they were.
+                                                    }
+
+                                                    if( m_gitStatusPass.exchange( GIT_PASS_IDLE ) != GIT_PASS_AGAIN )
+                                                        return;
+
+                                                    CallAfter(
+                                                            [this, alive]()
+                                                            {
+                                                                auto live = alive.lock();
+
+                                                                if( live && *live )
+                                                                    gitStatusTimerHandler();
+                                                            } );
+                                                } )
                                         .share() );
 }
 
@@ -149,16 +186,6 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
     if( !gitTracking() || !m_TreeProject )
         return;
 
-    // Both are tried, whatever the first answers; neither is waited for.
-    std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
-    std::unique_lock<std::mutex> cacheLock( m_treeCacheMutex, std::try_to_lock );
-
-    if( !statusLock.owns_lock() || !cacheLock.owns_lock() )
-    {
-        wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Failed to acquire locks for git status icon update" ) );
-        return;
-    }
-
     if( !common || !common->GetRepo() )
     {
         wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: No git repository found" ) );
@@ -202,13 +229,15 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
     auto [localChanged, remoteChanged] = common->GetDifferentFiles();
     handler.UpdateRemoteStatus( localChanged, remoteChanged, states );
 
+    // The GUI thread holds the cache and the status map only briefly, and the pass holds each
+    // only for its own step: neither side waits for the other's whole run.
+    std::unique_lock<std::mutex> cacheLock( m_treeCacheMutex );
+
     // Paths of the tree as the repository sees them (through the same link, if any).
     wxString treeDir = m_treeDir;
     wxString repoProjectDir = workdir + pathspec;
-    bool     changed = false;
-
-    // The states come sorted, and so mostly do their tree paths: each goes in next to the last.
-    auto next = m_gitStatus.begin();
+    std::vector<std::pair<wxString, int>> found;
+    found.reserve( states.size() );
 
     for( const auto& [path, status] : states )
     {
@@ -224,54 +253,68 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
             continue;
         }
 
-        size_t count = m_gitStatus.size();
-        auto   it = m_gitStatus.try_emplace( next, treePath, status.status );
-
-        if( m_gitStatus.size() != count )
-        {
-            changed = true;
-        }
-        else if( it->second != status.status )
-        {
-            it->second = status.status;
-            changed = true;
-        }
-
-        next = std::next( it );
+        found.emplace_back( std::move( treePath ), status.status );
     }
 
-    m_currentBranch = handler.GetCurrentBranchName();
+    cacheLock.unlock();
+    wxString branch = handler.GetCurrentBranchName();
+    bool     changed = false;
+    auto     handOver = std::make_shared<GIT_STATUS_RESULT>();
+
+    {
+        std::lock_guard<std::mutex> statusLock( m_gitStatusMutex );
+
+        // The states come sorted, and so mostly do their tree paths: each goes in next to the last.
+        auto next = m_gitStatus.begin();
+
+        for( auto& [treePath, status] : found )
+        {
+            size_t count = m_gitStatus.size();
+            auto   it = m_gitStatus.try_emplace( next, std::move( treePath ), status );
+
+            if( m_gitStatus.size() != count )
+            {
+                changed = true;
+            }
+            else if( it->second != status )
+            {
+                it->second = status;
+                changed = true;
+            }
+
+            next = std::next( it );
+        }
+
+        m_currentBranch = branch;
+
+        if( changed || !m_gitIconsInitialized )
+            handOver->states = m_gitStatus;
+    }
+
     wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updated git status icons" ) );
 
     if( changed || !m_gitIconsInitialized )
     {
+        // The update carries its own copy: the GUI thread never waits for a pass.
+        handOver->branch = branch;
         std::weak_ptr<std::atomic<bool>> alive = m_alive;
         ++m_iconUpdatesQueued;
 
         CallAfter(
-                [this, alive]()
+                [this, alive, handOver]()
                 {
                     auto live = alive.lock();
 
                     if( live && *live )
-                        updateGitStatusIcons();
+                        updateGitStatusIcons( *handOver );
                 } );
     }
 }
 
 
-void PROJECT_TREE_PANE::updateGitStatusIcons()
+void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
 {
     wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Updating git status icons" ) );
-
-    std::unique_lock<std::mutex> statusLock( m_gitStatusMutex, std::try_to_lock );
-
-    if( !statusLock.owns_lock() )
-    {
-        wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Failed to acquire lock for git status icon update" ) );
-        m_gitStatusTimer.StartOnce( 500 );
-        return;
-    }
 
     if( !gitTracking() || !m_TreeProject )
     {
@@ -295,18 +338,18 @@ void PROJECT_TREE_PANE::updateGitStatusIcons()
         if( !data )
             continue;
 
-        auto it = m_gitStatus.find( data->GetFileName() );
+        auto it = aResult.states.find( data->GetFileName() );
 
-        if( it != m_gitStatus.end() )
+        if( it != aResult.states.end() )
             m_TreeProject->SetItemState( item, it->second );
     }
 
     PROJECT_TREE_ITEM* rootData = itemDataOf( root );
 
-    if( !m_currentBranch.IsEmpty() && rootData )
+    if( !aResult.branch.IsEmpty() && rootData )
     {
         m_TreeProject->SetItemText( root, wxFileName( rootData->GetFileName() ).GetFullName() + wxS( " [" )
-                                                  + m_currentBranch + wxS( "]" ) );
+                                                  + aResult.branch + wxS( "]" ) );
         m_gitIconsInitialized = true;
     }
 

@@ -180,6 +180,47 @@ TEST( LlmStreamParser, FixtureWholeAndSplitAtEveryOffset )
 }
 
 
+TEST( LlmStreamParser, ChunksOfOneWriteShareOneEvent )
+{
+    const std::string stream = fixture( "\n" );
+
+    // The whole fixture in one write: every chunk, in order, in a single event.
+    {
+        STREAM_RECORDER   recorder;
+        std::atomic<bool> cancel{ false };
+        LLMStreamState    state;
+        state.handler = &recorder;
+        state.cancelFlag = &cancel;
+        std::string copy = stream;
+        ASSERT_EQ( AGENT_LLM_CLIENT::StreamWriteCallback( copy.data(), 1, copy.size(), &state ), copy.size() );
+        EXPECT_FALSE( state.pending );
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        EXPECT_EQ( recorder.m_chunkEvents, 1 );
+        EXPECT_EQ( DescribeChunks( recorder.Chunks() ), EXPECTED_CHUNKS );
+    }
+
+    // One block per write: one event per chunk, nothing held back between writes.
+    {
+        STREAM_RECORDER   recorder;
+        std::atomic<bool> cancel{ false };
+        LLMStreamState    state;
+        state.handler = &recorder;
+        state.cancelFlag = &cancel;
+
+        for( const char* block : FIXTURE_BLOCKS )
+        {
+            std::string copy = std::string( block ) + "\n\n";
+            ASSERT_EQ( AGENT_LLM_CLIENT::StreamWriteCallback( copy.data(), 1, copy.size(), &state ), copy.size() );
+            EXPECT_FALSE( state.pending );
+        }
+
+        wxAppConsole::GetInstance()->ProcessPendingEvents();
+        EXPECT_EQ( recorder.m_chunkEvents, static_cast<int>( EXPECTED_CHUNKS.size() ) );
+        EXPECT_EQ( DescribeChunks( recorder.Chunks() ), EXPECTED_CHUNKS );
+    }
+}
+
+
 TEST( LlmStreamParser, ServerToolInputThatIsNotJsonBecomesEmptyObject )
 {
     struct CASE

@@ -30,6 +30,7 @@ public:
     }
 
     std::vector<RECORD> m_records;
+    int                 m_chunkEvents = 0; ///< events of chunks; one may carry several
 
     std::vector<LLMStreamChunk> Chunks() const
     {
@@ -62,7 +63,15 @@ private:
     void onChunk( wxThreadEvent& aEvent )
     {
         LLMStreamChunk* chunk = aEvent.GetPayload<LLMStreamChunk*>();
-        m_records.push_back( { aEvent.GetEventType(), *chunk, {}, wxThread::IsMain() } );
+        ++m_chunkEvents;
+
+        ForEachStreamChunk( *chunk,
+                            [&]( const LLMStreamChunk& aChunk )
+                            {
+                                m_records.push_back( { aEvent.GetEventType(), aChunk, {}, wxThread::IsMain() } );
+                                m_records.back().chunk.following.clear();
+                            } );
+
         delete chunk;
     }
 

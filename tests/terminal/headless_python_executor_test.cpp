@@ -135,7 +135,7 @@ TEST( HeadlessPython, OneRunAtATimeAndEachCallbackOnce )
 }
 
 
-TEST( HeadlessPython, ARunAfterTheNoticeButBeforeTheTickFinishesTheEarlierOneFirst )
+TEST( HeadlessPython, TheScriptsEndNoticeFinishesTheRunWithNoTimerTick )
 {
     TEMP_DIR                 dir;
     CODE_FILE_FOLDER         folder( dir.Path() );
@@ -143,22 +143,29 @@ TEST( HeadlessPython, ARunAfterTheNoticeButBeforeTheTickFinishesTheEarlierOneFir
     RUN_OUTCOME              first;
     RUN_OUTCOME              second;
 
+    // Queued events only, no event loop: no timer can tick, the run ends on its own notice.
+    auto pendingOnly = [&]( const RUN_OUTCOME& aOutcome )
+    {
+        wxStopWatch watch;
+
+        while( aOutcome.calls == 0 && watch.Time() < 10000 )
+        {
+            wxMilliSleep( 1 );
+            wxAppConsole::GetInstance()->ProcessPendingEvents();
+        }
+
+        return aOutcome.calls == 1;
+    };
+
     ASSERT_EQ( executor.RunPython( "print('first')", first.Callback() ), "" );
-
-    // Deliver the completion notice without letting the poll timer tick.
-    ASSERT_TRUE( PumpConsoleEventsUntil(
-            [&]()
-            {
-                wxAppConsole::GetInstance()->ProcessPendingEvents();
-                return !executor.m_pythonRunning.load();
-            } ) );
-    EXPECT_EQ( first.calls, 0 );
-
-    ASSERT_EQ( executor.RunPython( "print('second')", second.Callback() ), "" );
-    EXPECT_EQ( first.calls, 1 );
+    ASSERT_TRUE( pendingOnly( first ) );
     EXPECT_EQ( first.text, "first\n" );
+    EXPECT_TRUE( first.success );
+    EXPECT_FALSE( executor.m_pythonRunning.load() );
 
-    EXPECT_TRUE( PumpConsoleEventsUntil( [&]() { return second.calls > 0; } ) );
+    // The next run starts clean.
+    ASSERT_EQ( executor.RunPython( "print('second')", second.Callback() ), "" );
+    ASSERT_TRUE( pendingOnly( second ) );
     EXPECT_EQ( second.text, "second\n" );
     EXPECT_EQ( first.calls, 1 );
 }

@@ -182,6 +182,55 @@ TEST_F( GitBridgeQueries, HistoryPagesByCountAndOffset )
 }
 
 
+TEST_F( GitBridgeQueries, HistoryPagesFollowHeadWhenItMoves )
+{
+    TEST_REPO                repo;
+    std::vector<std::string> ids;
+
+    for( int i = 0; i < 4; ++i )
+    {
+        repo.Write( "a.txt", std::to_string( i ) );
+        ids.push_back( repo.CommitAll( "c" + std::to_string( i ), 1000000000 + i * 60 ) );
+    }
+
+    GIT_VCS_BRIDGE bridge;
+    ASSERT_TRUE( bridge.OpenRepo( repo.Path() ) );
+
+    auto hashes = [&]( int aMax, int aSkip )
+    {
+        std::vector<std::string> out;
+
+        for( const json& c : bridge.GetHistory( aMax, aSkip ) )
+            out.push_back( c["hash"] );
+
+        return out;
+    };
+
+    EXPECT_EQ( ( std::vector<std::string>{ ids[3], ids[2] } ), hashes( 2, 0 ) );
+
+    // A new commit moves HEAD: every page sees it, not the order read before.
+    repo.Write( "a.txt", "4" );
+    ids.push_back( repo.CommitAll( "c4", 1000000000 + 4 * 60 ) );
+    EXPECT_EQ( ( std::vector<std::string>{ ids[2], ids[1] } ), hashes( 2, 2 ) );
+    EXPECT_EQ( ( std::vector<std::string>{ ids[4], ids[3] } ), hashes( 2, 0 ) );
+
+    // Another branch with another tip: its own history.
+    repo.CreateBranch( "side", ids[1] );
+    repo.Checkout( "side" );
+    repo.Write( "b.txt", "side" );
+    std::string side = repo.CommitAll( "side", 1000000000 + 5 * 60 );
+    EXPECT_EQ( ( std::vector<std::string>{ side, ids[1], ids[0] } ), hashes( 10, 0 ) );
+
+    // Back on the first branch, and a second bridge of the same repository agrees.
+    repo.Checkout( "main" );
+    EXPECT_EQ( ( std::vector<std::string>{ ids[1], ids[0] } ), hashes( 5, 3 ) );
+
+    GIT_VCS_BRIDGE other;
+    ASSERT_TRUE( other.OpenRepo( repo.Path() ) );
+    EXPECT_EQ( bridge.GetHistory( 50, 0 ), other.GetHistory( 50, 0 ) );
+}
+
+
 TEST_F( GitBridgeQueries, HistoryOfUnbornHeadIsEmpty )
 {
     TEST_REPO      repo;

@@ -107,10 +107,14 @@ public:
               {
                   auto* data = aEvent.GetPayload<LLMStreamChunk*>();
 
-                  if( m_onChunk )
-                      m_onChunk( *data );
-                  else
-                      m_lines.push_back( "stream-chunk" );
+                  ForEachStreamChunk( *data,
+                                      [this]( const LLMStreamChunk& aChunk )
+                                      {
+                                          if( m_onChunk )
+                                              m_onChunk( aChunk );
+                                          else
+                                              m_lines.push_back( "stream-chunk" );
+                                      } );
 
                   delete data;
               } );

@@ -314,15 +314,41 @@ TEST_F( GuiProjectTreeGit, StatusIconsAndBranch )
     refreshStatus();
     EXPECT_EQ( tree()->GetItemState( itemOf( file( wxS( "p/current.txt" ) ) ) ), GIT_FILE_STATE_MODIFIED );
 
-    // The icon update finds the status mutex taken: the timer is armed once, for 500 ms.
+    // The icon update arrives while another pass holds the status mutex: it is applied all the
+    // same, and no new pass is scheduled (waiting for the mutex again livelocked on large trees).
+    write( wxS( "p/untracked.txt" ), "changed" );
+    commitFiles( { wxS( "untracked.txt" ) } );
+    pane()->updateTreeCache();
+    pane()->RunGitStatusUpdate();
     {
         HELD_ELSEWHERE held( pane()->GetGitStatusMutex() );
-        pane()->ApplyGitStatusIcons();
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ( tree()->GetItemState( itemOf( file( wxS( "p/untracked.txt" ) ) ) ), GIT_FILE_STATE_CURRENT );
     }
-    EXPECT_TRUE( pane()->GetGitStatusTimer().IsRunning() );
-    EXPECT_TRUE( pane()->GetGitStatusTimer().IsOneShot() );
-    EXPECT_EQ( pane()->GetGitStatusTimer().GetInterval(), 500 );
-    pane()->GetGitStatusTimer().Stop();
+    EXPECT_FALSE( pane()->GetGitStatusTimer().IsRunning() );
+
+    // Requests during a pass start no second pass; one more runs after it, then all is quiet.
+    write( wxS( "p/untracked.txt" ), "changed again" );
+    int statuses = pane()->GetWorkCounts().statuses;
+    {
+        HELD_ELSEWHERE held( pane()->GetGitStatusMutex() );
+        pane()->gitStatusTimerHandler();
+        EXPECT_TRUE( pane()->GitStatusPassRunning() );
+
+        for( int i = 0; i < 5; ++i )
+            pane()->gitStatusTimerHandler();
+
+        EXPECT_EQ( pane()->GetWorkCounts().statuses, statuses + 1 );
+    }
+    EXPECT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWorkCounts().statuses == statuses + 2
+                                                 && !pane()->GitStatusPassRunning(); } ) );
+    EXPECT_TRUE( PumpEventsUntil(
+            [&]()
+            { return tree()->GetItemState( itemOf( file( wxS( "p/untracked.txt" ) ) ) ) == GIT_FILE_STATE_MODIFIED; } ) );
+    PumpEventsUntil( []() { return false; }, 300 );
+    EXPECT_EQ( pane()->GetWorkCounts().statuses, statuses + 2 );
+    EXPECT_FALSE( pane()->GitStatusPassRunning() );
+    EXPECT_FALSE( pane()->GetGitStatusTimer().IsRunning() );
 
     // Git tracking off: the run ends after its first line.
     m_common->m_GitTrackingEnabled = false;

@@ -1,0 +1,254 @@
+// Times a page of the version-control history (GIT_VCS_BRIDGE::GetHistory, what the history page
+// asks for) at the start, middle and end of a generated repository, against "git log
+// --topo-order" for the same page, runs alternated; prints the medians.
+//
+//   history_page_bench [commits] [page size] [rounds]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <git2.h>
+#include <nlohmann/json.hpp>
+#include <wx/init.h>
+
+#include <git_vcs_bridge.h>
+#include <qoface_base.h>
+
+extern char** environ;
+
+using BENCH_CLOCK = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace
+{
+class HISTORY_BENCH_QOFACE : public QOFACE_BASE
+{
+public:
+    HISTORY_BENCH_QOFACE() : QOFACE_BASE( "history_page_bench", FACE_VCS ) {}
+
+    bool      OnQofaceStart( PGM_BASE*, int, QOWAY* ) override { return true; }
+    void      OnQofaceEnd() override {}
+    wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
+    void*     IfaceOrAddress( int ) override { return nullptr; }
+};
+
+
+double msSince( BENCH_CLOCK::time_point aStart )
+{
+    return std::chrono::duration<double, std::milli>( BENCH_CLOCK::now() - aStart ).count();
+}
+
+
+double median( std::vector<double> aValues )
+{
+    std::sort( aValues.begin(), aValues.end() );
+    return aValues[aValues.size() / 2];
+}
+
+
+/// Runs aArgs with stdout to /dev/null; false when it failed.
+bool run( std::vector<std::string> aArgs )
+{
+    std::vector<char*> argv;
+
+    for( std::string& arg : aArgs )
+        argv.push_back( arg.data() );
+
+    argv.push_back( nullptr );
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init( &actions );
+    posix_spawn_file_actions_addopen( &actions, 1, "/dev/null", O_WRONLY, 0 );
+
+    pid_t pid = 0;
+    int   rc = posix_spawnp( &pid, argv[0], &actions, nullptr, argv.data(), environ );
+    posix_spawn_file_actions_destroy( &actions );
+
+    if( rc != 0 )
+        return false;
+
+    int status = 0;
+    waitpid( pid, &status, 0 );
+    return WIFEXITED( status ) && WEXITSTATUS( status ) == 0;
+}
+
+
+/// aCommits commits on main through git fast-import, with a merged side line every 1000.
+bool makeRepository( const std::string& aDir, int aCommits )
+{
+    if( !run( { "git", "init", "-q", "-b", "main", aDir } ) )
+        return false;
+
+    std::string command = "git -C '" + aDir + "' fast-import --quiet";
+    FILE*       pipe = popen( command.c_str(), "w" );
+
+    if( !pipe )
+        return false;
+
+    long long time = 1500000000;
+    int       mark = 0;
+    int       mainMark = 0;
+
+    auto commit = [&]( const char* aBranch, int aFrom, int aMerge, const std::string& aText )
+    {
+        ++mark;
+        time += 60;
+        std::string message = "change " + std::to_string( mark ) + "\n";
+        std::fprintf( pipe,
+                      "commit refs/heads/%s\nmark :%d\nauthor Bench <bench@example.com> %lld +0000\n"
+                      "committer Bench <bench@example.com> %lld +0000\ndata %zu\n%s",
+                      aBranch, mark, time, time, message.size(), message.c_str() );
+
+        if( aFrom )
+            std::fprintf( pipe, "from :%d\n", aFrom );
+
+        if( aMerge )
+            std::fprintf( pipe, "merge :%d\n", aMerge );
+
+        std::fprintf( pipe, "M 100644 inline %s\ndata %zu\n%s\n", aBranch, aText.size(), aText.c_str() );
+        return mark;
+    };
+
+    while( mark < aCommits )
+    {
+        int done = mark;
+
+        if( done > 0 && done % 1000 == 0 )
+        {
+            int side = commit( "side", mainMark, 0, std::to_string( done ) );
+            side = commit( "side", side, 0, std::to_string( done + 1 ) );
+            mainMark = commit( "main", mainMark, side, std::to_string( done ) );
+        }
+        else
+        {
+            mainMark = commit( "main", mainMark, 0, std::to_string( done ) );
+        }
+    }
+
+    return pclose( pipe ) == 0;
+}
+} // namespace
+
+
+QOFACE_BASE& Qoface()
+{
+    static HISTORY_BENCH_QOFACE module;
+    return module;
+}
+
+
+int main( int argc, char** argv )
+{
+    const int commits = argc > 1 ? std::max( 100, std::atoi( argv[1] ) ) : 50000;
+    const int pageSize = argc > 2 ? std::max( 1, std::atoi( argv[2] ) ) : 50;
+    const int rounds = argc > 3 ? std::max( 1, std::atoi( argv[3] ) ) : 7;
+
+    char root[] = "/tmp/history-page-bench-XXXXXX";
+
+    if( !mkdtemp( root ) )
+        return 2;
+
+    struct REMOVE_ON_EXIT
+    {
+        std::string path;
+        ~REMOVE_ON_EXIT()
+        {
+            std::error_code ec;
+            fs::remove_all( path, ec );
+        }
+    } cleanup{ root };
+
+    // Nothing of the user's git configuration counts.
+    setenv( "HOME", root, 1 );
+    setenv( "XDG_CONFIG_HOME", root, 1 );
+    setenv( "GIT_CONFIG_NOSYSTEM", "1", 1 );
+
+    const std::string repo = std::string( root ) + "/repo";
+    BENCH_CLOCK::time_point made = BENCH_CLOCK::now();
+
+    if( !makeRepository( repo, commits ) )
+    {
+        std::fprintf( stderr, "history_page_bench: could not make the repository\n" );
+        return 2;
+    }
+
+    std::printf( "repository: %d commits made in %.0f ms\n", commits, msSince( made ) );
+
+    wxInitializer init;
+    git_libgit2_init();
+
+    {
+        GIT_VCS_BRIDGE warm;
+
+        if( !warm.OpenRepo( wxString::FromUTF8( repo ) ) )
+            return 2;
+
+        struct POSITION
+        {
+            const char*         name;
+            int                 skip;
+            std::vector<double> git, first, page;
+        };
+
+        std::vector<POSITION> positions = { { "start", 0, {}, {}, {} },
+                                            { "middle", commits / 2, {}, {}, {} },
+                                            { "end", std::max( 0, commits - pageSize ), {}, {}, {} } };
+
+        // The first page of a fresh bridge pays for the walk once; the others are what scrolling costs.
+        warm.GetHistory( pageSize, 0 );
+
+        for( int round = 0; round < rounds; ++round )
+        {
+            for( POSITION& p : positions )
+            {
+                BENCH_CLOCK::time_point start = BENCH_CLOCK::now();
+
+                if( !run( { "git", "-C", repo, "log", "--topo-order", "--format=%H%x00%P%x00%an%x00%ae%x00%at%x00%B",
+                            "-n", std::to_string( pageSize ), "--skip=" + std::to_string( p.skip ) } ) )
+                {
+                    return 1;
+                }
+
+                p.git.push_back( msSince( start ) );
+
+                start = BENCH_CLOCK::now();
+                GIT_VCS_BRIDGE fresh;
+                fresh.OpenRepo( wxString::FromUTF8( repo ) );
+                size_t got = fresh.GetHistory( pageSize, p.skip ).size();
+                p.first.push_back( msSince( start ) );
+
+                start = BENCH_CLOCK::now();
+                size_t again = warm.GetHistory( pageSize, p.skip ).size();
+                p.page.push_back( msSince( start ) );
+
+                if( got == 0 || got != again )
+                {
+                    std::fprintf( stderr, "history_page_bench: %s page: %zu and %zu commits\n", p.name, got, again );
+                    return 1;
+                }
+            }
+        }
+
+        std::printf( "page of %d, medians of %d alternated rounds (ms):\n", pageSize, rounds );
+        std::printf( "%-8s %12s %22s %18s %14s\n", "where", "git log", "first page (open+walk)", "next pages",
+                     "next/git log" );
+
+        for( const POSITION& p : positions )
+        {
+            std::printf( "%-8s %12.2f %22.2f %18.2f %14.3f\n", p.name, median( p.git ), median( p.first ),
+                         median( p.page ), median( p.page ) / median( p.git ) );
+        }
+    }
+
+    git_libgit2_shutdown();
+    return 0;
+}

@@ -157,8 +157,13 @@ bool AUTH_CALLBACK_SERVER::LISTENER::Judge( CLIENT& aClient )
     // A target that is not UTF-8 gives no text and is refused as well.
     bool usable = !url.empty() && owner->IsUsableRequest( words[0], words[1] );
 
+    // Handed to the GUI thread before the browser hears back: whoever saw the answer finds the
+    // callback already on its way.
     if( usable )
     {
+        AUTH_CALLBACK_SERVER* server = owner;
+        server->CallAfter( [server, url]() { server->Finish( url ); } );
+
         const std::string& page = SuccessPage();
         sendQuietly( aClient.fd, SuccessResponseHead( page.size() ) + page );
     }
@@ -170,12 +175,6 @@ bool AUTH_CALLBACK_SERVER::LISTENER::Judge( CLIENT& aClient )
     ::shutdown( aClient.fd, SHUT_WR );
     ::close( aClient.fd );
     aClient.fd = -1;
-
-    if( usable )
-    {
-        AUTH_CALLBACK_SERVER* server = owner;
-        server->CallAfter( [server, url]() { server->Finish( url ); } );
-    }
 
     return usable;
 }

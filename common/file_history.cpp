@@ -13,6 +13,8 @@ FILE_HISTORY::FILE_HISTORY( size_t aMaxFiles, int aBaseFileId, int aClearId, con
         m_clearId( aClearId ),
         m_clearText( aClearText )
 {
+    // One form for every entry: the name in the label, the full path in the help text.
+    SetMenuPathStyle( wxFH_PATH_SHOW_NEVER );
 }
 
 
@@ -70,7 +72,19 @@ void FILE_HISTORY::AddFileToHistory( const wxString& aFile )
         wxFileHistory::AddFileToHistory( aFile );
 
     for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
+    {
         addClearItem( static_cast<wxMenu*>( node->GetData() ) );
+        setHelpTexts( static_cast<wxMenu*>( node->GetData() ) );
+    }
+}
+
+
+void FILE_HISTORY::RemoveFileFromHistory( size_t aIndex )
+{
+    wxFileHistory::RemoveFileFromHistory( aIndex );
+
+    for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
+        setHelpTexts( static_cast<wxMenu*>( node->GetData() ) );
 }
 
 
@@ -79,6 +93,17 @@ void FILE_HISTORY::AddFilesToMenu( wxMenu* aMenu )
     removeClearItem( aMenu );
     wxFileHistory::AddFilesToMenu( aMenu );
     addClearItem( aMenu );
+    setHelpTexts( aMenu );
+}
+
+
+void FILE_HISTORY::setHelpTexts( wxMenu* aMenu )
+{
+    for( size_t i = 0; i < GetCount(); ++i )
+    {
+        if( wxMenuItem* item = aMenu->FindChildItem( GetBaseId() + static_cast<int>( i ) ) )
+            item->SetHelp( GetHistoryFile( i ) );
+    }
 }
 
 

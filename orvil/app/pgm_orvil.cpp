@@ -19,6 +19,7 @@
 #include <qogit_common.h>
 #include <library_manager.h>
 #include <orvil_settings.h>
+#include <io_error.h>
 #include <paths.h>
 #include <qoway.h>
 #include <search_stack.h>
@@ -163,13 +164,7 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     // Registered before any project opens, so that a second instance sees this one and asks before
     // taking a project this one holds.
-    if( !m_pgm_checker )
-    {
-        auto checker = std::make_unique<wxSingleInstanceChecker>();
-
-        if( checker->CreateDefault() )
-            m_pgm_checker = std::move( checker );
-    }
+    EnsureInstanceChecker();
 
     m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
     GetSettingsManager().SetQoway( &m_qoway );
@@ -196,10 +191,28 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     }
     else
     {
-        frame = dynamic_cast<wxFrame*>( m_qoway.Player( frameType, true, nullptr ) );
+        wxString why;
+
+        try
+        {
+            frame = dynamic_cast<wxFrame*>( m_qoway.Player( frameType, true, nullptr ) );
+        }
+        catch( const IO_ERROR& error )
+        {
+            why = error.What();
+        }
 
         if( !frame )
+        {
+            if( why.IsEmpty() )
+                why = _( "it is not part of this installation." );
+
+            // Nothing is on screen yet: whoever started the program reads why on the terminal.
+            wxString text = wxString::Format( _( "Cannot start the frame '%s': %s" ), *cmdLine.frame, why );
+            wxLogError( wxS( "%s" ), text );
+            std::fprintf( stderr, "%s\n", text.utf8_string().c_str() );
             return false;
+        }
     }
 
     if( wxTheApp )

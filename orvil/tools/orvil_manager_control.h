@@ -112,6 +112,9 @@ public:
     /// cancelled or the folder cannot be used.
     wxFileName CheckNewProjectFolder( const wxString& aDefaultName = wxEmptyString, bool aAllFiles = false );
 
+    /// Tells the user, in an error box, that an editor or module window did not come up; logged too.
+    void ReportPlayerFailure( const wxString& aText );
+
     /// Whether an editor frame is being brought up now.
     bool IsOpeningPlayer() const { return m_openingPlayer; }
 

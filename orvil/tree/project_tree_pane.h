@@ -39,6 +39,10 @@ struct TREE_MENU_ENTRY;
 /// Window id of the project pane.
 constexpr int ID_PROJECT_TREE_PANE = 6257;
 
+/// How long the project folder's ".git" must stay unchanged before the tree takes up the
+/// repository made or removed there (git writes the folder's files one by one).
+constexpr int REPOSITORY_RESCAN_DELAY_MS = 500;
+
 /// Context-menu commands of the project tree.
 enum PROJECT_TREE_PANE_ID
 {
@@ -269,6 +273,7 @@ private:
     void shutdownFileWatcher();
 
     void onGitStatusTimer( wxTimerEvent& aEvent );
+    void onRepositoryRescanTimer( wxTimerEvent& aEvent );
     void onGitSyncTimer( wxTimerEvent& aEvent );
     void updateGitStatusIconMap( QOGIT_COMMON* aCommon );
     void updateGitStatusIcons();
@@ -289,6 +294,7 @@ private:
     wxFileSystemWatcherBase* m_watcher;
     PROJECT_TREE_ITEM* m_pendingActivation;
     bool               m_watcherNeedReset;
+    wxTimer            m_repositoryRescanTimer; ///< a ".git" change of the project folder waits for its rebuild
     wxTimer            m_gitSyncTimer;
     wxTimer            m_gitStatusTimer;
 

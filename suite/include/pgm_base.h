@@ -141,9 +141,21 @@ public:
 
     std::unique_ptr<wxSingleInstanceChecker> m_pgm_checker;
 
+    /// A checker of other running instances of this program for this user, its lock file in
+    /// XDG_RUNTIME_DIR (the home folder when that is not set); null without an application or
+    /// when the lock cannot be made.
+    static std::unique_ptr<wxSingleInstanceChecker> MakeInstanceChecker();
+
+    /// Makes m_pgm_checker when there is none yet; whether there is one now.
+    bool EnsureInstanceChecker();
+
 protected:
-    /// Fills the local variables from the stored ones and the environment (see InitPgm).
+    /// Fills the local variables from the stored ones and the environment (see InitPgm), then
+    /// gives the variables that have a default their default.
     void loadLocalEnvVariables();
+
+    /// The variables that have a value without any setting, and their values.
+    static std::map<wxString, wxString> defaultLocalEnvVariables();
 
     std::unique_ptr<SETTINGS_MANAGER> m_settingsManager;
     std::unique_ptr<ORVIL_API_SERVER> m_apiServer;

@@ -148,11 +148,17 @@ TEST( GuiManagerProgram, RegistersAsRunningAtStartUp )
     EXPECT_EQ( RunInChild(
                        []()
                        {
-                           wxSingleInstanceChecker other;
-                           ASSERT_TRUE( other.CreateDefault() );
-                           EXPECT_TRUE( other.IsAnotherRunning() );
+                           std::unique_ptr<wxSingleInstanceChecker> other = PGM_BASE::MakeInstanceChecker();
+                           ASSERT_NE( other, nullptr );
+                           EXPECT_TRUE( other->IsAnotherRunning() );
                        } ),
                0 );
+
+    // The lock lies in the session's runtime folder; nothing of it is left in the home folder.
+    const wxString lockName = wxTheApp->GetAppName() + wxS( "-" ) + wxGetUserId();
+    EXPECT_TRUE( wxFileExists( wxGetenv( wxS( "XDG_RUNTIME_DIR" ) ) + wxString( wxS( "/" ) ) + lockName ) );
+    EXPECT_FALSE( wxFileExists( wxGetHomeDir() + wxS( "/" ) + lockName ) );
+    EXPECT_FALSE( wxFileExists( wxGetHomeDir() + wxS( "/." ) + lockName ) );
 }
 
 

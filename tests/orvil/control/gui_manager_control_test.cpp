@@ -420,7 +420,9 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {
-        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "Create New Project" ) ) },
+        // A fresh home has the built-in templates: the selector, answered with OK, takes its first
+        // template, and the folder of the new project is asked for.
+        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "New Project Folder" ) ) },
         { &A::newFromRepository, plain( A::newFromRepository ), [&]() { return cloneAsked == 1; } },
         { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
         { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },

@@ -455,6 +455,14 @@ class Journey:
                     out.append(content)
         return out
 
+    @staticmethod
+    def placeholder(acc):
+        """The hint an empty field shows (a web page's placeholder)."""
+        try:
+            return (acc.get_attributes() or {}).get("placeholder-text", "")
+        except Exception:
+            return ""
+
     def wait_text(self, root_fn, pattern, what=None, timeout=STEP_TIMEOUT):
         """Waits until some text below root_fn() matches pattern (search)."""
         regex = re.compile(pattern)

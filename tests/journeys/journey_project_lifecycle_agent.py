@@ -1,0 +1,12 @@
+"""New Project, Close Project, Open Project, Open Recent and Quit in the manager, with the agent
+window opened first and left open."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from journey import Journey  # noqa: E402
+import project_lifecycle  # noqa: E402
+
+with Journey("project_lifecycle_agent") as j:
+    project_lifecycle.run(j, with_agent=True)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
@@ -74,7 +75,7 @@ void FILE_HISTORY::AddFileToHistory( const wxString& aFile )
     for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
     {
         addClearItem( static_cast<wxMenu*>( node->GetData() ) );
-        setHelpTexts( static_cast<wxMenu*>( node->GetData() ) );
+        setEntryTexts( static_cast<wxMenu*>( node->GetData() ) );
     }
 }
 
@@ -84,7 +85,7 @@ void FILE_HISTORY::RemoveFileFromHistory( size_t aIndex )
     wxFileHistory::RemoveFileFromHistory( aIndex );
 
     for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
-        setHelpTexts( static_cast<wxMenu*>( node->GetData() ) );
+        setEntryTexts( static_cast<wxMenu*>( node->GetData() ) );
 }
 
 
@@ -93,16 +94,27 @@ void FILE_HISTORY::AddFilesToMenu( wxMenu* aMenu )
     removeClearItem( aMenu );
     wxFileHistory::AddFilesToMenu( aMenu );
     addClearItem( aMenu );
-    setHelpTexts( aMenu );
+    setEntryTexts( aMenu );
 }
 
 
-void FILE_HISTORY::setHelpTexts( wxMenu* aMenu )
+void FILE_HISTORY::setEntryTexts( wxMenu* aMenu )
 {
+    // The toolkit shows some entries with their folder and some without, depending on how the
+    // menu was filled: every entry is labelled here the same way.
     for( size_t i = 0; i < GetCount(); ++i )
     {
-        if( wxMenuItem* item = aMenu->FindChildItem( GetBaseId() + static_cast<int>( i ) ) )
-            item->SetHelp( GetHistoryFile( i ) );
+        wxMenuItem* item = aMenu->FindChildItem( GetBaseId() + static_cast<int>( i ) );
+
+        if( !item )
+            continue;
+
+        const wxFileName file( GetHistoryFile( i ) );
+        wxString         name = file.GetFullName();
+        name.Replace( wxS( "&" ), wxS( "&&" ) );
+
+        item->SetItemLabel( wxString::Format( wxS( "&%d %s" ), static_cast<int>( i + 1 ), name ) );
+        item->SetHelp( file.GetFullPath() );
     }
 }
 

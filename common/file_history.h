@@ -65,8 +65,8 @@ private:
     /// Removes the clear item with its separator, and the "No Files" item.
     void removeClearItem( wxMenu* aMenu );
 
-    /// Gives each entry of aMenu its file's full path as help text.
-    void setHelpTexts( wxMenu* aMenu );
+    /// Labels each entry of aMenu with its number and file name, its full path as help text.
+    void setEntryTexts( wxMenu* aMenu );
 
     /// Appends "No Files" when the list is empty, then a separator and the clear item.
     void addClearItem( wxMenu* aMenu );

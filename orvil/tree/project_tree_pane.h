@@ -145,6 +145,7 @@ public:
     PROJECT_TREE_ITEM* GetPendingActivation() const { return m_pendingActivation; }
     wxTimer&           GetGitSyncTimer() { return m_gitSyncTimer; }
     wxTimer&           GetGitStatusTimer() { return m_gitStatusTimer; }
+    wxTimer&           GetRepositoryRescanTimer() { return m_repositoryRescanTimer; }
     wxFileSystemWatcherBase* GetWatcher() const { return m_watcher; }
     wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
     bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }

@@ -93,7 +93,7 @@ class Journey:
     def _make_env(self):
         env = dict(os.environ)
         for key in ("GTK_USE_PORTAL", "WAYLAND_DISPLAY", "NO_AT_BRIDGE", "ORVIL_USER_TEMPLATE_DIR",
-                    "XDG_CONFIG_DIRS", "XDG_DATA_DIRS_EXTRA", "SESSION_MANAGER"):
+                    "XDG_CONFIG_DIRS", "XDG_DATA_DIRS_EXTRA", "XDG_DOCUMENTS_DIR", "SESSION_MANAGER"):
             env.pop(key, None)
         env.update({
             "HOME": self.home,
@@ -624,11 +624,15 @@ class Journey:
 
     def new_project(self, app, name):
         """New Project (Ctrl+N) in the manager, saved as work/<name>; returns the manager's
-        window once its title names the project."""
+        window once its title names the project. A fresh home has the built-in templates: the
+        template selector comes first, its first template ("Default") highlighted, and OK takes
+        it; then the new project's folder is asked for."""
         frame = self.window(r"^Nuv \d|^[^ ]+$", app)
         self.keys(frame.get_name(), "ctrl+n")
-        dialog = self.window("^Create New Project$", app)
-        self.type("Create New Project", self.path(name))
+        selector = self.window("^Project Template Selector$", app)
+        self.press(selector, "OK")
+        dialog = self.window("^New Project Folder$", app)
+        self.type("New Project Folder", self.path(name))
         self.press(dialog, "Save")
         frame = self.window("^" + re.escape(name) + "$", app)
         self.wait_file(self.path(name, name + ".orvil_pro"))

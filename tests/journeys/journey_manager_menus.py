@@ -9,7 +9,7 @@ from journey import Journey  # noqa: E402
 
 # Menu path -> the title of the window or dialog that must appear (closed again with Escape).
 OPENS = {
-    ("File", "New Project..."): "Create New Project",
+    ("File", "New Project..."): "Project Template Selector",
     ("File", "Open Project..."): "Open Existing Project",
     ("File", "New Jobset File..."): "Create New Jobset",
     ("File", "Open Jobset File..."): "Open Jobset",

@@ -19,7 +19,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # How long a step waits for what it expects before it fails.
 STEP_TIMEOUT = float(os.environ.get("JOURNEY_STEP_TIMEOUT", "20"))
@@ -501,6 +501,16 @@ class Journey:
         Project..."), with the keyboard as a person would: F10, arrows to the item, Return.
         (An accessibility action would run the item inside the bus call, and a modal dialog it
         opens would then block the bus until it closes.)"""
+        try:
+            self._menu_once(frame, labels, window_title)
+        except GLib.Error:
+            # The program built its menu bar anew (it does after a project opens or closes)
+            # while it was being walked: once more, on the new one.
+            subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
+            time.sleep(0.5)
+            self._menu_once(frame, labels, window_title)
+
+    def _menu_once(self, frame, labels, window_title):
         bar = self.wait_for(lambda: (self.descendants(frame, "menu bar", 8) or [None])[0],
                             "the window's menu bar")
         title = window_title or frame.get_name()
@@ -625,7 +635,7 @@ class Journey:
     def new_project(self, app, name):
         """New Project (Ctrl+N) in the manager, saved as work/<name>; returns the manager's
         window once its title names the project. A fresh home has the built-in templates: the
-        template selector comes first, its first template ("Default") highlighted, and OK takes
+        template selector comes first, its first template ("default") highlighted, and OK takes
         it; then the new project's folder is asked for."""
         frame = self.window(r"^Nuv \d|^[^ ]+$", app)
         self.keys(frame.get_name(), "ctrl+n")
@@ -643,6 +653,8 @@ class Journey:
         the button accept)."""
         dialog = self.window("^" + re.escape(title) + "$")
         self.keys(title, "ctrl+l")
+        # A save dialog selects only the proposed name's stem: the whole field goes.
+        self.keys(title, "ctrl+a")
         self.type(title, path)
         if accept:
             self.press(dialog, accept)

@@ -1,5 +1,5 @@
 """New Project on a fresh home: the template selector offers the built-in templates, written to
-~/Documents/orvil/template on first use, and the project made from "Default" opens with the
+~/Documents/orvil/template on first use, and the project made from "default" opens with the
 template's schematic and board."""
 
 import os
@@ -19,12 +19,12 @@ with Journey("project_template") as j:
     with j.step("New Project (Ctrl+N): the template selector lists the built-in templates"):
         j.keys(frame.get_name(), "ctrl+n")
         selector = j.window("^Project Template Selector$", app)
-        j.wait_text(lambda: selector, "^Default$", "the Default template's tile")
-        j.wait_text(lambda: selector, "^Multi-Board$", "the Multi-Board template's tile")
+        j.wait_text(lambda: selector, "^default$", "the default template's tile")
+        j.wait_text(lambda: selector, "^multi_board$", "the multi_board template's tile")
         j.check(os.path.isfile(os.path.join(templates, "default", "meta", "info.html")),
-                "the Default template was not written to ~/Documents/orvil/template")
+                "the default template was not written to ~/Documents/orvil/template")
 
-    with j.step("OK takes the highlighted Default template; the new project's folder is blinky"):
+    with j.step("OK takes the highlighted default template; the new project's folder is blinky"):
         j.press(selector, "OK")
         j.window("^New Project Folder$", app)
         j.type("New Project Folder", j.path("blinky"))
@@ -35,6 +35,6 @@ with Journey("project_template") as j:
         board = j.path("blinky", "blinky.orvil_pcb")
         j.wait_file(board, "blinky.orvil_pcb")
         with open(board) as made, open(os.path.join(templates, "default", "default.orvil_pcb")) as template:
-            j.check(made.read() == template.read(), "blinky.orvil_pcb is not the Default template's board")
+            j.check(made.read() == template.read(), "blinky.orvil_pcb is not the default template's board")
         for name in ("blinky.orvil_sch", "blinky.orvil_pro"):
             j.check(os.path.isfile(j.path("blinky", name)), name + " is missing")

@@ -175,8 +175,13 @@ int COMMON_CONTROL::ShowLibraryTable( const TOOL_EVENT& aEvent )
     QOWAY&  qoway = m_frame->Qoway();
     QOFACE* module = qoway.QoFACE( face, true );
 
+    // The table belongs to the editor: without it the user learns what is missing.
     if( !module )
+    {
+        DisplayErrorMessage( m_frame,
+                             wxString::Format( _( "The %s is not installed." ), QOWAY::ModuleDescription( face ) ) );
         return 0;
+    }
 
     // The module shows the table itself; nothing is kept of its window.
     try

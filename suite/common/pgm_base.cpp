@@ -327,6 +327,15 @@ const wxString& PGM_BASE::GetTextEditor( bool aCanShowFileChooser )
             m_textEditor = editor;
     }
 
+    // Nothing configured: the user picks the editor, which is kept from then on.
+    if( m_textEditor.IsEmpty() && aCanShowFileChooser )
+    {
+        wxString chosen = AskUserForPreferredEditor( wxS( "/usr/bin/" ) );
+
+        if( !chosen.IsEmpty() )
+            SetTextEditor( chosen );
+    }
+
     return m_textEditor;
 }
 

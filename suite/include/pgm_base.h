@@ -85,7 +85,8 @@ public:
 
     wxApp& App();
 
-    /// The configured text editor command; may be empty.
+    /// The configured text editor command (else the EDITOR variable's); with aCanShowFileChooser
+    /// and none configured, the user is asked to pick one. May be empty.
     virtual const wxString& GetTextEditor( bool aCanShowFileChooser = true );
 
     /// Uses aEditor as the user's text editor, also in the common settings; empty: none chosen.

@@ -510,7 +510,17 @@ class Journey:
             time.sleep(0.5)
             self._menu_once(frame, labels, window_title)
 
-    def _menu_once(self, frame, labels, window_title):
+    def menu_enabled_shown(self, frame, *labels):
+        """Whether the item at labels is enabled as the opened menu shows it (a menu updates its
+        items' states when it opens); the menus are closed again."""
+        try:
+            return self._menu_once(frame, labels, None, pick=False)
+        except GLib.Error:
+            subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
+            time.sleep(0.5)
+            return self._menu_once(frame, labels, None, pick=False)
+
+    def _menu_once(self, frame, labels, window_title, pick=True):
         bar = self.wait_for(lambda: (self.descendants(frame, "menu bar", 8) or [None])[0],
                             "the window's menu bar")
         title = window_title or frame.get_name()
@@ -534,6 +544,11 @@ class Journey:
         node = bar
         for depth, label in enumerate(labels):
             item = child(node, label)
+            if not pick and depth == len(labels) - 1:
+                enabled = item.get_state_set().contains(Atspi.StateType.ENABLED)
+                for _ in labels:
+                    press("Escape")
+                return enabled
             if not item.get_state_set().contains(Atspi.StateType.ENABLED):
                 press("Escape")
                 self.fail(f'the menu item "{path}" is disabled')

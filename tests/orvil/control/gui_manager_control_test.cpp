@@ -103,12 +103,22 @@ const SHOW_CASE SHOW_CASES[] = {
       &ORVIL_MANAGER_ACTIONS::editSchematic, 0, {}, {}, { FRAME_SCH }, { wxS( "amp/amp.orvil_sch" ) } },
     { "LegacyBoardOnly", []( GuiManagerControl& f ) { f.openSingle( { wxS( "brd" ) } ); },
       &ORVIL_MANAGER_ACTIONS::editPCB, 0, {}, {}, { FRAME_PCB_EDITOR }, { wxS( "amp/amp.brd" ) } },
+    // A window that does not come up is told in an error box, and logged.
     { "FailingModule", []( GuiManagerControl& f ) { f.board().m_failingLoad = { FRAME_VCS }; },
-      &ORVIL_MANAGER_ACTIONS::showVersionControl, -1, {},
+      &ORVIL_MANAGER_ACTIONS::showVersionControl, -1,
+      { wxS( "Application failed to load:\nmodule of frame 26 is missing" ) },
       { wxS( "Application failed to load:\nmodule of frame 26 is missing" ) }, { FRAME_VCS }, {} },
+    { "MissingSchematicEditor",
+      []( GuiManagerControl& f )
+      {
+          f.openSingle( { wxS( "orvil_sch" ) } );
+          f.board().m_failingLoad = { FRAME_SCH };
+      },
+      &ORVIL_MANAGER_ACTIONS::editSchematic, -1, { wxS( "Application failed to load:\nmodule of frame 0 is missing" ) },
+      { wxS( "Application failed to load:\nmodule of frame 0 is missing" ) }, { FRAME_SCH }, {} },
     { "NoFrame", []( GuiManagerControl& f ) { f.board().m_noFrame = { FRAME_TERMINAL }; },
-      &ORVIL_MANAGER_ACTIONS::showTerminal, -1, {}, { wxS( "Application cannot start (frame type 25)." ) },
-      { FRAME_TERMINAL }, {} },
+      &ORVIL_MANAGER_ACTIONS::showTerminal, -1, { wxS( "Application cannot start (frame type 25)." ) },
+      { wxS( "Application cannot start (frame type 25)." ) }, { FRAME_TERMINAL }, {} },
     { "EditorCannotOpenTheFile",
       []( GuiManagerControl& f )
       {

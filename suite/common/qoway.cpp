@@ -10,6 +10,7 @@
 #include <wx/toplevel.h>
 
 #include <io_error.h>
+#include <languages_list.h>
 #include <local_history.h>
 #include <paths.h>
 #include <pgm_base.h>
@@ -467,6 +468,21 @@ void QOWAY::OnOrvilExit()
 
 void QOWAY::SetLanguage( int aMenuId )
 {
+    for( const LANGUAGE_DESCR* entry = LanguagesList; entry->m_QoLang_identifier != 0; ++entry )
+    {
+        if( entry->m_QoLang_identifier != aMenuId )
+            continue;
+
+        if( PGM_BASE* pgm = PgmOrNull() )
+            pgm->SetLanguageIdentifier( entry->m_WX_Lang_Identifier );
+
+        break;
+    }
+
+    // The top frame shows the language too.
+    if( auto* top = dynamic_cast<QOWAY_LINKED_FRAME*>( m_top ) )
+        top->ShowChangedLanguage();
+
     for( const auto& [type, id] : m_playerIds )
     {
         if( auto* linked = dynamic_cast<QOWAY_LINKED_FRAME*>( wxWindow::FindWindowById( id ) ) )

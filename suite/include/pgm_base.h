@@ -56,6 +56,9 @@ public:
     /// Toolkit id of the user-interface language.
     virtual int GetSelectedLanguageIdentifier() const { return m_languageId; }
 
+    /// Makes aLanguage (a toolkit id; wxLANGUAGE_DEFAULT: the system's) the user-interface language.
+    void SetLanguageIdentifier( int aLanguage ) { m_languageId = aLanguage; }
+
     /// The user-interface language as a tag such as "en-US" (the system's for the default).
     wxString GetLanguageTag() const;
 

@@ -122,6 +122,8 @@ public:
     /// the other frames close and the event loop ends.
     virtual void OnOrvilExit();
 
+    /// Switches to the language of the "Set Language" menu id aMenuId and tells every frame,
+    /// the top frame too.
     virtual void SetLanguage( int aMenuId );
     virtual void CommonSettingsChanged( int aFlags );
     virtual void ProjectChanged();

@@ -520,6 +520,11 @@ class Journey:
             time.sleep(0.5)
             return self._menu_once(frame, labels, None, pick=False)
 
+    def _settle_menu_bar(self, title):
+        """A menu bar closed with Escape keeps the keyboard's menu mode for the next F10 (which
+        then only leaves it): one more round of F10 and Escape ends it."""
+        self.keys(title, "F10", "Escape", "Escape")
+
     def _menu_once(self, frame, labels, window_title, pick=True):
         bar = self.wait_for(lambda: (self.descendants(frame, "menu bar", 8) or [None])[0],
                             "the window's menu bar")
@@ -546,11 +551,15 @@ class Journey:
             item = child(node, label)
             if not pick and depth == len(labels) - 1:
                 enabled = item.get_state_set().contains(Atspi.StateType.ENABLED)
-                for _ in labels:
+                # Each open menu, then the menu bar itself.
+                for _ in range(len(labels) + 1):
                     press("Escape")
+                self._settle_menu_bar(title)
                 return enabled
             if not item.get_state_set().contains(Atspi.StateType.ENABLED):
-                press("Escape")
+                for _ in range(depth + 2):
+                    press("Escape")
+                self._settle_menu_bar(title)
                 self.fail(f'the menu item "{path}" is disabled')
             count = node.get_child_count() + 2
             key = "Right" if depth == 0 else "Down"

@@ -9,11 +9,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import Atspi, Journey  # noqa: E402
 
 
+MESSAGE_BOXES = ("Error", "Information", "Warning")
+
+
 class Opens:
     """A window or dialog of this title appears (showing text, when given); it is closed again
-    with Escape, with a button of the label close_with, or left open when close_with is None."""
+    with Escape (a message box with its OK button), with a button of the label close_with, or
+    left open when close_with is None."""
 
-    def __init__(self, title, text=None, close_with="Escape"):
+    def __init__(self, title, text=None, close_with="default"):
+        if close_with == "default":
+            close_with = "OK" if title in MESSAGE_BOXES else "Escape"
         self.title, self.text, self.close_with = title, text, close_with
 
 
@@ -112,7 +118,7 @@ EXPECTED = [
     (("Help", "List Hotkeys..."), Opens("Hotkey List")),
     (("Help", "Get Involved"), Browses(r"^https?://")),
     (("Help", "Report Bug"), Browses(r"^https?://.*Application")),
-    (("Help", "Check for Updates..."), Opens("Warning", close_with="OK")),
+    (("Help", "Check for Updates..."), Opens("Warning")),
     (("Help", "About Nuv"), Opens("About Nuv")),
     (("File", "Open Recent", "Clear Recent Projects"), EmptiesRecent()),
     # With the agent window still open: it hides, and the project closes.

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 
 #include <io_error.h>
+#include <pgm_base.h>
 #include <qoface.h>
 #include <qoway.h>
 #include <qoway_holder.h>
@@ -232,4 +234,40 @@ TEST( QowayHolder, NullSwitchboardAssertsAndStaysUsable )
     std::string payload = "x";
     qoway.SendMail( FRAME_SCH, MAIL_SELECTION, payload );
     EXPECT_EQ( payload, "x" );
+}
+
+
+namespace
+{
+/// A frame that counts the language changes it is told of.
+class LANGUAGE_FRAME : public wxFrame, public QOWAY_LINKED_FRAME
+{
+public:
+    LANGUAGE_FRAME() : wxFrame( nullptr, wxID_ANY, wxS( "language" ) ) {}
+    void ShowChangedLanguage() override { ++m_told; }
+    int  m_told = 0;
+};
+} // namespace
+
+
+TEST( GuiQoway, SetLanguageSwitchesTheLanguageAndTellsTheTopFrameAndThePlayers )
+{
+    LANGUAGE_FRAME* top = new LANGUAGE_FRAME;
+    LANGUAGE_FRAME* editor = new LANGUAGE_FRAME;
+    QOWAY           qoway( 0, top );
+    qoway.RegisterPlayer( FRAME_SCH, editor );
+
+    // Menu ids of the "Set Language" items: 6103 the system's language, 6104 English.
+    qoway.SetLanguage( 6104 );
+    EXPECT_EQ( Pgm().GetSelectedLanguageIdentifier(), wxLANGUAGE_ENGLISH );
+    EXPECT_EQ( top->m_told, 1 );
+    EXPECT_EQ( editor->m_told, 1 );
+
+    qoway.SetLanguage( 6103 );
+    EXPECT_EQ( Pgm().GetSelectedLanguageIdentifier(), wxLANGUAGE_DEFAULT );
+    EXPECT_EQ( top->m_told, 2 );
+
+    qoway.RegisterPlayer( FRAME_SCH, nullptr );
+    editor->Destroy();
+    top->Destroy();
 }

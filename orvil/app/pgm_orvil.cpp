@@ -228,6 +228,20 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     m_qoway.SetTop( frame );
 
+    // A frame of a module as the program's only window: hidden windows of other modules (the
+    // terminal the agent loads) must not keep the program running once it is gone.
+    if( !manager )
+    {
+        frame->Bind( wxEVT_DESTROY,
+                     [frame]( wxWindowDestroyEvent& aEvent )
+                     {
+                         if( aEvent.GetEventObject() == frame && wxTheApp )
+                             wxTheApp->ExitMainLoop();
+
+                         aEvent.Skip();
+                     } );
+    }
+
     wxString restartCommand = wxS( "\"" ) + wxStandardPaths::Get().GetExecutablePath() + wxS( "\" -n" );
     QOPLATFORM::APP::RegisterRestartCommand( frame, restartCommand, frame->GetTitle() );
 

@@ -230,7 +230,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
 }
 
 
-TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
+TEST( GuiManagerProgram, BuiltProgramRefusesFramesItCannotStart )
 {
     wxString program = ProgramDir() + wxS( "/orvil" );
     ASSERT_TRUE( wxFileName::FileExists( program ) );
@@ -241,9 +241,13 @@ TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
         const char* logged;
     };
 
+    // Frames of modules or programs that are not installed here are refused in words as well.
     const CASE cases[] = {
         { "nosuch", "Unknown frame: nosuch\n" },
         { "''", "Unknown frame: \n" },
+        { "pcb", "Cannot start the frame 'pcb': The board editor is not installed.\n" },
+        { "sch", "Cannot start the frame 'sch': The schematic editor is not installed.\n" },
+        { "gerb", "Cannot start the frame 'gerb': it is not part of this installation.\n" },
     };
 
     for( const CASE& c : cases )

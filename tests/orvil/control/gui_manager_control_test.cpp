@@ -11,6 +11,7 @@
 
 #include <common_settings.h>
 #include <fake_web_service.h>
+#include <orvil_settings.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -427,6 +428,10 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
     };
 
     bool historyShown = m_frame->IsLocalHistoryShown();
+
+    // As on a fresh home: no template used before, so the selector starts on its first template.
+    if( ORVIL_SETTINGS* settings = Pgm().GetSettingsManager().GetAppSettings<ORVIL_SETTINGS>() )
+        settings->m_RecentTemplates.clear();
 
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {

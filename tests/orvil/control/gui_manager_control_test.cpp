@@ -12,6 +12,7 @@
 #include <common_settings.h>
 #include <fake_web_service.h>
 #include <orvil_settings.h>
+#include <paths.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -429,7 +430,10 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     bool historyShown = m_frame->IsLocalHistoryShown();
 
-    // As on a fresh home: no template used before, so the selector starts on its first template.
+    // As on a fresh home: the default template folder, no template used before, so the selector
+    // starts on its first template.
+    Pgm().GetLocalEnvVariables()[wxS( "ORVIL_USER_TEMPLATE_DIR" )] = PATHS::GetUserTemplatesPath();
+
     if( ORVIL_SETTINGS* settings = Pgm().GetSettingsManager().GetAppSettings<ORVIL_SETTINGS>() )
         settings->m_RecentTemplates.clear();
 

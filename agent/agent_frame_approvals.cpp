@@ -9,6 +9,7 @@
 #include <bridge/webview_bridge.h>
 #include <core/chat_controller.h>
 #include <eda_base_frame.h>
+#include <io_error.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -597,7 +598,17 @@ bool AGENT_FRAME::DoOpenEditor( int aType )
         return true;
     }
 
-    wxWindow*     window = Qoway().Player( type, true, nullptr );
+    wxWindow* window = nullptr;
+
+    try
+    {
+        window = Qoway().Player( type, true, nullptr );
+    }
+    catch( const IO_ERROR& error )
+    {
+        wxLogError( wxS( "DoOpenEditor: %s" ), error.What() );
+    }
+
     QOWAY_PLAYER* frame = dynamic_cast<QOWAY_PLAYER*>( window );
 
     if( !window )
@@ -631,7 +642,16 @@ void AGENT_FRAME::OnOpenSimulator()
 {
     wxLogInfo( wxS( "AGENT_FRAME::OnOpenSimulator called" ) );
 
-    wxWindow* frame = Qoway().Player( FRAME_SIMULATOR, true, nullptr );
+    wxWindow* frame = nullptr;
+
+    try
+    {
+        frame = Qoway().Player( FRAME_SIMULATOR, true, nullptr );
+    }
+    catch( const IO_ERROR& error )
+    {
+        wxLogWarning( wxS( "OnOpenSimulator: %s" ), error.What() );
+    }
 
     if( !frame )
     {

@@ -5,6 +5,7 @@
 
 #include <bridge/webview_bridge.h>
 #include <common_settings.h>
+#include <io_error.h>
 #include <pgm_base.h>
 
 
@@ -186,6 +187,15 @@ void AGENT_FRAME::DoPendingChangesView( const wxString& aSheetPath, bool aIsPcb 
     FRAME_T     type = aIsPcb ? FRAME_PCB_EDITOR : FRAME_SCH;
     std::string payload = aIsPcb ? std::string() : pendingSheetPayload( aSheetPath );
 
-    Qoway().Player( type, true, nullptr );
+    try
+    {
+        Qoway().Player( type, true, nullptr );
+    }
+    catch( const IO_ERROR& error )
+    {
+        wxLogWarning( wxS( "DoPendingChangesView: %s" ), error.What() );
+        return;
+    }
+
     Qoway().SendMail( type, MAIL_AGENT_VIEW_CHANGES, payload, nullptr );
 }

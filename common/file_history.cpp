@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
 
@@ -13,6 +14,8 @@ FILE_HISTORY::FILE_HISTORY( size_t aMaxFiles, int aBaseFileId, int aClearId, con
         m_clearId( aClearId ),
         m_clearText( aClearText )
 {
+    // One form for every entry: the name in the label, the full path in the help text.
+    SetMenuPathStyle( wxFH_PATH_SHOW_NEVER );
 }
 
 
@@ -70,7 +73,19 @@ void FILE_HISTORY::AddFileToHistory( const wxString& aFile )
         wxFileHistory::AddFileToHistory( aFile );
 
     for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
+    {
         addClearItem( static_cast<wxMenu*>( node->GetData() ) );
+        setEntryTexts( static_cast<wxMenu*>( node->GetData() ) );
+    }
+}
+
+
+void FILE_HISTORY::RemoveFileFromHistory( size_t aIndex )
+{
+    wxFileHistory::RemoveFileFromHistory( aIndex );
+
+    for( wxList::compatibility_iterator node = GetMenus().GetFirst(); node; node = node->GetNext() )
+        setEntryTexts( static_cast<wxMenu*>( node->GetData() ) );
 }
 
 
@@ -79,6 +94,28 @@ void FILE_HISTORY::AddFilesToMenu( wxMenu* aMenu )
     removeClearItem( aMenu );
     wxFileHistory::AddFilesToMenu( aMenu );
     addClearItem( aMenu );
+    setEntryTexts( aMenu );
+}
+
+
+void FILE_HISTORY::setEntryTexts( wxMenu* aMenu )
+{
+    // The toolkit shows some entries with their folder and some without, depending on how the
+    // menu was filled: every entry is labelled here the same way.
+    for( size_t i = 0; i < GetCount(); ++i )
+    {
+        wxMenuItem* item = aMenu->FindChildItem( GetBaseId() + static_cast<int>( i ) );
+
+        if( !item )
+            continue;
+
+        const wxFileName file( GetHistoryFile( i ) );
+        wxString         name = file.GetFullName();
+        name.Replace( wxS( "&" ), wxS( "&&" ) );
+
+        item->SetItemLabel( wxString::Format( wxS( "&%d %s" ), static_cast<int>( i + 1 ), name ) );
+        item->SetHelp( file.GetFullPath() );
+    }
 }
 
 

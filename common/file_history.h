@@ -41,7 +41,11 @@ public:
     /// With a maximum of 0 the list stays empty.
     void AddFileToHistory( const wxString& aFile ) override;
 
-    /// Lists the entries in aMenu, followed by the clear items.
+    /// Removes entry aIndex from the list and the attached menus.
+    void RemoveFileFromHistory( size_t aIndex ) override;
+
+    /// Lists the entries in aMenu, followed by the clear items. Every entry shows the file's
+    /// name, its full path as help text.
     void AddFilesToMenu( wxMenu* aMenu ) override;
     using wxFileHistory::AddFilesToMenu;
 
@@ -60,6 +64,9 @@ public:
 private:
     /// Removes the clear item with its separator, and the "No Files" item.
     void removeClearItem( wxMenu* aMenu );
+
+    /// Labels each entry of aMenu with its number and file name, its full path as help text.
+    void setEntryTexts( wxMenu* aMenu );
 
     /// Appends "No Files" when the list is empty, then a separator and the clear item.
     void addClearItem( wxMenu* aMenu );

@@ -20,6 +20,7 @@
 
 #include <frame_type.h>
 #include <git_vcs_bridge.h>
+#include <io_error.h>
 #include <mail_type.h>
 #include <orvil_file_renderer.h>
 #include <qoway.h>
@@ -66,6 +67,24 @@ void refuseOutsidePath( const std::string& aPath )
 {
     if( !VcsPathStaysInRepo( aPath ) )
         throw std::runtime_error( "Path is outside the repository: " + aPath );
+}
+
+
+/// The frame of aType from the switchboard, null when there is none or its module is missing.
+wxWindow* vcsDiffPlayer( QOWAY* aQoway, FRAME_T aType, wxTopLevelWindow* aParent )
+{
+    if( !aQoway )
+        return nullptr;
+
+    try
+    {
+        return aQoway->Player( aType, true, aParent );
+    }
+    catch( const IO_ERROR& error )
+    {
+        wxLogTrace( wxS( "VCS" ), wxS( "%s" ), error.What() );
+        return nullptr;
+    }
 }
 } // namespace
 
@@ -272,7 +291,7 @@ void VCS_IPC_HANDLER::HandleOpenInEditor( const json& aRequest )
             return;
         }
 
-        if( !qoway || !qoway->Player( FRAME_SCH_DIFF_VIEWER, true, nullptr ) )
+        if( !vcsDiffPlayer( qoway, FRAME_SCH_DIFF_VIEWER, nullptr ) )
         {
             SendError( requestId, wxS( "Failed to open diff viewer" ) );
             return;
@@ -294,7 +313,7 @@ void VCS_IPC_HANDLER::HandleOpenInEditor( const json& aRequest )
         return;
     }
 
-    wxWindow*     window = qoway ? qoway->Player( FRAME_PCB_EDITOR, true, m_host->PageWindow() ) : nullptr;
+    wxWindow*     window = vcsDiffPlayer( qoway, FRAME_PCB_EDITOR, m_host->PageWindow() );
     QOWAY_PLAYER* editor = dynamic_cast<QOWAY_PLAYER*>( window );
 
     if( !editor )

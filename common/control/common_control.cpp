@@ -13,7 +13,9 @@
 #include <dialogs/dialog_configure_paths.h>
 #include <dialogs/dialog_list_hotkeys.h>
 #include <eda_base_frame.h>
+#include <display_error.h>
 #include <execute_file.h>
+#include <io_error.h>
 #include <launch_external.h>
 #include <orvil_curl_easy.h>
 #include <pgm_base.h>
@@ -173,8 +175,13 @@ int COMMON_CONTROL::ShowLibraryTable( const TOOL_EVENT& aEvent )
     QOWAY&  qoway = m_frame->Qoway();
     QOFACE* module = qoway.QoFACE( face, true );
 
+    // The table belongs to the editor: without it the user learns what is missing.
     if( !module )
+    {
+        DisplayErrorMessage( m_frame,
+                             wxString::Format( _( "The %s is not installed." ), QOWAY::ModuleDescription( face ) ) );
         return 0;
+    }
 
     // The module shows the table itself; nothing is kept of its window.
     try
@@ -192,7 +199,17 @@ int COMMON_CONTROL::ShowLibraryTable( const TOOL_EVENT& aEvent )
 int COMMON_CONTROL::ShowPlayer( const TOOL_EVENT& aEvent )
 {
     FRAME_T   playerType = aEvent.Parameter<FRAME_T>();
-    wxWindow* editor = m_frame->Qoway().Player( playerType, true, nullptr );
+    wxWindow* editor = nullptr;
+
+    try
+    {
+        editor = m_frame->Qoway().Player( playerType, true, nullptr );
+    }
+    catch( const IO_ERROR& error )
+    {
+        DisplayErrorMessage( m_frame, _( "Application failed to load:\n" ) + error.What() );
+        return 0;
+    }
 
     wxASSERT_MSG( editor != nullptr, wxT( "Cannot open/create the editor frame" ) );
 

@@ -340,8 +340,23 @@ void PAGED_DIALOG::onPageChanged( wxBookCtrlEvent& aEvent )
 
     UpdateResetButton( selected );
 
-    // Fit the dialog around the new page within fixed bounds.
+    fitToCurrentPage();
+
+    // The page tree takes its final width only once the dialog is on screen: fit again then.
+    CallAfter(
+            [this]()
+            {
+                if( !IsBeingDeleted() )
+                    fitToCurrentPage();
+            } );
+}
+
+
+void PAGED_DIALOG::fitToCurrentPage()
+{
+    // Fit the dialog around the current page within fixed bounds.
     m_treebook->InvalidateBestSize();
+    m_treebook->GetTreeCtrl()->InvalidateBestSize();
     SetMinSize( wxDefaultSize );
 
     wxSize minSize = GetBestSize();

@@ -52,6 +52,10 @@ protected:
     virtual void onPageChanging( wxBookCtrlEvent& aEvent );
     virtual void onCharHook( wxKeyEvent& aEvent );
 
+    /// Sets the minimum size (within fixed bounds) to what the dialog needs around the current
+    /// page, and grows the dialog to it.
+    void fitToCurrentPage();
+
     WX_TREEBOOK* m_treebook;
     wxButton*    m_auxiliaryActionButton;
     wxButton*    m_resetButton;

@@ -31,6 +31,9 @@ wxWindow* LAZY_PAGE::Resolve()
     m_mainSizer->Add( m_contents, 1, wxEXPAND, 5 );
     m_mainSizer->Layout();
 
+    // The size asked of the empty placeholder is remembered: the book must ask again.
+    InvalidateBestSize();
+
     m_contents->TransferDataToWindow();
 
     if( DIALOG_SHIM* dialog = dynamic_cast<DIALOG_SHIM*>( wxGetTopLevelParent( this ) ) )

@@ -36,16 +36,7 @@ bool EDA_DRAW_FRAME::LockDocumentFile( const wxString& aFullFileName )
 
         if( PGM_BASE* pgm = PgmOrNull() )
         {
-            if( !pgm->m_pgm_checker )
-            {
-                auto checker = std::make_unique<wxSingleInstanceChecker>();
-
-                if( wxAppConsole::GetInstance() && checker->CreateDefault() )
-                {
-                    pgm->m_pgm_checker = std::move( checker );
-                }
-            }
-
+            pgm->EnsureInstanceChecker();
             otherInstance = pgm->m_pgm_checker && pgm->m_pgm_checker->IsAnotherRunning();
         }
 

@@ -1,5 +1,7 @@
 #include <single_top/pgm_single_top.h>
 
+#include <cstdio>
+
 #include <git2.h>
 
 #include <wx/app.h>
@@ -13,6 +15,7 @@
 
 #include <api_server.h>
 #include <build_version.h>
+#include <io_error.h>
 #include <library_manager.h>
 #include <orvil_settings.h>
 #include <paths.h>
@@ -141,7 +144,17 @@ bool PGM_SINGLE_TOP::OnPgmInit( const wxArrayString& aArgs )
 
     SetApiServer( std::make_unique<ORVIL_API_SERVER>() );
 
-    QOWAY_PLAYER* frame = dynamic_cast<QOWAY_PLAYER*>( m_qoway.Player( FRAME_AGENT, true, nullptr ) );
+    QOWAY_PLAYER* frame = nullptr;
+
+    try
+    {
+        frame = dynamic_cast<QOWAY_PLAYER*>( m_qoway.Player( FRAME_AGENT, true, nullptr ) );
+    }
+    catch( const IO_ERROR& error )
+    {
+        // Nothing is on screen: whoever started the program reads why on the terminal.
+        std::fprintf( stderr, "%s\n", error.What().utf8_string().c_str() );
+    }
 
     if( !frame )
     {

@@ -57,6 +57,9 @@ public:
         goInternal( sptr, aConditions );
     }
 
+    /// Starts aState on any event of aConditions; for a tool that wraps its handlers.
+    void Go( const TOOL_STATE_FUNC& aState, const TOOL_EVENT_LIST& aConditions ) { goInternal( aState, aConditions ); }
+
     /**
      * From inside a running handler: suspends it until an event of aEventList reaches the tool.
      * @return the event, valid until the next wake-up, or null when the tool is being shut down

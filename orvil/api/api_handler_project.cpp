@@ -287,7 +287,17 @@ API_HANDLER_PROJECT::handleExecuteTool( const HANDLER_CONTEXT<ExecuteTool>& aCtx
     std::string payload = nlohmann::json{ { "tool_name", name }, { "tool_args_json", args } }.dump();
     QOWAY&      qoway = m_manager.qoway();
 
-    if( !qoway.Player( target, true ) )
+    wxWindow* window = nullptr;
+
+    try
+    {
+        window = qoway.Player( target, true );
+    }
+    catch( const IO_ERROR& )
+    {
+    }
+
+    if( !window )
     {
         response.set_success( false );
         response.set_error( toAgent ? "Failed to create agent frame for tool execution"

@@ -19,6 +19,7 @@
 #include <qogit_common.h>
 #include <library_manager.h>
 #include <orvil_settings.h>
+#include <io_error.h>
 #include <paths.h>
 #include <qoway.h>
 #include <search_stack.h>
@@ -163,13 +164,7 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     // Registered before any project opens, so that a second instance sees this one and asks before
     // taking a project this one holds.
-    if( !m_pgm_checker )
-    {
-        auto checker = std::make_unique<wxSingleInstanceChecker>();
-
-        if( checker->CreateDefault() )
-            m_pgm_checker = std::move( checker );
-    }
+    EnsureInstanceChecker();
 
     m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
     GetSettingsManager().SetQoway( &m_qoway );
@@ -196,21 +191,28 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     }
     else
     {
-        frame = dynamic_cast<wxFrame*>( m_qoway.Player( frameType, true, nullptr ) );
+        wxString why;
+
+        try
+        {
+            frame = dynamic_cast<wxFrame*>( m_qoway.Player( frameType, true, nullptr ) );
+        }
+        catch( const IO_ERROR& error )
+        {
+            why = error.What();
+        }
 
         if( !frame )
+        {
+            if( why.IsEmpty() )
+                why = _( "it is not part of this installation." );
+
+            // Nothing is on screen yet: whoever started the program reads why on the terminal.
+            wxString text = wxString::Format( _( "Cannot start the frame '%s': %s" ), *cmdLine.frame, why );
+            wxLogError( wxS( "%s" ), text );
+            std::fprintf( stderr, "%s\n", text.utf8_string().c_str() );
             return false;
-
-        // Hidden windows of other modules would keep the main loop going once the one frame is
-        // gone: its end is the program's end.
-        frame->Bind( wxEVT_DESTROY,
-                     [frame]( wxWindowDestroyEvent& aEvent )
-                     {
-                         if( aEvent.GetEventObject() == frame && wxTheApp )
-                             wxTheApp->ExitMainLoop();
-
-                         aEvent.Skip();
-                     } );
+        }
     }
 
     if( wxTheApp )
@@ -225,6 +227,20 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     }
 
     m_qoway.SetTop( frame );
+
+    // A frame of a module as the program's only window: hidden windows of other modules (the
+    // terminal the agent loads) must not keep the program running once it is gone.
+    if( !manager )
+    {
+        frame->Bind( wxEVT_DESTROY,
+                     [frame]( wxWindowDestroyEvent& aEvent )
+                     {
+                         if( aEvent.GetEventObject() == frame && wxTheApp )
+                             wxTheApp->ExitMainLoop();
+
+                         aEvent.Skip();
+                     } );
+    }
 
     wxString restartCommand = wxS( "\"" ) + wxStandardPaths::Get().GetExecutablePath() + wxS( "\" -n" );
     QOPLATFORM::APP::RegisterRestartCommand( frame, restartCommand, frame->GetTitle() );

@@ -79,6 +79,15 @@ DIALOG_TEMPLATE_SELECTOR::DIALOG_TEMPLATE_SELECTOR( wxWindow* aParent, const wxP
     if( !m_recentTemplates.empty() )
         SelectTemplateByPath( m_recentTemplates.front(), true );
 
+    // The tiles take no keyboard focus: when no template was used before, the first tile
+    // ("default" comes first) starts highlighted, so that OK (or Enter) makes a project at once.
+    if( m_recentTemplates.empty() && !m_templateWidgets.empty() && m_templateWidgets.front()->GetTemplate() )
+    {
+        wxFileName folder = m_templateWidgets.front()->GetTemplate()->GetHtmlFile();
+        folder.RemoveLastDir();
+        SelectTemplateByPath( folder.GetPath( wxPATH_GET_VOLUME ), true );
+    }
+
     ShowPage( 0 );
     m_sdbSizerOK->SetDefault();
     finishDialogSettings();

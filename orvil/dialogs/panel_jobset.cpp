@@ -12,6 +12,7 @@
 #include <dialogs/eda_list_dialog.h>
 #include <display_error.h>
 #include <file_ext.h>
+#include <io_error.h>
 #include <job.h>
 #include <jobset.h>
 #include <math/util.h>
@@ -617,7 +618,15 @@ void PANEL_JOBSET::OpenDesignEditors()
         if( qoway.Player( frameType, false ) )
             continue;
 
-        QOWAY_PLAYER* frame = dynamic_cast<QOWAY_PLAYER*>( qoway.Player( frameType, true ) );
+        QOWAY_PLAYER* frame = nullptr;
+
+        try
+        {
+            frame = dynamic_cast<QOWAY_PLAYER*>( qoway.Player( frameType, true ) );
+        }
+        catch( const IO_ERROR& )
+        {
+        }
 
         if( !frame )
             return;

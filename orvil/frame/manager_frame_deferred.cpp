@@ -204,6 +204,11 @@ bool ORVIL_MANAGER_FRAME::canCloseWindow( wxCloseEvent& aEvent )
 
 void ORVIL_MANAGER_FRAME::PerformClose()
 {
+    // A window that only hid itself when the project closed (the agent window keeps its session)
+    // would keep the program running unseen: now it is told to go.
+    if( HasQoway() )
+        Qoway().CloseAllPlayers( true );
+
     m_leftWin->Hide();
 
     if( PgmOrNull() )

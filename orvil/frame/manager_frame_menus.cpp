@@ -15,10 +15,13 @@
 #include <tool/action_manager.h>
 #include <tool/action_menu.h>
 #include <tool/actions.h>
+#include <tool/tool_manager.h>
+#include <control/common_control.h>
 
 #include <frame/orvil_manager_menu_ids.h>
 #include <frame/wx_menubar.h>
 #include <tools/orvil_manager_actions.h>
+#include <tools/orvil_manager_control.h>
 
 namespace
 {
@@ -64,10 +67,10 @@ ACTION_MENU* buildImportMenu( TOOL_INTERACTIVE* aTool )
 
 void ORVIL_MANAGER_FRAME::doReCreateMenuBar()
 {
-    // TODO: take the manager's control tool and the suite's control tool from the tool manager
-    // once they are registered; until then the menus have no owning tool.
-    TOOL_INTERACTIVE* controlTool = nullptr;
-    TOOL_INTERACTIVE* commonControl = nullptr;
+    // The menus hand their actions to these tools; a tool that is not registered leaves its
+    // menus without an owner, and then only items the frame itself handles do anything.
+    TOOL_INTERACTIVE* controlTool = m_toolManager ? m_toolManager->GetTool<ORVIL_MANAGER_CONTROL>() : nullptr;
+    TOOL_INTERACTIVE* commonControl = m_toolManager ? m_toolManager->GetTool<COMMON_CONTROL>() : nullptr;
 
     FILE_HISTORY* fileHistory = GetFileHistory();
     wxMenuBar*    oldMenuBar = GetMenuBar();
@@ -83,7 +86,8 @@ void ORVIL_MANAGER_FRAME::doReCreateMenuBar()
 
     if( !s_openRecentMenu )
     {
-        s_openRecentMenu = new ACTION_MENU( false, controlTool );
+        // Never shown itself: each copy takes the tool of the frame that shows it.
+        s_openRecentMenu = new ACTION_MENU( false, nullptr );
         s_openRecentMenu->SetIcon( BITMAPS::recent );
 
         if( fileHistory )
@@ -105,7 +109,9 @@ void ORVIL_MANAGER_FRAME::doReCreateMenuBar()
 
     fileMenu->Add( ORVIL_MANAGER_ACTIONS::openProject );
 
-    wxMenuItem* openRecentItem = fileMenu->Add( s_openRecentMenu->Clone() );
+    ACTION_MENU* openRecentMenu = s_openRecentMenu->Clone();
+    openRecentMenu->SetTool( controlTool );
+    wxMenuItem* openRecentItem = fileMenu->Add( openRecentMenu );
 
     fileMenu->AppendSeparator();
     fileMenu->Add( ORVIL_MANAGER_ACTIONS::openAssemblyViewer );

@@ -193,7 +193,7 @@ void ORVIL_MANAGER_FRAME::UnarchiveFiles()
 
     if( !projectFolder.IsEmpty() && archiveCanonicalFolder( target ) == archiveCanonicalFolder( projectFolder ) )
     {
-        if( !Qoway().CloseAllPlayers( false ) )
+        if( !CloseAllPlayers( false ) )
             return;
     }
 

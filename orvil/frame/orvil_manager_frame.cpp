@@ -607,15 +607,8 @@ bool ORVIL_MANAGER_FRAME::takeProjectLock( LOCKFILE& aLock, const wxString& aFul
         if( !PgmOrNull() )
             return false;
 
-        if( !Pgm().m_pgm_checker )
-        {
-            auto checker = std::make_unique<wxSingleInstanceChecker>();
-
-            if( !checker->CreateDefault() )
-                return false;
-
-            Pgm().m_pgm_checker = std::move( checker );
-        }
+        if( !Pgm().EnsureInstanceChecker() )
+            return false;
 
         return Pgm().m_pgm_checker->IsAnotherRunning();
     };
@@ -740,11 +733,27 @@ bool ORVIL_MANAGER_FRAME::LoadProject( const wxFileName& aProjectFileName )
 }
 
 
+bool ORVIL_MANAGER_FRAME::CloseAllPlayers( bool aForce )
+{
+    QOWAY& qoway = Qoway();
+
+    if( qoway.CloseAllPlayers( aForce ) )
+        return true;
+
+    const wxString& window = qoway.LastCloseRefusal();
+
+    showError( window.IsEmpty() ? _( "A window did not close, so the project was left as it is." )
+                                : wxString::Format( _( "'%s' did not close, so the project was left as it is." ),
+                                                    window ) );
+    return false;
+}
+
+
 bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
 {
     QOWAY& qoway = Qoway();
 
-    if( !qoway.CloseAllPlayers( false ) )
+    if( !CloseAllPlayers( false ) )
         return false;
 
     closePeerEditors();
@@ -953,7 +962,7 @@ void ORVIL_MANAGER_FRAME::PreloadAllLibraries()
 
 bool ORVIL_MANAGER_FRAME::RestoreCommitFromHistory( const wxString& aHash )
 {
-    if( !Qoway().CloseAllPlayers( true ) )
+    if( !CloseAllPlayers( true ) )
         return false;
 
     bool restored = Qoway().LocalHistory().RestoreCommit( Prj().GetProjectPath(), aHash, this );

@@ -89,8 +89,12 @@ public:
     /// editor refused to close, the user kept another party's lock, or the project did not load.
     bool LoadProject( const wxFileName& aProjectFileName );
 
-    /// Closes the active project; false when an open editor refused to close.
+    /// Closes the active project; false, after a message, when an open editor refused to close.
     bool CloseProject( bool aSave );
+
+    /// Asks every editor and module window to close; a refusal is told to the user by the
+    /// window's title and gives false.
+    bool CloseAllPlayers( bool aForce );
 
     /// Takes the active project's lock, marks it read-only when needed, titles the frame and
     /// registers the local-history saver.

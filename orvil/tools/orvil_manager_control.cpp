@@ -42,53 +42,101 @@ void ORVIL_MANAGER_CONTROL::Reset( RESET_REASON aReason )
 }
 
 
+void ORVIL_MANAGER_CONTROL::goOnMainStack( int ( ORVIL_MANAGER_CONTROL::*aHandler )( const TOOL_EVENT& ),
+                                           const TOOL_EVENT_LIST& aEvents )
+{
+    Go(
+            [this, aHandler]( const TOOL_EVENT& aEvent )
+            {
+                int result = -1;
+
+                runOnMainStack(
+                        [&]()
+                        {
+                            result = ( this->*aHandler )( aEvent );
+                        } );
+
+                return result;
+            },
+            aEvents );
+}
+
+
+void ORVIL_MANAGER_CONTROL::runOnMainStack( const std::function<void()>& aFunc )
+{
+    if( m_onMainStack )
+    {
+        aFunc();
+        return;
+    }
+
+    RunMainStack(
+            [&]()
+            {
+                m_onMainStack = true;
+
+                try
+                {
+                    aFunc();
+                }
+                catch( ... )
+                {
+                    m_onMainStack = false;
+                    throw;
+                }
+
+                m_onMainStack = false;
+            } );
+}
+
+
 void ORVIL_MANAGER_CONTROL::setTransitions()
 {
-    Go( &ORVIL_MANAGER_CONTROL::NewProject,                  ORVIL_MANAGER_ACTIONS::newProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::NewFromRepository,           ORVIL_MANAGER_ACTIONS::newFromRepository.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ManageSubBoards,             ORVIL_MANAGER_ACTIONS::manageSubBoards.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::SyncCrossBoardNets,          ORVIL_MANAGER_ACTIONS::syncCrossBoardNets.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::SwitchSubBoard,              ORVIL_MANAGER_ACTIONS::switchSubBoard.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::SpawnPeerSchematic,          ORVIL_MANAGER_ACTIONS::spawnPeerSchematic.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenSubProjectSchematicById, ORVIL_MANAGER_ACTIONS::openSubProjectSchematicById.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenSubProjectPcbById,       ORVIL_MANAGER_ACTIONS::openSubProjectPcbById.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::EditMultiBoardSchematic,     ORVIL_MANAGER_ACTIONS::editMultiBoardSchematic.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenAssemblyViewer,          ORVIL_MANAGER_ACTIONS::openAssemblyViewer.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::NewJobsetFile,               ORVIL_MANAGER_ACTIONS::newJobs.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ViewJobsets,                 ORVIL_MANAGER_ACTIONS::viewJobsets.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenDemoProject,             ORVIL_MANAGER_ACTIONS::openDemoProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenProject,                 ORVIL_MANAGER_ACTIONS::openProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::OpenJobsetFile,              ORVIL_MANAGER_ACTIONS::openJobset.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::CloseProject,                ORVIL_MANAGER_ACTIONS::closeProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::SaveProjectAs,               ACTIONS::saveAs.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::LoadProject,                 ORVIL_MANAGER_ACTIONS::loadProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ViewDroppedGerbers,          ORVIL_MANAGER_ACTIONS::viewDroppedGerbers.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ArchiveProject,              ORVIL_MANAGER_ACTIONS::archiveProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::UnarchiveProject,            ORVIL_MANAGER_ACTIONS::unarchiveProject.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ExploreProject,              ORVIL_MANAGER_ACTIONS::openProjectDirectory.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::RestoreLocalHistory,         ORVIL_MANAGER_ACTIONS::restoreLocalHistory.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ToggleLocalHistory,          ORVIL_MANAGER_ACTIONS::showLocalHistory.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Refresh,                     ACTIONS::zoomRedraw.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::UpdateMenu,                  ACTIONS::updateMenu.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::NewProject,                  ORVIL_MANAGER_ACTIONS::newProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::NewFromRepository,           ORVIL_MANAGER_ACTIONS::newFromRepository.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ManageSubBoards,             ORVIL_MANAGER_ACTIONS::manageSubBoards.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::SyncCrossBoardNets,          ORVIL_MANAGER_ACTIONS::syncCrossBoardNets.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::SwitchSubBoard,              ORVIL_MANAGER_ACTIONS::switchSubBoard.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::SpawnPeerSchematic,          ORVIL_MANAGER_ACTIONS::spawnPeerSchematic.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenSubProjectSchematicById, ORVIL_MANAGER_ACTIONS::openSubProjectSchematicById.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenSubProjectPcbById,       ORVIL_MANAGER_ACTIONS::openSubProjectPcbById.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::EditMultiBoardSchematic,     ORVIL_MANAGER_ACTIONS::editMultiBoardSchematic.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenAssemblyViewer,          ORVIL_MANAGER_ACTIONS::openAssemblyViewer.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::NewJobsetFile,               ORVIL_MANAGER_ACTIONS::newJobs.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ViewJobsets,                 ORVIL_MANAGER_ACTIONS::viewJobsets.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenDemoProject,             ORVIL_MANAGER_ACTIONS::openDemoProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenProject,                 ORVIL_MANAGER_ACTIONS::openProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::OpenJobsetFile,              ORVIL_MANAGER_ACTIONS::openJobset.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::CloseProject,                ORVIL_MANAGER_ACTIONS::closeProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::SaveProjectAs,               ACTIONS::saveAs.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::LoadProject,                 ORVIL_MANAGER_ACTIONS::loadProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ViewDroppedGerbers,          ORVIL_MANAGER_ACTIONS::viewDroppedGerbers.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ArchiveProject,              ORVIL_MANAGER_ACTIONS::archiveProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::UnarchiveProject,            ORVIL_MANAGER_ACTIONS::unarchiveProject.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ExploreProject,              ORVIL_MANAGER_ACTIONS::openProjectDirectory.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::RestoreLocalHistory,         ORVIL_MANAGER_ACTIONS::restoreLocalHistory.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ToggleLocalHistory,          ORVIL_MANAGER_ACTIONS::showLocalHistory.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Refresh,                     ACTIONS::zoomRedraw.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::UpdateMenu,                  ACTIONS::updateMenu.MakeEvent() );
 
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editSchematic.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editSymbols.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editPCB.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editFootprints.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::showAiAssistant.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::showVersionControl.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editSchematic.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editSymbols.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editPCB.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::editFootprints.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::showAiAssistant.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPlayer,                  ORVIL_MANAGER_ACTIONS::showVersionControl.MakeEvent() );
 
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::viewGerbers.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::convertImage.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::showCalculator.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editDrawingSheet.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::openTextEditor.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editOtherSch.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editOtherPCB.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::viewGerbers.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::convertImage.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::showCalculator.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editDrawingSheet.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::openTextEditor.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editOtherSch.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::Execute,                     ORVIL_MANAGER_ACTIONS::editOtherPCB.MakeEvent() );
 
-    Go( &ORVIL_MANAGER_CONTROL::ShowTerminal,                ORVIL_MANAGER_ACTIONS::showTerminal.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::ShowPluginManager,           ORVIL_MANAGER_ACTIONS::pluginContentManager.MakeEvent() );
-    Go( &ORVIL_MANAGER_CONTROL::CheckForUpdate,              ORVIL_MANAGER_ACTIONS::checkForUpdate.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowTerminal,                ORVIL_MANAGER_ACTIONS::showTerminal.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::ShowPluginManager,           ORVIL_MANAGER_ACTIONS::pluginContentManager.MakeEvent() );
+    goOnMainStack( &ORVIL_MANAGER_CONTROL::CheckForUpdate,              ORVIL_MANAGER_ACTIONS::checkForUpdate.MakeEvent() );
 }
 
 

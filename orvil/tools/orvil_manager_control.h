@@ -112,6 +112,9 @@ public:
     /// cancelled or the folder cannot be used.
     wxFileName CheckNewProjectFolder( const wxString& aDefaultName = wxEmptyString, bool aAllFiles = false );
 
+    /// Tells the user, in an error box, that an editor or module window did not come up; logged too.
+    void ReportPlayerFailure( const wxString& aText );
+
     /// Whether an editor frame is being brought up now.
     bool IsOpeningPlayer() const { return m_openingPlayer; }
 
@@ -119,6 +122,15 @@ protected:
     void setTransitions() override;
 
 private:
+    /// Binds aHandler to aEvents so that it runs on the program's main stack: its dialogs run
+    /// nested event loops, in which a web view's script engine (the agent window's, loaded in
+    /// the background) may run, and that engine aborts the program on a coroutine's stack.
+    void goOnMainStack( int ( ORVIL_MANAGER_CONTROL::*aHandler )( const TOOL_EVENT& ),
+                        const TOOL_EVENT_LIST& aEvents );
+
+    /// Runs aFunc on the main stack: at once when a handler already runs there.
+    void runOnMainStack( const std::function<void()>& aFunc );
+
     /// Asks for a project file below aStartFolder and opens it; 0 when a project was opened.
     int openProjectWithDialog( const wxString& aStartFolder );
 
@@ -145,6 +157,7 @@ private:
 
     ORVIL_MANAGER_FRAME* m_frame;         ///< the frame that holds the tool; null until the first reset
     bool                 m_openingPlayer; ///< an editor frame is being brought up
+    bool                 m_onMainStack = false; ///< a handler of this tool runs on the main stack
 };
 
 #endif

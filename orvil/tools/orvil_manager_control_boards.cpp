@@ -269,7 +269,9 @@ int ORVIL_MANAGER_CONTROL::OpenAssemblyViewer( const TOOL_EVENT& aEvent )
 
         if( !module )
         {
-            wxLogError( _( "Could not load brayce qoface for 3D viewer." ) );
+            ReportPlayerFailure( _( "Could not load brayce qoface for 3D viewer." ) + wxS( "\n" )
+                                 + wxString::Format( _( "The %s is not installed." ),
+                                                     QOWAY::ModuleDescription( FACE_PCB ) ) );
             return -1;
         }
 
@@ -277,7 +279,7 @@ int ORVIL_MANAGER_CONTROL::OpenAssemblyViewer( const TOOL_EVENT& aEvent )
 
         if( !viewer )
         {
-            wxLogError( _( "3D Assembly viewer could not be created." ) );
+            ReportPlayerFailure( _( "3D Assembly viewer could not be created." ) );
             return -1;
         }
     }
@@ -343,14 +345,14 @@ int ORVIL_MANAGER_CONTROL::EditMultiBoardSchematic( const TOOL_EVENT& aEvent )
     }
     catch( const IO_ERROR& error )
     {
-        wxLogError( _( "Application failed to load:\n" ) + error.What() );
+        ReportPlayerFailure( _( "Application failed to load:\n" ) + error.What() );
         m_openingPlayer = false;
         return -1;
     }
 
     if( !editor )
     {
-        wxLogError( _( "Schematic editor could not start." ) );
+        ReportPlayerFailure( _( "Schematic editor could not start." ) );
         m_openingPlayer = false;
         return -1;
     }

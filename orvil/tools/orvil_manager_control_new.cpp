@@ -175,7 +175,7 @@ int ORVIL_MANAGER_CONTROL::NewProject( const TOOL_EVENT& aEvent )
     wxString projectToOpen;
     wxString chosenFolder;
 
-    RunMainStack(
+    runOnMainStack(
             [&]()
             {
                 DIALOG_TEMPLATE_SELECTOR selector( m_frame, position, size, userTemplates, stockTemplates, recent );

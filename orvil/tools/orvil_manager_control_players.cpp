@@ -14,6 +14,7 @@
 #include <app_settings.h>
 #include <class_draw_panel_gal.h>
 #include <common_settings.h>
+#include <display_error.h>
 #include <eda_draw_frame.h>
 #include <io_error.h>
 #include <orvil_settings.h>
@@ -98,6 +99,14 @@ void placeAgentBesideEditor( QOWAY& aQoway, wxWindow* aAgent, wxEvtHandler* aDef
 } // namespace
 
 
+void ORVIL_MANAGER_CONTROL::ReportPlayerFailure( const wxString& aText )
+{
+    // The log goes to the session's file: the user hears of it only in the box.
+    wxLogError( wxS( "%s" ), aText );
+    DisplayErrorMessage( m_frame, aText );
+}
+
+
 int ORVIL_MANAGER_CONTROL::ShowPlayer( const TOOL_EVENT& aEvent )
 {
     FRAME_T playerType = aEvent.Parameter<FRAME_T>();
@@ -137,14 +146,14 @@ int ORVIL_MANAGER_CONTROL::ShowPlayer( const TOOL_EVENT& aEvent )
     }
     catch( const IO_ERROR& error )
     {
-        wxLogError( _( "Application failed to load:\n" ) + error.What() );
+        ReportPlayerFailure( _( "Application failed to load:\n" ) + error.What() );
         m_openingPlayer = false;
         return -1;
     }
 
     if( !player )
     {
-        wxLogError( _( "Application cannot start (frame type %d)." ), (int) playerType );
+        ReportPlayerFailure( wxString::Format( _( "Application cannot start (frame type %d)." ), (int) playerType ) );
         m_openingPlayer = false;
         return -1;
     }

@@ -1,8 +1,5 @@
 #include "project_tree.h"
 
-#include <cstring>
-
-#include <wx/image.h>
 #include <wx/imaglist.h>
 
 #include <bitmaps.h>
@@ -53,10 +50,11 @@ const BITMAPS s_kindIcons[PROJECT_TREE::ICON_COUNT] = {
     BITMAPS::tree_multi_board,          // MULTI_BOARD_SCHEMATIC
 };
 
-// State icons 1 to 7; 0 and 8 show nothing.
-const BITMAPS s_stateIcons[] = { BITMAPS::git_current, BITMAPS::git_modified, BITMAPS::git_added,
-                                 BITMAPS::git_deleted, BITMAPS::git_behind,   BITMAPS::git_ahead,
-                                 BITMAPS::git_conflict };
+// The git state icons, at the state indices of the git layer (GIT_FILE_STATE).
+const BITMAPS s_stateIcons[PROJECT_TREE::STATE_ICON_COUNT] = {
+    BITMAPS::git_untracked, BITMAPS::git_current, BITMAPS::git_modified, BITMAPS::git_added, BITMAPS::git_deleted,
+    BITMAPS::git_behind,    BITMAPS::git_ahead,   BITMAPS::git_conflict, BITMAPS::git_ignored
+};
 } // namespace
 
 
@@ -91,20 +89,11 @@ void PROJECT_TREE::LoadIcons()
 
     SetImages( images );
 
-    // An empty picture: fully transparent.
-    wxImage blankImage( 16, 16, true );
-    blankImage.InitAlpha();
-    memset( blankImage.GetAlpha(), 0, 16 * 16 );
-    wxBitmap blank( blankImage );
-
     wxImageList* old = m_statusImageList;
     m_statusImageList = new wxImageList( 16, 16, true, STATE_ICON_COUNT );
-    m_statusImageList->Add( blank );
 
     for( BITMAPS icon : s_stateIcons )
         m_statusImageList->Add( QoBitmap( icon, 16 ) );
-
-    m_statusImageList->Add( blank );
 
     SetStateImageList( m_statusImageList );
     delete old;

@@ -41,7 +41,7 @@ public:
     /// Number of kind icons, one per TREE_FILE_TYPE from 1.
     static constexpr int ICON_COUNT = 32;
 
-    /// Number of state icons.
+    /// Number of state icons: one per git state index, untracked (0) to ignored (8).
     static constexpr int STATE_ICON_COUNT = 9;
 
 protected:

@@ -106,8 +106,10 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
 
     m_gitSyncTimer.SetOwner( this );
     m_gitStatusTimer.SetOwner( this );
+    m_repositoryRescanTimer.SetOwner( this );
     Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
     Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onRepositoryRescanTimer, this, m_repositoryRescanTimer.GetId() );
 
     Bind( wxEVT_TREE_ITEM_ACTIVATED, &PROJECT_TREE_PANE::onItemActivated, this, ID_PROJECT_TREE );
     Bind( wxEVT_TREE_ITEM_EXPANDED, &PROJECT_TREE_PANE::onItemExpanded, this, ID_PROJECT_TREE );
@@ -147,8 +149,10 @@ PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
 
     m_gitSyncTimer.Stop();
     m_gitStatusTimer.Stop();
+    m_repositoryRescanTimer.Stop();
     Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
     Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onRepositoryRescanTimer, this, m_repositoryRescanTimer.GetId() );
 
     shutdownFileWatcher();
 

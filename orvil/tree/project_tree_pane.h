@@ -39,6 +39,10 @@ struct TREE_MENU_ENTRY;
 /// Window id of the project pane.
 constexpr int ID_PROJECT_TREE_PANE = 6257;
 
+/// How long the project folder's ".git" must stay unchanged before the tree takes up the
+/// repository made or removed there (git writes the folder's files one by one).
+constexpr int REPOSITORY_RESCAN_DELAY_MS = 500;
+
 /// Context-menu commands of the project tree.
 enum PROJECT_TREE_PANE_ID
 {
@@ -141,6 +145,7 @@ public:
     PROJECT_TREE_ITEM* GetPendingActivation() const { return m_pendingActivation; }
     wxTimer&           GetGitSyncTimer() { return m_gitSyncTimer; }
     wxTimer&           GetGitStatusTimer() { return m_gitStatusTimer; }
+    wxTimer&           GetRepositoryRescanTimer() { return m_repositoryRescanTimer; }
     wxFileSystemWatcherBase* GetWatcher() const { return m_watcher; }
     wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
     bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }
@@ -269,6 +274,7 @@ private:
     void shutdownFileWatcher();
 
     void onGitStatusTimer( wxTimerEvent& aEvent );
+    void onRepositoryRescanTimer( wxTimerEvent& aEvent );
     void onGitSyncTimer( wxTimerEvent& aEvent );
     /// What a status pass hands to the GUI thread: its own copy of the states and the branch.
     struct GIT_STATUS_RESULT
@@ -296,6 +302,7 @@ private:
     wxFileSystemWatcherBase* m_watcher;
     PROJECT_TREE_ITEM* m_pendingActivation;
     bool               m_watcherNeedReset;
+    wxTimer            m_repositoryRescanTimer; ///< a ".git" change of the project folder waits for its rebuild
     wxTimer            m_gitSyncTimer;
     wxTimer            m_gitStatusTimer;
 

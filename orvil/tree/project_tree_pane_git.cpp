@@ -62,6 +62,15 @@ void PROJECT_TREE_PANE::onGitStatusTimer( wxTimerEvent& aEvent )
 }
 
 
+void PROJECT_TREE_PANE::onRepositoryRescanTimer( wxTimerEvent& aEvent )
+{
+    wxLogTrace( traceGit, wxS( "onRepositoryRescanTimer: rebuilding the tree over the project's repository" ) );
+
+    // The project may have closed meanwhile: the rebuild then finds none and shows the empty pane.
+    ReCreateTreePrj();
+}
+
+
 void PROJECT_TREE_PANE::gitStatusTimerHandler()
 {
     if( !m_TreeProject || !m_TreeProject->GetGitCommon() )

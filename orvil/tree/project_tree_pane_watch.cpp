@@ -219,6 +219,16 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
 
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
 
+    // A repository made or removed in the project folder ("git init" in a terminal) changes what
+    // the git layer works on: once the folder has settled, the tree is built again over it, as at
+    // a project load.
+    if( fullPath.AfterLast( '/' ) == wxS( ".git" ) && wxFileName::DirName( dir ) == wxFileName::DirName( m_treeDir ) )
+    {
+        wxLogTrace( traceGit, wxS( "Repository of the project folder changed" ) );
+        m_repositoryRescanTimer.StartOnce( REPOSITORY_RESCAN_DELAY_MS );
+        return;
+    }
+
     CallAfter(
             [this, alive]()
             {

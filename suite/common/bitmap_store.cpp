@@ -131,12 +131,6 @@ wxString BITMAP_STORE::ThemeIconName( BITMAPS aBitmap )
     case BITMAPS::editor:                    return wxS( "accessories-text-editor" );
     case BITMAPS::language:                  return wxS( "preferences-desktop-locale" );
     case BITMAPS::small_folder:              return wxS( "folder" );
-    case BITMAPS::tree_folder:               return wxS( "folder" );
-    case BITMAPS::tree_text:                 return wxS( "text-x-generic" );
-    case BITMAPS::tree_html:                 return wxS( "text-html" );
-    case BITMAPS::tree_pdf:                  return wxS( "application-pdf" );
-    case BITMAPS::tree_archive:              return wxS( "package-x-generic" );
-    case BITMAPS::tree_other:                return wxS( "unknown" );
     case BITMAPS::zip:                       return wxS( "package-x-generic" );
     case BITMAPS::checked_ok:                return wxS( "emblem-default" );
     case BITMAPS::ercerror:                  return wxS( "dialog-error" );
@@ -164,6 +158,11 @@ wxBitmapBundle BITMAP_STORE::GetBitmapBundle( BITMAPS aBitmap, int aSize )
         return wxBitmapBundle::FromBitmaps( drawProgramIcon( aSize, nightly ),
                                             drawProgramIcon( aSize * 2, nightly ) );
     }
+
+    const std::string svg = DrawnIconSvg( aBitmap );
+
+    if( !svg.empty() )
+        return wxBitmapBundle::FromSVG( svg.c_str(), wxSize( aSize, aSize ) );
 
     wxString name = ThemeIconName( aBitmap );
 

@@ -83,7 +83,7 @@ void PATHS::SetExecutablePathOverride( const wxString& aFolder )
 
 wxString PATHS::GetUserTemplatesPath()
 {
-    return GetDocumentsPath() + wxS( "/templates" );
+    return GetDocumentsPath() + wxS( "/template" );
 }
 
 

@@ -18,6 +18,7 @@
 #include <common_settings.h>
 #include <env_vars.h>
 #include <library_manager.h>
+#include <paths.h>
 #include <settings_manager.h>
 
 namespace
@@ -126,6 +127,50 @@ void PGM_BASE::loadLocalEnvVariables()
         if( !m_localEnvVariables.count( name ) )
             take( name, nullptr );
     }
+
+    for( const auto& [name, value] : defaultLocalEnvVariables() )
+    {
+        if( !m_localEnvVariables.count( name ) )
+            m_localEnvVariables[name] = value;
+    }
+}
+
+
+std::map<wxString, wxString> PGM_BASE::defaultLocalEnvVariables()
+{
+    // The user's own templates have a folder from the first start, so that New Project offers
+    // the built-in ones without any setting.
+    return { { wxS( "ORVIL_USER_TEMPLATE_DIR" ), PATHS::GetUserTemplatesPath() } };
+}
+
+
+std::unique_ptr<wxSingleInstanceChecker> PGM_BASE::MakeInstanceChecker()
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+
+    if( !app )
+        return nullptr;
+
+    // The lock file lives as long as the session, in the user's own runtime folder, not beside
+    // the user's files.
+    wxString folder;
+    wxGetEnv( wxS( "XDG_RUNTIME_DIR" ), &folder );
+
+    auto checker = std::make_unique<wxSingleInstanceChecker>();
+
+    if( !checker->Create( app->GetAppName() + wxS( "-" ) + wxGetUserId(), folder ) )
+        return nullptr;
+
+    return checker;
+}
+
+
+bool PGM_BASE::EnsureInstanceChecker()
+{
+    if( !m_pgm_checker )
+        m_pgm_checker = MakeInstanceChecker();
+
+    return m_pgm_checker != nullptr;
 }
 
 
@@ -216,10 +261,17 @@ void PGM_BASE::SetLocalEnvVariables()
     if( !common )
         return;
 
-    std::map<wxString, wxString> stored;
+    std::map<wxString, wxString>       stored;
+    const std::map<wxString, wxString> defaults = defaultLocalEnvVariables();
 
     for( const auto& [name, value] : m_localEnvVariables )
     {
+        auto fallback = defaults.find( name );
+
+        // A variable at its default is not the user's choice: it follows the default later.
+        if( fallback != defaults.end() && fallback->second == value )
+            continue;
+
         if( !IsLocalEnvVarExternal( name ) )
             stored[name] = value;
         else if( auto it = common->m_Env.vars.find( name ); it != common->m_Env.vars.end() )
@@ -273,6 +325,15 @@ const wxString& PGM_BASE::GetTextEditor( bool aCanShowFileChooser )
 
         if( wxGetEnv( wxS( "EDITOR" ), &editor ) && !editor.IsEmpty() )
             m_textEditor = editor;
+    }
+
+    // Nothing configured: the user picks the editor, which is kept from then on.
+    if( m_textEditor.IsEmpty() && aCanShowFileChooser )
+    {
+        wxString chosen = AskUserForPreferredEditor( wxS( "/usr/bin/" ) );
+
+        if( !chosen.IsEmpty() )
+            SetTextEditor( chosen );
     }
 
     return m_textEditor;

@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/toplevel.h>
 
+#include <io_error.h>
+#include <languages_list.h>
 #include <local_history.h>
 #include <paths.h>
 #include <pgm_base.h>
@@ -120,6 +122,20 @@ wxString QOWAY::ModuleFileName( FACE_T aFace )
 }
 
 
+wxString QOWAY::ModuleDescription( FACE_T aFace )
+{
+    switch( aFace )
+    {
+    case FACE_SCH:      return _( "schematic editor" );
+    case FACE_PCB:      return _( "board editor" );
+    case FACE_AGENT:    return _( "agent" );
+    case FACE_TERMINAL: return _( "terminal" );
+    case FACE_VCS:      return _( "version control window" );
+    default:            return wxString::Format( _( "module %d" ), (int) aFace );
+    }
+}
+
+
 void QOWAY::SetModuleFile( FACE_T aFace, const wxString& aPath )
 {
     m_moduleFiles[aFace] = aPath;
@@ -152,6 +168,7 @@ QOFACE* QOWAY::QoFACE( FACE_T aFace, bool aDoLoad )
     if( !aDoLoad )
         return nullptr;
 
+    m_lastLoadNotFound = false;
     wxString file;
 
     if( auto over = m_moduleFiles.find( aFace ); over != m_moduleFiles.end() )
@@ -181,6 +198,7 @@ QOFACE* QOWAY::QoFACE( FACE_T aFace, bool aDoLoad )
 
         if( file.IsEmpty() )
         {
+            m_lastLoadNotFound = true;
             m_lastLoadError = wxString::Format( wxS( "Module file %s not found" ), name );
             wxLogTrace( traceQoway, wxS( "QOWAY: %s" ), m_lastLoadError );
             return nullptr;
@@ -265,7 +283,14 @@ wxWindow* QOWAY::Player( FRAME_T aFrameType, bool aDoCreate, wxTopLevelWindow* a
     QOFACE* qoface = QoFACE( face, true );
 
     if( !qoface )
-        return nullptr;
+    {
+        const wxString what = ModuleDescription( face );
+
+        if( m_lastLoadNotFound )
+            throw IO_ERROR( wxString::Format( _( "The %s is not installed." ), what ) );
+
+        throw IO_ERROR( wxString::Format( _( "The %s could not be loaded: %s" ), what, m_lastLoadError ) );
+    }
 
     wxWindow* frame = qoface->CreateQoWindow( aParent, aFrameType, this, m_ctlBits );
 
@@ -353,8 +378,29 @@ void QOWAY::UnregisterPeerPlayer( FRAME_T aFrameType, int aWindowId )
 }
 
 
+QOWAY::CLOSE_RESULT QOWAY::closePlayer( wxWindow* aWindow, bool aForce )
+{
+    if( aWindow->Close( aForce ) )
+        return CLOSE_RESULT::CLOSED;
+
+    // A window that keeps itself alive hidden (the agent window keeps its session) is out of
+    // the way: that counts as agreed. One still on screen refused, e.g. over unsaved changes.
+    if( !aWindow->IsShown() )
+        return CLOSE_RESULT::HIDDEN;
+
+    m_lastCloseRefusal = aWindow->GetLabel();
+
+    if( m_lastCloseRefusal.IsEmpty() )
+        m_lastCloseRefusal = aWindow->GetName();
+
+    return CLOSE_RESULT::REFUSED;
+}
+
+
 bool QOWAY::CloseAllPlayers( bool aForce )
 {
+    m_lastCloseRefusal.clear();
+
     // Copy first: closing a frame can unregister it.
     std::map<FRAME_T, int> players = m_playerIds;
 
@@ -365,10 +411,14 @@ bool QOWAY::CloseAllPlayers( bool aForce )
         if( !window || window == m_top )
             continue;
 
-        if( !window->Close( aForce ) )
+        CLOSE_RESULT result = closePlayer( window, aForce );
+
+        if( result == CLOSE_RESULT::REFUSED )
             return false;
 
-        PlayerDidClose( type );
+        // A frame that hid itself stays registered: it is still there to be shown again.
+        if( result == CLOSE_RESULT::CLOSED )
+            PlayerDidClose( type );
     }
 
     for( auto& [type, ids] : m_peerIds )
@@ -377,11 +427,10 @@ bool QOWAY::CloseAllPlayers( bool aForce )
 
         for( int id : copy )
         {
-            if( wxWindow* window = wxWindow::FindWindowById( id ) )
-            {
-                if( !window->Close( aForce ) )
-                    return false;
-            }
+            wxWindow* window = wxWindow::FindWindowById( id );
+
+            if( window && closePlayer( window, aForce ) == CLOSE_RESULT::REFUSED )
+                return false;
         }
     }
 
@@ -419,6 +468,21 @@ void QOWAY::OnOrvilExit()
 
 void QOWAY::SetLanguage( int aMenuId )
 {
+    for( const LANGUAGE_DESCR* entry = LanguagesList; entry->m_QoLang_identifier != 0; ++entry )
+    {
+        if( entry->m_QoLang_identifier != aMenuId )
+            continue;
+
+        if( PGM_BASE* pgm = PgmOrNull() )
+            pgm->SetLanguageIdentifier( entry->m_WX_Lang_Identifier );
+
+        break;
+    }
+
+    // The top frame shows the language too.
+    if( auto* top = dynamic_cast<QOWAY_LINKED_FRAME*>( m_top ) )
+        top->ShowChangedLanguage();
+
     for( const auto& [type, id] : m_playerIds )
     {
         if( auto* linked = dynamic_cast<QOWAY_LINKED_FRAME*>( wxWindow::FindWindowById( id ) ) )

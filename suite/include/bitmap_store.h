@@ -1,12 +1,14 @@
 #ifndef BITMAP_STORE_H
 #define BITMAP_STORE_H
 
+#include <string>
+
 #include <wx/bmpbndl.h>
 
 #include <bitmaps.h>
 
-/// The suite's icons. Icons come from the desktop's icon theme where it has a fitting one; the
-/// program icons are drawn.
+/// The suite's icons. The program icons and the project tree's icons are drawn here; the others
+/// come from the desktop's icon theme where it has a fitting one.
 class BITMAP_STORE
 {
 public:
@@ -23,6 +25,10 @@ public:
 
     /// Name of the theme icon used for aBitmap; empty for drawn icons.
     static wxString ThemeIconName( BITMAPS aBitmap );
+
+    /// The SVG picture of an icon this program draws itself (the project tree's file kinds and
+    /// git states); empty for the others.
+    static std::string DrawnIconSvg( BITMAPS aBitmap );
 
 private:
     unsigned m_themeGeneration = 0;

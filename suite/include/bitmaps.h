@@ -210,6 +210,7 @@ enum class BITMAPS : unsigned int
     git_conflict,
     git_untracked,
     git_current,
+    git_ignored,
 
     // Line styles, at fixed numbers.
     stroke_dash = 564,

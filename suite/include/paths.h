@@ -32,7 +32,8 @@ public:
     /// Default root of installed add-on packages (a "3rdparty" folder in the documents folder).
     static wxString GetDefault3rdPartyPath();
 
-    /// The user's own project templates (a "templates" folder in the documents folder).
+    /// The user's own project templates (a "template" folder in the documents folder), the default
+    /// of the path variable ORVIL_USER_TEMPLATE_DIR.
     static wxString GetUserTemplatesPath();
 
     /// Folder of the running executable, or the folder set with SetExecutablePathOverride.

@@ -56,6 +56,9 @@ public:
     /// Toolkit id of the user-interface language.
     virtual int GetSelectedLanguageIdentifier() const { return m_languageId; }
 
+    /// Makes aLanguage (a toolkit id; wxLANGUAGE_DEFAULT: the system's) the user-interface language.
+    void SetLanguageIdentifier( int aLanguage ) { m_languageId = aLanguage; }
+
     /// The user-interface language as a tag such as "en-US" (the system's for the default).
     wxString GetLanguageTag() const;
 
@@ -85,7 +88,8 @@ public:
 
     wxApp& App();
 
-    /// The configured text editor command; may be empty.
+    /// The configured text editor command (else the EDITOR variable's); with aCanShowFileChooser
+    /// and none configured, the user is asked to pick one. May be empty.
     virtual const wxString& GetTextEditor( bool aCanShowFileChooser = true );
 
     /// Uses aEditor as the user's text editor, also in the common settings; empty: none chosen.
@@ -141,9 +145,21 @@ public:
 
     std::unique_ptr<wxSingleInstanceChecker> m_pgm_checker;
 
+    /// A checker of other running instances of this program for this user, its lock file in
+    /// XDG_RUNTIME_DIR (the home folder when that is not set); null without an application or
+    /// when the lock cannot be made.
+    static std::unique_ptr<wxSingleInstanceChecker> MakeInstanceChecker();
+
+    /// Makes m_pgm_checker when there is none yet; whether there is one now.
+    bool EnsureInstanceChecker();
+
 protected:
-    /// Fills the local variables from the stored ones and the environment (see InitPgm).
+    /// Fills the local variables from the stored ones and the environment (see InitPgm), then
+    /// gives the variables that have a default their default.
     void loadLocalEnvVariables();
+
+    /// The variables that have a value without any setting, and their values.
+    static std::map<wxString, wxString> defaultLocalEnvVariables();
 
     std::unique_ptr<SETTINGS_MANAGER> m_settingsManager;
     std::unique_ptr<ORVIL_API_SERVER> m_apiServer;

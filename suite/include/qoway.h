@@ -88,8 +88,9 @@ public:
     /// The module object serving aFace, loaded when aDoLoad is set; null when not available.
     virtual QOFACE* QoFACE( FACE_T aFace, bool aDoLoad = true );
 
-    /// The live frame of a type, created when asked and possible; null otherwise. A switchboard
-    /// may throw IO_ERROR (io_error.h) when the module that serves the type fails to load.
+    /// The live frame of a type, created when asked and possible; null otherwise. Throws IO_ERROR
+    /// (io_error.h) when the module that serves the type is not installed ("The schematic editor
+    /// is not installed.") or fails to load.
     virtual wxWindow* Player( FRAME_T aFrameType, bool aDoCreate = true, wxTopLevelWindow* aParent = nullptr );
 
     /// Makes a frame built outside Player known under its type.
@@ -107,8 +108,12 @@ public:
     virtual void RegisterPeerPlayer( FRAME_T aFrameType, int aWindowId );
     virtual void UnregisterPeerPlayer( FRAME_T aFrameType, int aWindowId );
 
-    /// Asks every open frame to close; false when one refused.
+    /// Asks every open frame to close; false when one refused. A frame that answers by hiding
+    /// itself (it vetoes the close but leaves the screen) counts as closed and stays registered.
     virtual bool CloseAllPlayers( bool aForce = true );
+
+    /// The title of the frame that refused the last CloseAllPlayers, empty when none refused.
+    const wxString& LastCloseRefusal() const { return m_lastCloseRefusal; }
 
     /// Ends every loaded module.
     virtual void OnQowayEnd();
@@ -117,6 +122,8 @@ public:
     /// the other frames close and the event loop ends.
     virtual void OnOrvilExit();
 
+    /// Switches to the language of the "Set Language" menu id aMenuId and tells every frame,
+    /// the top frame too.
     virtual void SetLanguage( int aMenuId );
     virtual void CommonSettingsChanged( int aFlags );
     virtual void ProjectChanged();
@@ -142,6 +149,9 @@ public:
     /// Which module serves a frame type.
     static FACE_T FaceForFrameType( FRAME_T aFrameType );
 
+    /// What a module is, in words ("schematic editor").
+    static wxString ModuleDescription( FACE_T aFace );
+
     /// Base name of a module file, without folder.
     static wxString ModuleFileName( FACE_T aFace );
 
@@ -158,6 +168,16 @@ protected:
     wxWindow* findLivePlayer( FRAME_T aFrameType ) const;
 
 private:
+    enum class CLOSE_RESULT
+    {
+        CLOSED,
+        HIDDEN,
+        REFUSED
+    };
+
+    /// Asks one frame to close; a refusal is remembered by the frame's title.
+    CLOSE_RESULT closePlayer( wxWindow* aWindow, bool aForce );
+
     struct MODULE
     {
         void*   handle = nullptr;
@@ -173,6 +193,8 @@ private:
     std::unique_ptr<LOCAL_HISTORY>         m_localHistory;
     int                                    m_blockingDialogId;
     wxString                               m_lastLoadError;
+    wxString                               m_lastCloseRefusal;
+    bool                                   m_lastLoadNotFound = false;
 };
 
 /// Control bits passed to the switchboard and to module windows.

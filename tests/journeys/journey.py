@@ -19,7 +19,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
 
 # How long a step waits for what it expects before it fails.
 STEP_TIMEOUT = float(os.environ.get("JOURNEY_STEP_TIMEOUT", "20"))
@@ -93,7 +93,7 @@ class Journey:
     def _make_env(self):
         env = dict(os.environ)
         for key in ("GTK_USE_PORTAL", "WAYLAND_DISPLAY", "NO_AT_BRIDGE", "ORVIL_USER_TEMPLATE_DIR",
-                    "XDG_CONFIG_DIRS", "XDG_DATA_DIRS_EXTRA", "SESSION_MANAGER"):
+                    "XDG_CONFIG_DIRS", "XDG_DATA_DIRS_EXTRA", "XDG_DOCUMENTS_DIR", "SESSION_MANAGER"):
             env.pop(key, None)
         env.update({
             "HOME": self.home,
@@ -523,6 +523,31 @@ class Journey:
         Project..."), with the keyboard as a person would: F10, arrows to the item, Return.
         (An accessibility action would run the item inside the bus call, and a modal dialog it
         opens would then block the bus until it closes.)"""
+        try:
+            self._menu_once(frame, labels, window_title)
+        except GLib.Error:
+            # The program built its menu bar anew (it does after a project opens or closes)
+            # while it was being walked: once more, on the new one.
+            subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
+            time.sleep(0.5)
+            self._menu_once(frame, labels, window_title)
+
+    def menu_enabled_shown(self, frame, *labels):
+        """Whether the item at labels is enabled as the opened menu shows it (a menu updates its
+        items' states when it opens); the menus are closed again."""
+        try:
+            return self._menu_once(frame, labels, None, pick=False)
+        except GLib.Error:
+            subprocess.run(["xdotool", "key", "Escape"], env=self.env, timeout=10)
+            time.sleep(0.5)
+            return self._menu_once(frame, labels, None, pick=False)
+
+    def _settle_menu_bar(self, title):
+        """A menu bar closed with Escape keeps the keyboard's menu mode for the next F10 (which
+        then only leaves it): one more round of F10 and Escape ends it."""
+        self.keys(title, "F10", "Escape", "Escape")
+
+    def _menu_once(self, frame, labels, window_title, pick=True):
         bar = self.wait_for(lambda: (self.descendants(frame, "menu bar", 8) or [None])[0],
                             "the window's menu bar")
         title = window_title or frame.get_name()
@@ -546,8 +571,17 @@ class Journey:
         node = bar
         for depth, label in enumerate(labels):
             item = child(node, label)
+            if not pick and depth == len(labels) - 1:
+                enabled = item.get_state_set().contains(Atspi.StateType.ENABLED)
+                # Each open menu, then the menu bar itself.
+                for _ in range(len(labels) + 1):
+                    press("Escape")
+                self._settle_menu_bar(title)
+                return enabled
             if not item.get_state_set().contains(Atspi.StateType.ENABLED):
-                press("Escape")
+                for _ in range(depth + 2):
+                    press("Escape")
+                self._settle_menu_bar(title)
                 self.fail(f'the menu item "{path}" is disabled')
             count = node.get_child_count() + 2
             key = "Right" if depth == 0 else "Down"
@@ -646,11 +680,15 @@ class Journey:
 
     def new_project(self, app, name):
         """New Project (Ctrl+N) in the manager, saved as work/<name>; returns the manager's
-        window once its title names the project."""
+        window once its title names the project. A fresh home has the built-in templates: the
+        template selector comes first, its first template ("default") highlighted, and OK takes
+        it; then the new project's folder is asked for."""
         frame = self.window(r"^Nuv \d|^[^ ]+$", app)
         self.keys(frame.get_name(), "ctrl+n")
-        dialog = self.window("^Create New Project$", app)
-        self.type("Create New Project", self.path(name))
+        selector = self.window("^Project Template Selector$", app)
+        self.press(selector, "OK")
+        dialog = self.window("^New Project Folder$", app)
+        self.type("New Project Folder", self.path(name))
         self.press(dialog, "Save")
         frame = self.window("^" + re.escape(name) + "$", app)
         self.wait_file(self.path(name, name + ".orvil_pro"))
@@ -661,6 +699,8 @@ class Journey:
         the button accept)."""
         dialog = self.window("^" + re.escape(title) + "$")
         self.keys(title, "ctrl+l")
+        # A save dialog selects only the proposed name's stem: the whole field goes.
+        self.keys(title, "ctrl+a")
         self.type(title, path)
         if accept:
             self.press(dialog, accept)

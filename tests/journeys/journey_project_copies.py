@@ -17,7 +17,7 @@ with Journey("project_copies") as j:
 
     with j.step("File > Save As...: a new folder named copy"):
         j.menu(frame, "File", "Save As...")
-        j.choose_file("Save Project To", j.path("copy"))
+        j.choose_file("Save Project To", j.path("copy"), accept="Save")
         frame = j.window("^copy$", app)
         j.check(os.path.isfile(j.path("copy", "copy.orvil_pro")), "copy/copy.orvil_pro is missing")
         with open(j.path("copy", "notes.txt")) as f:
@@ -26,7 +26,7 @@ with Journey("project_copies") as j:
     with j.step("File > Archive Project...: copy.zip"):
         archive = j.path("copy.zip")
         j.menu(frame, "File", "Archive Project...")
-        j.choose_file("Archive Project Files", archive)
+        j.choose_file("Archive Project Files", archive, accept="Save")
         j.wait_file(archive, "the archive", predicate=lambda _: zipfile.is_zipfile(archive)
                     and "notes.txt" in zipfile.ZipFile(archive).namelist())
 
@@ -34,7 +34,7 @@ with Journey("project_copies") as j:
         target = j.path("unpacked")
         os.makedirs(target)
         j.menu(frame, "File", "Unarchive Project...")
-        j.choose_file("Unzip Project", archive)
+        j.choose_file("Unzip Project", archive, accept="Open")
         j.choose_file("Target Directory", target)
         notes = os.path.join(target, "notes.txt")
         j.wait_file(notes, "notes.txt unpacked")

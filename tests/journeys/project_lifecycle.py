@@ -5,7 +5,9 @@ import os
 import re
 
 LOCK = "~blinky.orvil_pro.lck"
-MANAGER = r"^Nuv \d"
+# Without a project the manager's title is the program's name and version at start, and
+# "[no project loaded]" once a project was closed.
+MANAGER = r"^Nuv \d|^\[no project loaded\]$"
 
 
 def recent_item(j, frame, name):

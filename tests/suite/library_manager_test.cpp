@@ -4,6 +4,7 @@
 
 #include <common_settings.h>
 #include <library_manager.h>
+#include <paths.h>
 #include <pgm_base.h>
 
 #include "log_capture.h"
@@ -164,4 +165,39 @@ TEST( LocalPathVariables, AreStoredAndComeBackWithTheEnvironmentWinning )
                                                { wxS( "ORVIL_TEST_OUTSIDE" ), wxS( "/stored" ) },
                                                { wxS( "ORVIL_TEST_OWN" ), wxS( "/own" ) } } ) );
     second.Destroy();
+}
+
+
+TEST( LocalPathVariables, TheUserTemplateFolderHasADefaultThatIsNotStored )
+{
+    TEMP_DIR   dir;
+    SCOPED_ENV config( wxS( "XDG_CONFIG_HOME" ), dir.Path() );
+    SCOPED_ENV documents( wxS( "XDG_DOCUMENTS_DIR" ), dir.File( wxS( "docs" ) ) );
+    SCOPED_ENV unset( wxS( "ORVIL_USER_TEMPLATE_DIR" ) );
+    const wxString name = wxS( "ORVIL_USER_TEMPLATE_DIR" );
+
+    {
+        // A fresh start: the folder beside the packages' folder, in the documents folder.
+        PGM_BASE fresh;
+        ASSERT_TRUE( fresh.InitPgm( true ) );
+        ASSERT_EQ( fresh.GetLocalEnvVariables().count( name ), 1u );
+        EXPECT_EQ( fresh.GetLocalEnvVariables().at( name ), dir.File( wxS( "docs/orvil/template" ) ) );
+        EXPECT_EQ( wxFileName( fresh.GetLocalEnvVariables().at( name ) ).GetPath(),
+                   wxFileName( PATHS::GetDefault3rdPartyPath() ).GetPath() );
+
+        // Kept at its default it is not written down, so it follows the documents folder.
+        fresh.SetLocalEnvVariables();
+        EXPECT_EQ( fresh.GetCommonSettings()->m_Env.vars.count( name ), 0u );
+
+        // The user's own choice is stored and wins at the next start.
+        fresh.GetLocalEnvVariables()[name] = dir.File( wxS( "mine" ) );
+        fresh.SetLocalEnvVariables();
+        fresh.Destroy();
+    }
+
+    wxUnsetEnv( name );
+    PGM_BASE next;
+    ASSERT_TRUE( next.InitPgm( true ) );
+    EXPECT_EQ( next.GetLocalEnvVariables().at( name ), dir.File( wxS( "mine" ) ) );
+    next.Destroy();
 }

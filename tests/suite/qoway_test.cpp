@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
 
+#include <io_error.h>
+#include <pgm_base.h>
 #include <qoface.h>
 #include <qoway.h>
 #include <qoway_holder.h>
@@ -78,35 +81,145 @@ TEST( GuiQoway, LoadsModuleCreatesFrameAndDeliversMail )
 }
 
 
-TEST( GuiQoway, MissingOrBrokenModulesGiveNull )
+TEST( GuiQoway, AModuleThatCannotLoadIsRaisedInWords )
 {
     TEMP_DIR dir;
 
     struct CASE
     {
-        wxString file;
-        wxString errorPart;
+        wxString file;      ///< module file given to the switchboard; empty: searched for
+        FRAME_T  frame;
+        wxString message;   ///< the raised text begins with it
+        wxString errorPart; ///< in the load error
     };
 
-    // A text file is no module, and the test binary's own support library has no QOFACE_1.
+    // A text file is no module; no schematic or board module is installed anywhere searched.
     WriteTextFile( dir.File( wxS( "bad.qoface" ) ), "not a module" );
 
     const CASE cases[] = {
-        { dir.File( wxS( "missing.qoface" ) ), wxS( "Cannot load" ) },
-        { dir.File( wxS( "bad.qoface" ) ), wxS( "Cannot load" ) },
+        { dir.File( wxS( "missing.qoface" ) ), FRAME_SCH, wxS( "The schematic editor could not be loaded: " ),
+          wxS( "Cannot load" ) },
+        { dir.File( wxS( "bad.qoface" ) ), FRAME_SCH, wxS( "The schematic editor could not be loaded: " ),
+          wxS( "Cannot load" ) },
+        { wxEmptyString, FRAME_SCH, wxS( "The schematic editor is not installed." ), wxS( "not found" ) },
+        { wxEmptyString, FRAME_SYMBOL_EDITOR, wxS( "The schematic editor is not installed." ), wxS( "not found" ) },
+        { wxEmptyString, FRAME_PCB_EDITOR, wxS( "The board editor is not installed." ), wxS( "not found" ) },
     };
 
     for( const CASE& c : cases )
     {
         QOWAY qoway;
-        qoway.SetModuleFile( FACE_SCH, c.file );
-        EXPECT_EQ( qoway.Player( FRAME_SCH, true ), nullptr );
+
+        if( !c.file.IsEmpty() )
+            qoway.SetModuleFile( FACE_SCH, c.file );
+
+        wxString raised;
+
+        try
+        {
+            qoway.Player( c.frame, true );
+        }
+        catch( const IO_ERROR& error )
+        {
+            raised = error.What();
+        }
+
+        EXPECT_TRUE( raised.StartsWith( c.message ) ) << raised;
         EXPECT_TRUE( qoway.LastLoadError().Contains( c.errorPart ) ) << qoway.LastLoadError();
+
+        // Only asking for a frame that exists loads nothing and raises nothing.
+        EXPECT_EQ( qoway.Player( c.frame, false ), nullptr );
     }
 
+    // A frame type no module serves is simply not there.
     QOWAY qoway;
-    // Nothing is installed for the agent in the test folder's search paths.
     EXPECT_EQ( qoway.Player( FRAME_CALCULATOR, true ), nullptr );
+}
+
+
+namespace
+{
+/// A frame that answers a close as told: closes, hides itself and vetoes, or vetoes in view.
+class CLOSE_ANSWERING_FRAME : public wxFrame
+{
+public:
+    enum ANSWER
+    {
+        CLOSES,
+        HIDES,
+        REFUSES
+    };
+
+    CLOSE_ANSWERING_FRAME( const wxString& aTitle, ANSWER aAnswer, std::vector<wxString>& aLog ) :
+            wxFrame( nullptr, wxID_ANY, aTitle )
+    {
+        Bind( wxEVT_CLOSE_WINDOW,
+              [this, aAnswer, &aLog]( wxCloseEvent& aEvent )
+              {
+                  aLog.push_back( GetTitle() );
+
+                  if( aAnswer == CLOSES || !aEvent.CanVeto() )
+                  {
+                      Destroy();
+                      return;
+                  }
+
+                  if( aAnswer == HIDES )
+                      Hide();
+
+                  aEvent.Veto();
+              } );
+        Show();
+    }
+};
+} // namespace
+
+
+TEST( GuiQoway, AWindowThatHidesItselfCountsAsClosedOneInViewStopsTheClose )
+{
+    using FRAME = CLOSE_ANSWERING_FRAME;
+
+    struct CASE
+    {
+        FRAME::ANSWER agent;
+        FRAME::ANSWER editor;
+        bool          closed;
+        wxString      refusal;
+        bool          agentStays;
+    };
+
+    const CASE cases[] = {
+        { FRAME::HIDES, FRAME::CLOSES, true, wxEmptyString, true },
+        { FRAME::CLOSES, FRAME::CLOSES, true, wxEmptyString, false },
+        { FRAME::HIDES, FRAME::REFUSES, false, wxS( "Schematic" ), true },
+        { FRAME::REFUSES, FRAME::CLOSES, false, wxS( "Agent" ), true },
+    };
+
+    for( const CASE& c : cases )
+    {
+        std::vector<wxString> log;
+        QOWAY                 qoway;
+        FRAME*                agent = new FRAME( wxS( "Agent" ), c.agent, log );
+        FRAME*                editor = new FRAME( wxS( "Schematic" ), c.editor, log );
+        const int             agentId = agent->GetId();
+        const int             editorId = editor->GetId();
+
+        // The agent is asked first: the map is ordered by frame type.
+        qoway.RegisterPlayer( FRAME_SCH, editor );
+        qoway.RegisterPlayer( FRAME_AGENT, agent );
+
+        EXPECT_EQ( qoway.CloseAllPlayers( false ), c.closed ) << c.refusal;
+        EXPECT_EQ( qoway.LastCloseRefusal(), c.refusal );
+
+        // The hidden window is still the switchboard's: shown again, not made anew.
+        EXPECT_EQ( qoway.Player( FRAME_AGENT, false ) != nullptr, c.agentStays ) << c.refusal;
+
+        // Forced, every window goes.
+        EXPECT_TRUE( qoway.CloseAllPlayers( true ) );
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ( wxWindow::FindWindowById( agentId ), nullptr );
+        EXPECT_EQ( wxWindow::FindWindowById( editorId ), nullptr );
+    }
 }
 
 
@@ -121,4 +234,40 @@ TEST( QowayHolder, NullSwitchboardAssertsAndStaysUsable )
     std::string payload = "x";
     qoway.SendMail( FRAME_SCH, MAIL_SELECTION, payload );
     EXPECT_EQ( payload, "x" );
+}
+
+
+namespace
+{
+/// A frame that counts the language changes it is told of.
+class LANGUAGE_FRAME : public wxFrame, public QOWAY_LINKED_FRAME
+{
+public:
+    LANGUAGE_FRAME() : wxFrame( nullptr, wxID_ANY, wxS( "language" ) ) {}
+    void ShowChangedLanguage() override { ++m_told; }
+    int  m_told = 0;
+};
+} // namespace
+
+
+TEST( GuiQoway, SetLanguageSwitchesTheLanguageAndTellsTheTopFrameAndThePlayers )
+{
+    LANGUAGE_FRAME* top = new LANGUAGE_FRAME;
+    LANGUAGE_FRAME* editor = new LANGUAGE_FRAME;
+    QOWAY           qoway( 0, top );
+    qoway.RegisterPlayer( FRAME_SCH, editor );
+
+    // Menu ids of the "Set Language" items: 6103 the system's language, 6104 English.
+    qoway.SetLanguage( 6104 );
+    EXPECT_EQ( Pgm().GetSelectedLanguageIdentifier(), wxLANGUAGE_ENGLISH );
+    EXPECT_EQ( top->m_told, 1 );
+    EXPECT_EQ( editor->m_told, 1 );
+
+    qoway.SetLanguage( 6103 );
+    EXPECT_EQ( Pgm().GetSelectedLanguageIdentifier(), wxLANGUAGE_DEFAULT );
+    EXPECT_EQ( top->m_told, 2 );
+
+    qoway.RegisterPlayer( FRAME_SCH, nullptr );
+    editor->Destroy();
+    top->Destroy();
 }

@@ -297,8 +297,15 @@ TEST_F( GuiCommonControl, LibraryTableOfAMissingOrFailingModule )
 {
     CONTROL_FRAME& frame = Frame();
 
-    frame.Run( ACTIONS::showFootprintLibTable );
-    EXPECT_EQ( m_journal, JOURNAL{ "module 1 load" } ) << "no module, nothing more";
+    {
+        // No module: the user is told which editor is missing, and nothing more happens.
+        MODAL_CAPTURE boxes;
+        frame.Run( ACTIONS::showFootprintLibTable );
+        EXPECT_EQ( m_journal, JOURNAL{ "module 1 load" } );
+        ASSERT_EQ( boxes.Messages().size(), 1u );
+        EXPECT_EQ( boxes.Messages()[0].message, wxS( "The board editor is not installed." ) );
+        EXPECT_TRUE( boxes.Messages()[0].style & wxICON_ERROR );
+    }
 
     m_qoway.m_loadable = { { FACE_SCH, &m_schematic } };
     m_schematic.m_throw = true;

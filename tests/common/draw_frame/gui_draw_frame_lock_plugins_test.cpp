@@ -41,8 +41,8 @@ public:
             close( ready[0] );
             close( hold[1] );
 
-            wxSingleInstanceChecker checker;
-            char                    c = checker.CreateDefault() ? 'y' : 'n';
+            std::unique_ptr<wxSingleInstanceChecker> checker = PGM_BASE::MakeInstanceChecker();
+            char                                     c = checker ? 'y' : 'n';
 
             if( write( ready[1], &c, 1 ) != 1 || read( hold[0], &c, 1 ) < 0 )
                 _exit( 2 );

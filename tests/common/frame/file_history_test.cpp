@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/menu.h>
 
 #include <app_settings.h>
@@ -205,5 +206,48 @@ TEST( GuiFileHistory, ClearItemNearTheTopKeepsTheItemsBeforeIt )
     alone.Append( 6101, wxS( "Clear" ) );
     history.AddFilesToMenu( &alone );
     EXPECT_EQ( layout( alone ), ( std::vector<wxString>{ wxS( "6100 off" ), wxS( "-" ), wxS( "6101" ) } ) );
+}
+
+TEST( GuiFileHistory, EveryEntryShowsItsNameWithTheFullPathAsHelp )
+{
+    // Files of different folders: the toolkit's default would show some with their folder.
+    const wxString elsewhere = wxS( "/elsewhere/deep/e.orvil_pro" );
+    const wxString other = wxS( "/other/f.orvil_pro" );
+
+    FILE_HISTORY history( 9, 6001, 6101, wxS( "Clear" ) );
+    wxMenu       menu;
+    history.UseMenu( &menu );
+    history.AddFilesToMenu( &menu );
+
+    auto check = [&]( wxMenu& aMenu, const char* aWhen )
+    {
+        for( size_t i = 0; i < history.GetCount(); ++i )
+        {
+            wxMenuItem* item = aMenu.FindItem( 6001 + static_cast<int>( i ) );
+            ASSERT_NE( item, nullptr ) << aWhen;
+
+            const wxFileName file( history.GetHistoryFile( i ) );
+            EXPECT_EQ( item->GetItemLabelText(), wxString::Format( wxS( "%d %s" ), int( i + 1 ), file.GetFullName() ) )
+                    << aWhen;
+            EXPECT_EQ( item->GetHelp(), file.GetFullPath() ) << aWhen;
+        }
+    };
+
+    history.AddFileToHistory( PROJECT_A );
+    history.AddFileToHistory( elsewhere );
+    history.AddFileToHistory( other );
+    check( menu, "after adding" );
+
+    history.AddFileToHistory( PROJECT_A );
+    check( menu, "after moving an entry up" );
+
+    history.RemoveFileFromHistory( 1 );
+    check( menu, "after removing one" );
+
+    wxMenu later;
+    history.AddFilesToMenu( &later );
+    check( later, "in a menu built later" );
+
+    history.RemoveMenu( &menu );
 }
 } // namespace

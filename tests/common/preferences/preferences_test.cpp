@@ -13,6 +13,7 @@
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/timer.h>
+#include <wx/treectrl.h>
 
 #include <dialogs/paged_dialog.h>
 #include <dialogs/wx_treebook.h>
@@ -968,4 +969,56 @@ TEST_F( GuiPreferences, FrameWithoutSwitchboardGetsCommonPagesAndAssertions )
     wxCommandEvent language( wxEVT_MENU, 6103 );
     frame.GetEventHandler()->ProcessEvent( language );
     EXPECT_TRUE( recorder.Has( wxS( "Qoway" ), wxS( "m_qoway" ) ) ) << recorder.Describe();
+}
+
+
+TEST_F( GuiPreferences, TheCommonPageFitsAtTheDefaultSize )
+{
+    PREFS_FRAME frame( FRAME_PROJECT_MANAGER, &m_qoway );
+    std::vector<wxString> outside;
+
+    PREFERENCES_DRIVER driver( wxID_CANCEL,
+            [&]( PAGED_DIALOG& aDialog )
+            {
+                WX_TREEBOOK& book = *aDialog.GetTreebook();
+                book.ChangeSelection( 0 );
+                aDialog.Layout();
+
+                wxWindow* page = book.GetPage( 0 );
+                ASSERT_NE( page, nullptr );
+
+                // Every control shown on the page lies inside what the page shows of itself, and
+                // the page inside the dialog.
+                const wxRect shownPage( page->GetClientSize() );
+                std::vector<wxWindow*> windows( page->GetChildren().begin(), page->GetChildren().end() );
+
+                for( size_t i = 0; i < windows.size(); ++i )
+                {
+                    wxWindow* window = windows[i];
+
+                    if( !window->IsShown() )
+                        continue;
+
+                    wxRect rect( page->ScreenToClient( window->GetScreenPosition() ), window->GetSize() );
+                    wxSize best = window->GetBestSize();
+
+                    if( !shownPage.Contains( rect ) || rect.width < best.x )
+                    {
+                        outside.push_back( wxString::Format( wxS( "%s '%s' at %d,%d size %dx%d (needs %d) in %dx%d" ),
+                                                             window->GetClassInfo()->GetClassName(),
+                                                             window->GetLabel(), rect.x, rect.y, rect.width,
+                                                             rect.height, best.x, shownPage.width,
+                                                             shownPage.height ) );
+                    }
+                }
+
+                wxRect pageInDialog( aDialog.ScreenToClient( page->GetScreenPosition() ), page->GetSize() );
+                EXPECT_TRUE( wxRect( aDialog.GetClientSize() ).Contains( pageInDialog ) );
+            } );
+
+    frame.ShowPreferences( wxS( "Common" ), wxEmptyString );
+    EXPECT_EQ( driver.m_shown, 1 );
+
+    for( const wxString& line : outside )
+        ADD_FAILURE() << line;
 }

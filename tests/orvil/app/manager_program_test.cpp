@@ -148,11 +148,17 @@ TEST( GuiManagerProgram, RegistersAsRunningAtStartUp )
     EXPECT_EQ( RunInChild(
                        []()
                        {
-                           wxSingleInstanceChecker other;
-                           ASSERT_TRUE( other.CreateDefault() );
-                           EXPECT_TRUE( other.IsAnotherRunning() );
+                           std::unique_ptr<wxSingleInstanceChecker> other = PGM_BASE::MakeInstanceChecker();
+                           ASSERT_NE( other, nullptr );
+                           EXPECT_TRUE( other->IsAnotherRunning() );
                        } ),
                0 );
+
+    // The lock lies in the session's runtime folder; nothing of it is left in the home folder.
+    const wxString lockName = wxTheApp->GetAppName() + wxS( "-" ) + wxGetUserId();
+    EXPECT_TRUE( wxFileExists( wxGetenv( wxS( "XDG_RUNTIME_DIR" ) ) + wxString( wxS( "/" ) ) + lockName ) );
+    EXPECT_FALSE( wxFileExists( wxGetHomeDir() + wxS( "/" ) + lockName ) );
+    EXPECT_FALSE( wxFileExists( wxGetHomeDir() + wxS( "/." ) + lockName ) );
 }
 
 
@@ -224,7 +230,7 @@ TEST( GuiManagerProgram, RememberedProjectAndProjectArguments )
 }
 
 
-TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
+TEST( GuiManagerProgram, BuiltProgramRefusesFramesItCannotStart )
 {
     wxString program = ProgramDir() + wxS( "/orvil" );
     ASSERT_TRUE( wxFileName::FileExists( program ) );
@@ -235,9 +241,13 @@ TEST( GuiManagerProgram, BuiltProgramRefusesUnknownFrame )
         const char* logged;
     };
 
+    // Frames of modules or programs that are not installed here are refused in words as well.
     const CASE cases[] = {
         { "nosuch", "Unknown frame: nosuch\n" },
         { "''", "Unknown frame: \n" },
+        { "pcb", "Cannot start the frame 'pcb': The board editor is not installed.\n" },
+        { "sch", "Cannot start the frame 'sch': The schematic editor is not installed.\n" },
+        { "gerb", "Cannot start the frame 'gerb': it is not part of this installation.\n" },
     };
 
     for( const CASE& c : cases )

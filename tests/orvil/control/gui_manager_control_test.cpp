@@ -11,6 +11,8 @@
 
 #include <common_settings.h>
 #include <fake_web_service.h>
+#include <orvil_settings.h>
+#include <paths.h>
 #include <pgm_base.h>
 #include <project.h>
 #include <project_file.h>
@@ -103,12 +105,22 @@ const SHOW_CASE SHOW_CASES[] = {
       &ORVIL_MANAGER_ACTIONS::editSchematic, 0, {}, {}, { FRAME_SCH }, { wxS( "amp/amp.orvil_sch" ) } },
     { "LegacyBoardOnly", []( GuiManagerControl& f ) { f.openSingle( { wxS( "brd" ) } ); },
       &ORVIL_MANAGER_ACTIONS::editPCB, 0, {}, {}, { FRAME_PCB_EDITOR }, { wxS( "amp/amp.brd" ) } },
+    // A window that does not come up is told in an error box, and logged.
     { "FailingModule", []( GuiManagerControl& f ) { f.board().m_failingLoad = { FRAME_VCS }; },
-      &ORVIL_MANAGER_ACTIONS::showVersionControl, -1, {},
+      &ORVIL_MANAGER_ACTIONS::showVersionControl, -1,
+      { wxS( "Application failed to load:\nmodule of frame 26 is missing" ) },
       { wxS( "Application failed to load:\nmodule of frame 26 is missing" ) }, { FRAME_VCS }, {} },
+    { "MissingSchematicEditor",
+      []( GuiManagerControl& f )
+      {
+          f.openSingle( { wxS( "orvil_sch" ) } );
+          f.board().m_failingLoad = { FRAME_SCH };
+      },
+      &ORVIL_MANAGER_ACTIONS::editSchematic, -1, { wxS( "Application failed to load:\nmodule of frame 0 is missing" ) },
+      { wxS( "Application failed to load:\nmodule of frame 0 is missing" ) }, { FRAME_SCH }, {} },
     { "NoFrame", []( GuiManagerControl& f ) { f.board().m_noFrame = { FRAME_TERMINAL }; },
-      &ORVIL_MANAGER_ACTIONS::showTerminal, -1, {}, { wxS( "Application cannot start (frame type 25)." ) },
-      { FRAME_TERMINAL }, {} },
+      &ORVIL_MANAGER_ACTIONS::showTerminal, -1, { wxS( "Application cannot start (frame type 25)." ) },
+      { wxS( "Application cannot start (frame type 25)." ) }, { FRAME_TERMINAL }, {} },
     { "EditorCannotOpenTheFile",
       []( GuiManagerControl& f )
       {
@@ -418,9 +430,18 @@ TEST_F( GuiManagerControl, EveryActionReachesItsHandler )
 
     bool historyShown = m_frame->IsLocalHistoryShown();
 
+    // As on a fresh home: the default template folder, no template used before, so the selector
+    // starts on its first template.
+    Pgm().GetLocalEnvVariables()[wxS( "ORVIL_USER_TEMPLATE_DIR" )] = PATHS::GetUserTemplatesPath();
+
+    if( ORVIL_SETTINGS* settings = Pgm().GetSettingsManager().GetAppSettings<ORVIL_SETTINGS>() )
+        settings->m_RecentTemplates.clear();
+
     using A = ORVIL_MANAGER_ACTIONS;
     std::vector<CASE> cases = {
-        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "Create New Project" ) ) },
+        // A fresh home has the built-in templates: the selector, answered with OK, takes its first
+        // template, and the folder of the new project is asked for.
+        { &A::newProject, plain( A::newProject ), fileDialogTitled( wxS( "New Project Folder" ) ) },
         { &A::newFromRepository, plain( A::newFromRepository ), [&]() { return cloneAsked == 1; } },
         { &A::manageSubBoards, plain( A::manageSubBoards ), lastMessage( noContainer ) },
         { &A::syncCrossBoardNets, plain( A::syncCrossBoardNets ), lastMessage( noContainer ) },

@@ -110,10 +110,27 @@ TEST_F( GuiManagerPrograms, EachProgramGetsTheFileAsOneArgument )
     EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::editDrawingSheet, &sheet, "pagrin" ), ARGS{ "[" + sheet.utf8_string() + "]" } );
     EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::editOtherSch, &sheet, "tesmor" ), ARGS{ "[" + sheet.utf8_string() + "]" } );
 
-    // The text editor is the user's; without one nothing starts.
+    // The text editor is the user's; without one the user is asked to pick one, and when none is
+    // picked nothing starts. A picked one is kept.
     Pgm().SetTextEditor( wxEmptyString );
     SCOPED_ENV noEditor( wxS( "EDITOR" ) );
+    int        asked = 0;
+    wxString   answer;
+    Pgm().SetEditorChooser(
+            [&]( const wxString& )
+            {
+                ++asked;
+                return answer;
+            } );
+
     EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::openTextEditor, &odd, "my-editor" ), ARGS{ "(not started)" } );
+    EXPECT_EQ( asked, 1 );
+
+    answer = m_bin.File( wxS( "my-editor" ) );
+    EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::openTextEditor, &odd, "my-editor" ), ARGS{ "[" + odd.utf8_string() + "]" } );
+    EXPECT_EQ( asked, 2 );
+    EXPECT_EQ( Pgm().GetTextEditor( false ), answer );
+    Pgm().SetEditorChooser( {} );
 
     Pgm().SetTextEditor( wxS( "my-editor" ) );
     EXPECT_EQ( run( ORVIL_MANAGER_ACTIONS::openTextEditor, &odd, "my-editor" ), ARGS{ "[" + odd.utf8_string() + "]" } );

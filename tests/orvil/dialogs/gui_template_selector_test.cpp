@@ -308,6 +308,14 @@ TEST_F( GuiTemplateSelector, ScanFindsTemplatesAndOrdersThem )
 
     EXPECT_EQ( access().Watcher()->GetWatchedPathsCount(), 2 );
     EXPECT_TRUE( traced( wxS( "BuildTemplateList() found 6 templates" ) ) );
+
+    // With no template used before, the first one starts highlighted (without its page), so that
+    // OK takes it without a click.
+    EXPECT_EQ( access().Selected(), tile( wxS( "Default" ) ) );
+    EXPECT_TRUE( tile( wxS( "Default" ) )->IsSelected() );
+    ASSERT_NE( m_dialog->GetSelectedTemplate(), nullptr );
+    EXPECT_EQ( m_dialog->GetSelectedTemplate()->GetTitle(), wxS( "Default" ) );
+    EXPECT_EQ( access().PageMode(), 0 );
 }
 
 

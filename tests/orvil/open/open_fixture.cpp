@@ -52,7 +52,7 @@ QOFACE* TEST_SWITCHBOARD::QoFACE( FACE_T aFace, bool aDoLoad )
 bool TEST_SWITCHBOARD::CloseAllPlayers( bool aForce )
 {
     m_journal.push_back( aForce ? "close all forced" : "close all" );
-    return m_closeAnswer;
+    return m_realClose ? QOWAY::CloseAllPlayers( aForce ) : m_closeAnswer;
 }
 
 

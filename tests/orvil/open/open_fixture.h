@@ -73,6 +73,7 @@ public:
     STAND_IN_EDITOR_MODULE   m_schematic;
     STAND_IN_EDITOR_MODULE   m_board;
     bool                     m_closeAnswer = true;
+    bool                     m_realClose = false; ///< the switchboard's own closing, frames asked
     std::vector<std::string> m_journal;
 };
 

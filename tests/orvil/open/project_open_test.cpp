@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/aui/auibook.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -160,10 +161,79 @@ TEST_F( GuiProjectOpen, BadInputLeavesTheOpenProjectAlone )
         m_switchboard.m_closeAnswer = true;
     }
 
-    // A veto also stops a plain close.
+    // A veto also stops a plain close, and the user is told.
+    m_errors.clear();
     m_switchboard.m_closeAnswer = false;
     EXPECT_FALSE( m_frame->CloseProject( true ) );
     EXPECT_TRUE( m_frame->IsProjectActive() );
+    ASSERT_EQ( m_errors.size(), 1u );
+    EXPECT_TRUE( m_errors[0].Contains( wxS( "did not close" ) ) ) << m_errors[0];
+}
+
+
+namespace
+{
+/// A module window that hides itself when asked to close (as the agent window does), or that
+/// refuses in view (as an editor whose user keeps unsaved changes).
+class CLOSE_VETO_WINDOW : public wxFrame
+{
+public:
+    CLOSE_VETO_WINDOW( const wxString& aTitle, bool aHides ) : wxFrame( nullptr, wxID_ANY, aTitle )
+    {
+        Bind( wxEVT_CLOSE_WINDOW,
+              [this, aHides]( wxCloseEvent& aEvent )
+              {
+                  if( !aEvent.CanVeto() )
+                  {
+                      Destroy();
+                      return;
+                  }
+
+                  if( aHides )
+                      Hide();
+
+                  aEvent.Veto();
+              } );
+        Show();
+    }
+};
+} // namespace
+
+
+TEST_F( GuiProjectOpen, AWindowThatHidesOnCloseLetsProjectsCloseAndOpenOneInViewStopsWithAMessage )
+{
+    m_switchboard.m_realClose = true;
+
+    wxString first = project( wxS( "first/first.orvil_pro" ) );
+    wxString second = project( wxS( "second/second.orvil_pro" ) );
+    ASSERT_TRUE( m_frame->OpenProject( wxFileName( first ) ) );
+
+    CLOSE_VETO_WINDOW* agent = new CLOSE_VETO_WINDOW( wxS( "Agent" ), true );
+    m_switchboard.RegisterPlayer( FRAME_AGENT, agent );
+
+    // Opening, closing and opening again all go on; the agent window stays, hidden.
+    EXPECT_TRUE( m_frame->OpenProject( wxFileName( second ) ) );
+    EXPECT_EQ( m_frame->GetProjectFileName(), second );
+    EXPECT_FALSE( agent->IsShown() );
+    EXPECT_EQ( m_switchboard.Player( FRAME_AGENT, false ), agent );
+
+    agent->Show();
+    EXPECT_TRUE( m_frame->CloseProject( true ) );
+    EXPECT_FALSE( m_frame->IsProjectActive() );
+    EXPECT_TRUE( m_frame->OpenProject( wxFileName( first ) ) );
+    EXPECT_TRUE( m_errors.empty() ) << m_errors.front();
+
+    // An editor that stays in view keeps the project open, and its title is in the message.
+    CLOSE_VETO_WINDOW* editor = new CLOSE_VETO_WINDOW( wxS( "Schematic Editor" ), false );
+    m_switchboard.RegisterPlayer( FRAME_SCH, editor );
+
+    EXPECT_FALSE( m_frame->OpenProject( wxFileName( second ) ) );
+    EXPECT_EQ( m_frame->GetProjectFileName(), first );
+    ASSERT_EQ( m_errors.size(), 1u );
+    EXPECT_TRUE( m_errors[0].Contains( wxS( "'Schematic Editor' did not close" ) ) ) << m_errors[0];
+
+    EXPECT_TRUE( m_switchboard.QOWAY::CloseAllPlayers( true ) );
+    m_switchboard.m_realClose = false;
 }
 
 

@@ -589,6 +589,43 @@ TEST_F( GuiProjectTreePane, LiveUpdatesFromTheFolderWatcher )
             } ) );
 }
 
+
+TEST_F( GuiProjectTreePane, ARepositoryMadeInTheProjectFolderIsTakenUp )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+    write( wxS( "p/a.txt" ) );
+    write( wxS( "p/sub/b.txt" ) );
+    open( wxS( "p/p.orvil_pro" ) );
+
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWatcher() != nullptr; } ) );
+    PumpEventsUntil( [&]() { return false; }, 200 );
+    ASSERT_EQ( tree()->GetGitCommon()->GetRepo(), nullptr );
+
+    // A repository in a sub-folder is not the project's.
+    gitInit( wxS( "p/sub" ) );
+    PumpEventsUntil( [&]() { return false; }, REPOSITORY_RESCAN_DELAY_MS * 2 );
+    EXPECT_EQ( tree()->GetGitCommon()->GetRepo(), nullptr );
+    EXPECT_FALSE( pane()->GetRepositoryRescanTimer().IsRunning() );
+
+    // "git init" in the project folder, as from a terminal: the tree takes the repository up, and
+    // the files get their state.
+    gitInit( wxS( "p" ) );
+    EXPECT_TRUE( PumpEventsUntil( [&]() { return pane()->GetRepositoryRescanTimer().IsRunning(); } ) );
+    EXPECT_EQ( pane()->GetRepositoryRescanTimer().GetInterval(), REPOSITORY_RESCAN_DELAY_MS );
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return tree()->GetGitCommon()->GetRepo() != nullptr; } ) );
+    EXPECT_TRUE( PumpEventsUntil(
+            [&]()
+            {
+                auto states = pane()->GetGitStates();
+                auto it = states.find( file( wxS( "p/a.txt" ) ) );
+                return it != states.end() && it->second == GIT_FILE_STATE_UNTRACKED;
+            } ) );
+
+    // Removing it again is noticed the same way.
+    RemoveTree( file( wxS( "p/.git" ) ) );
+    EXPECT_TRUE( PumpEventsUntil( [&]() { return tree()->GetGitCommon()->GetRepo() == nullptr; } ) );
+}
+
 } // namespace
 
 namespace

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/msgdlg.h>
 
+#include <bitmap_store.h>
 #include <qogit_common.h>
 
 #include <jobsets/jobset_frame.h>
@@ -77,6 +79,116 @@ TEST_F( GuiProjectTree, ControlSettingsSortAndIcons )
         ASSERT_NE( tree()->GetStateImageList(), nullptr );
         EXPECT_EQ( tree()->GetStateImageList()->GetImageCount(), 9 );
     }
+}
+
+
+namespace
+{
+/// The pixels of a bitmap, colour and opacity, for comparing pictures.
+std::vector<unsigned char> pixelsOf( const wxBitmap& aBitmap )
+{
+    wxImage image = aBitmap.ConvertToImage();
+
+    if( !image.HasAlpha() )
+        image.InitAlpha();
+
+    const size_t               count = size_t( image.GetWidth() ) * image.GetHeight();
+    std::vector<unsigned char> pixels( image.GetData(), image.GetData() + count * 3 );
+    pixels.insert( pixels.end(), image.GetAlpha(), image.GetAlpha() + count );
+    return pixels;
+}
+
+
+/// How many pixels are drawn at all (not fully transparent).
+int drawnPixels( const wxBitmap& aBitmap )
+{
+    wxImage image = aBitmap.ConvertToImage();
+    int     drawn = 0;
+
+    for( int y = 0; y < image.GetHeight(); ++y )
+    {
+        for( int x = 0; x < image.GetWidth(); ++x )
+            drawn += !image.HasAlpha() || image.GetAlpha( x, y ) > 0;
+    }
+
+    return drawn;
+}
+} // namespace
+
+
+TEST_F( GuiProjectTree, EveryGitStateHasAPictureOfItsOwnAtEverySize )
+{
+    // The tree's own list, at the state indices the git layer gives.
+    tree()->LoadIcons();
+    wxImageList* states = tree()->GetStateImageList();
+    ASSERT_NE( states, nullptr );
+    ASSERT_EQ( states->GetImageCount(), 9 );
+
+    std::vector<std::vector<unsigned char>> seen;
+
+    for( int i = 0; i < states->GetImageCount(); ++i )
+    {
+        wxBitmap bitmap = states->GetBitmap( i );
+        ASSERT_TRUE( bitmap.IsOk() ) << i;
+        EXPECT_EQ( bitmap.GetSize(), wxSize( 16, 16 ) ) << i;
+        EXPECT_GT( drawnPixels( bitmap ), 16 * 16 / 2 ) << "state " << i << " is marked";
+
+        std::vector<unsigned char> pixels = pixelsOf( bitmap );
+
+        for( size_t j = 0; j < seen.size(); ++j )
+            EXPECT_NE( pixels, seen[j] ) << "states " << j << " and " << i << " look the same";
+
+        seen.push_back( pixels );
+    }
+
+    // Drawn at the larger size too, where a poor picture could blur into another.
+    const BITMAPS icons[] = { BITMAPS::git_untracked, BITMAPS::git_current, BITMAPS::git_modified,
+                              BITMAPS::git_added,     BITMAPS::git_deleted, BITMAPS::git_behind,
+                              BITMAPS::git_ahead,     BITMAPS::git_conflict, BITMAPS::git_ignored };
+
+    for( int size : { 16, 24 } )
+    {
+        std::vector<std::vector<unsigned char>> drawn;
+
+        for( BITMAPS icon : icons )
+        {
+            wxBitmap bitmap = GetBitmapStore()->GetBitmapBundle( icon, size ).GetBitmap( wxSize( size, size ) );
+            ASSERT_TRUE( bitmap.IsOk() ) << int( icon );
+            EXPECT_EQ( bitmap.GetSize(), wxSize( size, size ) );
+
+            std::vector<unsigned char> pixels = pixelsOf( bitmap );
+
+            for( const std::vector<unsigned char>& other : drawn )
+                EXPECT_NE( pixels, other ) << "icon " << int( icon ) << " at " << size;
+
+            drawn.push_back( pixels );
+        }
+    }
+}
+
+
+TEST_F( GuiProjectTree, EveryFileKindIconIsAPictureOfItsOwn )
+{
+    // Kinds that share a picture on purpose (schematic and its old format ...) share one BITMAPS
+    // name; every name is drawn here, each differently, whatever the desktop's icon theme.
+    std::vector<std::pair<int, std::vector<unsigned char>>> drawn;
+
+    for( int icon = int( BITMAPS::tree_legacy_project ); icon <= int( BITMAPS::tree_multi_board ); ++icon )
+    {
+        EXPECT_FALSE( BITMAP_STORE::DrawnIconSvg( BITMAPS( icon ) ).empty() ) << icon;
+
+        wxBitmap bitmap = GetBitmapStore()->GetBitmapBundle( BITMAPS( icon ), 22 ).GetBitmap( wxSize( 22, 22 ) );
+        ASSERT_TRUE( bitmap.IsOk() ) << icon;
+
+        std::vector<unsigned char> pixels = pixelsOf( bitmap );
+
+        for( const auto& [other, otherPixels] : drawn )
+            EXPECT_NE( pixels, otherPixels ) << "icons " << other << " and " << icon << " look the same";
+
+        drawn.emplace_back( icon, pixels );
+    }
+
+    EXPECT_EQ( drawn.size(), 24u );
 }
 
 

@@ -1,11 +1,12 @@
 // The maker's web service on the loopback address, as a program for the journeys: prints its
 // address on the first line of its output and serves until it is ended.
 //
-//   journey_web_service [--answer TEXT]... [--log FILE]
+//   journey_web_service [--answer TEXT | --tool NAME INPUT_JSON]... [--log FILE]
 //
 // Each "--answer" is the model's answer to one chat turn, in order (the last repeats), streamed
-// in a few pieces; "/api/llm/title" names the chat. Every request's method and path goes to the
-// log file, one line each.
+// in a few pieces; a "--tool" turn asks for the tool NAME with the JSON object INPUT_JSON.
+// "/api/llm/title" names the chat. Every request's method and path goes to the log file, one
+// line each.
 
 #include <csignal>
 #include <cstdio>
@@ -62,6 +63,31 @@ FAKE_WEB_SERVICE::RESPONSE StreamedAnswer( const std::string& aText )
     return FAKE_WEB_SERVICE::Sse( blocks, 30 );
 }
 
+/// A turn that asks for the tool aName with the JSON object aInput.
+FAKE_WEB_SERVICE::RESPONSE StreamedToolCall( const std::string& aName, const std::string& aInput )
+{
+    nlohmann::json start = { { "type", "content_block_start" },
+                             { "index", 0 },
+                             { "content_block",
+                               { { "type", "tool_use" }, { "id", "toolu_journey" }, { "name", aName },
+                                 { "input", nlohmann::json::object() } } } };
+    nlohmann::json delta = { { "type", "content_block_delta" },
+                             { "index", 0 },
+                             { "delta", { { "type", "input_json_delta" }, { "partial_json", aInput } } } };
+
+    std::vector<std::string> blocks;
+    blocks.push_back( "event: message_start\ndata: {\"type\":\"message_start\",\"message\":{\"id\":\"m2\","
+                      "\"role\":\"assistant\",\"content\":[],\"usage\":{\"input_tokens\":3,\"output_tokens\":0}}}" );
+    blocks.push_back( "event: content_block_start\ndata: " + start.dump() );
+    blocks.push_back( "event: content_block_delta\ndata: " + delta.dump() );
+    blocks.push_back( "event: content_block_stop\ndata: {\"type\":\"content_block_stop\",\"index\":0}" );
+    blocks.push_back( "event: message_delta\ndata: {\"type\":\"message_delta\",\"delta\":{\"stop_reason\":"
+                      "\"tool_use\"},\"usage\":{\"output_tokens\":5}}" );
+    blocks.push_back( "event: message_stop\ndata: {\"type\":\"message_stop\"}" );
+    return FAKE_WEB_SERVICE::Sse( blocks, 30 );
+}
+
+
 volatile std::sig_atomic_t g_stop = 0;
 
 void OnStopSignal( int )
@@ -74,14 +100,26 @@ void OnStopSignal( int )
 
 int main( int argc, char** argv )
 {
-    std::vector<std::string> answers;
-    std::string              logPath;
+    // Each turn: a text, or a tool's name and its input.
+    struct TURN
+    {
+        std::string text;
+        std::string tool;
+    };
+
+    std::vector<TURN> answers;
+    std::string       logPath;
 
     for( int i = 1; i < argc; ++i )
     {
         if( !std::strcmp( argv[i], "--answer" ) && i + 1 < argc )
         {
-            answers.push_back( argv[++i] );
+            answers.push_back( { argv[++i], std::string() } );
+        }
+        else if( !std::strcmp( argv[i], "--tool" ) && i + 2 < argc )
+        {
+            std::string tool = argv[++i];
+            answers.push_back( { argv[++i], tool } );
         }
         else if( !std::strcmp( argv[i], "--log" ) && i + 1 < argc )
         {
@@ -89,13 +127,13 @@ int main( int argc, char** argv )
         }
         else
         {
-            std::fprintf( stderr, "usage: %s [--answer TEXT]... [--log FILE]\n", argv[0] );
+            std::fprintf( stderr, "usage: %s [--answer TEXT | --tool NAME INPUT_JSON]... [--log FILE]\n", argv[0] );
             return 2;
         }
     }
 
     if( answers.empty() )
-        answers.push_back( "Hello from the fake model." );
+        answers.push_back( { "Hello from the fake model.", std::string() } );
 
     FAKE_WEB_SERVICE service;
     std::mutex       logLock;
@@ -118,9 +156,10 @@ int main( int argc, char** argv )
                     {
                         record( aRequest );
                         std::lock_guard<std::mutex> lock( answerLock );
-                        const std::string& text = answers[std::min( turn, answers.size() - 1 )];
+                        const TURN& answer = answers[std::min( turn, answers.size() - 1 )];
                         ++turn;
-                        return StreamedAnswer( text );
+                        return answer.tool.empty() ? StreamedAnswer( answer.text )
+                                                   : StreamedToolCall( answer.tool, answer.text );
                     } );
 
     service.Handle( "/api/llm/title",

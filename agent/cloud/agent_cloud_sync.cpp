@@ -65,6 +65,18 @@ std::string storageObjectUrl( ORVIL_CURL_EASY& aCurl, const std::string& aProjec
 }
 
 
+/// Points aCurl at the storage object aObjectPath, signed in; returns the address.
+std::string aimAtStorageObject( ORVIL_CURL_EASY& aCurl, const std::string& aProjectUrl, const std::string& aObjectPath,
+                                const std::string& aAccessToken, const std::string& aPublishableKey )
+{
+    std::string url = storageObjectUrl( aCurl, aProjectUrl, aObjectPath );
+    aCurl.SetURL( url );
+    aCurl.SetFollowRedirects( true );
+    addAuthHeaders( aCurl, aAccessToken, aPublishableKey );
+    return url;
+}
+
+
 /// aText with every occurrence of the token and the key blotted out, for trace lines that carry
 /// what the service or the transfer said.
 wxString scrubbedText( std::string aText, const std::string& aAccessToken, const std::string& aPublishableKey )
@@ -492,10 +504,7 @@ bool AGENT_CLOUD_SYNC::UploadToStorageWithToken( const std::string& aObjectPath,
     try
     {
         ORVIL_CURL_EASY curl;
-        std::string     url = storageObjectUrl( curl, aProjectUrl, aObjectPath );
-        curl.SetURL( url );
-        curl.SetFollowRedirects( true );
-        addAuthHeaders( curl, aAccessToken, aPublishableKey );
+        std::string     url = aimAtStorageObject( curl, aProjectUrl, aObjectPath, aAccessToken, aPublishableKey );
         curl.SetHeader( "Content-Type", "application/octet-stream" );
         curl.SetHeader( "x-upsert", "true" );
         curl.SetPostFields( aData );
@@ -530,10 +539,7 @@ bool AGENT_CLOUD_SYNC::DownloadFromStorageWithToken( const std::string& aObjectP
     try
     {
         ORVIL_CURL_EASY curl;
-        std::string     url = storageObjectUrl( curl, aProjectUrl, aObjectPath );
-        curl.SetURL( url );
-        curl.SetFollowRedirects( true );
-        addAuthHeaders( curl, aAccessToken, aPublishableKey );
+        std::string     url = aimAtStorageObject( curl, aProjectUrl, aObjectPath, aAccessToken, aPublishableKey );
 
         long status = perform( curl, url );
 
@@ -565,10 +571,7 @@ bool AGENT_CLOUD_SYNC::DeleteFromStorageWithToken( const std::string& aObjectPat
     try
     {
         ORVIL_CURL_EASY curl;
-        std::string     url = storageObjectUrl( curl, aProjectUrl, aObjectPath );
-        curl.SetURL( url );
-        curl.SetFollowRedirects( true );
-        addAuthHeaders( curl, aAccessToken, aPublishableKey );
+        std::string     url = aimAtStorageObject( curl, aProjectUrl, aObjectPath, aAccessToken, aPublishableKey );
 
         if( CURL* handle = curl.GetCurl() )
             curl_easy_setopt( handle, CURLOPT_CUSTOMREQUEST, "DELETE" );

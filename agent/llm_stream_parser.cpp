@@ -373,6 +373,9 @@ LLMStreamChunk& LLMStreamState::NextChunk()
     if( !pending )
     {
         pending = std::make_shared<LLMStreamChunk>();
+
+        // Writes of one transfer come alike: room for as many as the last batch held.
+        pending->following.reserve( lastBatchSize );
         return *pending;
     }
 
@@ -385,6 +388,7 @@ void LLMStreamState::Flush()
     if( !pending )
         return;
 
+    lastBatchSize = pending->following.size();
     auto batch = std::make_unique<LLMStreamChunk>( std::move( *pending ) );
     pending.reset();
 

@@ -67,6 +67,9 @@ struct LLMStreamState
     /// Chunks parsed but not posted yet; the first carries the others.
     std::shared_ptr<LLMStreamChunk> pending;
 
+    /// How many chunks followed the first in the last batch posted.
+    size_t lastBatchSize = 0;
+
     /// A new empty chunk at the end of the pending batch, filled by the caller.
     LLMStreamChunk& NextChunk();
 

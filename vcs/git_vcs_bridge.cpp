@@ -13,6 +13,7 @@
 #include <wx/log.h>
 
 #include "git_vcs_bridge_util.h"
+#include "vcs_history_order.h"
 
 using json = nlohmann::json;
 
@@ -284,12 +285,33 @@ bool isLockFile( const std::string& aPath )
 } // namespace
 
 
-/// Commits are never changed, so the order walked from one HEAD commit holds until HEAD moves.
-struct GIT_VCS_BRIDGE::HISTORY_ORDER
+namespace
 {
-    git_oid              head;
-    std::vector<git_oid> commits;
-};
+/// The commit HEAD names, through an annotated tag as libgit2's walk takes it; false when HEAD
+/// is unborn. Throws when it names no commit.
+bool headCommitId( git_repository* aRepo, git_oid& aOut )
+{
+    if( git_reference_name_to_id( &aOut, aRepo, "HEAD" ) != 0 )
+    {
+        git_error_clear();
+        return false;
+    }
+
+    git_object* rawObject = nullptr;
+    GitErrorThrow( git_object_lookup( &rawObject, aRepo, &aOut, GIT_OBJECT_ANY ), "revwalk_push" );
+    GIT_PTR<git_object> object( rawObject );
+
+    if( git_object_type( object.get() ) != GIT_OBJECT_COMMIT )
+    {
+        git_object* rawCommit = nullptr;
+        GitErrorThrow( git_object_peel( &rawCommit, object.get(), GIT_OBJECT_COMMIT ), "revwalk_push" );
+        aOut = *git_object_id( rawCommit );
+        git_object_free( rawCommit );
+    }
+
+    return true;
+}
+} // namespace
 
 
 GIT_VCS_BRIDGE::GIT_VCS_BRIDGE() :
@@ -311,7 +333,7 @@ bool GIT_VCS_BRIDGE::OpenRepo( const wxString& aDirectory )
     git_repository_free( m_repo );
     m_repo = nullptr;
     m_repoPath = aDirectory;
-    m_historyOrder.reset();
+    m_history.reset();
 
     // The library's owner check stays on: a repository in another user's folder opens only when
     // the user's safe.directory list names it.
@@ -330,7 +352,34 @@ bool GIT_VCS_BRIDGE::OpenRepo( const wxString& aDirectory )
     wxLogDebug( wxS( "GIT_VCS_BRIDGE: Opened repo at %s" ), aDirectory );
 
     repairDetachedHead( m_repo );
+    resetHistory();
     return true;
+}
+
+
+void GIT_VCS_BRIDGE::resetHistory()
+{
+    m_history.reset();
+
+    if( !m_repo )
+        return;
+
+    m_history = std::make_unique<VCS_HISTORY_ORDERS>( git_repository_path( m_repo ) );
+
+    // The walk starts now, so the window's first page finds it done or on its way.
+    git_oid head;
+
+    try
+    {
+        if( headCommitId( m_repo, head ) )
+            m_history->Prepare( head );
+    }
+    catch( const std::exception& )
+    {
+        // The history page reports it.
+    }
+
+    git_error_clear();
 }
 
 
@@ -406,36 +455,18 @@ json GIT_VCS_BRIDGE::GetHistory( int aMaxCount, int aSkip )
     std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
     requireRepo( m_repo );
 
-    json commits = json::array();
+    json    commits = json::array();
     git_oid head;
 
     // An unborn HEAD gives an empty history.
-    if( git_reference_name_to_id( &head, m_repo, "HEAD" ) != 0 )
-    {
-        m_historyOrder.reset();
+    if( !headCommitId( m_repo, head ) )
         return commits;
-    }
 
-    if( !m_historyOrder || !git_oid_equal( &m_historyOrder->head, &head ) )
-    {
-        git_revwalk* rawWalk = nullptr;
-        GitErrorThrow( git_revwalk_new( &rawWalk, m_repo ), "revwalk_new" );
-        GIT_PTR<git_revwalk> walk( rawWalk );
+    if( !m_history )
+        resetHistory();
 
-        git_revwalk_sorting( walk.get(), GIT_SORT_TOPOLOGICAL | GIT_SORT_TIME );
-        GitErrorThrow( git_revwalk_push( walk.get(), &head ), "revwalk_push" );
-
-        auto    order = std::make_unique<HISTORY_ORDER>();
-        git_oid oid;
-        order->head = head;
-
-        while( git_revwalk_next( &oid, walk.get() ) == 0 )
-            order->commits.push_back( oid );
-
-        m_historyOrder = std::move( order );
-    }
-
-    const std::vector<git_oid>& order = m_historyOrder->commits;
+    VCS_HISTORY_ORDERS::ORDER orderPtr = m_history->Get( head );
+    const std::vector<git_oid>& order = *orderPtr;
     size_t first = std::min( order.size(), static_cast<size_t>( std::max( 0, aSkip ) ) );
     size_t last = std::min( order.size(), first + static_cast<size_t>( std::max( 0, aMaxCount ) ) );
 

@@ -13,6 +13,8 @@
 typedef struct git_repository git_repository;
 typedef struct git_oid        git_oid;
 
+class VCS_HISTORY_ORDERS;
+
 /// The version-control module's access to a project's git repository. Results come back as JSON
 /// or plain UTF-8 strings; every failure is a std::runtime_error whose text is shown to the user,
 /// "No repository open" on a closed bridge or "<step>: <library message>".
@@ -130,10 +132,15 @@ public:
     wxString             m_repoPath;
     std::recursive_mutex m_repoMutex;
 
+    /// The history's orders of the open repository (tests and benches look at them).
+    VCS_HISTORY_ORDERS* HistoryOrders() { return m_history.get(); }
+
 private:
-    /// The walk's order from one HEAD commit: later pages of that head need no second walk.
-    struct HISTORY_ORDER;
-    std::unique_ptr<HISTORY_ORDER> m_historyOrder;
+    /// New history orders for the repository now open (none without one), the walk from its HEAD
+    /// started on their worker.
+    void resetHistory();
+
+    std::unique_ptr<VCS_HISTORY_ORDERS> m_history;
 };
 
 /// The bytes of a working-tree file, or "" when it cannot be read. The caller holds the lock and

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <wx/log.h>
 
+#include <qogit_status_scan.h>
+
 #include "git_vcs_bridge_util.h"
 #include "vcs_history_order.h"
 
@@ -386,23 +388,68 @@ void GIT_VCS_BRIDGE::resetHistory()
 using namespace GIT_BRIDGE;
 
 
-json GIT_VCS_BRIDGE::GetStatus()
+namespace
 {
-    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
-    requireRepo( m_repo );
+/// One entry of the window's status: the path of its staged side, that of its unstaged side (they
+/// differ for a rename in the working folder), libgit2's status bits, and the path libgit2 sorts
+/// its entries by.
+struct STATUS_ROW
+{
+    std::string path;
+    std::string workPath;
+    unsigned    bits = 0;
+    std::string key;
+};
 
-    json result = { { "staged", json::array() }, { "unstaged", json::array() }, { "untracked", json::array() } };
 
+/// Whether libgit2's rename search could pair two entries of aEntries: it pairs a deleted file
+/// with an added or untracked one of the same side.
+bool renamesPossible( const std::vector<QOGIT_PATH_STATUS>& aEntries )
+{
+    bool stagedSource = false, stagedTarget = false, workSource = false, workTarget = false;
+
+    for( const QOGIT_PATH_STATUS& entry : aEntries )
+    {
+        unsigned bits = entry.flags;
+
+        if( bits & GIT_STATUS_IGNORED )
+            continue;
+
+        stagedSource = stagedSource || ( bits & GIT_STATUS_INDEX_DELETED );
+        stagedTarget = stagedTarget || ( bits & GIT_STATUS_INDEX_NEW );
+        workSource = workSource || ( bits & GIT_STATUS_WT_DELETED );
+        workTarget = workTarget || ( bits & GIT_STATUS_WT_NEW );
+    }
+
+    return ( stagedSource && stagedTarget ) || ( workSource && workTarget );
+}
+
+
+/// The rows of libgit2's status with the window's options (untracked files one by one, renames
+/// on both sides, submodules as libgit2 reports them), of aPaths only when given.
+std::vector<STATUS_ROW> libraryStatusRows( git_repository* aRepo, const std::vector<std::string>* aPaths )
+{
     git_status_options opts = GIT_STATUS_OPTIONS_INIT;
     opts.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
     opts.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS
                  | GIT_STATUS_OPT_RENAMES_HEAD_TO_INDEX | GIT_STATUS_OPT_RENAMES_INDEX_TO_WORKDIR;
 
+    std::unique_ptr<PATHSPEC> spec;
+
+    if( aPaths )
+    {
+        // Exact paths: the library then reads only the folders that lead to them.
+        spec = std::make_unique<PATHSPEC>( *aPaths );
+        opts.pathspec = spec->m_array;
+        opts.flags |= GIT_STATUS_OPT_DISABLE_PATHSPEC_MATCH;
+    }
+
     git_status_list* rawList = nullptr;
-    GitErrorThrow( git_status_list_new( &rawList, m_repo, &opts ), "git status" );
+    GitErrorThrow( git_status_list_new( &rawList, aRepo, &opts ), "git status" );
     GIT_PTR<git_status_list> list( rawList );
 
-    size_t count = git_status_list_entrycount( list.get() );
+    std::vector<STATUS_ROW> rows;
+    size_t                  count = git_status_list_entrycount( list.get() );
 
     for( size_t i = 0; i < count; ++i )
     {
@@ -417,36 +464,125 @@ json GIT_VCS_BRIDGE::GetStatus()
         if( !rawPath )
             continue;
 
-        std::string  path = rawPath;
-        unsigned int bits = entry->status;
+        STATUS_ROW row{ rawPath, rawPath, entry->status, rawPath };
 
-        if( ( bits & GIT_STATUS_IGNORED ) || isLockFile( path ) )
+        if( entry->index_to_workdir && entry->index_to_workdir->new_file.path )
+            row.workPath = row.key = entry->index_to_workdir->new_file.path;
+
+        rows.push_back( std::move( row ) );
+    }
+
+    return rows;
+}
+} // namespace
+
+
+json GitWindowStatus( git_repository* aRepo, bool aUseScan, VCS_STATUS_SOURCE* aSource )
+{
+    std::vector<STATUS_ROW>        rows;
+    std::vector<QOGIT_PATH_STATUS> scanned;
+    VCS_STATUS_SOURCE              source = VCS_STATUS_SOURCE::LIBRARY;
+
+    auto typeChanged = []( const QOGIT_PATH_STATUS& aEntry )
+    {
+        return ( aEntry.flags & ( GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) ) != 0;
+    };
+
+    if( aUseScan && QogitScanStatus( aRepo, std::string(), scanned )
+        && std::none_of( scanned.begin(), scanned.end(), typeChanged ) )
+    {
+        std::vector<std::string> candidates;
+        unsigned                 pairable = GIT_STATUS_INDEX_DELETED | GIT_STATUS_INDEX_NEW | GIT_STATUS_WT_DELETED
+                                            | GIT_STATUS_WT_NEW;
+
+        // The rename search sees only deleted, added and untracked files: libgit2 answers for
+        // those paths, the scan for the rest.
+        if( renamesPossible( scanned ) )
+        {
+            source = VCS_STATUS_SOURCE::SCAN_AND_RENAME_SEARCH;
+
+            for( const QOGIT_PATH_STATUS& entry : scanned )
+            {
+                if( ( entry.flags & pairable ) && !( entry.flags & GIT_STATUS_IGNORED ) )
+                    candidates.push_back( entry.path );
+            }
+
+            rows = libraryStatusRows( aRepo, &candidates );
+        }
+        else
+        {
+            source = VCS_STATUS_SOURCE::SCAN;
+        }
+
+        // Unchanged files come too; they add nothing below.
+        size_t next = 0;
+
+        for( QOGIT_PATH_STATUS& entry : scanned )
+        {
+            if( !entry.flags )
+                continue;
+
+            // Both sorted by path.
+            while( next < candidates.size() && candidates[next] < entry.path )
+                ++next;
+
+            if( next < candidates.size() && candidates[next] == entry.path )
+                continue;
+
+            rows.push_back( { entry.path, entry.path, entry.flags, entry.path } );
+        }
+
+        if( !candidates.empty() )
+        {
+            std::stable_sort( rows.begin(), rows.end(),
+                              []( const STATUS_ROW& a, const STATUS_ROW& b ) { return a.key < b.key; } );
+        }
+    }
+    else
+    {
+        git_error_clear();
+        rows = libraryStatusRows( aRepo, nullptr );
+    }
+
+    if( aSource )
+        *aSource = source;
+
+    json result = { { "staged", json::array() }, { "unstaged", json::array() }, { "untracked", json::array() } };
+
+    for( const STATUS_ROW& row : rows )
+    {
+        unsigned int bits = row.bits;
+
+        if( ( bits & GIT_STATUS_IGNORED ) || isLockFile( row.path ) )
             continue;
 
         if( bits & GIT_STATUS_WT_NEW )
         {
-            if( path.empty() || path.back() != '/' )
-                result["untracked"].push_back( path );
+            if( row.path.empty() || row.path.back() != '/' )
+                result["untracked"].push_back( row.path );
 
             continue;
         }
 
         if( bits & 0x1f )
-            result["staged"].push_back( { { "path", path }, { "status", GitStatusWord( bits & 0x1f, true ) } } );
+            result["staged"].push_back( { { "path", row.path }, { "status", GitStatusWord( bits & 0x1f, true ) } } );
 
         if( bits & 0x8f00 )
         {
-            std::string workPath = path;
-
-            if( entry->index_to_workdir && entry->index_to_workdir->new_file.path )
-                workPath = entry->index_to_workdir->new_file.path;
-
             result["unstaged"].push_back(
-                    { { "path", workPath }, { "status", GitStatusWord( bits & 0x8f00, false ) } } );
+                    { { "path", row.workPath }, { "status", GitStatusWord( bits & 0x8f00, false ) } } );
         }
     }
 
     return result;
+}
+
+
+json GIT_VCS_BRIDGE::GetStatus()
+{
+    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+    requireRepo( m_repo );
+    return GitWindowStatus( m_repo, true );
 }
 
 

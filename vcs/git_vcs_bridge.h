@@ -147,6 +147,22 @@ private:
 /// has found the repository open.
 std::string ReadWorkdirFile( GIT_VCS_BRIDGE& aBridge, const std::string& aPath );
 
+/// Where GitWindowStatus found its answer.
+enum class VCS_STATUS_SOURCE
+{
+    SCAN,                   ///< the project tree's status scan alone
+    SCAN_AND_RENAME_SEARCH, ///< the scan, and libgit2's status of the files a rename could pair
+    LIBRARY                 ///< libgit2's status of everything
+};
+
+/// The version-control window's status of aRepo, GIT_VCS_BRIDGE::GetStatus's answer. With aUseScan
+/// it comes from the project tree's status scan wherever that gives libgit2's answer: libgit2's
+/// own status answers for the deleted, added and untracked files when its rename search could
+/// pair two of them, and for everything when the scan leaves the repository to it (conflicts,
+/// submodules, nested repositories, a changed file type and the rest the scan's header lists).
+/// Throws as GetStatus does.
+nlohmann::json GitWindowStatus( git_repository* aRepo, bool aUseScan, VCS_STATUS_SOURCE* aSource = nullptr );
+
 /// Throws "<aStep>: <last library message>" for a negative aResult.
 void GitErrorThrow( int aResult, const std::string& aStep );
 

@@ -83,6 +83,25 @@ bool run( std::vector<std::string> aArgs )
 }
 
 
+/// The first line git prints for aCommand (a shell command line), or "".
+std::string gitOutput( const std::string& aCommand )
+{
+    FILE* pipe = popen( aCommand.c_str(), "r" );
+
+    if( !pipe )
+        return std::string();
+
+    char        line[256] = {};
+    std::string text = std::fgets( line, sizeof( line ), pipe ) ? line : "";
+    pclose( pipe );
+
+    while( !text.empty() && ( text.back() == '\n' || text.back() == '\r' ) )
+        text.pop_back();
+
+    return text;
+}
+
+
 /// aCommits commits on main through git fast-import, with a merged side line every 1000.
 bool makeRepository( const std::string& aDir, int aCommits )
 {
@@ -283,6 +302,30 @@ int main( int argc, char** argv )
             }
         }
 
+        // A commit made on top, then the history shown again: the new head's first page.
+        std::string         tip = gitOutput( "git -C '" + repo + "' rev-parse HEAD" );
+        std::vector<double> afterCommit;
+
+        for( int round = 0; round < rounds; ++round )
+        {
+            std::string top = gitOutput( "GIT_COMMITTER_DATE='1900000000 +0000' GIT_AUTHOR_DATE='1900000000 +0000' "
+                                         "GIT_AUTHOR_NAME=Bench GIT_AUTHOR_EMAIL=bench@example.com "
+                                         "GIT_COMMITTER_NAME=Bench GIT_COMMITTER_EMAIL=bench@example.com "
+                                         "git -C '" + repo + "' commit-tree -p HEAD -m top 'HEAD^{tree}'" );
+
+            if( top.empty() || !run( { "git", "-C", repo, "update-ref", "refs/heads/main", top } ) )
+                return 1;
+
+            BENCH_CLOCK::time_point start = BENCH_CLOCK::now();
+            nlohmann::json          page = warm.GetHistory( pageSize, 0 );
+            afterCommit.push_back( msSince( start ) );
+
+            if( page.empty() || page[0]["hash"] != top )
+                return 1;
+        }
+
+        run( { "git", "-C", repo, "update-ref", "refs/heads/main", tip } );
+
         std::printf( "%s: page of %d, medians of %d alternated rounds (ms):\n", state, pageSize, rounds );
         std::printf( "%-8s %10s %16s %16s %12s %10s\n", "where", "git log", "first, at open", "first, 1.5 s on",
                      "next pages", "/git log" );
@@ -293,6 +336,8 @@ int main( int argc, char** argv )
                          p.later.empty() ? "-" : std::to_string( median( p.later ) ).substr( 0, 6 ).c_str(),
                          median( p.page ), median( p.page ) / median( p.git ) );
         }
+
+        std::printf( "first page after a commit on top: %.2f\n", median( afterCommit ) );
     }
 
     git_libgit2_shutdown();

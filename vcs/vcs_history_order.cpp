@@ -24,9 +24,11 @@ constexpr uint32_t GRAPH_EDGE_FLAG = 0x80000000;
 constexpr uint64_t GRAPH_LATEST_TIME = uint64_t( 1 ) << 33;
 
 
-uint32_t graphBe32( const unsigned char* aData )
+inline uint32_t graphBe32( const unsigned char* aData )
 {
-    return ( uint32_t( aData[0] ) << 24 ) | ( uint32_t( aData[1] ) << 16 ) | ( uint32_t( aData[2] ) << 8 ) | aData[3];
+    uint32_t value;
+    std::memcpy( &value, aData, sizeof( value ) );
+    return __builtin_bswap32( value );
 }
 
 
@@ -256,7 +258,7 @@ uint32_t VCS_COMMIT_GRAPH::nodeOfPosition( uint32_t aPosition )
     {
         node = static_cast<uint32_t>( m_nodes.size() );
         NODE& added = m_nodes.emplace_back();
-        git_oid_fromraw( &added.oid, m_file->ids + size_t( aPosition ) * GIT_OID_RAWSZ );
+        std::memcpy( added.oid.id, m_file->ids + size_t( aPosition ) * GIT_OID_RAWSZ, GIT_OID_RAWSZ );
         added.position = aPosition;
     }
 
@@ -307,12 +309,7 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
         time = static_cast<int64_t>( date );
 
         if( first != GRAPH_NO_PARENT )
-        {
-            if( first >= m_file->count )
-                return LOAD::FILE_WRONG;
-
             parents.push_back( first );
-        }
 
         if( second != GRAPH_NO_PARENT )
         {
@@ -340,13 +337,14 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
             }
         }
 
-        for( uint32_t& parent : parents )
+        for( uint32_t parent : parents )
         {
             if( parent >= m_file->count )
                 return LOAD::FILE_WRONG;
-
-            parent = nodeOfPosition( parent );
         }
+
+        for( uint32_t& parent : parents )
+            parent = nodeOfPosition( parent );
     }
     else
     {
@@ -451,9 +449,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
     uint32_t              head = nodeOf( aHead );
     std::vector<uint32_t> reached;
     std::vector<uint32_t> stack = { head };
-    std::vector<bool>     seen( m_nodes.size() );
+    uint32_t              mark = ++m_walkMark;
 
-    seen[head] = true;
+    reached.reserve( m_file ? m_file->count : m_nodes.size() );
+    m_nodes[head].mark = mark;
 
     while( !stack.empty() )
     {
@@ -474,18 +473,15 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
         reached.push_back( node );
         m_usedFile = m_usedFile || m_nodes[node].position != UINT32_MAX;
 
-        if( seen.size() < m_nodes.size() )
-            seen.resize( m_nodes.size() );
-
         const NODE& item = m_nodes[node];
 
         for( uint32_t i = 0; i < item.parentCount; ++i )
         {
             uint32_t parent = m_parents[item.firstParent + i];
 
-            if( !seen[parent] )
+            if( m_nodes[parent].mark != mark )
             {
-                seen[parent] = true;
+                m_nodes[parent].mark = mark;
                 stack.push_back( parent );
             }
         }

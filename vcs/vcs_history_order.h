@@ -54,6 +54,7 @@ private:
         uint32_t firstParent = 0; ///< into m_parents
         uint32_t parentCount = 0;
         uint32_t position = UINT32_MAX; ///< in the commit-graph file, or none
+        uint32_t mark = 0;              ///< the last walk that reached it
         bool     loaded = false;
     };
 
@@ -99,6 +100,7 @@ private:
     std::string                                                  m_rejectedKey; ///< of a file found wrong
     bool                                                         m_fileAllowed = true;
     bool                                                         m_usedFile = false;
+    uint32_t                                                     m_walkMark = 0;
 };
 
 

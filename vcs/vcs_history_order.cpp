@@ -698,6 +698,7 @@ void VCS_HISTORY_ORDERS::SetUseCommitGraphFile( bool aUse )
 
 void VCS_HISTORY_ORDERS::Prepare( const git_oid& aHead )
 {
+    std::lock_guard<std::mutex>  caller( m_callMutex );
     std::unique_lock<std::mutex> lock( m_mutex );
     prepareLocked( lock, aHead );
 }
@@ -779,6 +780,7 @@ void VCS_HISTORY_ORDERS::run( git_oid aHead )
 
 VCS_HISTORY_ORDERS::ORDER VCS_HISTORY_ORDERS::Get( const git_oid& aHead )
 {
+    std::lock_guard<std::mutex>  caller( m_callMutex );
     std::unique_lock<std::mutex> lock( m_mutex );
 
     while( true )

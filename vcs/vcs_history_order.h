@@ -144,7 +144,8 @@ private:
     static constexpr size_t KEPT_ORDERS = 4;
 
     std::string                                 m_gitDir;
-    std::mutex                                  m_mutex;
+    std::mutex                                  m_callMutex; ///< one Prepare or Get at a time
+    std::mutex                                  m_mutex;     ///< what the worker shares
     std::condition_variable                     m_done;
     std::vector<std::pair<git_oid, ORDER>>      m_orders; ///< newest last
     std::thread                                 m_worker;

@@ -490,3 +490,42 @@ TEST_F( VcsHistoryOrder, PagesTogetherAreOneWalkAndEachHeadIsWalkedOnce )
     EXPECT_EQ( libraryOrder( repo.Repo(), top ), allPages( 40 ) );
     EXPECT_EQ( 3, bridge.HistoryOrders()->WalksStarted() );
 }
+
+
+TEST_F( VcsHistoryOrder, WalkOnItsWayGivesWayToAnotherHeadAndToTheEnd )
+{
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 41 );
+    std::vector<git_oid> made = maker.Random( random, 1500, 1700000000 );
+    std::string          gitDir = git_repository_path( repo.Repo() );
+
+    {
+        VCS_HISTORY_ORDERS orders( gitDir );
+        orders.Prepare( made.back() );
+
+        // Asked for another head meanwhile: that head's order, whatever the first walk had done.
+        VCS_HISTORY_ORDERS::ORDER order = orders.Get( made[700] );
+        EXPECT_EQ( libraryOrder( repo.Repo(), made[700] ), historyOids( *order ) );
+        EXPECT_EQ( 2, orders.WalksStarted() );
+
+        // The first head once more: walked again, as its walk gave way.
+        EXPECT_EQ( libraryOrder( repo.Repo(), made.back() ), historyOids( *orders.Get( made.back() ) ) );
+        EXPECT_EQ( libraryOrder( repo.Repo(), made[700] ), historyOids( *orders.Get( made[700] ) ) );
+    }
+
+    // Gone while walking: the worker stops and is waited for.
+    for( int i = 0; i < 5; ++i )
+    {
+        VCS_HISTORY_ORDERS orders( gitDir );
+        orders.Prepare( made.back() );
+    }
+
+    // An order handed out outlives the orders it came from.
+    VCS_HISTORY_ORDERS::ORDER kept;
+    {
+        VCS_HISTORY_ORDERS orders( gitDir );
+        kept = orders.Get( made[10] );
+    }
+    EXPECT_EQ( libraryOrder( repo.Repo(), made[10] ), historyOids( *kept ) );
+}

@@ -1,7 +1,8 @@
 // Times a page of the version-control history (GIT_VCS_BRIDGE::GetHistory, what the history page
 // asks for) at the start, middle and end of a generated repository, against "git log
 // --topo-order" for the same page, runs alternated; prints the medians. First without, then with
-// the commit-graph file git writes; the pages must be the same in both.
+// the commit-graph file git writes, then with a chain of two such files; the pages must be the
+// same in all.
 //
 //   history_page_bench [commits] [page size] [rounds]
 #include <algorithm>
@@ -230,12 +231,37 @@ int main( int argc, char** argv )
 
     // As git leaves a repository until its maintenance runs, then with the commit-graph file
     // that "git gc" or "git commit-graph write" adds.
-    for( const char* state : { "no commit-graph file", "commit-graph file" } )
+    for( const char* state : { "no commit-graph file", "commit-graph file", "chain of two commit-graph files" } )
     {
-        if( std::string( state ) == "commit-graph file"
-            && !run( { "git", "-C", repo, "commit-graph", "write", "--reachable" } ) )
+        bool written = true;
+
+        if( std::string( state ) == "commit-graph file" )
         {
-            std::fprintf( stderr, "history_page_bench: could not write the commit-graph file\n" );
+            written = run( { "git", "-C", repo, "commit-graph", "write", "--reachable" } );
+        }
+        else if( std::string( state ) != "no commit-graph file" )
+        {
+            // What "git maintenance" and fetches leave: the older commits in one file, the newer
+            // in another above it.
+            std::string middle = gitOutput( "git -C '" + repo + "' rev-parse HEAD~" + std::to_string( commits / 4 ) );
+            std::string input = std::string( root ) + "/middle";
+            std::FILE*  list = std::fopen( input.c_str(), "w" );
+
+            if( list )
+            {
+                std::fprintf( list, "%s\n", middle.c_str() );
+                std::fclose( list );
+            }
+
+            fs::remove( repo + "/.git/objects/info/commit-graph" );
+            written = list && std::system( ( "git -C '" + repo + "' commit-graph write --split=no-merge --stdin-commits < '"
+                                             + input + "'" ).c_str() ) == 0
+                      && run( { "git", "-C", repo, "commit-graph", "write", "--reachable", "--split=no-merge" } );
+        }
+
+        if( !written )
+        {
+            std::fprintf( stderr, "history_page_bench: could not write the commit-graph files\n" );
             return 2;
         }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -52,41 +53,68 @@ int heapCompare( int64_t aTime, int64_t bTime )
 } // namespace
 
 
-/// The commit-graph file of a repository (objects/info/commit-graph), mapped: the commits' ids in
-/// order, and for each its parents (as positions) and commit time.
-struct VCS_COMMIT_GRAPH::GRAPH_FILE
+namespace
+{
+/// One file of commit-graph data, mapped: the commits' ids in order, and for each its parents (as
+/// positions among the commits of this file and the ones below it) and commit time.
+struct GRAPH_LAYER
 {
     void*                data = MAP_FAILED;
     size_t               size = 0;
     uint32_t             count = 0;
+    uint32_t             first = 0; ///< position of its first commit: the count of the layers below
     const unsigned char* fanout = nullptr;
     const unsigned char* ids = nullptr;
     const unsigned char* commits = nullptr;
     const unsigned char* edges = nullptr;
     size_t               edgeCount = 0;
 
-    ~GRAPH_FILE()
+    GRAPH_LAYER() = default;
+    GRAPH_LAYER( const GRAPH_LAYER& ) = delete;
+    GRAPH_LAYER& operator=( const GRAPH_LAYER& ) = delete;
+
+    ~GRAPH_LAYER()
     {
         if( data != MAP_FAILED )
             munmap( data, size );
     }
 
+    bool Map( const std::string& aPath )
+    {
+        int fd = open( aPath.c_str(), O_RDONLY | O_CLOEXEC );
+
+        if( fd < 0 )
+            return false;
+
+        struct stat info;
+
+        if( fstat( fd, &info ) == 0 && info.st_size > 0 )
+        {
+            size = static_cast<size_t>( info.st_size );
+            data = mmap( nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0 );
+        }
+
+        close( fd );
+        return data != MAP_FAILED;
+    }
+
     /// Reads the header and the chunks this needs; false on anything unexpected. Chunks it does
-    /// not know are passed over, as git does.
-    bool Parse()
+    /// not know are passed over, as git does. aBases: the ids of the files below it in a chain.
+    bool Parse( const std::vector<std::string>& aBases )
     {
         const unsigned char* base = static_cast<const unsigned char*>( data );
 
         if( size < 8 + 20 || std::memcmp( base, "CGPH", 4 ) != 0 || base[4] != 1 || base[5] != 1 )
             return false;
 
-        // A layer of a chain names its parents by positions in the layers below.
         unsigned chunks = base[6];
 
-        if( base[7] != 0 || size < 8 + ( chunks + 1 ) * size_t( 12 ) + 20 )
+        if( base[7] != aBases.size() || size < 8 + ( chunks + 1 ) * size_t( 12 ) + 20 )
             return false;
 
         size_t fanoutSize = 0, idsSize = 0, commitsSize = 0, edgesSize = 0;
+        const unsigned char* bases = nullptr;
+        size_t               basesSize = 0;
 
         for( unsigned i = 0; i < chunks; ++i )
         {
@@ -108,10 +136,31 @@ struct VCS_COMMIT_GRAPH::GRAPH_FILE
                 commits = chunk, commitsSize = length;
             else if( std::memcmp( entry, "EDGE", 4 ) == 0 )
                 edges = chunk, edgesSize = length;
+            else if( std::memcmp( entry, "BASE", 4 ) == 0 )
+                bases = chunk, basesSize = length;
         }
 
         if( !fanout || fanoutSize != 256 * 4 || !ids || !commits )
             return false;
+
+        // The files below, as the chain names them.
+        if( !aBases.empty() )
+        {
+            if( !bases || basesSize != aBases.size() * GIT_OID_RAWSZ )
+                return false;
+
+            for( size_t i = 0; i < aBases.size(); ++i )
+            {
+                git_oid id;
+                git_oid_fromraw( &id, bases + i * GIT_OID_RAWSZ );
+
+                char text[GIT_OID_HEXSZ + 1] = {};
+                git_oid_tostr( text, sizeof( text ), &id );
+
+                if( aBases[i] != text )
+                    return false;
+            }
+        }
 
         count = graphBe32( fanout + 255 * 4 );
 
@@ -136,12 +185,12 @@ struct VCS_COMMIT_GRAPH::GRAPH_FILE
         return true;
     }
 
-    /// The position of aOid, or UINT32_MAX.
+    /// The position of aOid in this file, or UINT32_MAX.
     uint32_t Find( const git_oid& aOid ) const
     {
-        unsigned first = aOid.id[0];
-        uint32_t low = first ? graphBe32( fanout + ( first - 1 ) * 4 ) : 0;
-        uint32_t high = graphBe32( fanout + first * 4 );
+        unsigned firstByte = aOid.id[0];
+        uint32_t low = firstByte ? graphBe32( fanout + ( firstByte - 1 ) * 4 ) : 0;
+        uint32_t high = graphBe32( fanout + firstByte * 4 );
 
         while( low < high )
         {
@@ -155,6 +204,60 @@ struct VCS_COMMIT_GRAPH::GRAPH_FILE
                 low = mid + 1;
             else
                 high = mid;
+        }
+
+        return UINT32_MAX;
+    }
+};
+} // namespace
+
+
+/// The commit-graph data of a repository: the file objects/info/commit-graph, or without it the
+/// chain of files objects/info/commit-graphs lists, the oldest first. Positions count the
+/// commits of all files in that order.
+struct VCS_COMMIT_GRAPH::GRAPH_FILE
+{
+    std::vector<std::unique_ptr<GRAPH_LAYER>> layers;
+    uint32_t                                  count = 0;
+
+    bool Add( std::unique_ptr<GRAPH_LAYER> aLayer )
+    {
+        if( uint64_t( count ) + aLayer->count >= GRAPH_NO_PARENT )
+            return false;
+
+        aLayer->first = count;
+        count += aLayer->count;
+        layers.push_back( std::move( aLayer ) );
+        return true;
+    }
+
+    /// The file holding position aPosition (below count).
+    const GRAPH_LAYER& LayerOf( uint32_t aPosition ) const
+    {
+        for( size_t i = layers.size() - 1; i > 0; --i )
+        {
+            if( aPosition >= layers[i]->first )
+                return *layers[i];
+        }
+
+        return *layers[0];
+    }
+
+    const unsigned char* Id( uint32_t aPosition ) const
+    {
+        const GRAPH_LAYER& layer = LayerOf( aPosition );
+        return layer.ids + size_t( aPosition - layer.first ) * GIT_OID_RAWSZ;
+    }
+
+    /// The position of aOid, or UINT32_MAX.
+    uint32_t Find( const git_oid& aOid ) const
+    {
+        for( const std::unique_ptr<GRAPH_LAYER>& layer : layers )
+        {
+            uint32_t position = layer->Find( aOid );
+
+            if( position != UINT32_MAX )
+                return layer->first + position;
         }
 
         return UINT32_MAX;
@@ -196,23 +299,30 @@ void VCS_COMMIT_GRAPH::forgetAll()
 void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
 {
     std::string key;
+    std::string objects = std::string( git_repository_commondir( aRepo ) ) + "objects/info/";
+    std::string single = objects + "commit-graph";
+    std::string chain = objects + "commit-graphs/commit-graph-chain";
     std::string path;
     struct stat info;
 
     // libgit2 1.5 knows no shallow history; a file there would show commits its walk cannot.
+    // As git: the single file, else the chain.
     if( m_fileAllowed && !git_repository_is_shallow( aRepo ) )
     {
-        path = std::string( git_repository_commondir( aRepo ) ) + "objects/info/commit-graph";
+        if( stat( single.c_str(), &info ) == 0 )
+            path = single;
+        else if( stat( chain.c_str(), &info ) == 0 )
+            path = chain;
 
-        if( stat( path.c_str(), &info ) == 0 )
+        if( !path.empty() )
         {
             key = path + ":" + std::to_string( info.st_ino ) + ":" + std::to_string( info.st_size ) + ":"
                   + std::to_string( info.st_mtim.tv_sec ) + "." + std::to_string( info.st_mtim.tv_nsec );
         }
     }
 
-    // git replaces the file whole, and positions differ in another file: what was read by
-    // position goes with it.
+    // git replaces the files whole (a chain's files are named by their content), and positions
+    // differ in others: what was read by position goes with them.
     if( key == m_fileKey && ( m_file || key.empty() || m_fileKey == m_rejectedKey ) )
         return;
 
@@ -222,22 +332,44 @@ void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
     if( key.empty() || key == m_rejectedKey )
         return;
 
-    int fd = open( path.c_str(), O_RDONLY | O_CLOEXEC );
+    auto                     file = std::make_unique<GRAPH_FILE>();
+    std::vector<std::string> names;
+    bool                     good = true;
 
-    if( fd < 0 )
-        return;
-
-    auto file = std::make_unique<GRAPH_FILE>();
-
-    if( fstat( fd, &info ) == 0 && info.st_size > 0 )
+    if( path == single )
     {
-        file->size = static_cast<size_t>( info.st_size );
-        file->data = mmap( nullptr, file->size, PROT_READ, MAP_PRIVATE, fd, 0 );
+        names.emplace_back();
+    }
+    else
+    {
+        std::ifstream list( chain );
+        std::string   line;
+
+        while( std::getline( list, line ) )
+        {
+            git_oid id;
+
+            if( line.size() != GIT_OID_HEXSZ || git_oid_fromstrn( &id, line.c_str(), GIT_OID_HEXSZ ) != 0 )
+                good = false;
+
+            names.push_back( line );
+        }
+
+        good = good && !names.empty();
     }
 
-    close( fd );
+    for( size_t i = 0; good && i < names.size(); ++i )
+    {
+        auto        layer = std::make_unique<GRAPH_LAYER>();
+        std::string layerPath = names[i].empty() ? single : objects + "commit-graphs/graph-" + names[i] + ".graph";
+        std::vector<std::string> bases( names.begin(), names.begin() + static_cast<long>( i ) );
 
-    if( file->data == MAP_FAILED || !file->Parse() )
+        good = layer->Map( layerPath ) && layer->Parse( bases ) && file->Add( std::move( layer ) );
+    }
+
+    git_error_clear();
+
+    if( !good )
     {
         m_rejectedKey = key;
         return;
@@ -258,7 +390,7 @@ uint32_t VCS_COMMIT_GRAPH::nodeOfPosition( uint32_t aPosition )
     {
         node = static_cast<uint32_t>( m_nodes.size() );
         NODE& added = m_nodes.emplace_back();
-        std::memcpy( added.oid.id, m_file->ids + size_t( aPosition ) * GIT_OID_RAWSZ, GIT_OID_RAWSZ );
+        std::memcpy( added.oid.id, m_file->Id( aPosition ), GIT_OID_RAWSZ );
         added.position = aPosition;
     }
 
@@ -298,7 +430,9 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
 
     if( m_nodes[aNode].position != UINT32_MAX )
     {
-        const unsigned char* entry = m_file->commits + size_t( m_nodes[aNode].position ) * 36;
+        uint32_t             position = m_nodes[aNode].position;
+        const GRAPH_LAYER&   layer = m_file->LayerOf( position );
+        const unsigned char* entry = layer.commits + size_t( position - layer.first ) * 36;
         uint32_t             first = graphBe32( entry + 20 );
         uint32_t             second = graphBe32( entry + 24 );
         uint64_t             date = ( uint64_t( graphBe32( entry + 28 ) & 3 ) << 32 ) | graphBe32( entry + 32 );
@@ -325,10 +459,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
                 // Parents from the second on, the last one marked.
                 for( size_t edge = second & ~GRAPH_EDGE_FLAG;; ++edge )
                 {
-                    if( edge >= m_file->edgeCount || parents.size() > 0xffff )
+                    if( edge >= layer.edgeCount || parents.size() > 0xffff )
                         return LOAD::FILE_WRONG;
 
-                    uint32_t value = graphBe32( m_file->edges + edge * 4 );
+                    uint32_t value = graphBe32( layer.edges + edge * 4 );
                     parents.push_back( value & ~GRAPH_EDGE_FLAG );
 
                     if( value & GRAPH_EDGE_FLAG )
@@ -337,9 +471,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
             }
         }
 
+        // Parents lie in the commit's own file or below it.
         for( uint32_t parent : parents )
         {
-            if( parent >= m_file->count )
+            if( parent >= layer.first + layer.count )
                 return LOAD::FILE_WRONG;
         }
 

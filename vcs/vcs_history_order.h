@@ -18,7 +18,8 @@ typedef struct git_repository git_repository;
 
 /// The commits of a repository as the history's order needs them: parents and commit time. Kept
 /// between walks, so a walk from another head reads only the commits not met before; the
-/// commit-graph file git writes, when there is one, gives them without reading any commit.
+/// commit-graph file git writes (or its chain of files), when there is one, gives them without
+/// reading any commit.
 ///
 /// TopologicalOrder gives exactly the order of libgit2's walk with GIT_SORT_TOPOLOGICAL |
 /// GIT_SORT_TIME pushed from one commit: a commit comes after all its children, and of the commits

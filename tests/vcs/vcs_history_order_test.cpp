@@ -1,6 +1,7 @@
 // The history's order against libgit2's own walk on generated histories (ties, clock skew,
 // octopus merges), with and without a commit-graph file, and the orders kept per head.
 #include <algorithm>
+#include <filesystem>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -149,11 +150,17 @@ void putBe64( std::string& aOut, uint64_t aValue )
 }
 
 
-/// Writes objects/info/commit-graph for every commit reachable from aTips as git lays it out,
-/// with a chunk this reader does not know; aDate gives the date written for a commit (its own
-/// committer time by default).
-void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips,
-                       std::function<uint64_t( const git_oid&, uint64_t )> aDate = nullptr )
+using GRAPH_DATE = std::function<uint64_t( const git_oid&, uint64_t )>;
+
+
+bool oidLess( const git_oid& a, const git_oid& b )
+{
+    return git_oid_cmp( &a, &b ) < 0;
+}
+
+
+/// Every commit reachable from aTips, sorted by id.
+std::vector<git_oid> reachableCommits( git_repository* aRepo, const std::vector<git_oid>& aTips )
 {
     std::vector<git_oid> all;
     git_revwalk*         walk = nullptr;
@@ -168,20 +175,41 @@ void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips,
         all.push_back( oid );
 
     git_revwalk_free( walk );
+    std::sort( all.begin(), all.end(), oidLess );
+    return all;
+}
 
-    std::sort( all.begin(), all.end(), []( const git_oid& a, const git_oid& b ) { return git_oid_cmp( &a, &b ) < 0; } );
 
+/// One commit-graph file of aCommits (sorted) as git lays it out, with a chunk this reader does
+/// not know; aBelow: the commits of the files below it in a chain, one list per file, and
+/// aBaseNames their names. aDate gives the date written for a commit (its own committer time by
+/// default).
+std::string commitGraphLayer( git_repository* aRepo, const std::vector<git_oid>& aCommits,
+                              const std::vector<std::vector<git_oid>>& aBelow,
+                              const std::vector<std::string>& aBaseNames, GRAPH_DATE aDate )
+{
     auto position = [&]( const git_oid& aOid )
     {
-        auto it = std::lower_bound( all.begin(), all.end(), aOid,
-                                    []( const git_oid& a, const git_oid& b ) { return git_oid_cmp( &a, &b ) < 0; } );
-        return static_cast<uint32_t>( it - all.begin() );
+        uint32_t first = 0;
+
+        for( const std::vector<git_oid>& layer : aBelow )
+        {
+            auto it = std::lower_bound( layer.begin(), layer.end(), aOid, oidLess );
+
+            if( it != layer.end() && git_oid_equal( &*it, &aOid ) )
+                return first + static_cast<uint32_t>( it - layer.begin() );
+
+            first += static_cast<uint32_t>( layer.size() );
+        }
+
+        auto it = std::lower_bound( aCommits.begin(), aCommits.end(), aOid, oidLess );
+        return first + static_cast<uint32_t>( it - aCommits.begin() );
     };
 
-    std::string fanout, ids, data, edges;
+    std::string fanout, ids, data, edges, bases;
     uint32_t    counts[256] = {};
 
-    for( const git_oid& id : all )
+    for( const git_oid& id : aCommits )
     {
         counts[id.id[0]]++;
         ids.append( reinterpret_cast<const char*>( id.id ), GIT_OID_RAWSZ );
@@ -226,18 +254,28 @@ void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips,
         putBe32( fanout, running );
     }
 
+    for( const std::string& name : aBaseNames )
+    {
+        git_oid id;
+        git_oid_fromstr( &id, name.c_str() );
+        bases.append( reinterpret_cast<const char*>( id.id ), GIT_OID_RAWSZ );
+    }
+
     std::vector<std::pair<std::string, std::string>> chunks = {
-        { "OIDF", fanout }, { "OIDL", ids }, { "CDAT", data }, { "GDA2", std::string( all.size() * 4, '\0' ) }
+        { "OIDF", fanout }, { "OIDL", ids }, { "CDAT", data }, { "GDA2", std::string( aCommits.size() * 4, '\0' ) }
     };
 
     if( !edges.empty() )
         chunks.emplace_back( "EDGE", edges );
 
+    if( !bases.empty() )
+        chunks.emplace_back( "BASE", bases );
+
     std::string file = "CGPH";
     file.push_back( 1 );
     file.push_back( 1 );
     file.push_back( static_cast<char>( chunks.size() ) );
-    file.push_back( 0 );
+    file.push_back( static_cast<char>( aBelow.size() ) );
 
     uint64_t offset = 8 + ( chunks.size() + 1 ) * 12;
 
@@ -255,11 +293,69 @@ void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips,
         file += body;
 
     file.append( GIT_OID_RAWSZ, '\0' );
+    return file;
+}
 
-    std::string path = std::string( git_repository_path( aRepo ) ) + "objects/info/commit-graph";
-    std::string temporary = path + ".new";
-    std::ofstream( temporary, std::ios::binary ) << file;
-    std::rename( temporary.c_str(), path.c_str() );
+
+void replaceFile( const std::string& aPath, const std::string& aBytes )
+{
+    std::string temporary = aPath + ".new";
+    std::ofstream( temporary, std::ios::binary ) << aBytes;
+    std::rename( temporary.c_str(), aPath.c_str() );
+}
+
+
+/// Writes objects/info/commit-graph for every commit reachable from aTips.
+void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips, GRAPH_DATE aDate = nullptr )
+{
+    replaceFile( std::string( git_repository_path( aRepo ) ) + "objects/info/commit-graph",
+                 commitGraphLayer( aRepo, reachableCommits( aRepo, aTips ), {}, {}, aDate ) );
+}
+
+
+/// Writes a chain of commit-graph files, one per tip: each of the commits reachable from its tip
+/// and not in a file below. aBreakBase names a wrong file below the top one.
+void writeCommitGraphChain( git_repository* aRepo, const std::vector<git_oid>& aTips, bool aBreakBase = false )
+{
+    std::string                       folder = std::string( git_repository_path( aRepo ) ) + "objects/info/commit-graphs";
+    std::vector<std::vector<git_oid>> below;
+    std::vector<std::string>          names;
+    std::vector<git_oid>              done;
+
+    std::filesystem::create_directories( folder );
+
+    for( size_t i = 0; i < aTips.size(); ++i )
+    {
+        std::vector<git_oid> layer;
+
+        for( const git_oid& oid : reachableCommits( aRepo, { aTips[i] } ) )
+        {
+            if( !std::binary_search( done.begin(), done.end(), oid, oidLess ) )
+                layer.push_back( oid );
+        }
+
+        std::vector<std::string> baseNames = names;
+
+        if( aBreakBase && i + 1 == aTips.size() && !baseNames.empty() )
+            baseNames.back() = std::string( GIT_OID_HEXSZ, 'a' );
+
+        std::string bytes = commitGraphLayer( aRepo, layer, below, baseNames, nullptr );
+        git_oid     name;
+        git_odb_hash( &name, bytes.data(), bytes.size(), GIT_OBJECT_BLOB );
+        names.push_back( historyOid( name ) );
+        replaceFile( folder + "/graph-" + names.back() + ".graph", bytes );
+
+        below.push_back( layer );
+        done.insert( done.end(), layer.begin(), layer.end() );
+        std::sort( done.begin(), done.end(), oidLess );
+    }
+
+    std::string chain;
+
+    for( const std::string& name : names )
+        chain += name + "\n";
+
+    replaceFile( folder + "/commit-graph-chain", chain );
 }
 
 
@@ -347,6 +443,26 @@ TEST_F( VcsHistoryOrder, CommitsMissingFromTheFileAreReadAndWrongFilesAreLeftAsi
         ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
         EXPECT_EQ( c.fileUsed, graph.UsedCommitGraphFile() );
         EXPECT_EQ( libraryOrder( repo.Repo(), made.back() ), historyOids( order ) );
+    }
+
+    // A chain of files, the newest commits on top; then a chain whose top file names another
+    // file below it than the chain has. The single file, there as well, would go first.
+    std::remove( ( std::string( git_repository_path( repo.Repo() ) ) + "objects/info/commit-graph" ).c_str() );
+
+    for( bool broken : { false, true } )
+    {
+        SCOPED_TRACE( broken ? "chain with a wrong base" : "chain" );
+        writeCommitGraphChain( repo.Repo(), { all[all.size() - 1], all[all.size() / 2], made.back() }, broken );
+
+        VCS_COMMIT_GRAPH     graph;
+        std::vector<git_oid> order;
+
+        for( const git_oid& head : { made.back(), all[all.size() / 3] } )
+        {
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+            EXPECT_EQ( !broken, graph.UsedCommitGraphFile() );
+            EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+        }
     }
 
     // Garbage in place of the file: the commits are read.

@@ -275,7 +275,7 @@ size_t VCS_COMMIT_GRAPH::OID_HASH::operator()( const git_oid& aOid ) const
 
 bool VCS_COMMIT_GRAPH::OID_EQUAL::operator()( const git_oid& a, const git_oid& b ) const
 {
-    return git_oid_equal( &a, &b ) != 0;
+    return std::memcmp( a.id, b.id, GIT_OID_RAWSZ ) == 0;
 }
 
 

@@ -4,39 +4,23 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <git2.h>
 
 #include <git_handles.h>
 
+#include "vcs_commit_graph_file.h"
+
 namespace
 {
-constexpr uint32_t GRAPH_NO_PARENT = 0x70000000;
-constexpr uint32_t GRAPH_EDGE_FLAG = 0x80000000;
+constexpr uint32_t GRAPH_NO_PARENT = VCS_COMMIT_GRAPH_FILE::NO_PARENT;
+constexpr uint32_t GRAPH_EDGE_FLAG = VCS_COMMIT_GRAPH_FILE::EDGE_FLAG;
 
 /// Dates libgit2 and git read alike from a committer line: git's reading of a missing, negative or
 /// far-future date is not libgit2's, so a file holding one is not taken.
 constexpr uint64_t GRAPH_LATEST_TIME = uint64_t( 1 ) << 33;
-
-
-inline uint32_t graphBe32( const unsigned char* aData )
-{
-    uint32_t value;
-    std::memcpy( &value, aData, sizeof( value ) );
-    return __builtin_bswap32( value );
-}
-
-
-uint64_t graphBe64( const unsigned char* aData )
-{
-    return ( uint64_t( graphBe32( aData ) ) << 32 ) | graphBe32( aData + 4 );
-}
 
 
 /// libgit2's comparison of its walk's heap: the newer commit first.
@@ -51,218 +35,6 @@ int heapCompare( int64_t aTime, int64_t bTime )
     return 0;
 }
 } // namespace
-
-
-namespace
-{
-/// One file of commit-graph data, mapped: the commits' ids in order, and for each its parents (as
-/// positions among the commits of this file and the ones below it) and commit time.
-struct GRAPH_LAYER
-{
-    void*                data = MAP_FAILED;
-    size_t               size = 0;
-    uint32_t             count = 0;
-    uint32_t             first = 0; ///< position of its first commit: the count of the layers below
-    const unsigned char* fanout = nullptr;
-    const unsigned char* ids = nullptr;
-    const unsigned char* commits = nullptr;
-    const unsigned char* edges = nullptr;
-    size_t               edgeCount = 0;
-
-    GRAPH_LAYER() = default;
-    GRAPH_LAYER( const GRAPH_LAYER& ) = delete;
-    GRAPH_LAYER& operator=( const GRAPH_LAYER& ) = delete;
-
-    ~GRAPH_LAYER()
-    {
-        if( data != MAP_FAILED )
-            munmap( data, size );
-    }
-
-    bool Map( const std::string& aPath )
-    {
-        int fd = open( aPath.c_str(), O_RDONLY | O_CLOEXEC );
-
-        if( fd < 0 )
-            return false;
-
-        struct stat info;
-
-        if( fstat( fd, &info ) == 0 && info.st_size > 0 )
-        {
-            size = static_cast<size_t>( info.st_size );
-            data = mmap( nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0 );
-        }
-
-        close( fd );
-        return data != MAP_FAILED;
-    }
-
-    /// Reads the header and the chunks this needs; false on anything unexpected. Chunks it does
-    /// not know are passed over, as git does. aBases: the ids of the files below it in a chain.
-    bool Parse( const std::vector<std::string>& aBases )
-    {
-        const unsigned char* base = static_cast<const unsigned char*>( data );
-
-        if( size < 8 + 20 || std::memcmp( base, "CGPH", 4 ) != 0 || base[4] != 1 || base[5] != 1 )
-            return false;
-
-        unsigned chunks = base[6];
-
-        if( base[7] != aBases.size() || size < 8 + ( chunks + 1 ) * size_t( 12 ) + 20 )
-            return false;
-
-        size_t fanoutSize = 0, idsSize = 0, commitsSize = 0, edgesSize = 0;
-        const unsigned char* bases = nullptr;
-        size_t               basesSize = 0;
-
-        for( unsigned i = 0; i < chunks; ++i )
-        {
-            const unsigned char* entry = base + 8 + i * 12;
-            uint64_t             start = graphBe64( entry + 4 );
-            uint64_t             end = graphBe64( entry + 16 );
-
-            if( start > end || end > size - 20 )
-                return false;
-
-            const unsigned char* chunk = base + start;
-            size_t               length = static_cast<size_t>( end - start );
-
-            if( std::memcmp( entry, "OIDF", 4 ) == 0 )
-                fanout = chunk, fanoutSize = length;
-            else if( std::memcmp( entry, "OIDL", 4 ) == 0 )
-                ids = chunk, idsSize = length;
-            else if( std::memcmp( entry, "CDAT", 4 ) == 0 )
-                commits = chunk, commitsSize = length;
-            else if( std::memcmp( entry, "EDGE", 4 ) == 0 )
-                edges = chunk, edgesSize = length;
-            else if( std::memcmp( entry, "BASE", 4 ) == 0 )
-                bases = chunk, basesSize = length;
-        }
-
-        if( !fanout || fanoutSize != 256 * 4 || !ids || !commits )
-            return false;
-
-        // The files below, as the chain names them.
-        if( !aBases.empty() )
-        {
-            if( !bases || basesSize != aBases.size() * GIT_OID_RAWSZ )
-                return false;
-
-            for( size_t i = 0; i < aBases.size(); ++i )
-            {
-                git_oid id;
-                git_oid_fromraw( &id, bases + i * GIT_OID_RAWSZ );
-
-                char text[GIT_OID_HEXSZ + 1] = {};
-                git_oid_tostr( text, sizeof( text ), &id );
-
-                if( aBases[i] != text )
-                    return false;
-            }
-        }
-
-        count = graphBe32( fanout + 255 * 4 );
-
-        if( idsSize != size_t( count ) * GIT_OID_RAWSZ || commitsSize != size_t( count ) * 36 || edgesSize % 4 != 0 )
-            return false;
-
-        edgeCount = edgesSize / 4;
-
-        for( unsigned i = 1; i < 256; ++i )
-        {
-            if( graphBe32( fanout + i * 4 ) < graphBe32( fanout + ( i - 1 ) * 4 ) )
-                return false;
-        }
-
-        // Sorted ids, so that a search finds each.
-        for( uint32_t i = 1; i < count; ++i )
-        {
-            if( std::memcmp( ids + ( i - 1 ) * GIT_OID_RAWSZ, ids + i * GIT_OID_RAWSZ, GIT_OID_RAWSZ ) >= 0 )
-                return false;
-        }
-
-        return true;
-    }
-
-    /// The position of aOid in this file, or UINT32_MAX.
-    uint32_t Find( const git_oid& aOid ) const
-    {
-        unsigned firstByte = aOid.id[0];
-        uint32_t low = firstByte ? graphBe32( fanout + ( firstByte - 1 ) * 4 ) : 0;
-        uint32_t high = graphBe32( fanout + firstByte * 4 );
-
-        while( low < high )
-        {
-            uint32_t mid = low + ( high - low ) / 2;
-            int      cmp = std::memcmp( ids + size_t( mid ) * GIT_OID_RAWSZ, aOid.id, GIT_OID_RAWSZ );
-
-            if( cmp == 0 )
-                return mid;
-
-            if( cmp < 0 )
-                low = mid + 1;
-            else
-                high = mid;
-        }
-
-        return UINT32_MAX;
-    }
-};
-} // namespace
-
-
-/// The commit-graph data of a repository: the file objects/info/commit-graph, or without it the
-/// chain of files objects/info/commit-graphs lists, the oldest first. Positions count the
-/// commits of all files in that order.
-struct VCS_COMMIT_GRAPH::GRAPH_FILE
-{
-    std::vector<std::unique_ptr<GRAPH_LAYER>> layers;
-    uint32_t                                  count = 0;
-
-    bool Add( std::unique_ptr<GRAPH_LAYER> aLayer )
-    {
-        if( uint64_t( count ) + aLayer->count >= GRAPH_NO_PARENT )
-            return false;
-
-        aLayer->first = count;
-        count += aLayer->count;
-        layers.push_back( std::move( aLayer ) );
-        return true;
-    }
-
-    /// The file holding position aPosition (below count).
-    const GRAPH_LAYER& LayerOf( uint32_t aPosition ) const
-    {
-        for( size_t i = layers.size() - 1; i > 0; --i )
-        {
-            if( aPosition >= layers[i]->first )
-                return *layers[i];
-        }
-
-        return *layers[0];
-    }
-
-    const unsigned char* Id( uint32_t aPosition ) const
-    {
-        const GRAPH_LAYER& layer = LayerOf( aPosition );
-        return layer.ids + size_t( aPosition - layer.first ) * GIT_OID_RAWSZ;
-    }
-
-    /// The position of aOid, or UINT32_MAX.
-    uint32_t Find( const git_oid& aOid ) const
-    {
-        for( const std::unique_ptr<GRAPH_LAYER>& layer : layers )
-        {
-            uint32_t position = layer->Find( aOid );
-
-            if( position != UINT32_MAX )
-                return layer->first + position;
-        }
-
-        return UINT32_MAX;
-    }
-};
 
 
 size_t VCS_COMMIT_GRAPH::OID_HASH::operator()( const git_oid& aOid ) const
@@ -332,42 +104,8 @@ void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
     if( key.empty() || key == m_rejectedKey )
         return;
 
-    auto                     file = std::make_unique<GRAPH_FILE>();
-    std::vector<std::string> names;
-    bool                     good = true;
-
-    if( path == single )
-    {
-        names.emplace_back();
-    }
-    else
-    {
-        std::ifstream list( chain );
-        std::string   line;
-
-        while( std::getline( list, line ) )
-        {
-            git_oid id;
-
-            if( line.size() != GIT_OID_HEXSZ || git_oid_fromstrn( &id, line.c_str(), GIT_OID_HEXSZ ) != 0 )
-                good = false;
-
-            names.push_back( line );
-        }
-
-        good = good && !names.empty();
-    }
-
-    for( size_t i = 0; good && i < names.size(); ++i )
-    {
-        auto        layer = std::make_unique<GRAPH_LAYER>();
-        std::string layerPath = names[i].empty() ? single : objects + "commit-graphs/graph-" + names[i] + ".graph";
-        std::vector<std::string> bases( names.begin(), names.begin() + static_cast<long>( i ) );
-
-        good = layer->Map( layerPath ) && layer->Parse( bases ) && file->Add( std::move( layer ) );
-    }
-
-    git_error_clear();
+    std::unique_ptr<VCS_COMMIT_GRAPH_FILE> file = VCS_COMMIT_GRAPH_FILE::Read( objects, path == chain );
+    bool                                   good = file != nullptr;
 
     if( !good )
     {
@@ -375,9 +113,9 @@ void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
         return;
     }
 
-    m_byPosition.assign( file->count, UINT32_MAX );
-    m_nodes.reserve( file->count );
-    m_parents.reserve( file->count + file->count / 8 );
+    m_byPosition.assign( file->Count(), UINT32_MAX );
+    m_nodes.reserve( file->Count() );
+    m_parents.reserve( file->Count() + file->Count() / 8 );
     m_file = std::move( file );
 }
 
@@ -430,12 +168,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
 
     if( m_nodes[aNode].position != UINT32_MAX )
     {
-        uint32_t             position = m_nodes[aNode].position;
-        const GRAPH_LAYER&   layer = m_file->LayerOf( position );
-        const unsigned char* entry = layer.commits + size_t( position - layer.first ) * 36;
-        uint32_t             first = graphBe32( entry + 20 );
-        uint32_t             second = graphBe32( entry + 24 );
-        uint64_t             date = ( uint64_t( graphBe32( entry + 28 ) & 3 ) << 32 ) | graphBe32( entry + 32 );
+        VCS_COMMIT_GRAPH_FILE::ENTRY entry = m_file->Entry( m_nodes[aNode].position );
+        uint32_t                     first = entry.first;
+        uint32_t                     second = entry.second;
+        uint64_t                     date = entry.date;
 
         if( date == 0 || date >= GRAPH_LATEST_TIME )
             return LOAD::FILE_WRONG;
@@ -459,10 +195,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
                 // Parents from the second on, the last one marked.
                 for( size_t edge = second & ~GRAPH_EDGE_FLAG;; ++edge )
                 {
-                    if( edge >= layer.edgeCount || parents.size() > 0xffff )
+                    if( edge >= entry.edgeCount || parents.size() > 0xffff )
                         return LOAD::FILE_WRONG;
 
-                    uint32_t value = graphBe32( layer.edges + edge * 4 );
+                    uint32_t value = VCS_COMMIT_GRAPH_FILE::Be32( entry.edges + edge * 4 );
                     parents.push_back( value & ~GRAPH_EDGE_FLAG );
 
                     if( value & GRAPH_EDGE_FLAG )
@@ -474,7 +210,7 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
         // Parents lie in the commit's own file or below it.
         for( uint32_t parent : parents )
         {
-            if( parent >= layer.first + layer.count )
+            if( parent >= entry.limit )
                 return LOAD::FILE_WRONG;
         }
 
@@ -586,7 +322,7 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
     std::vector<uint32_t> stack = { head };
     uint32_t              mark = ++m_walkMark;
 
-    reached.reserve( m_file ? m_file->count : m_nodes.size() );
+    reached.reserve( m_file ? m_file->Count() : m_nodes.size() );
     m_nodes[head].mark = mark;
 
     while( !stack.empty() )

@@ -16,6 +16,8 @@
 
 typedef struct git_repository git_repository;
 
+class VCS_COMMIT_GRAPH_FILE;
+
 /// The commits of a repository as the history's order needs them: parents and commit time. Kept
 /// between walks, so a walk from another head reads only the commits not met before; the
 /// commit-graph file git writes (or its chain of files), when there is one, gives them without
@@ -66,7 +68,6 @@ private:
         FILE_WRONG  ///< the file says what libgit2 might not read from the commit
     };
 
-    struct GRAPH_FILE;
     struct OID_HASH
     {
         size_t operator()( const git_oid& aOid ) const;
@@ -96,7 +97,7 @@ private:
     std::vector<uint32_t>                                        m_loading; ///< parents of the commit being read
     std::unordered_map<git_oid, uint32_t, OID_HASH, OID_EQUAL>   m_byOid;
     std::vector<uint32_t>                                        m_byPosition; ///< of the file's commits
-    std::unique_ptr<GRAPH_FILE>                                  m_file;
+    std::unique_ptr<VCS_COMMIT_GRAPH_FILE>                       m_file;
     std::string                                                  m_fileKey;    ///< path and stat of the open file
     std::string                                                  m_rejectedKey; ///< of a file found wrong
     bool                                                         m_fileAllowed = true;

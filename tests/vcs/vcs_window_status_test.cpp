@@ -300,7 +300,9 @@ TEST_F( VcsWindowStatus, ScanAnswersAsTheLibraryDoes )
         EXPECT_EQ( static_cast<int>( c.source ), static_cast<int>( source ) );
 
         if( c.expected )
+        {
             EXPECT_EQ( json::parse( c.expected ), scanned );
+        }
 
         git_repository_free( scanRepo );
         git_repository_free( libraryRepo );

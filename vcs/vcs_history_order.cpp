@@ -79,7 +79,7 @@ void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
 
     // libgit2 1.5 knows no shallow history; a file there would show commits its walk cannot.
     // As git: the single file, else the chain.
-    if( m_fileAllowed && !git_repository_is_shallow( aRepo ) )
+    if( !git_repository_is_shallow( aRepo ) )
     {
         if( stat( single.c_str(), &info ) == 0 )
             path = single;
@@ -557,13 +557,6 @@ VCS_HISTORY_ORDERS::~VCS_HISTORY_ORDERS()
 
     if( m_worker.joinable() )
         m_worker.join();
-}
-
-
-void VCS_HISTORY_ORDERS::SetUseCommitGraphFile( bool aUse )
-{
-    std::lock_guard<std::mutex> graphLock( m_graphMutex );
-    m_graph.SetUseCommitGraphFile( aUse );
 }
 
 

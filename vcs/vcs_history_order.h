@@ -46,9 +46,6 @@ public:
     /// Whether the last walk's commits came from the commit-graph file (in it or an earlier walk).
     bool UsedCommitGraphFile() const { return m_usedFile; }
 
-    /// Takes the commit-graph file into account (true, the default) or reads every commit.
-    void SetUseCommitGraphFile( bool aUse ) { m_fileAllowed = aUse; }
-
 private:
     struct NODE
     {
@@ -100,7 +97,6 @@ private:
     std::unique_ptr<VCS_COMMIT_GRAPH_FILE>                       m_file;
     std::string                                                  m_fileKey;    ///< path and stat of the open file
     std::string                                                  m_rejectedKey; ///< of a file found wrong
-    bool                                                         m_fileAllowed = true;
     bool                                                         m_usedFile = false;
     uint32_t                                                     m_walkMark = 0;
 };
@@ -134,9 +130,6 @@ public:
 
     /// How many walks were started (tests).
     int WalksStarted() const { return m_walksStarted; }
-
-    /// Reads every commit instead of taking them from the commit-graph file (benches, tests).
-    void SetUseCommitGraphFile( bool aUse );
 
 private:
     void prepareLocked( std::unique_lock<std::mutex>& aLock, const git_oid& aHead );

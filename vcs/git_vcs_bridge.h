@@ -40,7 +40,9 @@ public:
     /// {"staged": [{"path", "status"}], "unstaged": [...], "untracked": [path, ...]}.
     nlohmann::json GetStatus();
 
-    /// Up to aMaxCount commits reachable from HEAD after skipping aSkip, newest first.
+    /// Up to aMaxCount commits reachable from HEAD after skipping aSkip, in libgit2's topological
+    /// order with commit times. The order is found once per HEAD commit, on a worker that starts
+    /// when the repository opens; a page waits only for what is left of it.
     nlohmann::json GetHistory( int aMaxCount, int aSkip );
 
     /// {"current", "local": [...], "remote": [...]}; remote branches shadowed by a local one are

@@ -1,6 +1,8 @@
 // Times a page of the version-control history (GIT_VCS_BRIDGE::GetHistory, what the history page
 // asks for) at the start, middle and end of a generated repository, against "git log
-// --topo-order" for the same page, runs alternated; prints the medians.
+// --topo-order" for the same page, runs alternated; prints the medians. First without, then with
+// the commit-graph file git writes, then with a chain of two such files; the pages must be the
+// same in all.
 //
 //   history_page_bench [commits] [page size] [rounds]
 #include <algorithm>
@@ -79,6 +81,25 @@ bool run( std::vector<std::string> aArgs )
     int status = 0;
     waitpid( pid, &status, 0 );
     return WIFEXITED( status ) && WEXITSTATUS( status ) == 0;
+}
+
+
+/// The first line git prints for aCommand (a shell command line), or "".
+std::string gitOutput( const std::string& aCommand )
+{
+    FILE* pipe = popen( aCommand.c_str(), "r" );
+
+    if( !pipe )
+        return std::string();
+
+    char        line[256] = {};
+    std::string text = std::fgets( line, sizeof( line ), pipe ) ? line : "";
+    pclose( pipe );
+
+    while( !text.empty() && ( text.back() == '\n' || text.back() == '\r' ) )
+        text.pop_back();
+
+    return text;
 }
 
 
@@ -186,25 +207,78 @@ int main( int argc, char** argv )
     wxInitializer init;
     git_libgit2_init();
 
+    struct POSITION
     {
+        const char*              name;
+        int                      skip;
+        std::vector<double>      git, first, later, page;
+        std::vector<std::string> hashes; ///< of the page, the same in every state
+    };
+
+    std::vector<POSITION> positions = { { "start", 0, {}, {}, {}, {}, {} },
+                                        { "middle", commits / 2, {}, {}, {}, {}, {} },
+                                        { "end", std::max( 0, commits - pageSize ), {}, {}, {}, {}, {} } };
+
+    auto pageHashes = []( const nlohmann::json& aPage )
+    {
+        std::vector<std::string> hashes;
+
+        for( const nlohmann::json& commit : aPage )
+            hashes.push_back( commit["hash"] );
+
+        return hashes;
+    };
+
+    // As git leaves a repository until its maintenance runs, then with the commit-graph file
+    // that "git gc" or "git commit-graph write" adds.
+    for( const char* state : { "no commit-graph file", "commit-graph file", "chain of two commit-graph files" } )
+    {
+        bool written = true;
+
+        if( std::string( state ) == "commit-graph file" )
+        {
+            written = run( { "git", "-C", repo, "commit-graph", "write", "--reachable" } );
+        }
+        else if( std::string( state ) != "no commit-graph file" )
+        {
+            // What "git maintenance" and fetches leave: the older commits in one file, the newer
+            // in another above it.
+            std::string middle = gitOutput( "git -C '" + repo + "' rev-parse HEAD~" + std::to_string( commits / 4 ) );
+            std::string input = std::string( root ) + "/middle";
+            std::FILE*  list = std::fopen( input.c_str(), "w" );
+
+            if( list )
+            {
+                std::fprintf( list, "%s\n", middle.c_str() );
+                std::fclose( list );
+            }
+
+            fs::remove( repo + "/.git/objects/info/commit-graph" );
+            written = list && std::system( ( "git -C '" + repo + "' commit-graph write --split=no-merge --stdin-commits < '"
+                                             + input + "'" ).c_str() ) == 0
+                      && run( { "git", "-C", repo, "commit-graph", "write", "--reachable", "--split=no-merge" } );
+        }
+
+        if( !written )
+        {
+            std::fprintf( stderr, "history_page_bench: could not write the commit-graph files\n" );
+            return 2;
+        }
+
         GIT_VCS_BRIDGE warm;
 
         if( !warm.OpenRepo( wxString::FromUTF8( repo ) ) )
             return 2;
 
-        struct POSITION
-        {
-            const char*         name;
-            int                 skip;
-            std::vector<double> git, first, page;
-        };
-
-        std::vector<POSITION> positions = { { "start", 0, {}, {}, {} },
-                                            { "middle", commits / 2, {}, {}, {} },
-                                            { "end", std::max( 0, commits - pageSize ), {}, {}, {} } };
-
-        // The first page of a fresh bridge pays for the walk once; the others are what scrolling costs.
         warm.GetHistory( pageSize, 0 );
+
+        for( POSITION& p : positions )
+        {
+            p.git.clear();
+            p.first.clear();
+            p.later.clear();
+            p.page.clear();
+        }
 
         for( int round = 0; round < rounds; ++round )
         {
@@ -220,33 +294,76 @@ int main( int argc, char** argv )
 
                 p.git.push_back( msSince( start ) );
 
+                // A window just opened asks at once.
                 start = BENCH_CLOCK::now();
                 GIT_VCS_BRIDGE fresh;
                 fresh.OpenRepo( wxString::FromUTF8( repo ) );
-                size_t got = fresh.GetHistory( pageSize, p.skip ).size();
+                nlohmann::json got = fresh.GetHistory( pageSize, p.skip );
                 p.first.push_back( msSince( start ) );
 
+                // A window open for a moment before its history is shown.
+                if( p.skip == 0 )
+                {
+                    GIT_VCS_BRIDGE opened;
+                    opened.OpenRepo( wxString::FromUTF8( repo ) );
+                    usleep( 1500 * 1000 );
+                    start = BENCH_CLOCK::now();
+                    opened.GetHistory( pageSize, p.skip );
+                    p.later.push_back( msSince( start ) );
+                }
+
+                // Scrolling in a window that shows the history.
                 start = BENCH_CLOCK::now();
-                size_t again = warm.GetHistory( pageSize, p.skip ).size();
+                nlohmann::json again = warm.GetHistory( pageSize, p.skip );
                 p.page.push_back( msSince( start ) );
 
-                if( got == 0 || got != again )
+                if( got.empty() || got != again || ( !p.hashes.empty() && p.hashes != pageHashes( got ) ) )
                 {
-                    std::fprintf( stderr, "history_page_bench: %s page: %zu and %zu commits\n", p.name, got, again );
+                    std::fprintf( stderr, "history_page_bench: %s page differs (%zu and %zu commits)\n", p.name,
+                                  got.size(), again.size() );
                     return 1;
                 }
+
+                p.hashes = pageHashes( got );
             }
         }
 
-        std::printf( "page of %d, medians of %d alternated rounds (ms):\n", pageSize, rounds );
-        std::printf( "%-8s %12s %22s %18s %14s\n", "where", "git log", "first page (open+walk)", "next pages",
-                     "next/git log" );
+        // A commit made on top, then the history shown again: the new head's first page.
+        std::string         tip = gitOutput( "git -C '" + repo + "' rev-parse HEAD" );
+        std::vector<double> afterCommit;
+
+        for( int round = 0; round < rounds; ++round )
+        {
+            std::string top = gitOutput( "GIT_COMMITTER_DATE='1900000000 +0000' GIT_AUTHOR_DATE='1900000000 +0000' "
+                                         "GIT_AUTHOR_NAME=Bench GIT_AUTHOR_EMAIL=bench@example.com "
+                                         "GIT_COMMITTER_NAME=Bench GIT_COMMITTER_EMAIL=bench@example.com "
+                                         "git -C '" + repo + "' commit-tree -p HEAD -m top 'HEAD^{tree}'" );
+
+            if( top.empty() || !run( { "git", "-C", repo, "update-ref", "refs/heads/main", top } ) )
+                return 1;
+
+            BENCH_CLOCK::time_point start = BENCH_CLOCK::now();
+            nlohmann::json          page = warm.GetHistory( pageSize, 0 );
+            afterCommit.push_back( msSince( start ) );
+
+            if( page.empty() || page[0]["hash"] != top )
+                return 1;
+        }
+
+        run( { "git", "-C", repo, "update-ref", "refs/heads/main", tip } );
+
+        std::printf( "%s: page of %d, medians of %d alternated rounds (ms):\n", state, pageSize, rounds );
+        std::printf( "%-8s %10s %16s %16s %12s %10s\n", "where", "git log", "first, at open", "first, 1.5 s on",
+                     "next pages", "/git log" );
 
         for( const POSITION& p : positions )
         {
-            std::printf( "%-8s %12.2f %22.2f %18.2f %14.3f\n", p.name, median( p.git ), median( p.first ),
+            std::printf( "%-8s %10.2f %16.2f %16s %12.2f %10.3f\n", p.name, median( p.git ), median( p.first ),
+                         p.later.empty() ? "-" : std::to_string( median( p.later ) ).substr( 0, 6 ).c_str(),
                          median( p.page ), median( p.page ) / median( p.git ) );
         }
+
+        std::printf( "first page after a commit on top: %.2f\n", median( afterCommit ) );
     }
 
     git_libgit2_shutdown();

@@ -12,7 +12,10 @@
 #include <nlohmann/json.hpp>
 #include <wx/log.h>
 
+#include <qogit_status_scan.h>
+
 #include "git_vcs_bridge_util.h"
+#include "vcs_history_order.h"
 
 using json = nlohmann::json;
 
@@ -284,12 +287,33 @@ bool isLockFile( const std::string& aPath )
 } // namespace
 
 
-/// Commits are never changed, so the order walked from one HEAD commit holds until HEAD moves.
-struct GIT_VCS_BRIDGE::HISTORY_ORDER
+namespace
 {
-    git_oid              head;
-    std::vector<git_oid> commits;
-};
+/// The commit HEAD names, through an annotated tag as libgit2's walk takes it; false when HEAD
+/// is unborn. Throws when it names no commit.
+bool headCommitId( git_repository* aRepo, git_oid& aOut )
+{
+    if( git_reference_name_to_id( &aOut, aRepo, "HEAD" ) != 0 )
+    {
+        git_error_clear();
+        return false;
+    }
+
+    git_object* rawObject = nullptr;
+    GitErrorThrow( git_object_lookup( &rawObject, aRepo, &aOut, GIT_OBJECT_ANY ), "revwalk_push" );
+    GIT_PTR<git_object> object( rawObject );
+
+    if( git_object_type( object.get() ) != GIT_OBJECT_COMMIT )
+    {
+        git_object* rawCommit = nullptr;
+        GitErrorThrow( git_object_peel( &rawCommit, object.get(), GIT_OBJECT_COMMIT ), "revwalk_push" );
+        aOut = *git_object_id( rawCommit );
+        git_object_free( rawCommit );
+    }
+
+    return true;
+}
+} // namespace
 
 
 GIT_VCS_BRIDGE::GIT_VCS_BRIDGE() :
@@ -311,7 +335,7 @@ bool GIT_VCS_BRIDGE::OpenRepo( const wxString& aDirectory )
     git_repository_free( m_repo );
     m_repo = nullptr;
     m_repoPath = aDirectory;
-    m_historyOrder.reset();
+    m_history.reset();
 
     // The library's owner check stays on: a repository in another user's folder opens only when
     // the user's safe.directory list names it.
@@ -330,30 +354,102 @@ bool GIT_VCS_BRIDGE::OpenRepo( const wxString& aDirectory )
     wxLogDebug( wxS( "GIT_VCS_BRIDGE: Opened repo at %s" ), aDirectory );
 
     repairDetachedHead( m_repo );
+    resetHistory();
     return true;
+}
+
+
+void GIT_VCS_BRIDGE::resetHistory()
+{
+    m_history.reset();
+
+    if( !m_repo )
+        return;
+
+    m_history = std::make_unique<VCS_HISTORY_ORDERS>( git_repository_path( m_repo ) );
+
+    // The walk starts now, so the window's first page finds it done or on its way.
+    git_oid head;
+
+    try
+    {
+        if( headCommitId( m_repo, head ) )
+            m_history->Prepare( head );
+    }
+    catch( const std::exception& )
+    {
+        // The history page reports it.
+    }
+
+    git_error_clear();
 }
 
 
 using namespace GIT_BRIDGE;
 
 
-json GIT_VCS_BRIDGE::GetStatus()
+namespace
 {
-    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
-    requireRepo( m_repo );
+/// One entry of the window's status: the path of its staged side, that of its unstaged side (they
+/// differ for a rename in the working folder), libgit2's status bits, and the path libgit2 sorts
+/// its entries by.
+struct STATUS_ROW
+{
+    std::string path;
+    std::string workPath;
+    unsigned    bits = 0;
+    std::string key;
+};
 
-    json result = { { "staged", json::array() }, { "unstaged", json::array() }, { "untracked", json::array() } };
 
+/// Whether libgit2's rename search could pair two entries of aEntries: it pairs a deleted file
+/// with an added or untracked one of the same side.
+bool renamesPossible( const std::vector<QOGIT_PATH_STATUS>& aEntries )
+{
+    bool stagedSource = false, stagedTarget = false, workSource = false, workTarget = false;
+
+    for( const QOGIT_PATH_STATUS& entry : aEntries )
+    {
+        unsigned bits = entry.flags;
+
+        if( bits & GIT_STATUS_IGNORED )
+            continue;
+
+        stagedSource = stagedSource || ( bits & GIT_STATUS_INDEX_DELETED );
+        stagedTarget = stagedTarget || ( bits & GIT_STATUS_INDEX_NEW );
+        workSource = workSource || ( bits & GIT_STATUS_WT_DELETED );
+        workTarget = workTarget || ( bits & GIT_STATUS_WT_NEW );
+    }
+
+    return ( stagedSource && stagedTarget ) || ( workSource && workTarget );
+}
+
+
+/// The rows of libgit2's status with the window's options (untracked files one by one, renames
+/// on both sides, submodules as libgit2 reports them), of aPaths only when given.
+std::vector<STATUS_ROW> libraryStatusRows( git_repository* aRepo, const std::vector<std::string>* aPaths )
+{
     git_status_options opts = GIT_STATUS_OPTIONS_INIT;
     opts.show = GIT_STATUS_SHOW_INDEX_AND_WORKDIR;
     opts.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS
                  | GIT_STATUS_OPT_RENAMES_HEAD_TO_INDEX | GIT_STATUS_OPT_RENAMES_INDEX_TO_WORKDIR;
 
+    std::unique_ptr<PATHSPEC> spec;
+
+    if( aPaths )
+    {
+        // Exact paths: the library then reads only the folders that lead to them.
+        spec = std::make_unique<PATHSPEC>( *aPaths );
+        opts.pathspec = spec->m_array;
+        opts.flags |= GIT_STATUS_OPT_DISABLE_PATHSPEC_MATCH;
+    }
+
     git_status_list* rawList = nullptr;
-    GitErrorThrow( git_status_list_new( &rawList, m_repo, &opts ), "git status" );
+    GitErrorThrow( git_status_list_new( &rawList, aRepo, &opts ), "git status" );
     GIT_PTR<git_status_list> list( rawList );
 
-    size_t count = git_status_list_entrycount( list.get() );
+    std::vector<STATUS_ROW> rows;
+    size_t                  count = git_status_list_entrycount( list.get() );
 
     for( size_t i = 0; i < count; ++i )
     {
@@ -368,36 +464,125 @@ json GIT_VCS_BRIDGE::GetStatus()
         if( !rawPath )
             continue;
 
-        std::string  path = rawPath;
-        unsigned int bits = entry->status;
+        STATUS_ROW row{ rawPath, rawPath, entry->status, rawPath };
 
-        if( ( bits & GIT_STATUS_IGNORED ) || isLockFile( path ) )
+        if( entry->index_to_workdir && entry->index_to_workdir->new_file.path )
+            row.workPath = row.key = entry->index_to_workdir->new_file.path;
+
+        rows.push_back( std::move( row ) );
+    }
+
+    return rows;
+}
+} // namespace
+
+
+json GitWindowStatus( git_repository* aRepo, bool aUseScan, VCS_STATUS_SOURCE* aSource )
+{
+    std::vector<STATUS_ROW>        rows;
+    std::vector<QOGIT_PATH_STATUS> scanned;
+    VCS_STATUS_SOURCE              source = VCS_STATUS_SOURCE::LIBRARY;
+
+    auto typeChanged = []( const QOGIT_PATH_STATUS& aEntry )
+    {
+        return ( aEntry.flags & ( GIT_STATUS_INDEX_TYPECHANGE | GIT_STATUS_WT_TYPECHANGE ) ) != 0;
+    };
+
+    if( aUseScan && QogitScanStatus( aRepo, std::string(), scanned )
+        && std::none_of( scanned.begin(), scanned.end(), typeChanged ) )
+    {
+        std::vector<std::string> candidates;
+        unsigned                 pairable = GIT_STATUS_INDEX_DELETED | GIT_STATUS_INDEX_NEW | GIT_STATUS_WT_DELETED
+                                            | GIT_STATUS_WT_NEW;
+
+        // The rename search sees only deleted, added and untracked files: libgit2 answers for
+        // those paths, the scan for the rest.
+        if( renamesPossible( scanned ) )
+        {
+            source = VCS_STATUS_SOURCE::SCAN_AND_RENAME_SEARCH;
+
+            for( const QOGIT_PATH_STATUS& entry : scanned )
+            {
+                if( ( entry.flags & pairable ) && !( entry.flags & GIT_STATUS_IGNORED ) )
+                    candidates.push_back( entry.path );
+            }
+
+            rows = libraryStatusRows( aRepo, &candidates );
+        }
+        else
+        {
+            source = VCS_STATUS_SOURCE::SCAN;
+        }
+
+        // Unchanged files come too; they add nothing below.
+        size_t next = 0;
+
+        for( QOGIT_PATH_STATUS& entry : scanned )
+        {
+            if( !entry.flags )
+                continue;
+
+            // Both sorted by path.
+            while( next < candidates.size() && candidates[next] < entry.path )
+                ++next;
+
+            if( next < candidates.size() && candidates[next] == entry.path )
+                continue;
+
+            rows.push_back( { entry.path, entry.path, entry.flags, entry.path } );
+        }
+
+        if( !candidates.empty() )
+        {
+            std::stable_sort( rows.begin(), rows.end(),
+                              []( const STATUS_ROW& a, const STATUS_ROW& b ) { return a.key < b.key; } );
+        }
+    }
+    else
+    {
+        git_error_clear();
+        rows = libraryStatusRows( aRepo, nullptr );
+    }
+
+    if( aSource )
+        *aSource = source;
+
+    json result = { { "staged", json::array() }, { "unstaged", json::array() }, { "untracked", json::array() } };
+
+    for( const STATUS_ROW& row : rows )
+    {
+        unsigned int bits = row.bits;
+
+        if( ( bits & GIT_STATUS_IGNORED ) || isLockFile( row.path ) )
             continue;
 
         if( bits & GIT_STATUS_WT_NEW )
         {
-            if( path.empty() || path.back() != '/' )
-                result["untracked"].push_back( path );
+            if( row.path.empty() || row.path.back() != '/' )
+                result["untracked"].push_back( row.path );
 
             continue;
         }
 
         if( bits & 0x1f )
-            result["staged"].push_back( { { "path", path }, { "status", GitStatusWord( bits & 0x1f, true ) } } );
+            result["staged"].push_back( { { "path", row.path }, { "status", GitStatusWord( bits & 0x1f, true ) } } );
 
         if( bits & 0x8f00 )
         {
-            std::string workPath = path;
-
-            if( entry->index_to_workdir && entry->index_to_workdir->new_file.path )
-                workPath = entry->index_to_workdir->new_file.path;
-
             result["unstaged"].push_back(
-                    { { "path", workPath }, { "status", GitStatusWord( bits & 0x8f00, false ) } } );
+                    { { "path", row.workPath }, { "status", GitStatusWord( bits & 0x8f00, false ) } } );
         }
     }
 
     return result;
+}
+
+
+json GIT_VCS_BRIDGE::GetStatus()
+{
+    std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
+    requireRepo( m_repo );
+    return GitWindowStatus( m_repo, true );
 }
 
 
@@ -406,36 +591,18 @@ json GIT_VCS_BRIDGE::GetHistory( int aMaxCount, int aSkip )
     std::lock_guard<std::recursive_mutex> lock( m_repoMutex );
     requireRepo( m_repo );
 
-    json commits = json::array();
+    json    commits = json::array();
     git_oid head;
 
     // An unborn HEAD gives an empty history.
-    if( git_reference_name_to_id( &head, m_repo, "HEAD" ) != 0 )
-    {
-        m_historyOrder.reset();
+    if( !headCommitId( m_repo, head ) )
         return commits;
-    }
 
-    if( !m_historyOrder || !git_oid_equal( &m_historyOrder->head, &head ) )
-    {
-        git_revwalk* rawWalk = nullptr;
-        GitErrorThrow( git_revwalk_new( &rawWalk, m_repo ), "revwalk_new" );
-        GIT_PTR<git_revwalk> walk( rawWalk );
+    if( !m_history )
+        resetHistory();
 
-        git_revwalk_sorting( walk.get(), GIT_SORT_TOPOLOGICAL | GIT_SORT_TIME );
-        GitErrorThrow( git_revwalk_push( walk.get(), &head ), "revwalk_push" );
-
-        auto    order = std::make_unique<HISTORY_ORDER>();
-        git_oid oid;
-        order->head = head;
-
-        while( git_revwalk_next( &oid, walk.get() ) == 0 )
-            order->commits.push_back( oid );
-
-        m_historyOrder = std::move( order );
-    }
-
-    const std::vector<git_oid>& order = m_historyOrder->commits;
+    VCS_HISTORY_ORDERS::ORDER orderPtr = m_history->Get( head );
+    const std::vector<git_oid>& order = *orderPtr;
     size_t first = std::min( order.size(), static_cast<size_t>( std::max( 0, aSkip ) ) );
     size_t last = std::min( order.size(), first + static_cast<size_t>( std::max( 0, aMaxCount ) ) );
 

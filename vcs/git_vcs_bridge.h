@@ -13,6 +13,8 @@
 typedef struct git_repository git_repository;
 typedef struct git_oid        git_oid;
 
+class VCS_HISTORY_ORDERS;
+
 /// The version-control module's access to a project's git repository. Results come back as JSON
 /// or plain UTF-8 strings; every failure is a std::runtime_error whose text is shown to the user,
 /// "No repository open" on a closed bridge or "<step>: <library message>".
@@ -38,7 +40,9 @@ public:
     /// {"staged": [{"path", "status"}], "unstaged": [...], "untracked": [path, ...]}.
     nlohmann::json GetStatus();
 
-    /// Up to aMaxCount commits reachable from HEAD after skipping aSkip, newest first.
+    /// Up to aMaxCount commits reachable from HEAD after skipping aSkip, in libgit2's topological
+    /// order with commit times. The order is found once per HEAD commit, on a worker that starts
+    /// when the repository opens; a page waits only for what is left of it.
     nlohmann::json GetHistory( int aMaxCount, int aSkip );
 
     /// {"current", "local": [...], "remote": [...]}; remote branches shadowed by a local one are
@@ -130,15 +134,36 @@ public:
     wxString             m_repoPath;
     std::recursive_mutex m_repoMutex;
 
+    /// The history's orders of the open repository (tests and benches look at them).
+    VCS_HISTORY_ORDERS* HistoryOrders() { return m_history.get(); }
+
 private:
-    /// The walk's order from one HEAD commit: later pages of that head need no second walk.
-    struct HISTORY_ORDER;
-    std::unique_ptr<HISTORY_ORDER> m_historyOrder;
+    /// New history orders for the repository now open (none without one), the walk from its HEAD
+    /// started on their worker.
+    void resetHistory();
+
+    std::unique_ptr<VCS_HISTORY_ORDERS> m_history;
 };
 
 /// The bytes of a working-tree file, or "" when it cannot be read. The caller holds the lock and
 /// has found the repository open.
 std::string ReadWorkdirFile( GIT_VCS_BRIDGE& aBridge, const std::string& aPath );
+
+/// Where GitWindowStatus found its answer.
+enum class VCS_STATUS_SOURCE
+{
+    SCAN,                   ///< the project tree's status scan alone
+    SCAN_AND_RENAME_SEARCH, ///< the scan, and libgit2's status of the files a rename could pair
+    LIBRARY                 ///< libgit2's status of everything
+};
+
+/// The version-control window's status of aRepo, GIT_VCS_BRIDGE::GetStatus's answer. With aUseScan
+/// it comes from the project tree's status scan wherever that gives libgit2's answer: libgit2's
+/// own status answers for the deleted, added and untracked files when its rename search could
+/// pair two of them, and for everything when the scan leaves the repository to it (conflicts,
+/// submodules, nested repositories, a changed file type and the rest the scan's header lists).
+/// Throws as GetStatus does.
+nlohmann::json GitWindowStatus( git_repository* aRepo, bool aUseScan, VCS_STATUS_SOURCE* aSource = nullptr );
 
 /// Throws "<aStep>: <last library message>" for a negative aResult.
 void GitErrorThrow( int aResult, const std::string& aStep );

@@ -96,8 +96,10 @@ void GIT_VCS_BRIDGE::InitRepo( const wxString& aDirectory )
     opts.initial_head = "main";
 
     git_repository* repo = nullptr;
+    m_history.reset();
     GitErrorThrow( git_repository_init_ext( &repo, path.c_str(), &opts ), "git init" );
     m_repo = repo;
+    resetHistory();
 
     // O_EXCL: a ".gitignore" that is already there is the user's and stays as it is.
     std::string ignorePath = path + ( !path.empty() && path.back() == '/' ? "" : "/" ) + ".gitignore";

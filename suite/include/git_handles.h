@@ -23,6 +23,8 @@ struct GIT_FREE
     void operator()( git_config* aHandle ) const { git_config_free( aHandle ); }
     void operator()( git_blob* aHandle ) const { git_blob_free( aHandle ); }
     void operator()( git_tree_entry* aHandle ) const { git_tree_entry_free( aHandle ); }
+    void operator()( git_odb* aHandle ) const { git_odb_free( aHandle ); }
+    void operator()( git_odb_object* aHandle ) const { git_odb_object_free( aHandle ); }
 };
 
 /// An owned libgit2 handle, for example GIT_PTR<git_commit>.

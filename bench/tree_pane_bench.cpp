@@ -251,12 +251,13 @@ protected:
     {
         double seconds = 0;
         double stall = 0;
-        double cpuAfter = 0;
+        double cpuAfter = 0; ///< in the 5 s after settling
+        double cpuIdle = 0;  ///< in the 2 s after those
         bool   done = false;
     };
 
     /// Opens the project and runs the event loop as the program does until it has settled;
-    /// then five more seconds, counting the process's CPU time.
+    /// then five more seconds and two after those, counting the process's CPU time in each.
     RESULT openOnce( const BENCH_PROJECT& aProject )
     {
         RESULT          result;
@@ -325,6 +326,11 @@ protected:
         loop.Run();
         result.cpuAfter = processCpuSeconds() - cpuStart;
 
+        cpuStart = processCpuSeconds();
+        end.StartOnce( 2000 );
+        loop.Run();
+        result.cpuIdle = processCpuSeconds() - cpuStart;
+
         m_frame->CloseProject( false );
         wxTheApp->ProcessPendingEvents();
         return result;
@@ -353,8 +359,8 @@ TEST_F( GuiTreePaneBench, OpenProjectsOfEachSize )
     std::vector<int> roundsList = envList( "TREE_PANE_BENCH_ROUNDS", { 3 } );
     int              rounds = roundsList.empty() ? 3 : std::max( 1, roundsList[0] );
 
-    std::printf( "%8s %10s %10s %12s %10s %12s\n", "files", "pane s", "git s", "pane/limit", "stall ms",
-                 "cpu after ms" );
+    std::printf( "%8s %10s %10s %12s %10s %14s %14s\n", "files", "pane s", "git s", "pane/limit", "stall ms",
+                 "cpu 0-5 s ms", "cpu 5-7 s ms" );
 
     for( int size : sizes )
     {
@@ -364,7 +370,7 @@ TEST_F( GuiTreePaneBench, OpenProjectsOfEachSize )
         project.Make( dir, size );
         std::fprintf( stderr, "made %d files in %.1f s\n", size, secondsSince( made ) );
 
-        std::vector<double> pane, git, stalls, cpu;
+        std::vector<double> pane, git, stalls, cpu, idle;
 
         for( int round = 0; round < rounds; ++round )
         {
@@ -373,15 +379,18 @@ TEST_F( GuiTreePaneBench, OpenProjectsOfEachSize )
             pane.push_back( result.seconds );
             stalls.push_back( result.stall );
             cpu.push_back( result.cpuAfter );
+            idle.push_back( result.cpuIdle );
             git.push_back( gitStatusSeconds( dir ) );
-            std::fprintf( stderr, "  round %d: pane %.3f s, git %.3f s, stall %.0f ms, cpu after %.0f ms\n", round,
-                          result.seconds, git.back(), result.stall * 1000, result.cpuAfter * 1000 );
+            std::fprintf( stderr, "  round %d: pane %.3f s, git %.3f s, stall %.0f ms, cpu after %.0f ms, then %.0f ms\n",
+                          round, result.seconds, git.back(), result.stall * 1000, result.cpuAfter * 1000,
+                          result.cpuIdle * 1000 );
         }
 
         double limit = 1.5 * median( git ) + 0.5;
-        std::printf( "%8d %10.3f %10.3f %12.2f %10.0f %12.0f\n", size, median( pane ), median( git ),
+        std::printf( "%8d %10.3f %10.3f %12.2f %10.0f %14.0f %14.0f\n", size, median( pane ), median( git ),
                      median( pane ) / limit, *std::max_element( stalls.begin(), stalls.end() ) * 1000,
-                     *std::max_element( cpu.begin(), cpu.end() ) * 1000 );
+                     *std::max_element( cpu.begin(), cpu.end() ) * 1000,
+                     *std::max_element( idle.begin(), idle.end() ) * 1000 );
         std::fflush( stdout );
 
         std::system( ( "rm -rf '" + dir + "'" ).c_str() );

@@ -84,6 +84,10 @@ void PROJECT_TREE_PANE::gitStatusTimerHandler()
     // The task keeps the git state it was started for, whatever the tree holds meanwhile.
     std::shared_ptr<QOGIT_COMMON> common = m_TreeProject->GetSharedGitCommon();
 
+    // A pass that starts now, or runs once more after this one, reads the files after anything
+    // the armed timer was to look at: it is not needed any more.
+    m_gitStatusTimer.Stop();
+
     // One pass at a time: a request during a pass runs one more pass once it ends.
     int state = m_gitStatusPass.load();
 

@@ -139,11 +139,15 @@ public:
     /// The tree item of folder aPath (the root for the project folder); invalid when not listed.
     wxTreeItemId findDirectoryItem( const wxString& aPath );
 
-    /// Whether folders are still being read ahead or filled in.
-    bool IsLoading() const { return !m_pendingFolders.empty() || m_readAheadRunning > 0; }
+    /// Whether folders are still being read, read ahead or filled in.
+    bool IsLoading() const { return m_rootReading || !m_pendingFolders.empty() || m_readAheadRunning > 0; }
 
     /// Fills in every folder whose items are still pending, now.
     void FinishPendingFolders();
+
+    /// How a folder's entries are read, on any thread. Default (empty): ListTreeFolder.
+    using FOLDER_LISTER = std::function<std::vector<TREE_FOLDER_ENTRY>( const wxString& aDir )>;
+    void SetFolderLister( FOLDER_LISTER aLister ) { m_lister = std::move( aLister ); }
 
     /// Starts one git status refresh.
     void gitStatusTimerHandler();
@@ -350,6 +354,13 @@ private:
     /// Forgets everything the tree's items were made from: pending folders, listings, paths.
     void forgetItems();
 
+    /// Reads the project folder aDir on its own thread; shows it when it is read in time, else
+    /// once it is.
+    void readProjectFolder( const wxString& aDir );
+
+    /// Shows the project folder's listing once it is read, waiting for it if need be.
+    void takeProjectFolder();
+
     void onBatchTimer( wxTimerEvent& aEvent );
 
     EDA_BASE_FRAME*    m_Parent;
@@ -374,6 +385,10 @@ private:
     unsigned           m_readAheadRequests = 0;
     int                m_readAheadRunning = 0;
     std::vector<std::shared_future<void>> m_readAheadTasks;
+    std::shared_future<std::vector<TREE_SHOWN_ENTRY>> m_rootListing;
+    wxString           m_rootDir;             ///< the folder m_rootListing is of
+    bool               m_rootReading = false; ///< m_rootListing is not shown yet
+    FOLDER_LISTER      m_lister;
     GIT_STATES         m_shownStates;         ///< the states the GUI thread applied last
 
     /// Every fetch and status task not known to have ended; all are waited for on destruction.

@@ -1,5 +1,8 @@
 #include <tree/project_tree_pane.h>
 
+#include <chrono>
+#include <future>
+
 #include <git2.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -37,6 +40,9 @@ bool gitEnabled()
 
 /// How long the GUI thread puts in items before it lets other events through.
 constexpr long TREE_BATCH_BUDGET_MS = 20;
+
+/// How long a rebuild waits for the project folder's listing before it shows it later.
+constexpr long TREE_ROOT_WAIT_MS = 50;
 } // namespace
 
 
@@ -69,6 +75,9 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
 
     // A folder shows all of its entries or none: one not opened yet is filled in first.
     PROJECT_TREE_ITEM* parentData = itemDataOf( aParent );
+
+    if( aParent == m_root )
+        takeProjectFolder();
 
     if( parentData && parentData->GetType() == TREE_FILE_TYPE::DIRECTORY )
         loadFolder( aParent, parentData->GetFileName(), true );
@@ -229,7 +238,7 @@ std::vector<TREE_SHOWN_ENTRY> PROJECT_TREE_PANE::readFolderNow( const wxString& 
         m_nameFilter = std::make_unique<TREE_NAME_FILTER>( m_filters );
 
     ++m_workCounts.folderReads;
-    return ShownTreeEntries( ListTreeFolder( aDir ), *m_nameFilter, folderRules() );
+    return ShownTreeEntries( m_lister ? m_lister( aDir ) : ListTreeFolder( aDir ), *m_nameFilter, folderRules() );
 }
 
 
@@ -277,9 +286,7 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
 
     if( entries.empty() )
     {
-        if( aItem != m_root )
-            m_TreeProject->SetItemHasChildren( aItem, false );
-
+        m_TreeProject->SetItemHasChildren( aItem, false );
         return;
     }
 
@@ -334,6 +341,8 @@ void PROJECT_TREE_PANE::finishPendingFolder( const wxTreeItemId& aItem )
 
 void PROJECT_TREE_PANE::FinishPendingFolders()
 {
+    takeProjectFolder();
+
     while( !m_pendingFolders.empty() )
         finishPendingFolder( m_pendingFolders.front().item );
 }
@@ -397,15 +406,26 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
     m_readAheadTasks.push_back(
             GetOrvilThreadPool()
                     .submit_task(
-                            [this, alive, build, request, dirs, patterns, rules]()
+                            [this, alive, build, request, dirs, patterns, rules, lister = m_lister]()
                             {
                                 auto results = std::make_shared<std::vector<std::vector<TREE_SHOWN_ENTRY>>>();
 
                                 try
                                 {
                                     TREE_NAME_FILTER filter( patterns );
+                                    std::vector<std::vector<TREE_FOLDER_ENTRY>> listings;
 
-                                    for( const std::vector<TREE_FOLDER_ENTRY>& listing : ListTreeFolders( dirs ) )
+                                    if( lister )
+                                    {
+                                        for( const wxString& dir : dirs )
+                                            listings.push_back( lister( dir ) );
+                                    }
+                                    else
+                                    {
+                                        listings = ListTreeFolders( dirs );
+                                    }
+
+                                    for( const std::vector<TREE_FOLDER_ENTRY>& listing : listings )
                                         results->push_back( ShownTreeEntries( listing, filter, rules ) );
                                 }
                                 catch( ... )
@@ -477,6 +497,7 @@ wxTreeItemId PROJECT_TREE_PANE::FindItem( const wxString& aPath )
         return wxTreeItemId();
 
     // Each folder on the way is opened, as far as the tree shows them.
+    takeProjectFolder();
     wxTreeItemId folder = m_root;
     wxString     dir = projectDir;
 
@@ -508,8 +529,81 @@ wxTreeItemId PROJECT_TREE_PANE::FindItem( const wxString& aPath )
 }
 
 
+void PROJECT_TREE_PANE::readProjectFolder( const wxString& aDir )
+{
+    if( !m_nameFilter )
+        m_nameFilter = std::make_unique<TREE_NAME_FILTER>( m_filters );
+
+    ++m_workCounts.folderReads;
+
+    using LISTING = std::vector<TREE_SHOWN_ENTRY>;
+    auto                             job = std::make_shared<std::packaged_task<LISTING()>>(
+            [aDir, patterns = m_filters, rules = folderRules(), lister = m_lister]()
+            {
+                TREE_NAME_FILTER filter( patterns );
+                return ShownTreeEntries( lister ? lister( aDir ) : ListTreeFolder( aDir ), filter, rules );
+            } );
+    std::weak_ptr<std::atomic<bool>> alive = m_alive;
+    unsigned                         build = m_buildGeneration.load();
+
+    m_rootListing = job->get_future().share();
+    m_rootDir = aDir;
+    m_rootReading = true;
+
+    // A thread of its own, so that no other work queued before delays it; waited for on
+    // destruction with the other tasks.
+    pruneTasks();
+    m_readAheadTasks.push_back( std::async( std::launch::async,
+                                            [this, job, alive, build]()
+                                            {
+                                                ( *job )();
+
+                                                CallAfter(
+                                                        [this, alive, build]()
+                                                        {
+                                                            auto live = alive.lock();
+
+                                                            if( live && *live && build == m_buildGeneration.load() )
+                                                                takeProjectFolder();
+                                                        } );
+                                            } )
+                                        .share() );
+
+    // A folder read in time is shown at once, as it always is on a local disk.
+    if( m_rootListing.wait_for( std::chrono::milliseconds( TREE_ROOT_WAIT_MS ) ) == std::future_status::ready )
+        takeProjectFolder();
+    else
+        m_TreeProject->SetItemHasChildren( m_root, true );
+}
+
+
+void PROJECT_TREE_PANE::takeProjectFolder()
+{
+    if( !m_rootReading || !m_root.IsOk() )
+        return;
+
+    m_rootReading = false;
+
+    try
+    {
+        m_readAhead[m_rootDir] = m_rootListing.get();
+    }
+    catch( ... )
+    {
+        // An unreadable folder shows nothing, as one that cannot be opened.
+        m_readAhead[m_rootDir].clear();
+    }
+
+    loadFolder( m_root, m_rootDir, false );
+
+    if( m_TreeProject->ItemHasChildren( m_root ) && !m_TreeProject->IsExpanded( m_root ) )
+        m_TreeProject->Expand( m_root );
+}
+
+
 void PROJECT_TREE_PANE::forgetItems()
 {
+    m_rootReading = false;
     ++m_buildGeneration;
     m_batchTimer.Stop();
     m_pendingFolders.clear();
@@ -664,9 +758,9 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
         }
         else
         {
-            // The project folder's items go in now as far as the time budget allows, the rest in
+            // The project folder's items go in as far as the time budget allows, the rest in
             // batches; its folders are read ahead on a worker.
-            loadFolder( m_root, projectDir, false );
+            readProjectFolder( projectDir );
         }
     }
 

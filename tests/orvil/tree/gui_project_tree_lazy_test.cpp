@@ -1,4 +1,9 @@
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -301,5 +306,99 @@ TEST_F( GuiProjectTreeLazy, ThePaneSettlesAndThenDoesNothing )
     EXPECT_EQ( pane()->GetIconUpdatesQueued(), icons );
     EXPECT_FALSE( pane()->GitStatusPassRunning() );
     EXPECT_FALSE( pane()->GetGitStatusTimer().IsRunning() );
+}
+} // namespace
+
+namespace
+{
+/// Holds the listing of one folder until opened, as a slow disk would.
+class LISTING_GATE
+{
+public:
+    explicit LISTING_GATE( const wxString& aDir ) : m_dir( aDir ) {}
+
+    ~LISTING_GATE() { Open(); }
+
+    std::vector<TREE_FOLDER_ENTRY> List( const wxString& aDir )
+    {
+        if( aDir == m_dir )
+        {
+            std::unique_lock<std::mutex> lock( m_mutex );
+            ++m_waits;
+            m_opened.wait( lock, [&]() { return m_open; } );
+        }
+
+        return ListTreeFolder( aDir );
+    }
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        m_open = true;
+        m_opened.notify_all();
+    }
+
+    void Close()
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        m_open = false;
+    }
+
+    int Waits()
+    {
+        std::lock_guard<std::mutex> lock( m_mutex );
+        return m_waits;
+    }
+
+private:
+    wxString                m_dir;
+    std::mutex              m_mutex;
+    std::condition_variable m_opened;
+    bool                    m_open = false;
+    int                     m_waits = 0;
+};
+
+
+TEST_F( GuiProjectTreeLazy, TheProjectFolderIsReadOffTheGuiThread )
+{
+    project( wxS( "p/p.orvil_pro" ) );
+    write( wxS( "p/a.txt" ) );
+    write( wxS( "p/sub/b.txt" ) );
+
+    auto gate = std::make_shared<LISTING_GATE>( file( wxS( "p" ) ) );
+    pane()->SetFolderLister( [gate]( const wxString& aDir ) { return gate->List( aDir ); } );
+
+    // The folder is not read yet: the rebuild returns with the root alone.
+    open( wxS( "p/p.orvil_pro" ) );
+    stopTimers();
+    wxTreeItemId root = tree()->GetRootItem();
+    EXPECT_GE( gate->Waits(), 1 );
+    EXPECT_TRUE( pane()->IsLoading() );
+    EXPECT_TRUE( children( root ).empty() );
+
+    gate->Open();
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
+    EXPECT_EQ( children( root ), ( std::vector<std::string>{ "sub", "a.txt" } ) );
+    EXPECT_TRUE( tree()->IsExpanded( root ) );
+
+    // A lookup cannot wait for the events: it waits for the listing.
+    gate->Close();
+    pane()->ReCreateTreePrj();
+    stopTimers();
+    EXPECT_TRUE( children( tree()->GetRootItem() ).empty() );
+
+    std::thread opener(
+            [gate]()
+            {
+                std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+                gate->Open();
+            } );
+    wxTreeItemId b = pane()->FindItem( file( wxS( "p/sub/b.txt" ) ) );
+    opener.join();
+    EXPECT_TRUE( b.IsOk() );
+    EXPECT_EQ( children( tree()->GetRootItem() ), ( std::vector<std::string>{ "sub", "a.txt" } ) );
+
+    pane()->SetFolderLister( nullptr );
+    PumpEventsUntil( [&]() { return settled(); } );
 }
 } // namespace

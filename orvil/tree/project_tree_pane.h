@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -382,6 +383,7 @@ private:
     std::unordered_map<wxString, wxTreeItemId, TREE_PATH_HASH> m_itemsByPath; ///< every item, root included
     std::unordered_map<wxString, std::vector<TREE_SHOWN_ENTRY>, TREE_PATH_HASH> m_readAhead; ///< folders not opened
     std::unordered_map<wxString, unsigned, TREE_PATH_HASH> m_readAheadWanted; ///< folder to its latest request
+    std::unordered_set<wxString, TREE_PATH_HASH> m_readAheadStale; ///< changed while being read
     unsigned           m_readAheadRequests = 0;
     int                m_readAheadRunning = 0;
     std::vector<std::shared_future<void>> m_readAheadTasks;

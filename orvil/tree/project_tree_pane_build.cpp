@@ -277,6 +277,7 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
     }
 
     m_readAheadWanted.erase( aDir );
+    m_readAheadStale.erase( aDir );
 
     // The project file is the root itself.
     if( aItem == m_root )
@@ -380,9 +381,12 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
 {
     std::vector<wxString> dirs;
 
+    // A folder being read is read once more when that read lands, however often it changes.
     for( const wxString& dir : aDirs )
     {
-        if( !m_readAhead.count( dir ) )
+        if( m_readAheadWanted.count( dir ) )
+            m_readAheadStale.insert( dir );
+        else if( !m_readAhead.count( dir ) )
             dirs.push_back( dir );
     }
 
@@ -446,6 +450,8 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
                                             if( build != m_buildGeneration.load() || results->size() != dirs.size() )
                                                 return;
 
+                                            std::vector<wxString> again;
+
                                             for( size_t i = 0; i < dirs.size(); ++i )
                                             {
                                                 auto wanted = m_readAheadWanted.find( dirs[i] );
@@ -455,6 +461,13 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
                                                     continue;
 
                                                 m_readAheadWanted.erase( wanted );
+
+                                                if( m_readAheadStale.erase( dirs[i] ) )
+                                                {
+                                                    again.push_back( dirs[i] );
+                                                    continue;
+                                                }
+
                                                 auto item = m_itemsByPath.find( dirs[i] );
                                                 PROJECT_TREE_ITEM* data =
                                                         item == m_itemsByPath.end() ? nullptr : itemDataOf( item->second );
@@ -465,6 +478,8 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
                                                 m_TreeProject->SetItemHasChildren( item->second, !( *results )[i].empty() );
                                                 m_readAhead[dirs[i]] = std::move( ( *results )[i] );
                                             }
+
+                                            readAhead( again );
                                         } );
                             } )
                     .share() );
@@ -610,6 +625,7 @@ void PROJECT_TREE_PANE::forgetItems()
     m_itemsByPath.clear();
     m_readAhead.clear();
     m_readAheadWanted.clear();
+    m_readAheadStale.clear();
     m_shownStates.reset();
 }
 

@@ -141,7 +141,7 @@ public:
     wxTreeItemId findDirectoryItem( const wxString& aPath );
 
     /// Whether folders are still being read, read ahead or filled in.
-    bool IsLoading() const { return m_rootReading || !m_pendingFolders.empty() || m_readAheadRunning > 0; }
+    bool IsLoading() const { return !m_folderReads.empty() || !m_pendingFolders.empty() || m_readAheadRunning > 0; }
 
     /// Fills in every folder whose items are still pending, now.
     void FinishPendingFolders();
@@ -343,8 +343,15 @@ private:
     /// Appends the item of aEntry below aParent, with its known git state.
     wxTreeItemId insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry );
 
-    /// The shown entries of folder aDir, read on this thread.
-    std::vector<TREE_SHOWN_ENTRY> readFolderNow( const wxString& aDir );
+    /// Starts reading folder aDir on a thread of its own, for its opening.
+    void startFolderRead( const wxString& aDir );
+
+    /// Puts the listing of aDir read for its opening among the listings read ahead, waiting for
+    /// it with aWait; whether a listing of aDir is there.
+    bool takeFolderRead( const wxString& aDir, bool aWait );
+
+    /// A listing read for an opening is there: the folder is filled in.
+    void folderRead( const wxString& aDir );
 
     /// Reads the folders aDirs (shown, not opened) on a worker; their expand buttons follow.
     void readAhead( const std::vector<wxString>& aDirs );
@@ -354,13 +361,6 @@ private:
 
     /// Forgets everything the tree's items were made from: pending folders, listings, paths.
     void forgetItems();
-
-    /// Reads the project folder aDir on its own thread; shows it when it is read in time, else
-    /// once it is.
-    void readProjectFolder( const wxString& aDir );
-
-    /// Shows the project folder's listing once it is read, waiting for it if need be.
-    void takeProjectFolder();
 
     void onBatchTimer( wxTimerEvent& aEvent );
 
@@ -387,9 +387,8 @@ private:
     unsigned           m_readAheadRequests = 0;
     int                m_readAheadRunning = 0;
     std::vector<std::shared_future<void>> m_readAheadTasks;
-    std::shared_future<std::vector<TREE_SHOWN_ENTRY>> m_rootListing;
-    wxString           m_rootDir;             ///< the folder m_rootListing is of
-    bool               m_rootReading = false; ///< m_rootListing is not shown yet
+    std::unordered_map<wxString, std::shared_future<std::vector<TREE_SHOWN_ENTRY>>, TREE_PATH_HASH>
+                       m_folderReads;         ///< folders being read for their opening
     FOLDER_LISTER      m_lister;
     GIT_STATES         m_shownStates;         ///< the states the GUI thread applied last
 

@@ -41,8 +41,8 @@ bool gitEnabled()
 /// How long the GUI thread puts in items before it lets other events through.
 constexpr long TREE_BATCH_BUDGET_MS = 20;
 
-/// How long a rebuild waits for the project folder's listing before it shows it later.
-constexpr long TREE_ROOT_WAIT_MS = 50;
+/// How long an opening waits for a folder's listing before it fills the folder in later.
+constexpr long TREE_READ_WAIT_MS = 50;
 } // namespace
 
 
@@ -76,8 +76,8 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
     // A folder shows all of its entries or none: one not opened yet is filled in first.
     PROJECT_TREE_ITEM* parentData = itemDataOf( aParent );
 
-    if( aParent == m_root )
-        takeProjectFolder();
+    if( aParent == m_root && m_folderReads.count( m_treeDir.BeforeLast( '/' ) ) )
+        loadFolder( m_root, m_treeDir.BeforeLast( '/' ), true );
 
     if( parentData && parentData->GetType() == TREE_FILE_TYPE::DIRECTORY )
         loadFolder( aParent, parentData->GetFileName(), true );
@@ -232,16 +232,6 @@ TREE_FOLDER_RULES PROJECT_TREE_PANE::folderRules() const
 }
 
 
-std::vector<TREE_SHOWN_ENTRY> PROJECT_TREE_PANE::readFolderNow( const wxString& aDir )
-{
-    if( !m_nameFilter )
-        m_nameFilter = std::make_unique<TREE_NAME_FILTER>( m_filters );
-
-    ++m_workCounts.folderReads;
-    return ShownTreeEntries( m_lister ? m_lister( aDir ) : ListTreeFolder( aDir ), *m_nameFilter, folderRules() );
-}
-
-
 void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& aDir, bool aWhole )
 {
     PROJECT_TREE_ITEM* data = itemDataOf( aItem );
@@ -257,24 +247,38 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
         return;
     }
 
+    // Read off this thread: a lookup waits for the listing, an opening only a little, after which
+    // the folder is filled in when its listing is there.
+    if( !m_readAhead.count( aDir ) )
+    {
+        auto reading = m_folderReads.find( aDir );
+
+        if( reading == m_folderReads.end() )
+        {
+            startFolderRead( aDir );
+            reading = m_folderReads.find( aDir );
+        }
+
+        bool ready = aWhole
+                     || reading->second.wait_for( std::chrono::milliseconds( TREE_READ_WAIT_MS ) )
+                                == std::future_status::ready;
+
+        if( !ready || !takeFolderRead( aDir, true ) )
+        {
+            m_TreeProject->SetItemHasChildren( aItem, true );
+            return;
+        }
+    }
+
     data->SetChildrenLoaded( true );
 
     // The folders below an opened one are watched too; the project folder always is.
     if( aItem != m_root )
         m_watcherNeedReset = true;
 
-    std::vector<TREE_SHOWN_ENTRY> entries;
     auto                          ready = m_readAhead.find( aDir );
-
-    if( ready != m_readAhead.end() )
-    {
-        entries = std::move( ready->second );
-        m_readAhead.erase( ready );
-    }
-    else
-    {
-        entries = readFolderNow( aDir );
-    }
+    std::vector<TREE_SHOWN_ENTRY> entries = std::move( ready->second );
+    m_readAhead.erase( ready );
 
     m_readAheadWanted.erase( aDir );
     m_readAheadStale.erase( aDir );
@@ -342,7 +346,17 @@ void PROJECT_TREE_PANE::finishPendingFolder( const wxTreeItemId& aItem )
 
 void PROJECT_TREE_PANE::FinishPendingFolders()
 {
-    takeProjectFolder();
+    // Folders being opened are waited for.
+    std::vector<wxString> reading;
+
+    for( const auto& [dir, listing] : m_folderReads )
+        reading.push_back( dir );
+
+    for( const wxString& dir : reading )
+    {
+        if( takeFolderRead( dir, true ) )
+            folderRead( dir );
+    }
 
     while( !m_pendingFolders.empty() )
         finishPendingFolder( m_pendingFolders.front().item );
@@ -512,16 +526,12 @@ wxTreeItemId PROJECT_TREE_PANE::FindItem( const wxString& aPath )
         return wxTreeItemId();
 
     // Each folder on the way is opened, as far as the tree shows them.
-    takeProjectFolder();
     wxTreeItemId folder = m_root;
     wxString     dir = projectDir;
 
     while( true )
     {
-        if( folder != m_root )
-            loadFolder( folder, dir, true );
-        else
-            finishPendingFolder( m_root );
+        loadFolder( folder, dir, true );
 
         int slash = relative.Find( '/' );
 
@@ -544,81 +554,94 @@ wxTreeItemId PROJECT_TREE_PANE::FindItem( const wxString& aPath )
 }
 
 
-void PROJECT_TREE_PANE::readProjectFolder( const wxString& aDir )
+void PROJECT_TREE_PANE::startFolderRead( const wxString& aDir )
 {
-    if( !m_nameFilter )
-        m_nameFilter = std::make_unique<TREE_NAME_FILTER>( m_filters );
-
-    ++m_workCounts.folderReads;
-
     using LISTING = std::vector<TREE_SHOWN_ENTRY>;
-    auto                             job = std::make_shared<std::packaged_task<LISTING()>>(
+    auto job = std::make_shared<std::packaged_task<LISTING()>>(
             [aDir, patterns = m_filters, rules = folderRules(), lister = m_lister]()
             {
                 TREE_NAME_FILTER filter( patterns );
                 return ShownTreeEntries( lister ? lister( aDir ) : ListTreeFolder( aDir ), filter, rules );
             } );
+
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
     unsigned                         build = m_buildGeneration.load();
 
-    m_rootListing = job->get_future().share();
-    m_rootDir = aDir;
-    m_rootReading = true;
+    ++m_workCounts.folderReads;
+    m_folderReads[aDir] = job->get_future().share();
 
-    // A thread of its own, so that no other work queued before delays it; waited for on
-    // destruction with the other tasks.
+    // A thread of its own, so that no work queued on the pool delays what the user opens; waited
+    // for on destruction with the other tasks.
     pruneTasks();
     m_readAheadTasks.push_back( std::async( std::launch::async,
-                                            [this, job, alive, build]()
+                                            [this, job, alive, build, aDir]()
                                             {
                                                 ( *job )();
 
                                                 CallAfter(
-                                                        [this, alive, build]()
+                                                        [this, alive, build, aDir]()
                                                         {
                                                             auto live = alive.lock();
 
                                                             if( live && *live && build == m_buildGeneration.load() )
-                                                                takeProjectFolder();
+                                                                folderRead( aDir );
                                                         } );
                                             } )
                                         .share() );
-
-    // A folder read in time is shown at once, as it always is on a local disk.
-    if( m_rootListing.wait_for( std::chrono::milliseconds( TREE_ROOT_WAIT_MS ) ) == std::future_status::ready )
-        takeProjectFolder();
-    else
-        m_TreeProject->SetItemHasChildren( m_root, true );
 }
 
 
-void PROJECT_TREE_PANE::takeProjectFolder()
+bool PROJECT_TREE_PANE::takeFolderRead( const wxString& aDir, bool aWait )
 {
-    if( !m_rootReading || !m_root.IsOk() )
-        return;
+    auto reading = m_folderReads.find( aDir );
 
-    m_rootReading = false;
+    if( reading == m_folderReads.end() )
+        return m_readAhead.count( aDir ) > 0;
+
+    if( !aWait && reading->second.wait_for( std::chrono::seconds( 0 ) ) != std::future_status::ready )
+        return false;
 
     try
     {
-        m_readAhead[m_rootDir] = m_rootListing.get();
+        m_readAhead[aDir] = reading->second.get();
     }
     catch( ... )
     {
         // An unreadable folder shows nothing, as one that cannot be opened.
-        m_readAhead[m_rootDir].clear();
+        m_readAhead[aDir].clear();
     }
 
-    loadFolder( m_root, m_rootDir, false );
+    m_folderReads.erase( reading );
+    return true;
+}
 
-    if( m_TreeProject->ItemHasChildren( m_root ) && !m_TreeProject->IsExpanded( m_root ) )
+
+void PROJECT_TREE_PANE::folderRead( const wxString& aDir )
+{
+    if( !m_folderReads.count( aDir ) || !takeFolderRead( aDir, false ) )
+        return;
+
+    wxTreeItemId item = aDir == m_treeDir.BeforeLast( '/' ) ? m_root : wxTreeItemId();
+    auto         shown = m_itemsByPath.find( aDir );
+
+    if( !item.IsOk() && shown != m_itemsByPath.end() )
+        item = shown->second;
+
+    PROJECT_TREE_ITEM* data = itemDataOf( item );
+
+    if( !data || data->AreChildrenLoaded() )
+        return;
+
+    loadFolder( item, aDir, false );
+
+    if( item == m_root && m_TreeProject->ItemHasChildren( m_root ) && !m_TreeProject->IsExpanded( m_root ) )
         m_TreeProject->Expand( m_root );
 }
 
 
 void PROJECT_TREE_PANE::forgetItems()
 {
-    m_rootReading = false;
+    m_folderReads.clear();
     ++m_buildGeneration;
     m_batchTimer.Stop();
     m_pendingFolders.clear();
@@ -776,7 +799,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
         {
             // The project folder's items go in as far as the time budget allows, the rest in
             // batches; its folders are read ahead on a worker.
-            readProjectFolder( projectDir );
+            loadFolder( m_root, projectDir, false );
         }
     }
 

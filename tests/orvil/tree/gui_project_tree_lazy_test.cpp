@@ -398,7 +398,22 @@ TEST_F( GuiProjectTreeLazy, TheProjectFolderIsReadOffTheGuiThread )
     EXPECT_TRUE( b.IsOk() );
     EXPECT_EQ( children( tree()->GetRootItem() ), ( std::vector<std::string>{ "sub", "a.txt" } ) );
 
+    // Opening a folder that is slow to read: it opens empty and is filled in once read.
+    auto slowSub = std::make_shared<LISTING_GATE>( file( wxS( "p/sub" ) ) );
+    pane()->SetFolderLister( [slowSub]( const wxString& aDir ) { return slowSub->List( aDir ); } );
+    pane()->ReCreateTreePrj();
+    stopTimers();
+    wxTreeItemId sub = pane()->FindItem( file( wxS( "p/sub" ) ) );
+    ASSERT_TRUE( sub.IsOk() );
+    tree()->Expand( sub );
+    EXPECT_TRUE( tree()->IsExpanded( sub ) );
+    EXPECT_TRUE( children( sub ).empty() );
+    EXPECT_TRUE( pane()->IsLoading() );
+
+    slowSub->Open();
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
+    EXPECT_EQ( children( sub ), std::vector<std::string>{ "b.txt" } );
+
     pane()->SetFolderLister( nullptr );
-    PumpEventsUntil( [&]() { return settled(); } );
 }
 } // namespace

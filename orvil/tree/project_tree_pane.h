@@ -315,6 +315,9 @@ private:
     void updateGitStatusIconMap( QOGIT_COMMON* aCommon, const wxString& aTreeDir, unsigned aBuild );
     void updateGitStatusIcons( const GIT_STATUS_RESULT& aResult );
 
+    /// Lets go of aStates, freeing them on a worker.
+    static void releaseStates( GIT_STATES& aStates );
+
     /// Forgets finished tasks; waits for none.
     void pruneTasks();
 

@@ -649,7 +649,7 @@ void PROJECT_TREE_PANE::forgetItems()
     m_readAhead.clear();
     m_readAheadWanted.clear();
     m_readAheadStale.clear();
-    m_shownStates.reset();
+    releaseStates( m_shownStates );
 }
 
 

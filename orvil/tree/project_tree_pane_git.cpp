@@ -337,6 +337,7 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
     if( !root.IsOk() || aResult.build != m_buildGeneration.load() )
         return;
 
+    releaseStates( m_shownStates );
     m_shownStates = aResult.states;
 
     // Only the items there are, from whichever side is smaller; the root's own state is never set.
@@ -371,6 +372,16 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
     }
 
     wxLogTrace( traceGit, wxS( "updateGitStatusIcons: Git status icons updated" ) );
+}
+
+
+void PROJECT_TREE_PANE::releaseStates( GIT_STATES& aStates )
+{
+    // States of a large project take a while to free: a worker does it.
+    if( aStates )
+        GetOrvilThreadPool().detach_task( [states = std::move( aStates )]() mutable { states.reset(); } );
+
+    aStates.reset();
 }
 
 

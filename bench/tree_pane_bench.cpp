@@ -254,6 +254,7 @@ protected:
         double cpuAfter = 0; ///< in the 5 s after settling
         double cpuIdle = 0;  ///< in the 2 s after those
         bool   done = false;
+        std::vector<std::pair<double, double>> longStalls; ///< end from the start, length
     };
 
     /// Opens the project and runs the event loop as the program does until it has settled;
@@ -261,6 +262,8 @@ protected:
     RESULT openOnce( const BENCH_PROJECT& aProject )
     {
         RESULT          result;
+        CLOCK::time_point start = CLOCK::now();
+        CLOCK::time_point settledAt;
         wxGUIEventLoop  loop;
         wxEventLoopActivator active( &loop );
         CLOCK::time_point last = CLOCK::now();
@@ -274,12 +277,16 @@ protected:
                              if( !measuring )
                                  return;
 
-                             stall = std::max( stall, secondsSince( last ) );
+                             double gap = secondsSince( last );
+
+                             // Long ones are told with when they ended, from the start.
+                             if( gap > 0.05 )
+                                 result.longStalls.emplace_back( secondsSince( start ), gap );
+
+                             stall = std::max( stall, gap );
                              last = CLOCK::now();
                          } );
 
-        CLOCK::time_point start = CLOCK::now();
-        CLOCK::time_point settledAt;
 
         wxTimer check;
         check.Bind( wxEVT_TIMER,
@@ -384,6 +391,9 @@ TEST_F( GuiTreePaneBench, OpenProjectsOfEachSize )
             std::fprintf( stderr, "  round %d: pane %.3f s, git %.3f s, stall %.0f ms, cpu after %.0f ms, then %.0f ms\n",
                           round, result.seconds, git.back(), result.stall * 1000, result.cpuAfter * 1000,
                           result.cpuIdle * 1000 );
+
+            for( const auto& [at, length] : result.longStalls )
+                std::fprintf( stderr, "    stall of %.0f ms ending at %.3f s\n", length * 1000, at );
         }
 
         double limit = 1.5 * median( git ) + 0.5;

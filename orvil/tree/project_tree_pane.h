@@ -353,8 +353,9 @@ private:
     /// it with aWait; whether a listing of aDir is there.
     bool takeFolderRead( const wxString& aDir, bool aWait );
 
-    /// A listing read for an opening is there: the folder is filled in.
-    void folderRead( const wxString& aDir );
+    /// The listing of aDir read for its opening is there (aWait: once it is): the folder is
+    /// filled in (aWait: all of it now).
+    void folderRead( const wxString& aDir, bool aWait );
 
     /// Reads the folders aDirs (shown, not opened) on a worker; their expand buttons follow.
     void readAhead( const std::vector<wxString>& aDirs );

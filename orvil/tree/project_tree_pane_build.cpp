@@ -353,10 +353,7 @@ void PROJECT_TREE_PANE::FinishPendingFolders()
         reading.push_back( dir );
 
     for( const wxString& dir : reading )
-    {
-        if( takeFolderRead( dir, true ) )
-            folderRead( dir );
-    }
+        folderRead( dir, true );
 
     while( !m_pendingFolders.empty() )
         finishPendingFolder( m_pendingFolders.front().item );
@@ -584,7 +581,7 @@ void PROJECT_TREE_PANE::startFolderRead( const wxString& aDir )
                                                             auto live = alive.lock();
 
                                                             if( live && *live && build == m_buildGeneration.load() )
-                                                                folderRead( aDir );
+                                                                folderRead( aDir, false );
                                                         } );
                                             } )
                                         .share() );
@@ -616,9 +613,9 @@ bool PROJECT_TREE_PANE::takeFolderRead( const wxString& aDir, bool aWait )
 }
 
 
-void PROJECT_TREE_PANE::folderRead( const wxString& aDir )
+void PROJECT_TREE_PANE::folderRead( const wxString& aDir, bool aWait )
 {
-    if( !m_folderReads.count( aDir ) || !takeFolderRead( aDir, false ) )
+    if( !m_folderReads.count( aDir ) || !takeFolderRead( aDir, aWait ) )
         return;
 
     wxTreeItemId item = aDir == m_treeDir.BeforeLast( '/' ) ? m_root : wxTreeItemId();
@@ -632,7 +629,7 @@ void PROJECT_TREE_PANE::folderRead( const wxString& aDir )
     if( !data || data->AreChildrenLoaded() )
         return;
 
-    loadFolder( item, aDir, false );
+    loadFolder( item, aDir, aWait );
 
     if( item == m_root && m_TreeProject->ItemHasChildren( m_root ) && !m_TreeProject->IsExpanded( m_root ) )
         m_TreeProject->Expand( m_root );

@@ -410,7 +410,16 @@ TEST_F( GuiProjectTreeLazy, TheProjectFolderIsReadOffTheGuiThread )
     EXPECT_TRUE( children( sub ).empty() );
     EXPECT_TRUE( pane()->IsLoading() );
 
-    slowSub->Open();
+    // Filling in every pending folder waits for it.
+    std::thread opener2(
+            [slowSub]()
+            {
+                std::this_thread::sleep_for( std::chrono::milliseconds( 100 ) );
+                slowSub->Open();
+            } );
+    pane()->FinishPendingFolders();
+    opener2.join();
+    EXPECT_EQ( children( sub ), std::vector<std::string>{ "b.txt" } );
     ASSERT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
     EXPECT_EQ( children( sub ), std::vector<std::string>{ "b.txt" } );
 

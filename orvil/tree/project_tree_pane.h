@@ -21,7 +21,6 @@
 #include "tree_shown_entries.h"
 
 class wxDir;
-class wxRegEx;
 class wxFileName;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
@@ -81,9 +80,10 @@ enum PROJECT_TREE_PANE_ID
 /// The project's files as a tree, in the centre of the manager frame: it follows the project
 /// folder live, shows each file's git state and offers the file commands of its context menu.
 /// With no project open it shows an empty state with "Open Project..." and "New Project...".
-/// A folder gets its items when it is opened or looked up by path; the folders one level ahead of
-/// the shown ones are read on worker threads, and large folders are filled in batches, so the GUI
-/// thread never works long on one call. Folders show the most pressing git state below them.
+/// A folder gets its items when it is opened or looked up by path; folders are read off the GUI
+/// thread (those one level ahead of the shown ones in advance), and large folders are filled in
+/// batches, so the GUI thread never works long on one call. Folders show the most pressing git
+/// state below them.
 class PROJECT_TREE_PANE : public wxSashLayoutWindow
 {
 public:
@@ -168,8 +168,8 @@ public:
     wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
     bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }
 
-    /// Counts of the pane's work so far: fetch and status tasks, folders read on the GUI thread
-    /// and ahead on workers, batches of items put in.
+    /// Counts of the pane's work so far: fetch and status tasks, folders read for their opening
+    /// and reads ahead, batches of items put in.
     struct WORK_COUNTS
     {
         int fetches = 0;
@@ -330,8 +330,9 @@ private:
         size_t                        next = 0;
     };
 
-    /// Gives folder item aItem (folder aDir) its items: from the listing read ahead, else read
-    /// now. aWhole: all of them now; else as many as the time budget allows, the rest in batches.
+    /// Gives folder item aItem (folder aDir) its items: from the listing read ahead, else from one
+    /// read on a thread of its own. aWhole: all of them now, waiting for the listing; else as many
+    /// as the time budget allows, the rest in batches (after the listing, if it is slow).
     void loadFolder( const wxTreeItemId& aItem, const wxString& aDir, bool aWhole );
 
     /// Puts in the pending items of aItem's folder now, if any.

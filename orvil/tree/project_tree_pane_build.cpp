@@ -638,8 +638,9 @@ void PROJECT_TREE_PANE::folderRead( const wxString& aDir, bool aWait )
 
 void PROJECT_TREE_PANE::forgetItems()
 {
-    m_folderReads.clear();
+    // Listings and status passes still running were made for the tree before: they are dropped.
     ++m_buildGeneration;
+    m_folderReads.clear();
     m_batchTimer.Stop();
     m_pendingFolders.clear();
     m_itemsByPath.clear();
@@ -659,9 +660,6 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
 
     if( common && common->GetRepo() )
         common->SetCancelled( true );
-
-    // A status pass of the tree before is dropped: it was made for another build.
-    ++m_buildGeneration;
 
     {
         std::lock_guard<std::mutex> statusLock( m_gitStatusMutex );

@@ -661,11 +661,15 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     if( common && common->GetRepo() )
         common->SetCancelled( true );
 
+    GIT_STATES previous;
+
     {
         std::lock_guard<std::mutex> statusLock( m_gitStatusMutex );
-        m_gitStatus.reset();
+        previous = std::move( m_gitStatus );
         m_currentBranch.clear();
     }
+
+    releaseStates( previous );
 
     m_gitIconsInitialized = false;
 

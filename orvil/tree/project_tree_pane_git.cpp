@@ -248,20 +248,22 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common, const wxSt
     // whole (ignored) is the folder's own path. Every file is kept, shown or not: folders not
     // opened yet get their items later, and folders show what lies below them.
     wxString repoProjectDir = workdir + pathspec;
+    bool     samePaths = aTreeDir.IsEmpty() || aTreeDir == repoProjectDir;
     auto     fresh = std::make_shared<std::map<wxString, int>>();
 
-    for( const auto& [path, status] : states )
+    // Each path is taken over from the status map, not copied.
+    while( !states.empty() )
     {
-        wxString relative;
-        wxString treePath = path;
+        auto     node = states.extract( states.begin() );
+        wxString treePath = std::move( node.key() );
 
-        if( path.StartsWith( repoProjectDir, &relative ) && !aTreeDir.IsEmpty() )
-            treePath = aTreeDir + relative;
+        if( !samePaths && treePath.StartsWith( repoProjectDir ) )
+            treePath.replace( 0, repoProjectDir.length(), aTreeDir );
 
-        if( treePath.length() > 1 && treePath.EndsWith( wxS( "/" ) ) )
+        if( treePath.length() > 1 && treePath.Last() == '/' )
             treePath.RemoveLast();
 
-        fresh->emplace_hint( fresh->end(), std::move( treePath ), status.status );
+        fresh->emplace_hint( fresh->end(), std::move( treePath ), node.mapped().status );
     }
 
     for( auto& [folder, state] : RollUpFolderStates( *fresh, aTreeDir ) )
@@ -270,6 +272,12 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common, const wxSt
     wxString branch = handler.GetCurrentBranchName();
     auto     handOver = std::make_shared<GIT_STATUS_RESULT>();
     bool     changed = false;
+
+    // The first result for the icons sets every item: it needs no list of changes.
+    handOver->whole = !m_gitIconsInitialized;
+
+    // The states before are let go after the lock, on this thread.
+    GIT_STATES previous;
 
     {
         // Held only to swap the states: the GUI thread never waits for this pass.
@@ -284,29 +292,29 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common, const wxSt
         // Both maps are sorted: one walk finds what is new or different.
         auto old = before.begin();
 
-        for( const auto& [path, state] : *fresh )
+        for( auto it = fresh->begin(); !handOver->whole && it != fresh->end(); ++it )
         {
-            while( old != before.end() && old->first < path )
+            while( old != before.end() && old->first < it->first )
                 ++old;
 
-            if( old == before.end() || old->first != path || old->second != state )
-                handOver->changed.emplace_back( path, state );
+            if( old == before.end() || old->first != it->first || old->second != it->second )
+                handOver->changed.emplace_back( it->first, it->second );
         }
 
         changed = !handOver->changed.empty();
+        previous = std::move( m_gitStatus );
         m_gitStatus = fresh;
         m_currentBranch = branch;
     }
 
     wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updated git status icons" ) );
 
-    if( changed || !m_gitIconsInitialized )
+    if( changed || handOver->whole )
     {
         // The update carries the states themselves: the GUI thread needs no lock for them.
         handOver->states = fresh;
         handOver->branch = branch;
         handOver->build = aBuild;
-        handOver->whole = !m_gitIconsInitialized;
         std::weak_ptr<std::atomic<bool>> alive = m_alive;
         ++m_iconUpdatesQueued;
 

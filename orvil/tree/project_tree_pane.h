@@ -146,6 +146,10 @@ public:
     /// Fills in every folder whose items are still pending, now.
     void FinishPendingFolders();
 
+    /// How long the GUI thread puts in items before it lets other events through (at least one run
+    /// of 64 items goes in each time).
+    void SetBatchBudget( long aMs ) { m_batchBudgetMs = aMs; }
+
     /// How a folder's entries are read, on any thread. Default (empty): ListTreeFolder.
     using FOLDER_LISTER = std::function<std::vector<TREE_FOLDER_ENTRY>( const wxString& aDir )>;
     void SetFolderLister( FOLDER_LISTER aLister ) { m_lister = std::move( aLister ); }
@@ -383,6 +387,7 @@ private:
     wxTimer            m_gitSyncTimer;
     wxTimer            m_gitStatusTimer;
     wxTimer            m_batchTimer;          ///< the next batch of pending items
+    long               m_batchBudgetMs = 20;
 
     std::deque<PENDING_FOLDER> m_pendingFolders;
     std::unordered_map<wxString, wxTreeItemId, TREE_PATH_HASH> m_itemsByPath; ///< every item, root included

@@ -38,9 +38,6 @@ bool gitEnabled()
 }
 
 
-/// How long the GUI thread puts in items before it lets other events through.
-constexpr long TREE_BATCH_BUDGET_MS = 20;
-
 /// How long an opening waits for a folder's listing before it fills the folder in later.
 constexpr long TREE_READ_WAIT_MS = 50;
 } // namespace
@@ -301,15 +298,18 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
     if( aWhole )
         finishPendingFolder( aItem );
     else
-        runPendingFolders( TREE_BATCH_BUDGET_MS );
+        runPendingFolders( m_batchBudgetMs );
 }
 
 
 bool PROJECT_TREE_PANE::insertPending( PENDING_FOLDER& aPending, const std::function<bool()>& aMore )
 {
+    size_t first = aPending.next;
+
+    // At least one run of 64 items goes in at each call, so that every batch moves on.
     while( aPending.next < aPending.entries.size() )
     {
-        if( aPending.next % 64 == 0 && !aMore() )
+        if( aPending.next - first >= 64 && aPending.next % 64 == 0 && !aMore() )
             return false;
 
         insertEntry( aPending.item, aPending.entries[aPending.next++] );
@@ -384,7 +384,7 @@ void PROJECT_TREE_PANE::runPendingFolders( long aBudgetMs )
 
 void PROJECT_TREE_PANE::onBatchTimer( wxTimerEvent& aEvent )
 {
-    runPendingFolders( TREE_BATCH_BUDGET_MS );
+    runPendingFolders( m_batchBudgetMs );
 }
 
 

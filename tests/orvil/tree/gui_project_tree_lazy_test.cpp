@@ -128,17 +128,34 @@ TEST_F( GuiProjectTreeLazy, ALargeFolderShowsEveryItemInOrder )
     wxTreeItemId big = pane()->FindItem( file( wxS( "p/big" ) ) );
     ASSERT_TRUE( big.IsOk() );
     EXPECT_TRUE( children( big ).empty() ) << "a folder not opened has no items yet";
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
 
+    // With no time to spare the folder goes in 64 items at a time, between other events.
+    pane()->SetBatchBudget( 0 );
+    int batches = pane()->GetWorkCounts().batches;
     tree()->Expand( big );
+    EXPECT_EQ( children( big ).size(), 64u );
+    EXPECT_TRUE( pane()->IsLoading() );
+    EXPECT_TRUE( tree()->IsExpanded( big ) );
 
-    // A lookup while the folder is still being filled finds its item once and in its place.
-    wxTreeItemId last = pane()->FindItem( file( wxS( "p/big/file0.txt" ) ) );
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return children( big ).size() > 64 * 3; } ) );
+    EXPECT_LT( children( big ).size(), expected.size() );
+
+    // A lookup of an item not in yet, while the folder is being filled, puts in the rest.
+    wxTreeItemId last = pane()->FindItem( file( wxS( "p/big/" ) + wxString::FromUTF8( expected.back() ) ) );
     ASSERT_TRUE( last.IsOk() );
     EXPECT_EQ( tree()->GetItemParent( last ), big );
+    EXPECT_EQ( children( big ), expected );
 
     ASSERT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
     EXPECT_EQ( children( big ), expected );
-    EXPECT_TRUE( tree()->IsExpanded( big ) );
+    EXPECT_GE( pane()->GetWorkCounts().batches, batches + 4 );
+    pane()->SetBatchBudget( 20 );
+
+    // Collapsed and opened again: the items stay as they are.
+    tree()->Collapse( big );
+    tree()->Expand( big );
+    EXPECT_EQ( children( big ), expected );
 }
 
 

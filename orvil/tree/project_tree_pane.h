@@ -348,8 +348,12 @@ private:
     /// Puts in the next items of aPending while aMore holds; true when all are in.
     bool insertPending( PENDING_FOLDER& aPending, const std::function<bool()>& aMore );
 
-    /// Appends the item of aEntry below aParent, with its known git state.
-    wxTreeItemId insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry );
+    static constexpr size_t APPEND_ITEM = static_cast<size_t>( -1 );
+
+    /// Puts the item of aEntry below aParent, before its child at aBefore or last, with its known
+    /// git state.
+    wxTreeItemId insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry,
+                              size_t aBefore = APPEND_ITEM );
 
     /// Starts reading folder aDir on a thread of its own, for its opening.
     void startFolderRead( const wxString& aDir );

@@ -175,7 +175,20 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
     entry.type = type;
     entry.projectRoot = IsProjectRootName( fn.GetName(), project.GetName() );
 
-    wxTreeItemId newItem = insertEntry( aParent, entry );
+    // In its place among its siblings: one pass over them, not a sort of them all.
+    PROJECT_TREE_ITEM probe( type, aPath, nullptr );
+    probe.SetProjectRoot( entry.projectRoot );
+    size_t            before = 0;
+    wxTreeItemIdValue cookie;
+
+    for( wxTreeItemId child = m_TreeProject->GetFirstChild( aParent, cookie ); child.IsOk();
+         child = m_TreeProject->GetNextChild( aParent, cookie ), ++before )
+    {
+        if( CompareProjectTreeItems( itemDataOf( child ), &probe ) > 0 )
+            break;
+    }
+
+    wxTreeItemId newItem = insertEntry( aParent, entry, before );
 
     if( type == TREE_FILE_TYPE::DIRECTORY )
     {
@@ -189,13 +202,16 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
 }
 
 
-wxTreeItemId PROJECT_TREE_PANE::insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry )
+wxTreeItemId PROJECT_TREE_PANE::insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry,
+                                             size_t aBefore )
 {
     // The kind's icon of state 0, as PROJECT_TREE_ITEM::SetState( 0 ) gives it.
     bool               icons = m_TreeProject->GetImageCount() >= PROJECT_TREE::ICON_COUNT;
     int                image = icons ? static_cast<int>( aEntry.type ) - 1 : -1;
     PROJECT_TREE_ITEM* data = new PROJECT_TREE_ITEM( aEntry.type, aEntry.path, m_TreeProject );
-    wxTreeItemId       item = m_TreeProject->AppendItem( aParent, aEntry.name, image, image, data );
+    wxTreeItemId       item = aBefore == APPEND_ITEM
+                                      ? m_TreeProject->AppendItem( aParent, aEntry.name, image, image, data )
+                                      : m_TreeProject->InsertItem( aParent, aBefore, aEntry.name, image, image, data );
 
     data->SetProjectRoot( aEntry.projectRoot );
 

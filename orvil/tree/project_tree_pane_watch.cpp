@@ -257,12 +257,8 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
         wxTreeItemId gone = childWithPath( folder, fullPath );
 
         if( gone.IsOk() )
-        {
             m_TreeProject->Delete( gone );
-            return;
-        }
 
-        m_TreeProject->SortChildren( folder );
         break;
     }
 
@@ -291,7 +287,6 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
 
                 if( added.IsOk() )
                 {
-                    m_TreeProject->SortChildren( newFolder );
                     m_TreeProject->UnselectAll();
                     m_TreeProject->SelectItem( added );
                 }
@@ -299,7 +294,6 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
         }
 
         m_selectNextCreated = false;
-        m_TreeProject->SortChildren( folder );
         break;
     }
 
@@ -318,7 +312,6 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
             m_selectNextCreated = false;
         }
 
-        m_TreeProject->SortChildren( folder );
         break;
     }
 

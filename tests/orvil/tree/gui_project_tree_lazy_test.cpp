@@ -236,6 +236,16 @@ TEST_F( GuiProjectTreeLazy, AFolderNotOpenedFollowsItsFolderOnDisk )
     tree()->Expand( empty );
     EXPECT_EQ( children( a ), std::vector<std::string>{ "new.txt" } );
     EXPECT_EQ( children( empty ), std::vector<std::string>{ "now.txt" } );
+
+    // In an opened folder, new entries go in at their place.
+    ASSERT_TRUE( PumpEventsUntil( [&]() { return !pane()->GetWatcherNeedReset(); } ) );
+    write( wxS( "p/a/Z.txt" ) );
+    write( wxS( "p/a/m.txt" ) );
+    write( wxS( "p/a/inner/x.txt" ) );
+    write( wxS( "p/a/A.txt" ) );
+    EXPECT_TRUE( PumpEventsUntil(
+            [&]() { return children( a ) == std::vector<std::string>{ "inner", "A.txt", "m.txt", "new.txt", "Z.txt" }; } ) )
+            << ::testing::PrintToString( children( a ) );
 }
 
 

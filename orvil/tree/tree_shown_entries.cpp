@@ -61,7 +61,7 @@ bool IsProjectRootName( const wxString& aName, const wxString& aProject )
 namespace
 {
 /// The name without its extension and the extension, as a file name splits them.
-void splitName( const wxString& aFullName, wxString& aName, wxString& aExt )
+void splitTreeName( const wxString& aFullName, wxString& aName, wxString& aExt )
 {
     size_t dot = aFullName.rfind( '.' );
 
@@ -102,7 +102,7 @@ std::vector<TREE_SHOWN_ENTRY> ShownTreeEntries( const std::vector<TREE_FOLDER_EN
         size_t   slash = listed.m_path.rfind( '/' );
         wxString fullName = slash == wxString::npos ? listed.m_path : listed.m_path.Mid( slash + 1 );
         CANDIDATE candidate;
-        splitName( fullName, candidate.base, candidate.ext );
+        splitTreeName( fullName, candidate.base, candidate.ext );
 
         if( !listed.m_isDir && ( candidate.ext == legacyProject || candidate.ext == currentProject ) )
             projects.insert( candidate.base );

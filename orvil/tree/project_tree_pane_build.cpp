@@ -331,7 +331,8 @@ bool PROJECT_TREE_PANE::insertPending( PENDING_FOLDER& aPending, const std::func
         insertEntry( aPending.item, aPending.entries[aPending.next++] );
     }
 
-    // The folders just shown are read ahead, for their buttons and for their opening.
+    // The folders just shown are read ahead, for their buttons and for their opening, and
+    // watched.
     std::vector<wxString> folders;
 
     for( const TREE_SHOWN_ENTRY& entry : aPending.entries )
@@ -339,6 +340,9 @@ bool PROJECT_TREE_PANE::insertPending( PENDING_FOLDER& aPending, const std::func
         if( entry.type == TREE_FILE_TYPE::DIRECTORY )
             folders.push_back( entry.path );
     }
+
+    if( !folders.empty() )
+        m_watcherNeedReset = true;
 
     readAhead( folders );
     return true;

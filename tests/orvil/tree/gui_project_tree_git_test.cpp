@@ -122,11 +122,13 @@ protected:
                 << handler.GetErrorString();
     }
 
-    /// Opens the project, then stops the timers so that the test drives the git work itself.
+    /// Opens the project, with the project folder's items all in, then stops the timers so that
+    /// the test drives the git work itself.
     void open( const wxString& aRelative )
     {
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( file( aRelative ) ) ) );
         wxTheApp->ProcessPendingEvents();
+        pane()->FinishPendingFolders();
         pane()->GetGitSyncTimer().Stop();
         pane()->GetGitStatusTimer().Stop();
         takeJournal();

@@ -91,6 +91,13 @@ protected:
         return !pane()->IsLoading();
     }
 
+    /// Opens folder item aItem as a click does, then waits for its listing if it is late.
+    void expand( const wxTreeItemId& aItem )
+    {
+        tree()->Expand( aItem );
+        pane()->FinishPendingFolders();
+    }
+
     COMMON_SETTINGS* m_common = nullptr;
     bool             m_oldGit = true;
 };
@@ -215,8 +222,11 @@ TEST_F( GuiProjectTreeLazy, AFolderNotOpenedFollowsItsFolderOnDisk )
     write( wxS( "p/a/old.txt" ) );
     wxFileName::Mkdir( file( wxS( "p/empty" ) ), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
 
+    // Watched once the folders are shown and the next idle time has come.
     open( wxS( "p/p.orvil_pro" ) );
-    ASSERT_TRUE( PumpEventsUntil( [&]() { return pane()->GetWatcher() != nullptr && settled(); } ) );
+    ASSERT_TRUE( PumpEventsUntil(
+            [&]() { return settled() && pane()->GetWatcher() != nullptr && !pane()->GetWatcherNeedReset(); } ) );
+    EXPECT_EQ( pane()->GetWatcher()->GetWatchedPathsCount(), 3 );
     stopTimers();
 
     wxTreeItemId a = pane()->FindItem( file( wxS( "p/a" ) ) );
@@ -232,8 +242,8 @@ TEST_F( GuiProjectTreeLazy, AFolderNotOpenedFollowsItsFolderOnDisk )
     EXPECT_TRUE( PumpEventsUntil( [&]() { return settled(); } ) );
     EXPECT_TRUE( children( a ).empty() );
 
-    tree()->Expand( a );
-    tree()->Expand( empty );
+    expand( a );
+    expand( empty );
     EXPECT_EQ( children( a ), std::vector<std::string>{ "new.txt" } );
     EXPECT_EQ( children( empty ), std::vector<std::string>{ "now.txt" } );
 

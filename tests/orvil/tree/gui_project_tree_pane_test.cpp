@@ -76,9 +76,11 @@ protected:
         git_repository_free( repo );
     }
 
+    /// Opens the project with the project folder's items all in.
     void open( const wxString& aRelative )
     {
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( file( aRelative ) ) ) );
+        pane()->FinishPendingFolders();
         takeJournal();
     }
 
@@ -89,8 +91,10 @@ protected:
         NAMES                     out;
         std::vector<wxTreeItemId> items;
 
-        if( tree()->GetRootItem().IsOk() )
+        // Folders read late open empty: again until nothing more comes.
+        for( size_t count = 0; tree()->GetRootItem().IsOk() && count != tree()->GetCount(); )
         {
+            count = tree()->GetCount();
             tree()->ExpandAllChildren( tree()->GetRootItem() );
             pane()->FinishPendingFolders();
         }

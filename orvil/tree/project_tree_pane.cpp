@@ -107,12 +107,14 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
     m_gitSyncTimer.SetOwner( this );
     m_gitStatusTimer.SetOwner( this );
     m_repositoryRescanTimer.SetOwner( this );
+    m_batchTimer.SetOwner( this );
+    Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onBatchTimer, this, m_batchTimer.GetId() );
     Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
     Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
     Bind( wxEVT_TIMER, &PROJECT_TREE_PANE::onRepositoryRescanTimer, this, m_repositoryRescanTimer.GetId() );
 
     Bind( wxEVT_TREE_ITEM_ACTIVATED, &PROJECT_TREE_PANE::onItemActivated, this, ID_PROJECT_TREE );
-    Bind( wxEVT_TREE_ITEM_EXPANDED, &PROJECT_TREE_PANE::onItemExpanded, this, ID_PROJECT_TREE );
+    Bind( wxEVT_TREE_ITEM_EXPANDING, &PROJECT_TREE_PANE::onItemExpanding, this, ID_PROJECT_TREE );
     Bind( wxEVT_TREE_ITEM_RIGHT_CLICK, &PROJECT_TREE_PANE::onRight, this, ID_PROJECT_TREE );
     Bind( wxEVT_TREE_DELETE_ITEM, &PROJECT_TREE_PANE::onItemDeleted, this, ID_PROJECT_TREE );
     Bind( wxEVT_MENU, &PROJECT_TREE_PANE::onOpenInTextEditor, this, PTP_EDIT_TEXT );
@@ -150,6 +152,8 @@ PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
     m_gitSyncTimer.Stop();
     m_gitStatusTimer.Stop();
     m_repositoryRescanTimer.Stop();
+    m_batchTimer.Stop();
+    Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onBatchTimer, this, m_batchTimer.GetId() );
     Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitSyncTimer, this, m_gitSyncTimer.GetId() );
     Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onGitStatusTimer, this, m_gitStatusTimer.GetId() );
     Unbind( wxEVT_TIMER, &PROJECT_TREE_PANE::onRepositoryRescanTimer, this, m_repositoryRescanTimer.GetId() );
@@ -164,6 +168,12 @@ PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
     }
 
     for( std::shared_future<void>& task : m_gitStatusTasks )
+    {
+        if( task.valid() )
+            task.wait();
+    }
+
+    for( std::shared_future<void>& task : m_readAheadTasks )
     {
         if( task.valid() )
             task.wait();
@@ -342,6 +352,7 @@ void PROJECT_TREE_PANE::EmptyTreePrj()
     m_pendingActivation = nullptr;
     m_TreeProject->DeleteAllItems();
     m_root = wxTreeItemId();
+    forgetItems();
     showEmptyState( true );
 
     QOGIT_COMMON* common = m_TreeProject->GetGitCommon();

@@ -2,11 +2,13 @@
 #define PROJECT_TREE_PANE_H
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/datetime.h>
@@ -16,9 +18,9 @@
 
 #include "tree_file_type.h"
 #include "tree_path_hash.h"
+#include "tree_shown_entries.h"
 
 class wxDir;
-class wxRegEx;
 class wxFileName;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
@@ -78,6 +80,10 @@ enum PROJECT_TREE_PANE_ID
 /// The project's files as a tree, in the centre of the manager frame: it follows the project
 /// folder live, shows each file's git state and offers the file commands of its context menu.
 /// With no project open it shows an empty state with "Open Project..." and "New Project...".
+/// A folder gets its items when it is opened or looked up by path; folders are read off the GUI
+/// thread (those one level ahead of the shown ones in advance), and large folders are filled in
+/// batches, so the GUI thread never works long on one call. Folders show the most pressing git
+/// state below them.
 class PROJECT_TREE_PANE : public wxSashLayoutWindow
 {
 public:
@@ -123,14 +129,30 @@ public:
 
     /// Shows aPath below aParent when it passes the filters; the item that shows it, or an
     /// invalid id. aProjectNames: the project names of aParent's folder (null: read them).
+    /// aRecurse: a folder's own entries are shown too.
     wxTreeItemId addItemToProjectTree( const wxString& aPath, const wxTreeItemId& aParent,
                                        std::vector<wxString>* aProjectNames, bool aRecurse );
+
+    /// The item of the file or folder aPath (the root for the project folder and file), making
+    /// the items of the folders on the way; invalid when the tree does not show it.
+    wxTreeItemId FindItem( const wxString& aPath );
 
     /// The tree item of folder aPath (the root for the project folder); invalid when not listed.
     wxTreeItemId findDirectoryItem( const wxString& aPath );
 
-    /// Rebuilds the map from paths to tree items.
-    void updateTreeCache();
+    /// Whether folders are still being read, read ahead or filled in.
+    bool IsLoading() const { return !m_folderReads.empty() || !m_pendingFolders.empty() || m_readAheadRunning > 0; }
+
+    /// Fills in every folder whose items are still pending, now.
+    void FinishPendingFolders();
+
+    /// How long the GUI thread puts in items before it lets other events through (at least one run
+    /// of 64 items goes in each time).
+    void SetBatchBudget( long aMs ) { m_batchBudgetMs = aMs; }
+
+    /// How a folder's entries are read, on any thread. Default (empty): ListTreeFolder.
+    using FOLDER_LISTER = std::function<std::vector<TREE_FOLDER_ENTRY>( const wxString& aDir )>;
+    void SetFolderLister( FOLDER_LISTER aLister ) { m_lister = std::move( aLister ); }
 
     /// Starts one git status refresh.
     void gitStatusTimerHandler();
@@ -150,12 +172,15 @@ public:
     wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
     bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }
 
-    /// Counts of fetch tasks, status tasks and tree-cache refreshes started so far.
+    /// Counts of the pane's work so far: fetch and status tasks, folders read for their opening
+    /// and reads ahead, batches of items put in.
     struct WORK_COUNTS
     {
         int fetches = 0;
         int statuses = 0;
-        int cacheRefreshes = 0;
+        int folderReads = 0;
+        int readsAhead = 0;
+        int batches = 0;
     };
 
     const WORK_COUNTS& GetWorkCounts() const { return m_workCounts; }
@@ -231,7 +256,7 @@ private:
     void onRight( wxTreeEvent& aEvent );
     void onRunJobs( wxCommandEvent& aEvent );
     void onItemActivated( wxTreeEvent& aEvent );
-    void onItemExpanded( wxTreeEvent& aEvent );
+    void onItemExpanding( wxTreeEvent& aEvent );
     void onItemDeleted( wxTreeEvent& aEvent );
     void handleIdle( wxIdleEvent& aEvent );
 
@@ -276,21 +301,81 @@ private:
     void onGitStatusTimer( wxTimerEvent& aEvent );
     void onRepositoryRescanTimer( wxTimerEvent& aEvent );
     void onGitSyncTimer( wxTimerEvent& aEvent );
-    /// What a status pass hands to the GUI thread: its own copy of the states and the branch.
+    using GIT_STATES = std::shared_ptr<const std::map<wxString, int>>;
+
+    /// What a status pass hands to the GUI thread: the states (files and folders, never changed
+    /// once made), those that changed since the last pass, the branch, the tree it was made for.
+    /// The first result after a rebuild or a reset of the icons sets every item's state.
     struct GIT_STATUS_RESULT
     {
-        std::map<wxString, int> states;
-        wxString                branch;
+        GIT_STATES                            states;
+        std::vector<std::pair<wxString, int>> changed;
+        wxString                              branch;
+        unsigned                              build = 0;
+        bool                                  whole = false; ///< every item takes its state
     };
 
-    void updateGitStatusIconMap( QOGIT_COMMON* aCommon );
+    /// A status pass on a worker for the tree of build aBuild, whose project folder is aTreeDir.
+    void updateGitStatusIconMap( QOGIT_COMMON* aCommon, const wxString& aTreeDir, unsigned aBuild );
     void updateGitStatusIcons( const GIT_STATUS_RESULT& aResult );
+
+    /// Lets go of aStates, freeing them on a worker.
+    static void releaseStates( GIT_STATES& aStates );
 
     /// Forgets finished tasks; waits for none.
     void pruneTasks();
 
-    /// Fills m_treeCache from the tree; the caller holds m_treeCacheMutex.
-    void fillTreeCache();
+    /// A folder's entries being put in as items.
+    struct PENDING_FOLDER
+    {
+        wxTreeItemId                  item;
+        wxString                      dir;
+        std::vector<TREE_SHOWN_ENTRY> entries;
+        size_t                        next = 0;
+    };
+
+    /// Gives folder item aItem (folder aDir) its items: from the listing read ahead, else from one
+    /// read on a thread of its own. aWhole: all of them now, waiting for the listing; else as many
+    /// as the time budget allows, the rest in batches (after the listing, if it is slow).
+    void loadFolder( const wxTreeItemId& aItem, const wxString& aDir, bool aWhole );
+
+    /// Puts in the pending items of aItem's folder now, if any.
+    void finishPendingFolder( const wxTreeItemId& aItem );
+
+    /// Puts in pending items for up to aBudgetMs; restarts the batch timer when some are left.
+    void runPendingFolders( long aBudgetMs );
+
+    /// Puts in the next items of aPending while aMore holds; true when all are in.
+    bool insertPending( PENDING_FOLDER& aPending, const std::function<bool()>& aMore );
+
+    static constexpr size_t APPEND_ITEM = static_cast<size_t>( -1 );
+
+    /// Puts the item of aEntry below aParent, before its child at aBefore or last, with its known
+    /// git state.
+    wxTreeItemId insertEntry( const wxTreeItemId& aParent, const TREE_SHOWN_ENTRY& aEntry,
+                              size_t aBefore = APPEND_ITEM );
+
+    /// Starts reading folder aDir on a thread of its own, for its opening.
+    void startFolderRead( const wxString& aDir );
+
+    /// Puts the listing of aDir read for its opening among the listings read ahead, waiting for
+    /// it with aWait; whether a listing of aDir is there.
+    bool takeFolderRead( const wxString& aDir, bool aWait );
+
+    /// The listing of aDir read for its opening is there (aWait: once it is): the folder is
+    /// filled in (aWait: all of it now).
+    void folderRead( const wxString& aDir, bool aWait );
+
+    /// Reads the folders aDirs (shown, not opened) on a worker; their expand buttons follow.
+    void readAhead( const std::vector<wxString>& aDirs );
+
+    /// What decides which entries are shown, for the open project.
+    TREE_FOLDER_RULES folderRules() const;
+
+    /// Forgets everything the tree's items were made from: pending folders, listings, paths.
+    void forgetItems();
+
+    void onBatchTimer( wxTimerEvent& aEvent );
 
     EDA_BASE_FRAME*    m_Parent;
     PROJECT_TREE*      m_TreeProject;
@@ -298,22 +383,36 @@ private:
     wxTreeItemId       m_root;
     wxPanel*           m_emptyStatePanel;
     std::vector<wxString> m_filters;
-    std::vector<std::shared_ptr<wxRegEx>> m_compiledFilters; ///< m_filters compiled, in order
+    std::unique_ptr<TREE_NAME_FILTER> m_nameFilter;          ///< m_filters compiled, for this thread
     wxFileSystemWatcherBase* m_watcher;
     PROJECT_TREE_ITEM* m_pendingActivation;
     bool               m_watcherNeedReset;
     wxTimer            m_repositoryRescanTimer; ///< a ".git" change of the project folder waits for its rebuild
     wxTimer            m_gitSyncTimer;
     wxTimer            m_gitStatusTimer;
+    wxTimer            m_batchTimer;          ///< the next batch of pending items
+    long               m_batchBudgetMs = 20;
+
+    std::deque<PENDING_FOLDER> m_pendingFolders;
+    std::unordered_map<wxString, wxTreeItemId, TREE_PATH_HASH> m_itemsByPath; ///< every item, root included
+    std::unordered_map<wxString, std::vector<TREE_SHOWN_ENTRY>, TREE_PATH_HASH> m_readAhead; ///< folders not opened
+    std::unordered_map<wxString, unsigned, TREE_PATH_HASH> m_readAheadWanted; ///< folder to its latest request
+    std::unordered_set<wxString, TREE_PATH_HASH> m_readAheadStale; ///< changed while being read
+    unsigned           m_readAheadRequests = 0;
+    int                m_readAheadRunning = 0;
+    std::vector<std::shared_future<void>> m_readAheadTasks;
+    std::unordered_map<wxString, std::shared_future<std::vector<TREE_SHOWN_ENTRY>>, TREE_PATH_HASH>
+                       m_folderReads;         ///< folders being read for their opening
+    FOLDER_LISTER      m_lister;
+    GIT_STATES         m_shownStates;         ///< the states the GUI thread applied last
 
     /// Every fetch and status task not known to have ended; all are waited for on destruction.
     std::vector<std::shared_future<void>> m_gitSyncTasks;
     std::vector<std::shared_future<void>> m_gitStatusTasks;
 
-    std::mutex                                 m_treeCacheMutex;
-    std::unordered_map<wxString, wxTreeItemId, TREE_PATH_HASH> m_treeCache;
     std::mutex                                 m_gitStatusMutex;
-    std::map<wxString, int>                    m_gitStatus;
+    GIT_STATES                                 m_gitStatus;     ///< guarded by m_gitStatusMutex
+    std::atomic<unsigned>                      m_buildGeneration{ 0 }; ///< counts tree rebuilds
     std::atomic<bool>                          m_gitIconsInitialized;
     wxString                                   m_currentBranch; ///< guarded by m_gitStatusMutex
     wxString                                   m_treeDir;       ///< the tree's project folder, with separator
@@ -324,10 +423,6 @@ private:
     GIT_DIALOGS                                m_gitDialogs;
     std::function<wxDateTime()>                m_clock;
     FILE_CHOOSER                               m_chooseSaveFile;
-
-    /// Counts deletions of tree items; the cache is good for the count it was filled at.
-    unsigned m_treeGeneration = 0;
-    unsigned m_cacheGeneration = 0;
 
     WORK_COUNTS m_workCounts;
     int         m_closeQuietMs;

@@ -14,6 +14,7 @@
 #include <frame/orvil_manager_frame.h>
 #include <tree/project_tree.h>
 #include <tree/project_tree_item.h>
+#include <tree/tree_folder_states.h>
 
 #include <vector>
 
@@ -47,6 +48,7 @@ void PROJECT_TREE_PANE::pruneTasks()
 
     prune( m_gitSyncTasks );
     prune( m_gitStatusTasks );
+    prune( m_readAheadTasks );
 }
 
 
@@ -79,10 +81,12 @@ void PROJECT_TREE_PANE::gitStatusTimerHandler()
     if( m_TreeProject->GetGitCommon()->IsCancelled() )
         return;
 
-    updateTreeCache();
-
     // The task keeps the git state it was started for, whatever the tree holds meanwhile.
     std::shared_ptr<QOGIT_COMMON> common = m_TreeProject->GetSharedGitCommon();
+
+    // A pass that starts now, or runs once more after this one, reads the files after anything
+    // the armed timer was to look at: it is not needed any more.
+    m_gitStatusTimer.Stop();
 
     // One pass at a time: a request during a pass runs one more pass once it ends.
     int state = m_gitStatusPass.load();
@@ -100,16 +104,18 @@ void PROJECT_TREE_PANE::gitStatusTimerHandler()
     }
 
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
+    wxString                         treeDir = m_treeDir;
+    unsigned                         build = m_buildGeneration.load();
 
     pruneTasks();
     ++m_workCounts.statuses;
     m_gitStatusTasks.push_back( GetOrvilThreadPool()
                                         .submit_task(
-                                                [this, common, alive]()
+                                                [this, common, alive, treeDir, build]()
                                                 {
                                                     try
                                                     {
-                                                        updateGitStatusIconMap( common.get() );
+                                                        updateGitStatusIconMap( common.get(), treeDir, build );
                                                     }
                                                     catch( ... )
                                                     {
@@ -188,7 +194,7 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
 }
 
 
-void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
+void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common, const wxString& aTreeDir, unsigned aBuild )
 {
     wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updating git status icons" ) );
 
@@ -238,74 +244,77 @@ void PROJECT_TREE_PANE::updateGitStatusIconMap( QOGIT_COMMON* common )
     auto [localChanged, remoteChanged] = common->GetDifferentFiles();
     handler.UpdateRemoteStatus( localChanged, remoteChanged, states );
 
-    // The GUI thread holds the cache and the status map only briefly, and the pass holds each
-    // only for its own step: neither side waits for the other's whole run.
-    std::unique_lock<std::mutex> cacheLock( m_treeCacheMutex );
-
-    // Paths of the tree as the repository sees them (through the same link, if any).
-    wxString treeDir = m_treeDir;
+    // Paths as the tree shows them (through the same link, if any); a folder that git reports
+    // whole (ignored) is the folder's own path. Every file is kept, shown or not: folders not
+    // opened yet get their items later, and folders show what lies below them.
     wxString repoProjectDir = workdir + pathspec;
-    std::vector<std::pair<wxString, int>> found;
-    found.reserve( states.size() );
+    bool     samePaths = aTreeDir.IsEmpty() || aTreeDir == repoProjectDir;
+    auto     fresh = std::make_shared<std::map<wxString, int>>();
 
-    for( const auto& [path, status] : states )
+    // Each path is taken over from the status map, not copied.
+    while( !states.empty() )
     {
-        wxString relative;
-        wxString treePath = path;
+        auto     node = states.extract( states.begin() );
+        wxString treePath = std::move( node.key() );
 
-        if( path.StartsWith( repoProjectDir, &relative ) && !treeDir.IsEmpty() )
-            treePath = treeDir + relative;
+        if( !samePaths && treePath.StartsWith( repoProjectDir ) )
+            treePath.replace( 0, repoProjectDir.length(), aTreeDir );
 
-        if( m_treeCache.find( treePath ) == m_treeCache.end() )
-        {
-            wxLogTrace( traceGit, wxS( "File '%s' not found in tree cache" ), treePath );
-            continue;
-        }
+        if( treePath.length() > 1 && treePath.Last() == '/' )
+            treePath.RemoveLast();
 
-        found.emplace_back( std::move( treePath ), status.status );
+        fresh->emplace_hint( fresh->end(), std::move( treePath ), node.mapped().status );
     }
 
-    cacheLock.unlock();
+    for( auto& [folder, state] : RollUpFolderStates( *fresh, aTreeDir ) )
+        fresh->try_emplace( folder, state );
+
     wxString branch = handler.GetCurrentBranchName();
-    bool     changed = false;
     auto     handOver = std::make_shared<GIT_STATUS_RESULT>();
+    bool     changed = false;
+
+    // The first result for the icons sets every item: it needs no list of changes.
+    handOver->whole = !m_gitIconsInitialized;
+
+    // The states before are let go after the lock, on this thread.
+    GIT_STATES previous;
 
     {
+        // Held only to swap the states: the GUI thread never waits for this pass.
         std::lock_guard<std::mutex> statusLock( m_gitStatusMutex );
 
-        // The states come sorted, and so mostly do their tree paths: each goes in next to the last.
-        auto next = m_gitStatus.begin();
+        if( aBuild != m_buildGeneration.load() )
+            return;
 
-        for( auto& [treePath, status] : found )
+        static const std::map<wxString, int> none;
+        const std::map<wxString, int>&       before = m_gitStatus ? *m_gitStatus : none;
+
+        // Both maps are sorted: one walk finds what is new or different.
+        auto old = before.begin();
+
+        for( auto it = fresh->begin(); !handOver->whole && it != fresh->end(); ++it )
         {
-            size_t count = m_gitStatus.size();
-            auto   it = m_gitStatus.try_emplace( next, std::move( treePath ), status );
+            while( old != before.end() && old->first < it->first )
+                ++old;
 
-            if( m_gitStatus.size() != count )
-            {
-                changed = true;
-            }
-            else if( it->second != status )
-            {
-                it->second = status;
-                changed = true;
-            }
-
-            next = std::next( it );
+            if( old == before.end() || old->first != it->first || old->second != it->second )
+                handOver->changed.emplace_back( it->first, it->second );
         }
 
+        changed = !handOver->changed.empty();
+        previous = std::move( m_gitStatus );
+        m_gitStatus = fresh;
         m_currentBranch = branch;
-
-        if( changed || !m_gitIconsInitialized )
-            handOver->states = m_gitStatus;
     }
 
     wxLogTrace( traceGit, wxS( "updateGitStatusIconMap: Updated git status icons" ) );
 
-    if( changed || !m_gitIconsInitialized )
+    if( changed || handOver->whole )
     {
-        // The update carries its own copy: the GUI thread never waits for a pass.
+        // The update carries the states themselves: the GUI thread needs no lock for them.
+        handOver->states = fresh;
         handOver->branch = branch;
+        handOver->build = aBuild;
         std::weak_ptr<std::atomic<bool>> alive = m_alive;
         ++m_iconUpdatesQueued;
 
@@ -333,24 +342,32 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
 
     wxTreeItemId root = m_TreeProject->GetRootItem();
 
-    if( !root.IsOk() )
+    if( !root.IsOk() || aResult.build != m_buildGeneration.load() )
         return;
 
-    // Every item below the root; the root's own state is never set.
-    std::vector<wxTreeItemId> items;
-    m_TreeProject->collectItems( root, items );
+    releaseStates( m_shownStates );
+    m_shownStates = aResult.states;
 
-    for( const wxTreeItemId& item : items )
+    // Only the items there are, from whichever side is smaller; the root's own state is never set.
+    if( !aResult.whole && aResult.changed.size() <= m_itemsByPath.size() )
     {
-        PROJECT_TREE_ITEM* data = itemDataOf( item );
+        for( const auto& [path, state] : aResult.changed )
+        {
+            auto item = m_itemsByPath.find( path );
 
-        if( !data )
-            continue;
+            if( item != m_itemsByPath.end() && item->second != root )
+                m_TreeProject->SetItemState( item->second, state );
+        }
+    }
+    else
+    {
+        for( const auto& [path, item] : m_itemsByPath )
+        {
+            auto state = aResult.states->find( path );
 
-        auto it = aResult.states.find( data->GetFileName() );
-
-        if( it != aResult.states.end() )
-            m_TreeProject->SetItemState( item, it->second );
+            if( state != aResult.states->end() && item != root )
+                m_TreeProject->SetItemState( item, state->second );
+        }
     }
 
     PROJECT_TREE_ITEM* rootData = itemDataOf( root );
@@ -366,14 +383,25 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
 }
 
 
+void PROJECT_TREE_PANE::releaseStates( GIT_STATES& aStates )
+{
+    // States of a large project take a while to free: a worker does it.
+    if( aStates )
+        GetOrvilThreadPool().detach_task( [states = std::move( aStates )]() mutable { states.reset(); } );
+
+    aStates.reset();
+}
+
+
 std::map<wxString, int> PROJECT_TREE_PANE::GetGitStates()
 {
     std::lock_guard<std::mutex> lock( m_gitStatusMutex );
-    return m_gitStatus;
+    return m_gitStatus ? *m_gitStatus : std::map<wxString, int>();
 }
 
 
 void PROJECT_TREE_PANE::RunGitStatusUpdate()
 {
-    updateGitStatusIconMap( m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr );
+    updateGitStatusIconMap( m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr, m_treeDir,
+                            m_buildGeneration.load() );
 }

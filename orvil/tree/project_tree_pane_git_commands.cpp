@@ -466,6 +466,7 @@ void PROJECT_TREE_PANE::onGitRemoveVCS( wxCommandEvent& aEvent )
         }
 
         m_gitIconsInitialized = false;
+        releaseStates( m_shownStates );
         std::vector<wxTreeItemId> items;
 
         if( m_TreeProject->GetRootItem().IsOk() )

@@ -161,31 +161,11 @@ wxTreeItemId PROJECT_TREE_PANE::findDirectoryItem( const wxString& aPath )
     if( GetManagerFrame() && aPath == wxFileName( GetManagerFrame()->GetProjectFileName() ).GetPath() )
         return m_root;
 
-    std::stack<wxTreeItemId> stack;
-    stack.push( m_root );
+    wxTreeItemId       item = FindItem( aPath );
+    PROJECT_TREE_ITEM* data = itemDataOf( item );
 
-    while( !stack.empty() )
-    {
-        wxTreeItemId current = stack.top();
-        stack.pop();
-
-        wxTreeItemIdValue cookie;
-
-        for( wxTreeItemId child = m_TreeProject->GetFirstChild( current, cookie ); child.IsOk();
-             child = m_TreeProject->GetNextChild( current, cookie ) )
-        {
-            PROJECT_TREE_ITEM* data = itemDataOf( child );
-
-            if( !data || data->GetType() != TREE_FILE_TYPE::DIRECTORY )
-                continue;
-
-            if( data->GetFileName() == aPath )
-                return child;
-
-            if( data->AreChildrenLoaded() )
-                stack.push( child );
-        }
-    }
+    if( item == m_root || ( data && data->GetType() == TREE_FILE_TYPE::DIRECTORY ) )
+        return item;
 
     return wxTreeItemId();
 }
@@ -237,39 +217,48 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
                 if( !live || !*live )
                     return;
 
-                wxLogTrace( traceGit, wxS( "File system event detected, updating tree cache" ) );
+                wxLogTrace( traceGit, wxS( "File system event detected, refreshing the git status" ) );
                 m_gitStatusTimer.StartOnce( 1500 );
             } );
 
-    auto childWithPath = [&]( const wxTreeItemId& aParent, const wxString& aPath ) -> wxTreeItemId
+    // Items of a folder not opened yet are made when it opens: its listing is read again.
+    auto opened = [&]( const wxTreeItemId& aFolder ) -> bool
     {
-        wxTreeItemIdValue cookie;
+        PROJECT_TREE_ITEM* data = itemDataOf( aFolder );
 
-        for( wxTreeItemId child = m_TreeProject->GetFirstChild( aParent, cookie ); child.IsOk();
-             child = m_TreeProject->GetNextChild( aParent, cookie ) )
+        if( aFolder == m_root || !data || data->AreChildrenLoaded() )
         {
-            PROJECT_TREE_ITEM* data = itemDataOf( child );
-
-            if( data && data->GetFileName() == aPath )
-                return child;
+            finishPendingFolder( aFolder );
+            return true;
         }
 
-        return wxTreeItemId();
+        m_readAhead.erase( data->GetFileName() );
+        readAhead( { data->GetFileName() } );
+        return false;
+    };
+
+    auto childWithPath = [&]( const wxTreeItemId& aParent, const wxString& aPath ) -> wxTreeItemId
+    {
+        auto shown = m_itemsByPath.find( aPath );
+
+        if( shown == m_itemsByPath.end() || m_TreeProject->GetItemParent( shown->second ) != aParent )
+            return wxTreeItemId();
+
+        return shown->second;
     };
 
     switch( aEvent.GetChangeType() )
     {
     case wxFSW_EVENT_DELETE:
     {
+        if( !opened( folder ) )
+            break;
+
         wxTreeItemId gone = childWithPath( folder, fullPath );
 
         if( gone.IsOk() )
-        {
             m_TreeProject->Delete( gone );
-            return;
-        }
 
-        m_TreeProject->SortChildren( folder );
         break;
     }
 
@@ -277,10 +266,14 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
     {
         const wxFileName& newPath = aEvent.GetNewPath();
         wxString          newFull = newPath.GetFullPath();
-        wxTreeItemId      old = childWithPath( folder, fullPath );
 
-        if( old.IsOk() )
-            m_TreeProject->Delete( old );
+        if( opened( folder ) )
+        {
+            wxTreeItemId old = childWithPath( folder, fullPath );
+
+            if( old.IsOk() )
+                m_TreeProject->Delete( old );
+        }
 
         PROJECT_TREE_ITEM* folderData = itemDataOf( folder );
 
@@ -288,13 +281,12 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
         {
             wxTreeItemId newFolder = findDirectoryItem( newPath.GetPath( wxPATH_GET_VOLUME ) );
 
-            if( newFolder.IsOk() )
+            if( newFolder.IsOk() && opened( newFolder ) )
             {
                 wxTreeItemId added = addItemToProjectTree( newFull, newFolder, nullptr, true );
 
                 if( added.IsOk() )
                 {
-                    m_TreeProject->SortChildren( newFolder );
                     m_TreeProject->UnselectAll();
                     m_TreeProject->SelectItem( added );
                 }
@@ -302,12 +294,15 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
         }
 
         m_selectNextCreated = false;
-        m_TreeProject->SortChildren( folder );
         break;
     }
 
     case wxFSW_EVENT_CREATE:
     {
+        // A file made through the pane's own commands is shown and selected wherever it is.
+        if( !m_selectNextCreated && !opened( folder ) )
+            break;
+
         wxTreeItemId added = addItemToProjectTree( fullPath, folder, nullptr, true );
 
         if( m_selectNextCreated && added.IsOk() )
@@ -317,7 +312,6 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
             m_selectNextCreated = false;
         }
 
-        m_TreeProject->SortChildren( folder );
         break;
     }
 
@@ -327,72 +321,22 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
 }
 
 
-void PROJECT_TREE_PANE::updateTreeCache()
-{
-    wxLogTrace( traceGit, wxS( "updateTreeCache: Updating tree cache" ) );
-
-    std::unique_lock<std::mutex> lock( m_treeCacheMutex, std::try_to_lock );
-
-    if( !lock.owns_lock() )
-    {
-        wxLogTrace( traceGit, wxS( "updateTreeCache: Failed to acquire lock for tree cache update" ) );
-        return;
-    }
-
-    if( !m_TreeProject )
-    {
-        wxLogTrace( traceGit, wxS( "updateTreeCache: Tree control is null" ) );
-        return;
-    }
-
-    wxTreeItemId root = m_TreeProject->GetRootItem();
-
-    if( !root.IsOk() )
-        return;
-
-    ++m_workCounts.cacheRefreshes;
-    fillTreeCache();
-}
-
-
-void PROJECT_TREE_PANE::fillTreeCache()
-{
-    m_treeCache.clear();
-    m_cacheGeneration = m_treeGeneration;
-
-    wxTreeItemId root = m_TreeProject->GetRootItem();
-
-    if( !root.IsOk() )
-        return;
-
-    std::stack<wxTreeItemId> stack;
-    stack.push( root );
-
-    while( !stack.empty() )
-    {
-        wxTreeItemId       item = stack.top();
-        PROJECT_TREE_ITEM* data = itemDataOf( item );
-        stack.pop();
-
-        if( !data )
-            continue;
-
-        m_treeCache[data->GetFileName()] = item;
-
-        wxTreeItemIdValue cookie;
-
-        for( wxTreeItemId child = m_TreeProject->GetFirstChild( item, cookie ); child.IsOk();
-             child = m_TreeProject->GetNextChild( item, cookie ) )
-        {
-            stack.push( child );
-        }
-    }
-}
-
-
 void PROJECT_TREE_PANE::onItemDeleted( wxTreeEvent& aEvent )
 {
-    ++m_treeGeneration;
+    if( PROJECT_TREE_ITEM* data = itemDataOf( aEvent.GetItem() ) )
+    {
+        auto shown = m_itemsByPath.find( data->GetFileName() );
+
+        if( shown != m_itemsByPath.end() && shown->second == aEvent.GetItem() )
+            m_itemsByPath.erase( shown );
+
+        if( data->GetType() == TREE_FILE_TYPE::DIRECTORY )
+        {
+            std::erase_if( m_pendingFolders,
+                           [&]( const PENDING_FOLDER& aPending ) { return aPending.item == aEvent.GetItem(); } );
+            m_readAhead.erase( data->GetFileName() );
+        }
+    }
 
     // An item that goes is never opened later, nor another one made at its address.
     if( m_pendingActivation && itemDataOf( aEvent.GetItem() ) == m_pendingActivation )

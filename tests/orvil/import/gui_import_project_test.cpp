@@ -145,6 +145,9 @@ protected:
         PROJECT_TREE_PANE* pane = m_frame->GetProjectTreePane();
         wxTreeCtrl*        tree = pane->GetTreeCtrl();
 
+        // A folder read off the GUI thread may still be on its way.
+        pane->FinishPendingFolders();
+
         std::function<void( const wxTreeItemId& )> walk = [&]( const wxTreeItemId& aItem )
         {
             paths.insert( pane->GetItemPath( aItem ) );

@@ -122,11 +122,13 @@ protected:
                 << handler.GetErrorString();
     }
 
-    /// Opens the project, then stops the timers so that the test drives the git work itself.
+    /// Opens the project, with the project folder's items all in, then stops the timers so that
+    /// the test drives the git work itself.
     void open( const wxString& aRelative )
     {
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( file( aRelative ) ) ) );
         wxTheApp->ProcessPendingEvents();
+        pane()->FinishPendingFolders();
         pane()->GetGitSyncTimer().Stop();
         pane()->GetGitStatusTimer().Stop();
         takeJournal();
@@ -138,18 +140,11 @@ protected:
         pane()->GetEventHandler()->ProcessEvent( event );
     }
 
+    /// The item of aPath, made by the pane's lookup when its folder is not open.
     wxTreeItemId itemOf( const wxString& aPath )
     {
-        std::vector<wxTreeItemId> items{ tree()->GetRootItem() };
-        tree()->collectItems( tree()->GetRootItem(), items );
-
-        for( const wxTreeItemId& item : items )
-        {
-            if( pane()->GetItemPath( item ) == aPath )
-                return item;
-        }
-
-        return wxTreeItemId();
+        wxTreeItemId item = pane()->FindItem( aPath );
+        return pane()->GetItemPath( item ) == aPath ? item : wxTreeItemId();
     }
 
     void select( const std::vector<wxString>& aPaths )
@@ -167,7 +162,6 @@ protected:
     /// One status computation and the icon update it queues, on this thread.
     void refreshStatus()
     {
-        pane()->updateTreeCache();
         pane()->RunGitStatusUpdate();
         wxTheApp->ProcessPendingEvents();
     }
@@ -294,7 +288,11 @@ TEST_F( GuiProjectTreeGit, StatusIconsAndBranch )
     }
 
     EXPECT_EQ( tree()->GetItemText( tree()->GetRootItem() ), wxS( "p.orvil_pro [main]" ) );
-    EXPECT_TRUE( traced( wxS( "File '" ) + file( wxS( "p/hidden.xyz" ) ) + wxS( "' not found in tree cache" ) ) );
+
+    // A file the tree does not show keeps its state all the same; the folder shows its files'.
+    EXPECT_FALSE( itemOf( file( wxS( "p/hidden.xyz" ) ) ).IsOk() );
+    EXPECT_EQ( pane()->GetGitStates()[file( wxS( "p/hidden.xyz" ) )], GIT_FILE_STATE_UNTRACKED );
+    EXPECT_EQ( tree()->GetItemState( itemOf( file( wxS( "p/sub" ) ) ) ), GIT_FILE_STATE_CURRENT );
 
     // The same states again: no new icon update.
     refreshStatus();
@@ -318,7 +316,6 @@ TEST_F( GuiProjectTreeGit, StatusIconsAndBranch )
     // same, and no new pass is scheduled (waiting for the mutex again livelocked on large trees).
     write( wxS( "p/untracked.txt" ), "changed" );
     commitFiles( { wxS( "untracked.txt" ) } );
-    pane()->updateTreeCache();
     pane()->RunGitStatusUpdate();
     {
         HELD_ELSEWHERE held( pane()->GetGitStatusMutex() );

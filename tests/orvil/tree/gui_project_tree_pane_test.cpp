@@ -76,18 +76,29 @@ protected:
         git_repository_free( repo );
     }
 
+    /// Opens the project with the project folder's items all in.
     void open( const wxString& aRelative )
     {
         ASSERT_TRUE( m_frame->OpenProject( wxFileName( file( aRelative ) ) ) );
+        pane()->FinishPendingFolders();
         takeJournal();
     }
 
-    /// Every item below the root: "name kind", with " root" for files named after the project,
-    /// nested names joined by "/".
+    /// Every item below the root once every folder is open: "name kind", with " root" for files
+    /// named after the project, nested names joined by "/".
     NAMES listing()
     {
         NAMES                     out;
         std::vector<wxTreeItemId> items;
+
+        // Folders read late open empty: again until nothing more comes.
+        for( size_t count = 0; tree()->GetRootItem().IsOk() && count != tree()->GetCount(); )
+        {
+            count = tree()->GetCount();
+            tree()->ExpandAllChildren( tree()->GetRootItem() );
+            pane()->FinishPendingFolders();
+        }
+
         tree()->collectItems( tree()->GetRootItem(), items );
 
         for( const wxTreeItemId& item : items )
@@ -127,17 +138,13 @@ protected:
     void select( const std::vector<wxString>& aPaths )
     {
         tree()->UnselectAll();
-        std::vector<wxTreeItemId> items;
-        tree()->collectItems( tree()->GetRootItem(), items );
-        items.push_back( tree()->GetRootItem() );
 
         for( const wxString& path : aPaths )
         {
-            for( const wxTreeItemId& item : items )
-            {
-                if( pane()->GetItemPath( item ) == path )
-                    tree()->SelectItem( item );
-            }
+            wxTreeItemId item = pane()->FindItem( path );
+
+            if( item.IsOk() && pane()->GetItemPath( item ) == path )
+                tree()->SelectItem( item );
         }
     }
 
@@ -163,7 +170,7 @@ TEST_F( GuiProjectTreePane, FiltersKindsAndProjectFiles )
 
     NAMES outside{ "p.orvil_sch 4 root", "x.ORVIL_SCH 4", "a.orvil_jobset.bak 15", "Data.TXT 11",
                    "p-top.orvil_pcb 6 root", "ptop.orvil_pcb 6", "sub 16", "sub/s.gbr 7", "sub/deep 16",
-                   "doc.pdf 10", "a.orvil_mbs 32" };
+                   "sub/deep/x.txt 11", "doc.pdf 10", "a.orvil_mbs 32" };
 
     EXPECT_EQ( tree()->GetItemText( tree()->GetRootItem() ), wxS( "p.orvil_pro" ) );
     EXPECT_EQ( listing(), outside );
@@ -515,12 +522,11 @@ TEST_F( GuiProjectTreePane, TimersAndTasks )
     EXPECT_EQ( pane()->GetGitSyncTimer().GetInterval(), 300000 );
     pane()->GetGitSyncTimer().Stop();
 
-    // Cancelled: not even the cache is refreshed.
+    // Cancelled: no pass starts.
     PROJECT_TREE_PANE::WORK_COUNTS now = pane()->GetWorkCounts();
     tree()->GetGitCommon()->SetCancelled( true );
     fire( pane()->GetGitStatusTimer() );
     EXPECT_EQ( pane()->GetWorkCounts().statuses, now.statuses );
-    EXPECT_EQ( pane()->GetWorkCounts().cacheRefreshes, now.cacheRefreshes );
     tree()->GetGitCommon()->SetCancelled( false );
 
     // A status refresh marks a new file untracked.
@@ -528,7 +534,6 @@ TEST_F( GuiProjectTreePane, TimersAndTasks )
     pane()->addItemToProjectTree( file( wxS( "p/new.txt" ) ), tree()->GetRootItem(), nullptr, false );
     fire( pane()->GetGitStatusTimer() );
     EXPECT_EQ( pane()->GetWorkCounts().statuses, now.statuses + 1 );
-    EXPECT_EQ( pane()->GetWorkCounts().cacheRefreshes, now.cacheRefreshes + 1 );
     EXPECT_TRUE( PumpEventsUntil(
             [&]()
             {

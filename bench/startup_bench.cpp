@@ -203,31 +203,26 @@ public:
         return std::nullopt;
     }
 
-    /// Asks the window to close as a window manager does, waits for the process, and ends it and
-    /// what it started (its process group) if it does not go.
+    /// Asks the window to close as a window manager does (again every second: a program busy
+    /// just after its window appeared may not take the first request), waits for the process, and
+    /// ends it and what it started (its process group) if it does not go.
     void Close( const STARTED& aRun )
     {
         if( aRun.pid <= 0 )
             return;
 
-        if( aRun.window )
-        {
-            XEvent event{};
-            event.xclient.type = ClientMessage;
-            event.xclient.window = aRun.window;
-            event.xclient.message_type = m_protocolsAtom;
-            event.xclient.format = 32;
-            event.xclient.data.l[0] = static_cast<long>( m_deleteAtom );
-            event.xclient.data.l[1] = CurrentTime;
-            XSendEvent( m_display, aRun.window, False, NoEventMask, &event );
-            XFlush( m_display );
-        }
-
         CLOCK::time_point start = CLOCK::now();
+        double            lastAsked = -1e9;
         bool              ended = false;
 
         while( !ended && msSince( start ) < CLOSE_TIMEOUT_S * 1000.0 )
         {
+            if( aRun.window && msSince( start ) - lastAsked >= 1000.0 )
+            {
+                askToClose( aRun.window );
+                lastAsked = msSince( start );
+            }
+
             int status = 0;
 
             if( waitpid( aRun.pid, &status, WNOHANG ) == aRun.pid )
@@ -280,6 +275,19 @@ private:
         argv.push_back( nullptr );
         execv( aProgram.path.c_str(), argv.data() );
         _exit( 127 );
+    }
+
+    void askToClose( Window aWindow )
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = aWindow;
+        event.xclient.message_type = m_protocolsAtom;
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>( m_deleteAtom );
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent( m_display, aWindow, False, NoEventMask, &event );
+        XFlush( m_display );
     }
 
     pid_t windowPid( Window aWindow )

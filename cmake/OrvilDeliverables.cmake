@@ -3,6 +3,7 @@
 # its library folder's "orvil".
 # orvil_confine starts the agent's hidden shell under the kernel's confinement.
 set(ORVIL_DELIVERABLE_PROGRAMS orvil agent_launcher orvil_confine)
-set(ORVIL_DELIVERABLE_LIBRARIES _agent.qoface _terminal.qoface _vcs.qoface libsuite_common.so libsuite_scripting.so)
+set(ORVIL_DELIVERABLE_LIBRARIES _agent.qoface _terminal.qoface _vcs.qoface libsuite_common.so libsuite_scripting.so
+    liborvil_webview.so)
 # Programs that only some configurations build.
 set(ORVIL_OPTIONAL_PROGRAMS)

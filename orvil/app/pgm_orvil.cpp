@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <thread>
 
 #include <wx/app.h>
 #include <wx/log.h>
@@ -50,6 +51,33 @@ void showMissingProject( const wxString& aFullPath )
 {
     DisplayErrorMessage( nullptr, wxString::Format( _( "Project file '%s' does not exist." ), aFullPath ) );
 }
+
+
+/// Starts the git library on a thread of its own (its start reads the system's certificates);
+/// Wait, or the end of the scope, joins it.
+class GIT_LIBRARY_START
+{
+public:
+    GIT_LIBRARY_START() :
+            m_thread(
+                    []()
+                    {
+                        GetGitBackend()->Init();
+                    } )
+    {
+    }
+
+    ~GIT_LIBRARY_START() { Wait(); }
+
+    void Wait()
+    {
+        if( m_thread.joinable() )
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 
 void showNotAProject( const wxString& aFullPath )
@@ -131,7 +159,10 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
         app->SetAppDisplayName( wxS( "Nuv" ) );
 
     SetGitBackend( new LIBGIT_BACKEND() );
-    GetGitBackend()->Init();
+
+    // The git library starts while the settings are read and the window is made; nothing there
+    // uses git, and everything after the waits below may.
+    GIT_LIBRARY_START gitStart;
 
     // Git passwords of the project tree's remotes live in the desktop secret store.
     SetGitSecretLookup( &QOPLATFORM::SECRETS::LoadSecret );
@@ -151,6 +182,7 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
             // The log is a file: whoever started the program from a terminal reads it there too.
             std::fprintf( stderr, "%s\n",
                           wxString::Format( _( "Unknown frame: %s" ), *cmdLine.frame ).utf8_string().c_str() );
+            gitStart.Wait();
             OnPgmExit();
             return false;
         }
@@ -185,12 +217,14 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     {
         manager = new ORVIL_MANAGER_FRAME( nullptr, wxS( "Nuv" ), wxDefaultPosition, wxSize( 320, 900 ) );
         frame = manager;
+        gitStart.Wait();
 
         STARTWIZARD wizard;
         wizard.CheckAndRun( manager );
     }
     else
     {
+        gitStart.Wait();
         wxString why;
 
         try

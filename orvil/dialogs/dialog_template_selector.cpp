@@ -4,12 +4,11 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/settings.h>
-#include <wx/webview.h>
 
 #include <orvil_settings.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
-#include <widgets/webview_panel.h>
+#include <widgets/web_page_view.h>
 
 #include <project/project_template.h>
 
@@ -44,7 +43,8 @@ DIALOG_TEMPLATE_SELECTOR::DIALOG_TEMPLATE_SELECTOR( wxWindow* aParent, const wxP
         m_searchTimer( this, ID_TEMPLATE_SEARCH_TIMER ),
         m_rebuildTimer( this, ID_TEMPLATE_REBUILD_TIMER ),
         m_watcher( nullptr ),
-        m_webviewPanel( nullptr ),
+        m_pageView( nullptr ),
+        m_pageViewFailed( false ),
         m_infoPageFromFile( false ),
         m_ended( false )
 {
@@ -268,23 +268,33 @@ void DIALOG_TEMPLATE_SELECTOR::OnGoBack( wxCommandEvent& aEvent )
 }
 
 
-void DIALOG_TEMPLATE_SELECTOR::ensureWebView()
+bool DIALOG_TEMPLATE_SELECTOR::ensureWebView()
 {
-    if( m_webviewPanel )
-        return;
+    if( m_pageView || m_pageViewFailed )
+        return m_pageView != nullptr;
 
-    m_webviewPanel = new WEBVIEW_PANEL( m_webviewHost, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL,
-                                        nullptr, nullptr );
+    wxString why;
+    m_pageView = MakeWebPageView( m_webviewHost, &why );
+
+    if( !m_pageView )
+    {
+        m_pageViewFailed = true;
+        wxLogError( _( "The template description cannot be shown: %s" ), why );
+        return false;
+    }
 
     wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
-    sizer->Add( m_webviewPanel, 1, wxEXPAND, 0 );
+    sizer->Add( m_pageView->GetWindow(), 1, wxEXPAND, 0 );
     m_webviewHost->SetSizer( sizer );
     m_webviewHost->Layout();
 
-    m_webviewPanel->BindLoadedHandler();
+    m_pageView->SetOnLoaded(
+            [this]()
+            {
+                onPageLoaded();
+            } );
 
-    if( wxWebView* view = m_webviewPanel->GetWebView() )
-        Bind( wxEVT_WEBVIEW_LOADED, &DIALOG_TEMPLATE_SELECTOR::OnWebViewLoaded, this, view->GetId() );
+    return true;
 }
 
 

@@ -11,12 +11,11 @@
 
 class DIALOG_TEMPLATE_SELECTOR;
 class PROJECT_TEMPLATE;
-class WEBVIEW_PANEL;
+class WEB_PAGE_VIEW;
 class wxFileSystemWatcherBase;
 class wxFileSystemWatcherEvent;
 class wxMenu;
 class wxSysColourChangedEvent;
-class wxWebViewEvent;
 
 /// Trace mask of the template selector.
 extern const wxChar* const traceTemplateSelector;
@@ -163,7 +162,7 @@ private:
     void OnRebuildTimer( wxTimerEvent& aEvent );
     void OnSysColourChanged( wxSysColourChangedEvent& aEvent );
     void OnTilesPanelSize( wxSizeEvent& aEvent );
-    void OnWebViewLoaded( wxWebViewEvent& aEvent );
+    void onPageLoaded();
 
     /// Sends every tile the width of the tiles panel.
     void sizeTiles();
@@ -173,7 +172,9 @@ private:
 
     void addTile( PROJECT_TEMPLATE* aTemplate, const wxString& aDescription, bool aIsUser );
 
-    void ensureWebView();
+    /// Makes the info page's view the first time (loading the page-view library); false when none
+    /// can be made, which is reported once.
+    bool ensureWebView();
     void destroyWatcher();
 
     int                                            m_pageMode;
@@ -189,7 +190,8 @@ private:
     wxTimer                                        m_rebuildTimer;
     wxFileSystemWatcherBase*                       m_watcher;
     wxString                                       m_projectToOpen;
-    WEBVIEW_PANEL*                                 m_webviewPanel;
+    WEB_PAGE_VIEW*                                 m_pageView;
+    bool                                           m_pageViewFailed;
     bool                                           m_infoPageFromFile;
     bool                                           m_ended; ///< the modal run is over: no more rebuilds
 };

@@ -3,10 +3,9 @@
 #include <wx/filesys.h>
 #include <wx/regex.h>
 #include <wx/textfile.h>
-#include <wx/webview.h>
 
 #include <qoplatform/ui.h>
-#include <widgets/webview_panel.h>
+#include <widgets/web_page_view.h>
 
 #include <dialogs/template_pages.h>
 #include <project/project_template.h>
@@ -92,37 +91,38 @@ void DIALOG_TEMPLATE_SELECTOR::ShowTemplateInfo( PROJECT_TEMPLATE* aTemplate )
     if( !aTemplate )
         return;
 
-    ensureWebView();
+    if( !ensureWebView() )
+        return;
 
     wxFileName htmlFile = aTemplate->GetHtmlFile();
 
     if( htmlFile.FileExists() && htmlFile.IsFileReadable() )
     {
         m_infoPageFromFile = true;
-        m_webviewPanel->LoadURL( wxFileSystem::FileNameToURL( htmlFile ) );
+        m_pageView->LoadURL( wxFileSystem::FileNameToURL( htmlFile ) );
     }
     else
     {
         m_infoPageFromFile = false;
-        m_webviewPanel->SetPage( BuildTemplateInfoHtml( aTemplate->GetTitle(), QOPLATFORM::UI::UsesDarkTheme() ) );
+        m_pageView->SetPage( BuildTemplateInfoHtml( aTemplate->GetTitle(), QOPLATFORM::UI::UsesDarkTheme() ) );
     }
 }
 
 
 void DIALOG_TEMPLATE_SELECTOR::ShowWelcomePage()
 {
-    ensureWebView();
+    if( !ensureWebView() )
+        return;
+
     m_infoPageFromFile = false;
-    m_webviewPanel->SetPage( BuildWelcomeHtml( QOPLATFORM::UI::UsesDarkTheme() ) );
+    m_pageView->SetPage( BuildWelcomeHtml( QOPLATFORM::UI::UsesDarkTheme() ) );
 }
 
 
-void DIALOG_TEMPLATE_SELECTOR::OnWebViewLoaded( wxWebViewEvent& aEvent )
+void DIALOG_TEMPLATE_SELECTOR::onPageLoaded()
 {
-    aEvent.Skip();
-
-    if( !m_webviewPanel || !m_webviewPanel->GetWebView() || !m_infoPageFromFile )
+    if( !m_pageView || !m_infoPageFromFile )
         return;
 
-    m_webviewPanel->RunScript( TemplateStyleScript() );
+    m_pageView->RunScript( TemplateStyleScript() );
 }

@@ -126,17 +126,13 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
 
     statusBar->SetFont( QOUI::GetStatusFont( this ) );
 
-    BITMAPS        iconId = IsNightlyVersion() ? BITMAPS::icon_program_nightly : BITMAPS::icon_program;
-    wxIconBundle   icons;
-
-    for( int size : { 48, 128, 256, 16, 32 } )
-    {
-        wxIcon icon;
-        icon.CopyFromBitmap( GetBitmapStore()->GetBitmapBundle( iconId, size ).GetBitmap( wxSize( size, size ) ) );
-        icons.AddIcon( icon );
-    }
-
-    SetIcons( icons );
+    // Drawing the icons in every size takes longer than the rest of the window: they come once it
+    // is on screen.
+    CallAfter(
+            [this]()
+            {
+                setProgramIcons();
+            } );
 
     LoadSettings( config() );
 
@@ -295,6 +291,22 @@ ORVIL_MANAGER_FRAME::~ORVIL_MANAGER_FRAME()
     destroyToolFramework();
 
     m_auiManager.UnInit();
+}
+
+
+void ORVIL_MANAGER_FRAME::setProgramIcons()
+{
+    BITMAPS      iconId = IsNightlyVersion() ? BITMAPS::icon_program_nightly : BITMAPS::icon_program;
+    wxIconBundle icons;
+
+    for( int size : { 48, 128, 256, 16, 32 } )
+    {
+        wxIcon icon;
+        icon.CopyFromBitmap( GetBitmapStore()->GetBitmapBundle( iconId, size ).GetBitmap( wxSize( size, size ) ) );
+        icons.AddIcon( icon );
+    }
+
+    SetIcons( icons );
 }
 
 

@@ -343,6 +343,7 @@ protected:
 
 private:
     void setupTools();
+    void setProgramIcons();
     void fitToContent();
     void onExit( wxCommandEvent& aEvent );
     void onFileWatcherReset( wxCommandEvent& aEvent );

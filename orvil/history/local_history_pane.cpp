@@ -20,19 +20,37 @@ LOCAL_HISTORY_PANE::LOCAL_HISTORY_PANE( wxWindow* aFrame, PROJECT_FOLDER_FN aPro
         m_list( nullptr ),
         m_refreshTimer( this )
 {
+    SetSizer( new wxBoxSizer( wxVERTICAL ) );
+    Bind( wxEVT_TIMER, &LOCAL_HISTORY_PANE::OnRefreshTimer, this, m_refreshTimer.GetId() );
+
+    // A pane shown before its first refresh shows the list's headings at once.
+    Bind( wxEVT_SHOW,
+          [this]( wxShowEvent& aEvent )
+          {
+              if( aEvent.IsShown() )
+                  ensureList();
+
+              aEvent.Skip();
+          } );
+
+    m_refreshTimer.Start( REFRESH_PERIOD_MS );
+}
+
+
+void LOCAL_HISTORY_PANE::ensureList()
+{
+    if( m_list )
+        return;
+
     m_list = new wxListCtrl( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL );
     m_list->AppendColumn( _( "Title" ), wxLIST_FORMAT_LEFT, 200 );
     m_list->AppendColumn( _( "Time" ), wxLIST_FORMAT_LEFT, 150 );
 
-    wxBoxSizer* sizer = new wxBoxSizer( wxVERTICAL );
-    sizer->Add( m_list, 1, wxEXPAND, 0 );
-    SetSizer( sizer );
+    GetSizer()->Add( m_list, 1, wxEXPAND, 0 );
+    Layout();
 
     m_list->Bind( wxEVT_MOTION, &LOCAL_HISTORY_PANE::OnListMotion, this );
     m_list->Bind( wxEVT_LIST_ITEM_RIGHT_CLICK, &LOCAL_HISTORY_PANE::OnRightClick, this );
-    Bind( wxEVT_TIMER, &LOCAL_HISTORY_PANE::OnRefreshTimer, this, m_refreshTimer.GetId() );
-
-    m_refreshTimer.Start( REFRESH_PERIOD_MS );
 }
 
 
@@ -47,6 +65,7 @@ void LOCAL_HISTORY_PANE::RefreshHistory( const wxString& aProjectPath )
     if( !IsShownOnScreen() )
         return;
 
+    ensureList();
     m_list->DeleteAllItems();
     m_commits.clear();
 

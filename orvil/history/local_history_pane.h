@@ -29,7 +29,8 @@ public:
     ~LOCAL_HISTORY_PANE() override;
 
     /// Rebuilds the list from the history of the project in aProjectPath. Does nothing while the
-    /// pane is not on screen.
+    /// pane is not on screen. The list is made the first time the pane shows: the pane starts
+    /// hidden in most sessions, and the list would hold up the manager's first window.
     void RefreshHistory( const wxString& aProjectPath );
 
     void OnRightClick( wxListEvent& aEvent );
@@ -37,6 +38,8 @@ public:
     void OnRefreshTimer( wxTimerEvent& aEvent );
 
 private:
+    void ensureList();
+
     PROJECT_FOLDER_FN          m_projectFolder;
     RESTORE_FN                 m_restoreCommit;
     wxListCtrl*                m_list;

@@ -66,7 +66,6 @@ PROJECT_TREE::PROJECT_TREE( PROJECT_TREE_PANE* aParent ) :
         m_gitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) )
 {
     SetFont( QOUI::GetControlFont( this ) );
-    LoadIcons();
 }
 
 
@@ -77,6 +76,13 @@ PROJECT_TREE::~PROJECT_TREE()
     // The items go before the state list they point into.
     SetStateImageList( nullptr );
     delete m_statusImageList;
+}
+
+
+void PROJECT_TREE::EnsureIcons()
+{
+    if( !m_statusImageList )
+        LoadIcons();
 }
 
 

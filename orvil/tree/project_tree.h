@@ -24,6 +24,11 @@ public:
     /// (Re)builds the 32 kind icons and the 9 state icons, for the current theme.
     void LoadIcons();
 
+    /// Builds the icons unless they are there. The tree starts without them (an empty tree needs
+    /// none, and drawing them would hold up the manager's first window): whoever adds the first
+    /// item calls this.
+    void EnsureIcons();
+
     /// The git state; never null while the tree exists.
     QOGIT_COMMON* GetGitCommon() const { return m_gitCommon.get(); }
 

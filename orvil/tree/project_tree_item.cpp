@@ -16,6 +16,7 @@
 #include <display_error.h>
 #include <qoplatform/environment.h>
 
+#include "project_tree.h"
 #include "project_tree_pane.h"
 
 
@@ -85,6 +86,9 @@ void PROJECT_TREE_ITEM::SetState( int aState )
 {
     if( aState < 0 || !m_parent )
         return;
+
+    if( auto* tree = dynamic_cast<PROJECT_TREE*>( m_parent ) )
+        tree->EnsureIcons();
 
     const int kinds = 32;
 

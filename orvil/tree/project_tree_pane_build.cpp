@@ -793,6 +793,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
         fn.SetExt( wxString( FILEEXT::ProjectFileExtension ) );
     }
 
+    m_TreeProject->EnsureIcons();
     m_root = m_TreeProject->AddRoot( fn.GetFullName(), 0, 0 );
     m_TreeProject->SetItemBold( m_root, true );
     m_TreeProject->SetItemData( m_root,

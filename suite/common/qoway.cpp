@@ -142,7 +142,7 @@ void QOWAY::SetModuleFile( FACE_T aFace, const wxString& aPath )
 }
 
 
-std::vector<wxString> QOWAY::ModuleSearchPaths() const
+std::vector<wxString> QOWAY::ModuleSearchPaths()
 {
     std::vector<wxString> paths;
     wxString              exeDir = PATHS::GetExecutablePath();

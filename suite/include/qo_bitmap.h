@@ -18,7 +18,7 @@ wxBitmap QoBitmap( BITMAPS aBitmap, int aSize = -1 );
 wxBitmapBundle QoBitmapBundle( BITMAPS aBitmap, int aSize = -1 );
 
 /// The icon as a bundle whose default size is aDefSize pixels, with a double-size variant for
-/// high-density displays; an empty bundle for no icon.
+/// high-density displays; an empty bundle for no icon. Each size is drawn when first asked for.
 wxBitmapBundle QoBitmapBundleDef( BITMAPS aBitmap, int aDefSize );
 
 /// QoBitmapBundleDef drawn greyed, as disabled buttons show it.

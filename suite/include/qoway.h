@@ -158,8 +158,8 @@ public:
     /// Uses aPath as the module file for aFace in place of the search (tests, stand-in editors).
     void SetModuleFile( FACE_T aFace, const wxString& aPath );
 
-    /// Folders searched for module files, in order.
-    std::vector<wxString> ModuleSearchPaths() const;
+    /// Folders searched for module files (and the other libraries loaded on demand), in order.
+    static std::vector<wxString> ModuleSearchPaths();
 
     /// The text of the last failure to load a module, for error reports.
     const wxString& LastLoadError() const { return m_lastLoadError; }

@@ -20,7 +20,7 @@
 #include <orvil_settings.h>
 #include <pgm_base.h>
 #include <settings_manager.h>
-#include <widgets/webview_panel.h>
+#include <widgets/web_page_view.h>
 
 #include <dialogs/dialog_template_selector.h>
 #include <project/project_template.h>
@@ -47,7 +47,7 @@ public:
     wxButton*                          Ok() { return m_dialog->m_sdbSizerOK; }
     wxButton*                          Cancel() { return m_dialog->m_sdbSizerCancel; }
     wxPanel*                           RecentPanel() { return m_dialog->m_recentPanel; }
-    WEBVIEW_PANEL*                     Web() { return m_dialog->m_webviewPanel; }
+    WEB_PAGE_VIEW*                     Web() { return m_dialog->m_pageView; }
     wxFileSystemWatcherBase*           Watcher() { return m_dialog->m_watcher; }
     wxStaticText*                      Description( TEMPLATE_WIDGET* aTile ) { return aTile->m_staticDescription; }
     wxStaticBitmap*                    Icon( TEMPLATE_WIDGET* aTile ) { return aTile->m_bitmapIcon; }

@@ -51,7 +51,14 @@ protected:
         m_pane = new TEST_PANE(
                 m_frame, [this] { return m_folder; },
                 [this]( const wxString& aHash ) { m_restored.push_back( aHash ); } );
+
+        // The list is made when the pane, on screen, is first refreshed: not while it is hidden.
+        m_pane->RefreshHistory( wxEmptyString );
+        EXPECT_TRUE( m_pane->GetChildren().IsEmpty() );
+
         m_frame->Show();
+        m_pane->RefreshHistory( wxEmptyString );
+        ASSERT_FALSE( m_pane->GetChildren().IsEmpty() );
         m_list = dynamic_cast<wxListCtrl*>( m_pane->GetChildren().GetFirst()->GetData() );
         ASSERT_NE( m_list, nullptr );
     }
@@ -300,3 +307,21 @@ TEST_F( GuiLocalHistoryPane, MenuRestoresTheCommitClicked )
     EXPECT_EQ( m_restored.size(), 1u );
 }
 
+
+
+TEST( GuiLocalHistoryPaneStart, ShowingThePaneMakesItsList )
+{
+    wxFrame* frame = new wxFrame( nullptr, wxID_ANY, wxS( "history" ), wxDefaultPosition, wxSize( 500, 400 ) );
+    auto*    pane = new LOCAL_HISTORY_PANE(
+            frame, [] { return wxString(); }, []( const wxString& ) {} );
+    pane->Hide();
+    frame->Show();
+    EXPECT_TRUE( pane->GetChildren().IsEmpty() );
+
+    // As the manager shows the pane (from its settings at start, or the toggle).
+    pane->Show();
+    ASSERT_FALSE( pane->GetChildren().IsEmpty() );
+    EXPECT_NE( dynamic_cast<wxListCtrl*>( pane->GetChildren().GetFirst()->GetData() ), nullptr );
+
+    delete frame;
+}

@@ -267,6 +267,10 @@ TEST_F( GuiProjectTreeGit, StatusIconsAndBranch )
     pane()->GetGitSyncTimer().Stop();
     pane()->GetGitStatusTimer().Stop();
 
+    // The tree starts without icons; a listed project has them, the state icons among them.
+    EXPECT_EQ( tree()->GetImageCount(), 32 );
+    ASSERT_NE( tree()->GetStateImageList(), nullptr );
+
     // Expand the folder so that its file is listed.
     tree()->Expand( itemOf( file( wxS( "p/sub" ) ) ) );
 

@@ -23,40 +23,15 @@
 #include <wx/init.h>
 
 #include <git_vcs_bridge.h>
-#include <qoface_base.h>
+
+#include "vcs_bench_support.h"
 
 extern char** environ;
 
-using BENCH_CLOCK = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace
 {
-class HISTORY_BENCH_QOFACE : public QOFACE_BASE
-{
-public:
-    HISTORY_BENCH_QOFACE() : QOFACE_BASE( "history_page_bench", FACE_VCS ) {}
-
-    bool      OnQofaceStart( PGM_BASE*, int, QOWAY* ) override { return true; }
-    void      OnQofaceEnd() override {}
-    wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
-    void*     IfaceOrAddress( int ) override { return nullptr; }
-};
-
-
-double msSince( BENCH_CLOCK::time_point aStart )
-{
-    return std::chrono::duration<double, std::milli>( BENCH_CLOCK::now() - aStart ).count();
-}
-
-
-double median( std::vector<double> aValues )
-{
-    std::sort( aValues.begin(), aValues.end() );
-    return aValues[aValues.size() / 2];
-}
-
-
 /// Runs aArgs with stdout to /dev/null; false when it failed.
 bool run( std::vector<std::string> aArgs )
 {
@@ -162,7 +137,7 @@ bool makeRepository( const std::string& aDir, int aCommits )
 
 QOFACE_BASE& Qoface()
 {
-    static HISTORY_BENCH_QOFACE module;
+    static VCS_BENCH_QOFACE module( "history_page_bench" );
     return module;
 }
 

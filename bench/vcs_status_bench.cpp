@@ -25,40 +25,15 @@
 #include <wx/init.h>
 
 #include <git_vcs_bridge.h>
-#include <qoface_base.h>
+
+#include "vcs_bench_support.h"
 
 extern char** environ;
 
-using STATUS_BENCH_CLOCK = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 namespace
 {
-class STATUS_BENCH_QOFACE : public QOFACE_BASE
-{
-public:
-    STATUS_BENCH_QOFACE() : QOFACE_BASE( "vcs_status_bench", FACE_VCS ) {}
-
-    bool      OnQofaceStart( PGM_BASE*, int, QOWAY* ) override { return true; }
-    void      OnQofaceEnd() override {}
-    wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
-    void*     IfaceOrAddress( int ) override { return nullptr; }
-};
-
-
-double msSince( STATUS_BENCH_CLOCK::time_point aStart )
-{
-    return std::chrono::duration<double, std::milli>( STATUS_BENCH_CLOCK::now() - aStart ).count();
-}
-
-
-double median( std::vector<double> aValues )
-{
-    std::sort( aValues.begin(), aValues.end() );
-    return aValues[aValues.size() / 2];
-}
-
-
 /// Runs aArgs with its standard output into aOutput (or /dev/null); false when it failed.
 bool run( std::vector<std::string> aArgs, std::string* aOutput = nullptr )
 {
@@ -233,7 +208,7 @@ nlohmann::json statusFromPorcelain( const std::string& aText )
 
 QOFACE_BASE& Qoface()
 {
-    static STATUS_BENCH_QOFACE module;
+    static VCS_BENCH_QOFACE module( "vcs_status_bench" );
     return module;
 }
 
@@ -320,14 +295,14 @@ int main( int argc, char** argv )
 
         for( int round = 0; round < rounds; ++round )
         {
-            STATUS_BENCH_CLOCK::time_point start = STATUS_BENCH_CLOCK::now();
+            BENCH_CLOCK::time_point start = BENCH_CLOCK::now();
 
             if( !run( gitArgs ) )
                 return 1;
 
             gitTimes.push_back( msSince( start ) );
 
-            start = STATUS_BENCH_CLOCK::now();
+            start = BENCH_CLOCK::now();
             size_t listed = bridge.GetStatus()["unstaged"].size();
             windowTimes.push_back( msSince( start ) );
 

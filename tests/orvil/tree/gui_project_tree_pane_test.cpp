@@ -61,14 +61,6 @@ protected:
         git_libgit2_shutdown();
     }
 
-    wxString file( const wxString& aRelative ) const { return m_dir.File( aRelative ); }
-
-    void write( const wxString& aRelative, const std::string& aText = "" )
-    {
-        wxFileName::Mkdir( wxFileName( file( aRelative ) ).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
-        ASSERT_TRUE( WriteTextFile( file( aRelative ), aText ) );
-    }
-
     void gitInit( const wxString& aRelative )
     {
         git_repository* repo = nullptr;

@@ -32,7 +32,6 @@ protected:
         takeJournal();
     }
 
-    wxString file( const wxString& aRelative ) const { return m_dir.File( aRelative ); }
 
     /// Activates a new item of aType for aRelative and returns what it did.
     LINES activate( int aType, const wxString& aRelative )

@@ -1,5 +1,7 @@
 #include "tree_fixture.h"
 
+#include <wx/filename.h>
+
 #include <tool/tool_interactive.h>
 #include <tool/tool_manager.h>
 
@@ -146,4 +148,11 @@ std::vector<std::string> GuiTreeFixture::takeJournal()
     std::vector<std::string> out;
     out.swap( m_journal );
     return out;
+}
+
+
+void GuiTreeFixture::write( const wxString& aRelative, const std::string& aText )
+{
+    wxFileName::Mkdir( wxFileName( file( aRelative ) ).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL );
+    ASSERT_TRUE( WriteTextFile( file( aRelative ), aText ) );
 }

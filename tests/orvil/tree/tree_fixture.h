@@ -27,6 +27,11 @@ protected:
     PROJECT_TREE_PANE* pane() const { return m_frame->GetProjectTreePane(); }
     PROJECT_TREE*      tree() const { return pane()->GetProjectTree(); }
 
+    wxString file( const wxString& aRelative ) const { return m_dir.File( aRelative ); }
+
+    /// Writes aText to the file aRelative below the test folder, making its folders.
+    void write( const wxString& aRelative, const std::string& aText = "x" );
+
     /// Appends an item of aType for aPath below the tree's root (a root is made when missing).
     PROJECT_TREE_ITEM* addItem( int aType, const wxString& aPath );
 

@@ -85,11 +85,23 @@ function(orvil_add_module name)
     target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endfunction()
 
+# What ships is linked with the search path it is installed with, which serves the build tree too:
+# rewriting it at install needs room left in the build's path, which the linker fills with empty
+# entries, and the loader takes an empty entry for the working folder.
+
 # Installs a module file or shared library into the library folder where the switchboard looks
 # from the installed programs; it finds the shared libraries it needs beside it.
 function(orvil_install_library target)
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${target} LIBRARY DESTINATION ${ORVIL_INSTALL_MODULE_DIR})
+endfunction()
+
+# Installs a program into the binary folder; it finds the shared libraries in the installed library
+# folder, or beside it in the build tree.
+function(orvil_install_program target)
+    set_target_properties(${target} PROPERTIES
+        INSTALL_RPATH "$ORIGIN/${ORVIL_MODULE_DIR_FROM_PROGRAM};$ORIGIN" BUILD_WITH_INSTALL_RPATH ON)
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
 # Adds every direct sub-folder that has a CMakeLists.txt, in name order. Libraries made of many

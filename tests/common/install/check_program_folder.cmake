@@ -1,4 +1,5 @@
-# Fails unless PROGRAM_DIR holds every deliverable and nothing else:
+# Fails unless PROGRAM_DIR holds every deliverable and nothing else, and unless their library search
+# paths are whole paths or $ORIGIN (an empty or relative entry searches the working folder):
 #   cmake -DPROGRAM_DIR=<build>/bin -P check_program_folder.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/OrvilDeliverables.cmake)
 cmake_policy(SET CMP0057 NEW)
@@ -28,4 +29,30 @@ if(strangers OR missing)
     list(JOIN missing " " missing_text)
     message(FATAL_ERROR "${PROGRAM_DIR} must hold exactly what ships.\n"
                         "Not deliverables: ${strangers_text}\nMissing: ${missing_text}")
+endif()
+
+find_program(READELF readelf REQUIRED)
+set(unsafe)
+foreach(name ${entries})
+    execute_process(COMMAND ${READELF} -d ${PROGRAM_DIR}/${name} OUTPUT_VARIABLE dynamic ERROR_QUIET
+                    RESULT_VARIABLE failed)
+    if(failed)
+        continue()
+    endif()
+    string(REGEX MATCHALL "Library (runpath|rpath): \\[[^]\n]*\\]" paths "${dynamic}")
+    foreach(path ${paths})
+        string(REGEX REPLACE "^Library (runpath|rpath): \\[(.*)\\]$" "\\2" list "${path}")
+        string(REPLACE ":" ";" parts "x${list}x")
+        foreach(part ${parts})
+            string(REGEX REPLACE "^x|x$" "" part "${part}")
+            if(NOT part MATCHES "^(/|\\$ORIGIN(/|$))")
+                list(APPEND unsafe "${name}: '${part}' in [${list}]")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(unsafe)
+    list(JOIN unsafe "\n" unsafe_text)
+    message(FATAL_ERROR "Library search paths that name the working folder:\n${unsafe_text}")
 endif()

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/stdpaths.h>
 
 using nlohmann::json;
@@ -152,8 +153,18 @@ bool CHAT_HISTORY_STORE::SaveChat( const nlohmann::json& aMessages )
 
     wxString dir = GetChatsDirectory();
 
-    if( !wxFileName::DirExists( dir ) && !wxFileName::Mkdir( dir, 0700, wxPATH_MKDIR_FULL ) )
-        return false;
+    if( !wxFileName::DirExists( dir ) )
+    {
+        // The cloud sync may make a folder of the path at the same moment, which stops the making
+        // of the rest: once more then finds it there and goes on.
+        wxLogNull quiet;
+
+        if( !wxFileName::Mkdir( dir, 0700, wxPATH_MKDIR_FULL ) && !wxFileName::DirExists( dir )
+            && !wxFileName::Mkdir( dir, 0700, wxPATH_MKDIR_FULL ) )
+        {
+            return false;
+        }
+    }
 
     return ReplaceFileAtomically( GetChatFilePath(), text );
 }

@@ -1,4 +1,6 @@
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
 #include <core/chat_history_store.h>
 
@@ -279,4 +282,46 @@ TEST_F( ChatHistoryStore, Delete )
     EXPECT_TRUE( store.DeleteChat( "gone" ) );
     EXPECT_FALSE( wxFileName::FileExists( file( "gone.json" ) ) );
     EXPECT_FALSE( store.DeleteChat( "gone" ) );
+}
+
+
+TEST_F( ChatHistoryStore, AFolderMadeMeanwhileByAnotherThreadDoesNotLoseTheChat )
+{
+    // The cloud sync makes the data folder above the chats folder from its own thread; a save at
+    // the same moment must still land.
+    wxString parent = wxFileName::DirName( m_dir ).GetPath();
+    parent = parent.BeforeLast( wxFileName::GetPathSeparator() );
+    int lost = 0;
+
+    for( int round = 0; round < 200; ++round )
+    {
+        RemoveTree( parent );
+        std::atomic<int> ready{ 0 };
+        std::thread      other(
+                [&]()
+                {
+                    ++ready;
+
+                    while( ready.load() < 2 )
+                    {
+                    }
+
+                    wxLogNull quiet;
+                    wxFileName::Mkdir( parent, 0700, wxPATH_MKDIR_FULL );
+                } );
+
+        CHAT_HISTORY_STORE store;
+        store.m_chatId = "race";
+        ++ready;
+
+        while( ready.load() < 2 )
+        {
+        }
+
+        lost += store.SaveChat( json::array() ) ? 0 : 1;
+        other.join();
+        lost += wxFileName::FileExists( store.GetChatFilePath() ) ? 0 : 1;
+    }
+
+    EXPECT_EQ( lost, 0 ) << "chats lost in 200 rounds";
 }

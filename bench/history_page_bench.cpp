@@ -148,25 +148,12 @@ int main( int argc, char** argv )
     const int pageSize = argc > 2 ? std::max( 1, std::atoi( argv[2] ) ) : 50;
     const int rounds = argc > 3 ? std::max( 1, std::atoi( argv[3] ) ) : 7;
 
-    char root[] = "/tmp/history-page-bench-XXXXXX";
+    BENCH_FOLDER folder( "history-page-bench" );
 
-    if( !mkdtemp( root ) )
+    if( folder.Path().empty() )
         return 2;
 
-    struct REMOVE_ON_EXIT
-    {
-        std::string path;
-        ~REMOVE_ON_EXIT()
-        {
-            std::error_code ec;
-            fs::remove_all( path, ec );
-        }
-    } cleanup{ root };
-
-    // Nothing of the user's git configuration counts.
-    setenv( "HOME", root, 1 );
-    setenv( "XDG_CONFIG_HOME", root, 1 );
-    setenv( "GIT_CONFIG_NOSYSTEM", "1", 1 );
+    const std::string root = folder.Path();
 
     const std::string repo = std::string( root ) + "/repo";
     BENCH_CLOCK::time_point made = BENCH_CLOCK::now();

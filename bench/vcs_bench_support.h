@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <vector>
 
 #include <qoface_base.h>
@@ -20,6 +24,45 @@ public:
     void      OnQofaceEnd() override {}
     wxWindow* CreateQoWindow( wxWindow*, int, QOWAY*, int ) override { return nullptr; }
     void*     IfaceOrAddress( int ) override { return nullptr; }
+};
+
+
+/// A temporary folder for the bench's repositories, removed when it goes; the home and the git
+/// configuration point into it, so nothing of the user's git configuration counts.
+class BENCH_FOLDER
+{
+public:
+    explicit BENCH_FOLDER( const std::string& aName )
+    {
+        std::string pattern = "/tmp/" + aName + "-XXXXXX";
+
+        if( mkdtemp( pattern.data() ) )
+            m_path = pattern;
+
+        if( m_path.empty() )
+            return;
+
+        setenv( "HOME", m_path.c_str(), 1 );
+        setenv( "XDG_CONFIG_HOME", m_path.c_str(), 1 );
+        setenv( "GIT_CONFIG_NOSYSTEM", "1", 1 );
+    }
+
+    ~BENCH_FOLDER()
+    {
+        std::error_code ec;
+
+        if( !m_path.empty() )
+            std::filesystem::remove_all( m_path, ec );
+    }
+
+    BENCH_FOLDER( const BENCH_FOLDER& ) = delete;
+    BENCH_FOLDER& operator=( const BENCH_FOLDER& ) = delete;
+
+    /// Empty when the folder could not be made.
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
 };
 
 

@@ -229,25 +229,12 @@ int main( int argc, char** argv )
     if( sizes.empty() )
         sizes = { 10000, 50000 };
 
-    char root[] = "/tmp/vcs-status-bench-XXXXXX";
+    BENCH_FOLDER folder( "vcs-status-bench" );
 
-    if( !mkdtemp( root ) )
+    if( folder.Path().empty() )
         return 2;
 
-    struct REMOVE_ON_EXIT
-    {
-        std::string path;
-        ~REMOVE_ON_EXIT()
-        {
-            std::error_code ec;
-            fs::remove_all( path, ec );
-        }
-    } cleanup{ root };
-
-    // Nothing of the user's git configuration counts.
-    setenv( "HOME", root, 1 );
-    setenv( "XDG_CONFIG_HOME", root, 1 );
-    setenv( "GIT_CONFIG_NOSYSTEM", "1", 1 );
+    const std::string root = folder.Path();
 
     wxInitializer init;
     git_libgit2_init();

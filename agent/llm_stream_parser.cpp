@@ -372,7 +372,7 @@ LLMStreamChunk& LLMStreamState::NextChunk()
     // Made in place in the batch: no chunk of its own on the heap, no move.
     if( !pending )
     {
-        pending = std::make_shared<LLMStreamChunk>();
+        pending = std::make_unique<LLMStreamChunk>();
 
         // Writes of one transfer come alike: room for as many as the last batch held.
         pending->following.reserve( lastBatchSize );
@@ -389,8 +389,7 @@ void LLMStreamState::Flush()
         return;
 
     lastBatchSize = pending->following.size();
-    auto batch = std::make_unique<LLMStreamChunk>( std::move( *pending ) );
-    pending.reset();
+    std::unique_ptr<LLMStreamChunk> batch = std::move( pending );
 
     if( !shared )
     {

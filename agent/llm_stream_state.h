@@ -65,7 +65,7 @@ struct LLMStreamState
     bool Cancelled() const;
 
     /// Chunks parsed but not posted yet; the first carries the others.
-    std::shared_ptr<LLMStreamChunk> pending;
+    std::unique_ptr<LLMStreamChunk> pending;
 
     /// How many chunks followed the first in the last batch posted.
     size_t lastBatchSize = 0;

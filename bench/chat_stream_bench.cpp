@@ -4,7 +4,7 @@
 // text: the whole answer converted and replaced at every update, and the streaming view that
 // converts and sends only what changed. The baseline is the finished answer converted and shown once.
 //
-//   chat_stream_bench [work folder]
+//   chat_stream_bench [work folder]   (a folder given keeps the files; otherwise a temporary one goes)
 //
 // Needs node, the project's node_modules and Debian's chromium.
 #include <chrono>
@@ -240,6 +240,12 @@ int main( int argc, char** argv )
     std::string command = std::string( CHAT_STREAM_BENCH_NODE ) + " " + CHAT_STREAM_BENCH_SCRIPT + " '" + pagePath
                           + "' '" + stepsPath + "'";
     int status = std::system( command.c_str() );
-    std::printf( "(work files in %s)\n", folder.utf8_string().c_str() );
+
+    // A folder of its own is removed; one given is kept for a look at the files.
+    if( argc <= 1 )
+        wxFileName::Rmdir( folder, wxPATH_RMDIR_RECURSIVE );
+    else
+        std::printf( "(work files in %s)\n", folder.utf8_string().c_str() );
+
     return status == 0 ? 0 : 1;
 }

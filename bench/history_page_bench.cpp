@@ -26,39 +26,10 @@
 
 #include "vcs_bench_support.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace
 {
-/// Runs aArgs with stdout to /dev/null; false when it failed.
-bool run( std::vector<std::string> aArgs )
-{
-    std::vector<char*> argv;
-
-    for( std::string& arg : aArgs )
-        argv.push_back( arg.data() );
-
-    argv.push_back( nullptr );
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init( &actions );
-    posix_spawn_file_actions_addopen( &actions, 1, "/dev/null", O_WRONLY, 0 );
-
-    pid_t pid = 0;
-    int   rc = posix_spawnp( &pid, argv[0], &actions, nullptr, argv.data(), environ );
-    posix_spawn_file_actions_destroy( &actions );
-
-    if( rc != 0 )
-        return false;
-
-    int status = 0;
-    waitpid( pid, &status, 0 );
-    return WIFEXITED( status ) && WEXITSTATUS( status ) == 0;
-}
-
-
 /// The first line git prints for aCommand (a shell command line), or "".
 std::string gitOutput( const std::string& aCommand )
 {

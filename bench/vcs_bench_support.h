@@ -10,7 +10,14 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <qoface_base.h>
+
+extern char** environ;
 
 using BENCH_CLOCK = std::chrono::steady_clock;
 
@@ -64,6 +71,61 @@ public:
 private:
     std::string m_path;
 };
+
+
+/// Runs aArgs with its standard output into aOutput (or /dev/null); false when it failed.
+inline bool run( std::vector<std::string> aArgs, std::string* aOutput = nullptr )
+{
+    std::vector<char*> argv;
+
+    for( std::string& arg : aArgs )
+        argv.push_back( arg.data() );
+
+    argv.push_back( nullptr );
+
+    int pipeFds[2] = { -1, -1 };
+
+    if( aOutput && pipe( pipeFds ) != 0 )
+        return false;
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init( &actions );
+
+    if( aOutput )
+    {
+        posix_spawn_file_actions_adddup2( &actions, pipeFds[1], 1 );
+        posix_spawn_file_actions_addclose( &actions, pipeFds[0] );
+        posix_spawn_file_actions_addclose( &actions, pipeFds[1] );
+    }
+    else
+    {
+        posix_spawn_file_actions_addopen( &actions, 1, "/dev/null", O_WRONLY, 0 );
+    }
+
+    pid_t pid = 0;
+    int   rc = posix_spawnp( &pid, argv[0], &actions, nullptr, argv.data(), environ );
+    posix_spawn_file_actions_destroy( &actions );
+
+    if( aOutput )
+    {
+        close( pipeFds[1] );
+
+        char    buffer[65536];
+        ssize_t got = 0;
+
+        while( rc == 0 && ( got = read( pipeFds[0], buffer, sizeof( buffer ) ) ) > 0 )
+            aOutput->append( buffer, static_cast<size_t>( got ) );
+
+        close( pipeFds[0] );
+    }
+
+    if( rc != 0 )
+        return false;
+
+    int status = 0;
+    waitpid( pid, &status, 0 );
+    return WIFEXITED( status ) && WEXITSTATUS( status ) == 0;
+}
 
 
 inline double msSince( BENCH_CLOCK::time_point aStart )

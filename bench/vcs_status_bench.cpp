@@ -28,67 +28,10 @@
 
 #include "vcs_bench_support.h"
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 namespace
 {
-/// Runs aArgs with its standard output into aOutput (or /dev/null); false when it failed.
-bool run( std::vector<std::string> aArgs, std::string* aOutput = nullptr )
-{
-    std::vector<char*> argv;
-
-    for( std::string& arg : aArgs )
-        argv.push_back( arg.data() );
-
-    argv.push_back( nullptr );
-
-    int pipeFds[2] = { -1, -1 };
-
-    if( aOutput && pipe( pipeFds ) != 0 )
-        return false;
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init( &actions );
-
-    if( aOutput )
-    {
-        posix_spawn_file_actions_adddup2( &actions, pipeFds[1], 1 );
-        posix_spawn_file_actions_addclose( &actions, pipeFds[0] );
-        posix_spawn_file_actions_addclose( &actions, pipeFds[1] );
-    }
-    else
-    {
-        posix_spawn_file_actions_addopen( &actions, 1, "/dev/null", O_WRONLY, 0 );
-    }
-
-    pid_t pid = 0;
-    int   rc = posix_spawnp( &pid, argv[0], &actions, nullptr, argv.data(), environ );
-    posix_spawn_file_actions_destroy( &actions );
-
-    if( aOutput )
-    {
-        close( pipeFds[1] );
-
-        char    buffer[65536];
-        ssize_t got = 0;
-
-        while( rc == 0 && ( got = read( pipeFds[0], buffer, sizeof( buffer ) ) ) > 0 )
-            aOutput->append( buffer, static_cast<size_t>( got ) );
-
-        close( pipeFds[0] );
-    }
-
-    if( rc != 0 )
-        return false;
-
-    int status = 0;
-    waitpid( pid, &status, 0 );
-    return WIFEXITED( status ) && WEXITSTATUS( status ) == 0;
-}
-
-
 void writeFile( const std::string& aPath, const std::string& aText )
 {
     fs::create_directories( fs::path( aPath ).parent_path() );

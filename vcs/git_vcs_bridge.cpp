@@ -598,9 +598,6 @@ json GIT_VCS_BRIDGE::GetHistory( int aMaxCount, int aSkip )
     if( !headCommitId( m_repo, head ) )
         return commits;
 
-    if( !m_history )
-        resetHistory();
-
     VCS_HISTORY_ORDERS::ORDER orderPtr = m_history->Get( head );
     const std::vector<git_oid>& order = *orderPtr;
     size_t first = std::min( order.size(), static_cast<size_t>( std::max( 0, aSkip ) ) );

@@ -997,7 +997,7 @@ bool AGENT_CLOUD_SYNC::syncFolder( const std::string& aFolder, const char* aPatt
         // is a chat again, and its remote copy is the one that was to be deleted.
         if( isTombstone( record ) )
         {
-            if( plainFileSize( path ) <= 0 || !setStateEntry( key, json(), record ) )
+            if( !setStateEntry( key, json(), record ) )
                 continue;
 
             record = json();

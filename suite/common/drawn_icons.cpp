@@ -21,19 +21,18 @@ std::string documentIcon( const std::string& aGlyph )
 }
 
 
-/// A rounded badge of aFill (edged in aEdge) with a letter or sign drawn in aInk.
-std::string stateIcon( const char* aFill, const char* aEdge, const char* aInk, const std::string& aSign )
-{
-    return std::string( SVG_HEAD ) + "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\" fill=\"" + aFill
-           + "\" stroke=\"" + aEdge + "\"/>" + "<path d=\"" + aSign + "\" fill=\"none\" stroke=\"" + aInk
-           + "\" stroke-width=\"1.8\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>" + SVG_TAIL;
-}
-
-
 std::string stroked( const char* aPath, const char* aColour, const char* aWidth = "1.2" )
 {
     return std::string( "<path d=\"" ) + aPath + "\" fill=\"none\" stroke=\"" + aColour + "\" stroke-width=\""
            + aWidth + "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"/>";
+}
+
+
+/// A rounded badge of aFill (edged in aEdge) with a letter or sign drawn in aInk.
+std::string stateIcon( const char* aFill, const char* aEdge, const char* aInk, const std::string& aSign )
+{
+    return std::string( SVG_HEAD ) + "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\" fill=\"" + aFill
+           + "\" stroke=\"" + aEdge + "\"/>" + stroked( aSign.c_str(), aInk, "1.8" ) + SVG_TAIL;
 }
 
 

@@ -178,8 +178,7 @@ int COMMON_CONTROL::ShowLibraryTable( const TOOL_EVENT& aEvent )
     // The table belongs to the editor: without it the user learns what is missing.
     if( !module )
     {
-        DisplayErrorMessage( m_frame,
-                             wxString::Format( _( "The %s is not installed." ), QOWAY::ModuleDescription( face ) ) );
+        DisplayErrorMessage( m_frame, QOWAY::NotInstalledMessage( face ) );
         return 0;
     }
 

@@ -270,8 +270,7 @@ int ORVIL_MANAGER_CONTROL::OpenAssemblyViewer( const TOOL_EVENT& aEvent )
         if( !module )
         {
             ReportPlayerFailure( _( "Could not load brayce qoface for 3D viewer." ) + wxS( "\n" )
-                                 + wxString::Format( _( "The %s is not installed." ),
-                                                     QOWAY::ModuleDescription( FACE_PCB ) ) );
+                                 + QOWAY::NotInstalledMessage( FACE_PCB ) );
             return -1;
         }
 

@@ -122,6 +122,12 @@ wxString QOWAY::ModuleFileName( FACE_T aFace )
 }
 
 
+wxString QOWAY::NotInstalledMessage( FACE_T aFace )
+{
+    return wxString::Format( _( "The %s is not installed." ), ModuleDescription( aFace ) );
+}
+
+
 wxString QOWAY::ModuleDescription( FACE_T aFace )
 {
     switch( aFace )
@@ -284,12 +290,11 @@ wxWindow* QOWAY::Player( FRAME_T aFrameType, bool aDoCreate, wxTopLevelWindow* a
 
     if( !qoface )
     {
-        const wxString what = ModuleDescription( face );
-
         if( m_lastLoadNotFound )
-            throw IO_ERROR( wxString::Format( _( "The %s is not installed." ), what ) );
+            throw IO_ERROR( NotInstalledMessage( face ) );
 
-        throw IO_ERROR( wxString::Format( _( "The %s could not be loaded: %s" ), what, m_lastLoadError ) );
+        throw IO_ERROR( wxString::Format( _( "The %s could not be loaded: %s" ), ModuleDescription( face ),
+                                          m_lastLoadError ) );
     }
 
     wxWindow* frame = qoface->CreateQoWindow( aParent, aFrameType, this, m_ctlBits );

@@ -152,6 +152,9 @@ public:
     /// What a module is, in words ("schematic editor").
     static wxString ModuleDescription( FACE_T aFace );
 
+    /// "The <module> is not installed.", for a module that cannot be found.
+    static wxString NotInstalledMessage( FACE_T aFace );
+
     /// Base name of a module file, without folder.
     static wxString ModuleFileName( FACE_T aFace );
 

@@ -18,6 +18,7 @@
 
 #include "project_tree.h"
 #include "project_tree_pane.h"
+#include "tree_shown_entries.h"
 
 
 PROJECT_TREE_ITEM::PROJECT_TREE_ITEM( TREE_FILE_TYPE aType, const wxString& aFullPath, wxTreeCtrl* aParent ) :
@@ -69,16 +70,9 @@ int CompareProjectTreeItems( const PROJECT_TREE_ITEM* aFirst, const PROJECT_TREE
     if( !aFirst || !aSecond )
         return 0;
 
-    bool firstDir = aFirst->GetType() == TREE_FILE_TYPE::DIRECTORY;
-    bool secondDir = aSecond->GetType() == TREE_FILE_TYPE::DIRECTORY;
-
-    if( firstDir != secondDir )
-        return firstDir ? -1 : 1;
-
-    if( aFirst->IsProjectRoot() != aSecond->IsProjectRoot() )
-        return aFirst->IsProjectRoot() ? -1 : 1;
-
-    return aFirst->GetFileName().CmpNoCase( aSecond->GetFileName() );
+    return CompareTreeOrder( aFirst->GetType() == TREE_FILE_TYPE::DIRECTORY, aFirst->IsProjectRoot(),
+                             aFirst->GetFileName(), aSecond->GetType() == TREE_FILE_TYPE::DIRECTORY,
+                             aSecond->IsProjectRoot(), aSecond->GetFileName() );
 }
 
 

@@ -173,17 +173,24 @@ std::vector<TREE_SHOWN_ENTRY> ShownTreeEntries( const std::vector<TREE_FOLDER_EN
     std::stable_sort( shown.begin(), shown.end(),
                       []( const TREE_SHOWN_ENTRY& aFirst, const TREE_SHOWN_ENTRY& aSecond )
                       {
-                          bool firstDir = aFirst.type == TREE_FILE_TYPE::DIRECTORY;
-                          bool secondDir = aSecond.type == TREE_FILE_TYPE::DIRECTORY;
-
-                          if( firstDir != secondDir )
-                              return firstDir;
-
-                          if( aFirst.projectRoot != aSecond.projectRoot )
-                              return aFirst.projectRoot;
-
-                          return aFirst.path.CmpNoCase( aSecond.path ) < 0;
+                          return CompareTreeOrder( aFirst.type == TREE_FILE_TYPE::DIRECTORY, aFirst.projectRoot,
+                                                   aFirst.path, aSecond.type == TREE_FILE_TYPE::DIRECTORY,
+                                                   aSecond.projectRoot, aSecond.path )
+                                 < 0;
                       } );
 
     return shown;
+}
+
+
+int CompareTreeOrder( bool aFirstDir, bool aFirstRoot, const wxString& aFirstPath, bool aSecondDir, bool aSecondRoot,
+                      const wxString& aSecondPath )
+{
+    if( aFirstDir != aSecondDir )
+        return aFirstDir ? -1 : 1;
+
+    if( aFirstRoot != aSecondRoot )
+        return aFirstRoot ? -1 : 1;
+
+    return aFirstPath.CmpNoCase( aSecondPath );
 }

@@ -57,4 +57,9 @@ std::vector<TREE_SHOWN_ENTRY> ShownTreeEntries( const std::vector<TREE_FOLDER_EN
 /// (names without extension): the same name, or the name followed by "-", letter case ignored.
 bool IsProjectRootName( const wxString& aName, const wxString& aProject );
 
+/// The order of siblings in the tree: folders first, then files named after the project, then by
+/// path ignoring case. Negative, zero or positive as the first goes before, with or after the second.
+int CompareTreeOrder( bool aFirstDir, bool aFirstRoot, const wxString& aFirstPath, bool aSecondDir, bool aSecondRoot,
+                      const wxString& aSecondPath );
+
 #endif

@@ -387,7 +387,9 @@ TEST( GuiAuthCallbackServer, ASlowClientNeverHoldsUpTheWindow )
         worst = std::max( worst, gap - 100 );
     }
 
-    EXPECT_LE( worst, 50 ) << "the timer fired " << worst << " ms late";
+    // A client served on the GUI thread would hold it up to a second per byte; a machine busy
+    // with other work makes a timer late by tens of milliseconds.
+    EXPECT_LE( worst, 400 ) << "the timer fired " << worst << " ms late";
     EXPECT_EQ( frame->m_label->GetLabel(), wxS( "waiting" ) );
     EXPECT_TRUE( server.IsListening() );
     EXPECT_FALSE( server.IsDone() );

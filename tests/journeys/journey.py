@@ -309,6 +309,16 @@ class Journey:
                 self.fail(f"waited {timeout:.0f} s for {what}{extra}")
             time.sleep(POLL)
 
+    @staticmethod
+    def _poll(predicate, timeout):
+        """predicate()'s first true value within timeout seconds, else None (errors pass)."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = predicate()
+            if value or time.monotonic() > deadline:
+                return value
+            time.sleep(POLL)
+
     def wait_file(self, path, what=None, timeout=STEP_TIMEOUT, predicate=None):
         """Waits for a file to exist (and predicate(text) to hold), using inotify on its folder."""
         folder = os.path.dirname(path)
@@ -567,7 +577,16 @@ class Journey:
         def press(key):
             subprocess.run(["xdotool", "key", key], env=self.env, check=True, timeout=10)
 
+        def any_selected(node):
+            return any(selected(node.get_child_at_index(i)) for i in range(node.get_child_count()))
+
+        # A program busy on its GUI thread takes the F10 later: arrows pressed before it would
+        # walk a menu bar that is not yet open. A key lost (pressed while the window took the
+        # focus back from a dialog) is pressed once more.
         self.keys(title, "Escape", "F10")
+        if not self._poll(lambda: any_selected(bar), 10):
+            self.keys(title, "Escape", "F10")
+            self.wait_for(lambda: any_selected(bar), "the menu bar to open with F10", 10)
         node = bar
         for depth, label in enumerate(labels):
             item = child(node, label)

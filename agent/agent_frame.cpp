@@ -381,6 +381,10 @@ void AGENT_FRAME::ScheduleRender()
 
 void AGENT_FRAME::PreloadTerminal()
 {
+    // Queued before a quit that has since closed this window: nothing is to be made now.
+    if( IsBeingDeleted() || ( HasQoway() && Qoway().IsShuttingDown() ) )
+        return;
+
     for( int attempt = 1; attempt <= 2; ++attempt )
     {
         try

@@ -59,6 +59,7 @@ QOWAY_LINKED_FRAME::~QOWAY_LINKED_FRAME() = default;
 QOWAY::QOWAY( int aCtlBits, wxFrame* aTop ) :
         m_ctlBits( aCtlBits ),
         m_top( nullptr ),
+        m_hadTop( false ),
         m_localHistory( std::make_unique<LOCAL_HISTORY>() ),
         m_blockingDialogId( wxID_NONE )
 {
@@ -72,9 +73,22 @@ QOWAY::~QOWAY()
 }
 
 
+bool QOWAY::IsShuttingDown() const
+{
+    // A frame made once the top frame is on its way out would outlive every closed frame and keep
+    // the program running unseen.
+    if( !m_hadTop || !m_top )
+        return m_hadTop;
+
+    // A top-level window's Destroy only schedules the deletion.
+    return m_top->IsBeingDeleted() || ( wxTheApp && wxTheApp->IsScheduledForDestruction( m_top.get() ) );
+}
+
+
 void QOWAY::SetTop( wxFrame* aTop )
 {
     m_top = aTop;
+    m_hadTop = aTop != nullptr;
 }
 
 
@@ -278,7 +292,7 @@ wxWindow* QOWAY::Player( FRAME_T aFrameType, bool aDoCreate, wxTopLevelWindow* a
     if( wxWindow* live = findLivePlayer( aFrameType ) )
         return live;
 
-    if( !aDoCreate )
+    if( !aDoCreate || IsShuttingDown() )
         return nullptr;
 
     FACE_T face = FaceForFrameType( aFrameType );
@@ -327,7 +341,7 @@ void QOWAY::SendMail( FRAME_T aDestination, MAIL_T aCommand, std::string& aPaylo
     wxWindow* frame = findLivePlayer( aDestination );
 
     if( !frame && m_top && FRAME_PROJECT_MANAGER == aDestination )
-        frame = m_top;
+        frame = m_top.get();
 
     if( !frame )
         return;
@@ -413,7 +427,7 @@ bool QOWAY::CloseAllPlayers( bool aForce )
     {
         wxWindow* window = wxWindow::FindWindowById( id );
 
-        if( !window || window == m_top )
+        if( !window || window == m_top.get() )
             continue;
 
         CLOSE_RESULT result = closePlayer( window, aForce );
@@ -485,7 +499,7 @@ void QOWAY::SetLanguage( int aMenuId )
     }
 
     // The top frame shows the language too.
-    if( auto* top = dynamic_cast<QOWAY_LINKED_FRAME*>( m_top ) )
+    if( auto* top = dynamic_cast<QOWAY_LINKED_FRAME*>( m_top.get() ) )
         top->ShowChangedLanguage();
 
     for( const auto& [type, id] : m_playerIds )

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/frame.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <frame_type.h>
 #include <face_type.h>
@@ -83,14 +85,18 @@ public:
 
     void     SetTop( wxFrame* aTop );
     wxFrame* GetTop() const { return m_top; }
+
+    /// Whether the top frame given to SetTop is being or has been destroyed: the program is ending
+    /// and Player creates nothing.
+    bool IsShuttingDown() const;
     int      CtlBits() const { return m_ctlBits; }
 
     /// The module object serving aFace, loaded when aDoLoad is set; null when not available.
     virtual QOFACE* QoFACE( FACE_T aFace, bool aDoLoad = true );
 
-    /// The live frame of a type, created when asked and possible; null otherwise. Throws IO_ERROR
-    /// (io_error.h) when the module that serves the type is not installed ("The schematic editor
-    /// is not installed.") or fails to load.
+    /// The live frame of a type, created when asked and possible (never while shutting down); null
+    /// otherwise. Throws IO_ERROR (io_error.h) when the module that serves the type is not
+    /// installed ("The schematic editor is not installed.") or fails to load.
     virtual wxWindow* Player( FRAME_T aFrameType, bool aDoCreate = true, wxTopLevelWindow* aParent = nullptr );
 
     /// Makes a frame built outside Player known under its type.
@@ -188,7 +194,8 @@ private:
     };
 
     int                                    m_ctlBits;
-    wxFrame*                               m_top;
+    wxWeakRef<wxFrame>                     m_top; // null once the frame is gone
+    bool                                   m_hadTop;
     std::map<FACE_T, MODULE>               m_modules;
     std::map<FACE_T, wxString>             m_moduleFiles;
     std::map<FRAME_T, int>                 m_playerIds;

@@ -57,7 +57,7 @@ class App:
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
-            raise JourneyFailure(f"{self.name} did not end within {timeout:.0f} s")
+            self.journey.fail(f"{self.name} did not end within {timeout:.0f} s")
 
     def running(self):
         return self.proc.poll() is None

@@ -223,6 +223,46 @@ TEST( GuiQoway, AWindowThatHidesItselfCountsAsClosedOneInViewStopsTheClose )
 }
 
 
+TEST( GuiQoway, NothingIsMadeOnceTheTopFrameIsGoing )
+{
+    // A window queued to be made (a preload) that comes after the quit would keep the program
+    // running with nothing on screen.
+    QOWAY    qoway;
+    wxFrame* top = new wxFrame( nullptr, wxID_ANY, wxS( "manager" ) );
+    qoway.SetTop( top );
+    qoway.SetModuleFile( FACE_SCH, wxS( TEST_MODULE_FILE ) );
+
+    wxWindow* made = qoway.Player( FRAME_SCH, true );
+    ASSERT_NE( made, nullptr ) << qoway.LastLoadError();
+    EXPECT_FALSE( qoway.IsShuttingDown() );
+
+    top->Destroy();
+    EXPECT_TRUE( qoway.IsShuttingDown() );
+
+    // A live frame is still found; none is made.
+    EXPECT_EQ( qoway.Player( FRAME_SCH, true ), made );
+    qoway.PlayerDidClose( FRAME_SCH );
+    made->Destroy();
+    EXPECT_EQ( qoway.Player( FRAME_SCH, true ), nullptr );
+
+    // Gone for good: no dangling top frame, and still nothing is made.
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ( qoway.GetTop(), nullptr );
+    EXPECT_TRUE( qoway.IsShuttingDown() );
+    EXPECT_EQ( qoway.Player( FRAME_SCH, true ), nullptr );
+
+    // A program with no top frame of its own (a test, a headless run) makes frames as before.
+    qoway.SetTop( nullptr );
+    EXPECT_FALSE( qoway.IsShuttingDown() );
+    made = qoway.Player( FRAME_SCH, true );
+    EXPECT_NE( made, nullptr );
+    qoway.PlayerDidClose( FRAME_SCH );
+    made->Destroy();
+    wxTheApp->ProcessIdle();
+    qoway.OnQowayEnd();
+}
+
+
 TEST( QowayHolder, NullSwitchboardAssertsAndStaysUsable )
 {
     QOWAY_HOLDER holder( nullptr, QOWAY_HOLDER::FRAME );

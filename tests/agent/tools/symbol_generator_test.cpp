@@ -562,8 +562,9 @@ TEST_F( SymbolGenerator, TwoGenerationsIntoOneLibraryKeepBoth )
                      return WEB::Json( 200, json::array( { ne ? second : first } ).dump() );
                  } );
 
-    // The first generation's footprint step waits until the second has loaded its component; the
-    // library must then still hold the first symbol alone, as the second waits for the library.
+    // The second generation starts once the first holds the library (in its footprint step), and
+    // that step waits until the second has loaded its component; the library must then still hold
+    // the first symbol alone, as the second waits for the library.
     std::string   seenWhileHeld;
     std::atomic<bool> firstAsked{ false };
     m_generator.SetFootprintSource(
@@ -583,7 +584,7 @@ TEST_F( SymbolGenerator, TwoGenerationsIntoOneLibraryKeepBoth )
     m_generator.ExecuteAsync( "generate_symbol",
                               { { "datasheet_url", SG_TEST_URL }, { "part_number", "A" }, { "library_name", "shared" } },
                               "tu-1", &sink );
-    ASSERT_TRUE( m_db.WaitForRequests( 1, 20000 ) );
+    ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return firstAsked.load(); }, 20000 ) );
     m_generator.ExecuteAsync( "generate_symbol",
                               { { "datasheet_url", "https://example.com/ne555.pdf" }, { "part_number", "B" },
                                 { "library_name", "shared" } },

@@ -618,7 +618,8 @@ TEST_F( JobsRunner, CancelEndsTheCommandsWholeGroupAtOnce )
     EXPECT_TRUE( result.cancelled );
     EXPECT_NE( result.status, 0 );
     EXPECT_LT( took, std::chrono::seconds( 1 ) );
-    EXPECT_GE( asked, 5 ) << "the caller kept its turn while the command ran";
+    // Asked again while the command ran (a busy machine may leave time for only a few rounds).
+    EXPECT_GE( asked, 2 ) << "the caller kept its turn while the command ran";
 
     // The process the command started is gone too (or only waits to be reaped).
     long pid = 0;

@@ -85,11 +85,11 @@ public:
 
     void     SetTop( wxFrame* aTop );
     wxFrame* GetTop() const { return m_top; }
+    int      CtlBits() const { return m_ctlBits; }
 
     /// Whether the top frame given to SetTop is being or has been destroyed: the program is ending
     /// and Player creates nothing.
     bool IsShuttingDown() const;
-    int      CtlBits() const { return m_ctlBits; }
 
     /// The module object serving aFace, loaded when aDoLoad is set; null when not available.
     virtual QOFACE* QoFACE( FACE_T aFace, bool aDoLoad = true );

@@ -153,7 +153,9 @@ TEST( AgentSignIn, SignInTwiceBindsOnceAndOnlyTheLatestListens )
     f.signIn.DoSignIn();
     int second = f.signIn.GetAuth()->GetCallbackServer()->GetPort();
     EXPECT_TRUE( f.signIn.IsCallbackBound() );
-    EXPECT_FALSE( portListens( first ) );
+    // The system may hand the freed port out again; no second listener could bind it while the
+    // first still held it.
+    EXPECT_TRUE( second == first || !portListens( first ) );
     EXPECT_TRUE( portListens( second ) );
     EXPECT_EQ( std::count( f.log.begin(), f.log.end(), "dialog" ), 2 );
 

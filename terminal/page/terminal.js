@@ -74,6 +74,15 @@
     var fitAddon = new FitAddon.FitAddon();
     term.loadAddon(fitAddon);
 
+    // A fit fails while the view is not laid out yet; the terminal works on at its old size.
+    function refit() {
+        try {
+            fitAddon.fit();
+        } catch (e) {
+            console.error('refit error:', e);
+        }
+    }
+
     if (typeof Unicode11Addon !== 'undefined') {
         term.loadAddon(new Unicode11Addon.Unicode11Addon());
         term.unicode.activeVersion = '11';
@@ -81,7 +90,7 @@
 
     var container = document.getElementById('terminal');
     term.open(container);
-    fitAddon.fit();
+    refit();
 
     // The window's own keys (new tab, close tab, tab 1 to 9) reach the window, not the shell.
     term.attachCustomKeyEventHandler(function(event) {
@@ -106,13 +115,7 @@
     term.onTitleChange(function(title) { send('title', { title: title }); });
 
     if (typeof ResizeObserver !== 'undefined') {
-        new ResizeObserver(function() {
-            try {
-                fitAddon.fit();
-            } catch (e) {
-                // a container without size cannot be fitted
-            }
-        }).observe(container);
+        new ResizeObserver(refit).observe(container);
     }
 
     window.termWrite = function(base64) {
@@ -129,13 +132,7 @@
         }
     };
 
-    window.triggerRefit = function() {
-        try {
-            fitAddon.fit();
-        } catch (e) {
-            console.error('triggerRefit error:', e);
-        }
-    };
+    window.triggerRefit = refit;
 
     window.term = term;
 
@@ -150,13 +147,13 @@
     }
 
     setTimeout(function() {
-        fitAddon.fit();
+        refit();
         term.focus();
         send('ready', { cols: term.cols, rows: term.rows });
     }, 50);
 
     setTimeout(function() {
-        fitAddon.fit();
+        refit();
         term.focus();
         send('resize', { cols: term.cols, rows: term.rows });
     }, 200);

@@ -55,6 +55,22 @@ runPageTests('TerminalPage', [
         }
     },
     {
+        // A view not laid out yet makes the fit throw; the shell must start all the same.
+        name: 'PostsReadyWhenTheFirstFitFails',
+        html: () => pageText('dark'),
+        setup: (page) => page.addInitScript(() => {
+            const real = window.getComputedStyle;
+            window.getComputedStyle = function(element, ...rest) {
+                if (element && element.id === 'terminal')
+                    throw new Error('not laid out');
+                return real.call(window, element, ...rest);
+            };
+        }),
+        run: async (session) => {
+            await session.waitForPosts(isReady, 'ready');
+        }
+    },
+    {
         name: 'TermWriteShowsUtf8Output',
         html: () => pageText('dark'),
         run: async (session) => {

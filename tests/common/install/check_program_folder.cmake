@@ -56,3 +56,22 @@ if(unsafe)
     list(JOIN unsafe "\n" unsafe_text)
     message(FATAL_ERROR "Library search paths that name the working folder:\n${unsafe_text}")
 endif()
+
+# The programs start without libgit2 and libcurl and their dependencies: those open on their first
+# call (git_lazy, curl_lazy). The modules, loaded when asked for, may link them.
+set(eager)
+foreach(name ${ORVIL_DELIVERABLE_PROGRAMS} ${ORVIL_DELIVERABLE_LIBRARIES})
+    if(name MATCHES "\\.qoface$")
+        continue()
+    endif()
+    execute_process(COMMAND ${READELF} -d ${PROGRAM_DIR}/${name} OUTPUT_VARIABLE dynamic ERROR_QUIET)
+    string(REGEX MATCHALL "Shared library: \\[lib(git2|curl)[^]\n]*\\]" needed "${dynamic}")
+    foreach(library ${needed})
+        list(APPEND eager "${name}: ${library}")
+    endforeach()
+endforeach()
+
+if(eager)
+    list(JOIN eager "\n" eager_text)
+    message(FATAL_ERROR "Libraries loaded with the programs that should open on their first call:\n${eager_text}")
+endif()

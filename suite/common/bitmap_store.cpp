@@ -1,8 +1,12 @@
 #include <bitmap_store.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <wx/artprov.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
@@ -14,12 +18,7 @@ wxBitmap drawProgramIcon( int aSize, bool aNightly )
 {
     wxImage image( aSize, aSize );
     image.InitAlpha();
-
-    for( int y = 0; y < aSize; ++y )
-    {
-        for( int x = 0; x < aSize; ++x )
-            image.SetAlpha( x, y, 0 );
-    }
+    std::memset( image.GetAlpha(), 0, size_t( aSize ) * size_t( aSize ) );
 
     wxBitmap bitmap( image );
 
@@ -60,6 +59,52 @@ wxBitmap drawProgramIcon( int aSize, bool aNightly )
     return bitmap;
 }
 
+
+/// A square picture in a default size and twice it, each size drawn when first asked for.
+class DRAWN_ON_DEMAND : public wxBitmapBundleImpl
+{
+public:
+    DRAWN_ON_DEMAND( int aDefSize, std::function<wxBitmap( int )> aDraw ) :
+            m_defSize( aDefSize ),
+            m_draw( std::move( aDraw ) )
+    {
+    }
+
+    wxSize GetDefaultSize() const override { return wxSize( m_defSize, m_defSize ); }
+
+    wxSize GetPreferredBitmapSizeAtScale( double aScale ) const override { return DoGetPreferredSize( aScale ); }
+
+    wxBitmap GetBitmap( const wxSize& aSize ) override
+    {
+        int side = std::max( 1, std::min( aSize.x, aSize.y ) );
+
+        for( const wxBitmap& drawn : m_drawn )
+        {
+            if( drawn.GetSize() == wxSize( side, side ) )
+                return drawn;
+        }
+
+        m_drawn.push_back( m_draw( side ) );
+        return m_drawn.back();
+    }
+
+protected:
+    double GetNextAvailableScale( size_t& aIndex ) const override
+    {
+        // The default size and twice it, as the bundles of two bitmaps these stand for.
+        switch( aIndex++ )
+        {
+        case 0: return 1.0;
+        case 1: return 2.0;
+        default: return 0.0;
+        }
+    }
+
+private:
+    int                             m_defSize;
+    std::function<wxBitmap( int )>  m_draw;
+    std::vector<wxBitmap>           m_drawn;
+};
 
 /// A plain rounded square, for an icon the theme does not have.
 wxBitmap drawPlaceholder( int aSize )
@@ -154,9 +199,9 @@ wxBitmapBundle BITMAP_STORE::GetBitmapBundle( BITMAPS aBitmap, int aSize )
 
     if( aBitmap == BITMAPS::icon_program || aBitmap == BITMAPS::icon_program_nightly )
     {
+        // A window takes the program's icon in several sizes for the desktop, none of the doubles.
         bool nightly = aBitmap == BITMAPS::icon_program_nightly;
-        return wxBitmapBundle::FromBitmaps( drawProgramIcon( aSize, nightly ),
-                                            drawProgramIcon( aSize * 2, nightly ) );
+        return DrawnOnDemand( aSize, [nightly]( int aSide ) { return drawProgramIcon( aSide, nightly ); } );
     }
 
     const std::string svg = DrawnIconSvg( aBitmap );
@@ -187,6 +232,12 @@ wxBitmapBundle BITMAP_STORE::GetDisabledBitmapBundle( BITMAPS aBitmap, int aSize
 
     wxBitmap bitmap = normal.GetBitmap( wxSize( aSize, aSize ) );
     return wxBitmapBundle( wxBitmap( bitmap.ConvertToImage().ConvertToDisabled() ) );
+}
+
+
+wxBitmapBundle DrawnOnDemand( int aDefSize, std::function<wxBitmap( int aSide )> aDraw )
+{
+    return wxBitmapBundle::FromImpl( new DRAWN_ON_DEMAND( aDefSize, std::move( aDraw ) ) );
 }
 
 

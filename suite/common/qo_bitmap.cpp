@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <wx/bmpbndl.h>
 #include <wx/image.h>
@@ -64,71 +63,14 @@ wxBitmapBundle QoBitmapBundle( BITMAPS aBitmap, int aSize )
 }
 
 
-namespace
-{
-/// An icon in the default size and twice it, each size drawn when it is first asked for. Windows
-/// take a bundle for every tool at once (toolbars a normal and a disabled one) and draw few of
-/// them, and mostly in one size only: drawing all of them up front held up the first window.
-class ON_DEMAND_ICON : public wxBitmapBundleImpl
-{
-public:
-    ON_DEMAND_ICON( BITMAPS aBitmap, int aDefSize, bool aDisabled ) :
-            m_bitmap( aBitmap ),
-            m_defSize( aDefSize ),
-            m_disabled( aDisabled )
-    {
-    }
-
-    wxSize GetDefaultSize() const override { return wxSize( m_defSize, m_defSize ); }
-
-    wxSize GetPreferredBitmapSizeAtScale( double aScale ) const override { return DoGetPreferredSize( aScale ); }
-
-    wxBitmap GetBitmap( const wxSize& aSize ) override
-    {
-        int side = std::max( 1, std::min( aSize.x, aSize.y ) );
-
-        for( const wxBitmap& drawn : m_drawn )
-        {
-            if( drawn.GetSize() == wxSize( side, side ) )
-                return drawn;
-        }
-
-        wxBitmap bitmap = QoBitmap( m_bitmap, side );
-
-        if( m_disabled && bitmap.IsOk() )
-            bitmap = wxBitmap( bitmap.ConvertToImage().ConvertToDisabled() );
-
-        m_drawn.push_back( bitmap );
-        return bitmap;
-    }
-
-protected:
-    double GetNextAvailableScale( size_t& aIndex ) const override
-    {
-        // The default size and twice it, as the bundles of two bitmaps these stand for.
-        switch( aIndex++ )
-        {
-        case 0: return 1.0;
-        case 1: return 2.0;
-        default: return 0.0;
-        }
-    }
-
-private:
-    BITMAPS               m_bitmap;
-    int                   m_defSize;
-    bool                  m_disabled;
-    std::vector<wxBitmap> m_drawn;
-};
-} // namespace
-
-
 wxBitmapBundle QoBitmapBundleDef( BITMAPS aBitmap, int aDefSize )
 {
     if( aBitmap == BITMAPS::INVALID_BITMAP || aDefSize <= 0 )
         return wxBitmapBundle();
 
-    return wxBitmapBundle::FromImpl( new ON_DEMAND_ICON( aBitmap, aDefSize, false ) );
+    // Windows take a bundle for every tool at once (toolbars a normal and a disabled one) and draw
+    // few of them, mostly in one size: drawing all of them up front held up the first window.
+    return DrawnOnDemand( aDefSize, [aBitmap]( int aSide ) { return QoBitmap( aBitmap, aSide ); } );
 }
 
 
@@ -137,7 +79,12 @@ wxBitmapBundle QoDisabledBitmapBundleDef( BITMAPS aBitmap, int aDefSize )
     if( aBitmap == BITMAPS::INVALID_BITMAP || aDefSize <= 0 )
         return wxBitmapBundle();
 
-    return wxBitmapBundle::FromImpl( new ON_DEMAND_ICON( aBitmap, aDefSize, true ) );
+    return DrawnOnDemand( aDefSize,
+                          [aBitmap]( int aSide )
+                          {
+                              wxBitmap bitmap = QoBitmap( aBitmap, aSide );
+                              return bitmap.IsOk() ? wxBitmap( bitmap.ConvertToImage().ConvertToDisabled() ) : bitmap;
+                          } );
 }
 
 

@@ -1,6 +1,7 @@
 #ifndef BITMAP_STORE_H
 #define BITMAP_STORE_H
 
+#include <functional>
 #include <string>
 
 #include <wx/bmpbndl.h>
@@ -35,5 +36,9 @@ private:
 };
 
 BITMAP_STORE* GetBitmapStore();
+
+/// A bundle of aDefSize pixels and twice it whose pictures aDraw makes, each size when it is first
+/// asked for: windows take many bundles and draw few of their sizes.
+wxBitmapBundle DrawnOnDemand( int aDefSize, std::function<wxBitmap( int aSide )> aDraw );
 
 #endif

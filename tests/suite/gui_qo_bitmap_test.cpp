@@ -60,3 +60,21 @@ TEST( GuiQoBitmap, BundlesDrawEachSizeAsTheIconAndGreyedForDisabled )
     EXPECT_FALSE( QoBitmapBundleDef( BITMAPS::INVALID_BITMAP, 16 ).IsOk() );
     EXPECT_FALSE( QoDisabledBitmapBundleDef( BITMAPS::save, 0 ).IsOk() );
 }
+
+
+TEST( GuiQoBitmap, TheProgramIconIsDrawnInTheSizeAskedForWithClearCorners )
+{
+    for( int size : { 16, 48, 256 } )
+    {
+        wxBitmapBundle bundle = QoBitmapBundleDef( BITMAPS::icon_program, size );
+        ASSERT_TRUE( bundle.IsOk() );
+        EXPECT_EQ( bundle.GetPreferredBitmapSizeAtScale( 2.0 ), wxSize( 2 * size, 2 * size ) );
+
+        wxImage icon = bundle.GetBitmap( wxSize( size, size ) ).ConvertToImage();
+        ASSERT_EQ( icon.GetSize(), wxSize( size, size ) );
+        ASSERT_TRUE( icon.HasAlpha() );
+        EXPECT_EQ( icon.GetAlpha( 0, 0 ), 0 ) << size;
+        EXPECT_EQ( icon.GetAlpha( size - 1, size - 1 ), 0 ) << size;
+        EXPECT_EQ( icon.GetAlpha( size / 2, size / 2 ), 255 ) << size;
+    }
+}

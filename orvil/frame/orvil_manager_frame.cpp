@@ -377,7 +377,10 @@ void ORVIL_MANAGER_FRAME::OnSize( wxSizeEvent& aEvent )
     if( m_auiManager.GetManagedWindow() )
         m_auiManager.Update();
 
-    UpdateStatusBarText();
+    // Fitting the text measures it again and again; a window not yet on screen fits it once shown.
+    if( IsShownOnScreen() )
+        UpdateStatusBarText();
+
     aEvent.Skip();
 }
 

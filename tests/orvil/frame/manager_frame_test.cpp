@@ -34,6 +34,7 @@
 #include <tree/project_tree_pane.h>
 
 #include "assert_recorder.h"
+#include "event_pump.h"
 #include "test_env.h"
 
 namespace
@@ -350,6 +351,31 @@ TEST_F( GuiManagerFrame, StatusBarAndDroppedFileKinds )
     m_frames.clear();
     EXPECT_FALSE( listed( GetBackgroundJobMonitor().StatusBars(), statusBar ) ) << "unregistered with the frame";
     EXPECT_FALSE( listed( GetNotificationsManager().StatusBars(), statusBar ) );
+}
+
+
+TEST_F( GuiManagerFrame, StatusTextFitsTheWidthOnceShown )
+{
+    MANAGER_TEST_FRAME* frame = makeFrame();
+    QOSTATUSBAR*        statusBar = frame->GetQoStatusBar();
+    ASSERT_NE( statusBar, nullptr );
+    openProject();
+    frame->UpdateStatusBarText();
+    frame->Show();
+
+    wxString full = statusBar->GetFullFieldText( 0 );
+    auto     shownAt = [&]( int aWidth )
+    {
+        frame->SetSize( wxSize( aWidth, 600 ) );
+        wxString before = statusBar->GetStatusText( 0 );
+        PumpEventsUntil( [&]() { return statusBar->GetStatusText( 0 ) != before; }, 2000 );
+        return statusBar->GetStatusText( 0 );
+    };
+
+    wxString narrow = shownAt( 300 );
+    EXPECT_LT( narrow.length(), full.length() );
+    EXPECT_TRUE( narrow.Contains( wxS( "..." ) ) || narrow.Contains( wxS( "\u2026" ) ) ) << narrow;
+    EXPECT_EQ( shownAt( 1600 ), full );
 }
 
 

@@ -67,16 +67,12 @@ private:
 };
 
 
-class GuiProjectTreeGit : public GuiTreeFixture
+class GuiProjectTreeGit : public GuiGitTreeFixture
 {
 protected:
     void SetUp() override
     {
-        GuiTreeFixture::SetUp();
-        git_libgit2_init();
-        m_common = Pgm().GetCommonSettings();
-        m_oldGit = m_common->m_GitTrackingEnabled;
-        m_common->m_GitTrackingEnabled = true;
+        GuiGitTreeFixture::SetUp();
         m_oldBackend = GetGitBackend();
         SetGitBackend( &m_backend );
 
@@ -90,9 +86,7 @@ protected:
         wxLog::RemoveTraceMask( traceGit );
         wxLog::SetLogLevel( m_oldLevel );
         SetGitBackend( m_oldBackend );
-        m_common->m_GitTrackingEnabled = m_oldGit;
-        GuiTreeFixture::TearDown();
-        git_libgit2_shutdown();
+        GuiGitTreeFixture::TearDown();
     }
 
     /// A repository in aRelative whose first branch is "main".
@@ -193,8 +187,6 @@ protected:
 
     PROJECT_LOCAL_SETTINGS& localSettings() { return Pgm().GetSettingsManager().Prj().GetLocalSettings(); }
 
-    COMMON_SETTINGS* m_common = nullptr;
-    bool             m_oldGit = true;
     GIT_BACKEND*     m_oldBackend = nullptr;
     LIBGIT_BACKEND   m_backend;
     wxLogLevel       m_oldLevel = wxLOG_Info;

@@ -23,25 +23,9 @@
 namespace
 {
 /// The pane's folders: opened on demand, filled in batches, read ahead on workers.
-class GuiProjectTreeLazy : public GuiTreeFixture
+class GuiProjectTreeLazy : public GuiGitTreeFixture
 {
 protected:
-    void SetUp() override
-    {
-        GuiTreeFixture::SetUp();
-        git_libgit2_init();
-        m_common = Pgm().GetCommonSettings();
-        m_oldGit = m_common->m_GitTrackingEnabled;
-        m_common->m_GitTrackingEnabled = true;
-    }
-
-    void TearDown() override
-    {
-        m_common->m_GitTrackingEnabled = m_oldGit;
-        GuiTreeFixture::TearDown();
-        git_libgit2_shutdown();
-    }
-
     /// A repository in aRelative holding every file there, committed.
     void commitAll( const wxString& aRelative )
     {
@@ -89,9 +73,6 @@ protected:
         tree()->Expand( aItem );
         pane()->FinishPendingFolders();
     }
-
-    COMMON_SETTINGS* m_common = nullptr;
-    bool             m_oldGit = true;
 };
 
 

@@ -1,6 +1,10 @@
 #include "tree_fixture.h"
 
+#include <git2.h>
 #include <wx/filename.h>
+
+#include <common_settings.h>
+#include <pgm_base.h>
 
 #include <tool/tool_interactive.h>
 #include <tool/tool_manager.h>
@@ -110,6 +114,24 @@ void GuiTreeFixture::TearDown()
     delete m_recording;
 
     GuiControlFixture::TearDown();
+}
+
+
+void GuiGitTreeFixture::SetUp()
+{
+    GuiTreeFixture::SetUp();
+    git_libgit2_init();
+    m_common = Pgm().GetCommonSettings();
+    m_oldGit = m_common->m_GitTrackingEnabled;
+    m_common->m_GitTrackingEnabled = true;
+}
+
+
+void GuiGitTreeFixture::TearDown()
+{
+    m_common->m_GitTrackingEnabled = m_oldGit;
+    GuiTreeFixture::TearDown();
+    git_libgit2_shutdown();
 }
 
 

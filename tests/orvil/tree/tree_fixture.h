@@ -13,6 +13,7 @@
 
 #include "../control/control_fixture.h"
 
+class COMMON_SETTINGS;
 class TOOL_MANAGER;
 
 /// A manager frame on the recording switchboard whose tool manager is a stand-in that records
@@ -49,6 +50,19 @@ private:
     EXTERNAL_LAUNCHER m_oldLauncher;
     BROWSER_LAUNCHER  m_oldBrowser;
     size_t            m_mailsSeen = 0;
+};
+
+/// The same with git tracking on (and the git library started) for the test's length.
+class GuiGitTreeFixture : public GuiTreeFixture
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    COMMON_SETTINGS* m_common = nullptr;
+
+private:
+    bool m_oldGit = true;
 };
 
 #endif

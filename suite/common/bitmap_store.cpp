@@ -101,10 +101,11 @@ protected:
     }
 
 private:
-    int                             m_defSize;
-    std::function<wxBitmap( int )>  m_draw;
-    std::vector<wxBitmap>           m_drawn;
+    int                            m_defSize;
+    std::function<wxBitmap( int )> m_draw;
+    std::vector<wxBitmap>          m_drawn;
 };
+
 
 /// A plain rounded square, for an icon the theme does not have.
 wxBitmap drawPlaceholder( int aSize )

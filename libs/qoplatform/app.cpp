@@ -5,9 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <thread>
 
-#include <fontconfig/fontconfig.h>
 #include <glib.h>
 #include <sys/stat.h>
 
@@ -50,13 +48,6 @@ void SetupGtkEnvironment()
 
     wxSetEnv( wxS( "GDK_BACKEND" ), wxS( "x11" ) );
     wxSetEnv( wxS( "GDK_CORE_DEVICE_EVENTS" ), wxS( "1" ) );
-}
-
-
-void StartFontConfiguration()
-{
-    // The toolkit's own start of it finds the configuration loaded, or loads it alongside.
-    std::thread( []() { FcInit(); } ).detach();
 }
 
 

@@ -12,10 +12,6 @@ namespace ENV
 /// Fixes up the process environment for GTK; called before the toolkit initialises GTK.
 void SetupGtkEnvironment();
 
-/// Starts reading the font configuration on a thread of its own, to be called first thing in
-/// main: the toolkit waits for it at the first text it measures, by then mostly done.
-void StartFontConfiguration();
-
 void AddRecentDocument( const wxString& aFullPath );
 
 /// The user's standard folders by the XDG base-directory rules. They never fail.

@@ -365,8 +365,12 @@ class Journey:
 
     def _report(self, message):
         shot = self.screenshot(self.step_name)
+        programs = ", ".join(f"{app.name} " + ("running" if app.proc.poll() is None
+                                               else f"ended with status {app.proc.returncode}")
+                             for app in self.apps)
         print(f"JOURNEY FAILED: {self.name}\n  step: {self.step_name}\n  {message}\n"
-              f"  screenshot: {shot}\n  windows: {self.window_titles()}", file=sys.stderr, flush=True)
+              f"  screenshot: {shot}\n  windows: {self.window_titles()}\n  programs: {programs}",
+              file=sys.stderr, flush=True)
 
     def fail(self, message):
         self._report(message)

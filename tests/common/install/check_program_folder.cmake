@@ -33,11 +33,20 @@ endif()
 
 find_program(READELF readelf REQUIRED)
 set(unsafe)
+set(eager)
 foreach(name ${entries})
     execute_process(COMMAND ${READELF} -d ${PROGRAM_DIR}/${name} OUTPUT_VARIABLE dynamic ERROR_QUIET
                     RESULT_VARIABLE failed)
     if(failed)
         continue()
+    endif()
+    # The programs start without libgit2 and libcurl and their dependencies: those open on their
+    # first call (git_lazy, curl_lazy). The modules, loaded when asked for, may link them.
+    if(NOT name MATCHES "\\.qoface$")
+        string(REGEX MATCHALL "Shared library: \\[lib(git2|curl)[^]\n]*\\]" needed "${dynamic}")
+        foreach(library ${needed})
+            list(APPEND eager "${name}: ${library}")
+        endforeach()
     endif()
     string(REGEX MATCHALL "Library (runpath|rpath): \\[[^]\n]*\\]" paths "${dynamic}")
     foreach(path ${paths})
@@ -56,20 +65,6 @@ if(unsafe)
     list(JOIN unsafe "\n" unsafe_text)
     message(FATAL_ERROR "Library search paths that name the working folder:\n${unsafe_text}")
 endif()
-
-# The programs start without libgit2 and libcurl and their dependencies: those open on their first
-# call (git_lazy, curl_lazy). The modules, loaded when asked for, may link them.
-set(eager)
-foreach(name ${ORVIL_DELIVERABLE_PROGRAMS} ${ORVIL_DELIVERABLE_LIBRARIES})
-    if(name MATCHES "\\.qoface$")
-        continue()
-    endif()
-    execute_process(COMMAND ${READELF} -d ${PROGRAM_DIR}/${name} OUTPUT_VARIABLE dynamic ERROR_QUIET)
-    string(REGEX MATCHALL "Shared library: \\[lib(git2|curl)[^]\n]*\\]" needed "${dynamic}")
-    foreach(library ${needed})
-        list(APPEND eager "${name}: ${library}")
-    endforeach()
-endforeach()
 
 if(eager)
     list(JOIN eager "\n" eager_text)

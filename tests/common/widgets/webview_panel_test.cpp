@@ -536,6 +536,10 @@ TEST_F( GuiWebviewPanel, LinksLeaveForTheBrowserOrAreRefused )
                          "<a id='blankfrag' href='#other' target='_blank'>8</a>"
                          "<p id='part'>part</p></body></html>" ) );
     ASSERT_TRUE( waitForName( panel, wxS( "agent" ) ) );
+    // The view may name its new address a little after the page's first message.
+    ASSERT_TRUE( RunMainLoopUntil( [&]() { return panel->GetWebView()->GetCurrentURL() == wxS( "file:///" ); },
+                                   PAGE_TIMEOUT_MS ) )
+            << panel->GetWebView()->GetCurrentURL();
 
     enum class OUTCOME
     {

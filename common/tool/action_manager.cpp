@@ -45,19 +45,26 @@ ACTION_CONDITIONS::ACTION_CONDITIONS() :
 ACTION_MANAGER::ACTION_MANAGER( TOOL_MANAGER* aToolManager ) :
         m_toolMgr( aToolManager )
 {
+    // The trace's arguments cost more than the registration: built only when it is on.
+    const bool traced = wxLog::IsAllowedTraceMask( orvilTraceToolStack );
+
     for( TOOL_ACTION* action : GetActionList() )
     {
         // Ids given by an earlier manager of this program file stay.
         if( action->GetId() == -1 )
             action->SetId( MakeActionId() );
 
-        const std::optional<TOOL_ACTION_GROUP>& group = action->GetGroup();
+        if( traced )
+        {
+            const std::optional<TOOL_ACTION_GROUP>& group = action->GetGroup();
 
-        wxLogTrace( orvilTraceToolStack,
-                    wxT( "ACTION_MANAGER::ACTION_MANAGER: Registering action %s with ID %d, UI ID %d, group %s(%d), "
-                         "toolbar state %s" ),
-                    action->GetName(), action->GetId(), action->GetUIId(), group ? group->GetName() : std::string( "none" ),
-                    group ? group->GetId() : 0, toolbarStateText( *action ) );
+            wxLogTrace( orvilTraceToolStack,
+                        wxT( "ACTION_MANAGER::ACTION_MANAGER: Registering action %s with ID %d, UI ID %d, group %s(%d), "
+                             "toolbar state %s" ),
+                        action->GetName(), action->GetId(), action->GetUIId(),
+                        group ? group->GetName() : std::string( "none" ),
+                        group ? group->GetId() : 0, toolbarStateText( *action ) );
+        }
 
         RegisterAction( action );
     }

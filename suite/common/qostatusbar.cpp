@@ -195,15 +195,32 @@ void QOSTATUSBAR::SetEllipsedTextField( const wxString& aText, int aField )
 
     if( GetFieldRect( aField, rect ) && rect.GetWidth() > 0 )
     {
-        wxClientDC dc( this );
-        dc.SetFont( GetFont() );
         int width = rect.GetWidth() - 8;
 
         // The account controls sit over the end of the last field.
         if( aField == GetFieldsCount() - 1 )
             width -= accountWidth();
 
-        shown = wxControl::Ellipsize( aText, dc, wxELLIPSIZE_MIDDLE, std::max( width, 1 ) );
+        width = std::max( width, 1 );
+
+        if( static_cast<size_t>( aField ) >= m_fitted.size() )
+            m_fitted.resize( aField + 1 );
+
+        // Measuring is the costly part: the same text, width and font give the same result, as
+        // long as nobody else wrote the field since.
+        FITTED&       fitted = m_fitted[aField];
+        const wxFont& font = GetFont();
+
+        if( fitted.width == width && fitted.text == aText && fitted.font == font
+            && GetStatusText( aField ) == fitted.shown )
+        {
+            return;
+        }
+
+        wxClientDC dc( this );
+        dc.SetFont( font );
+        shown = wxControl::Ellipsize( aText, dc, wxELLIPSIZE_MIDDLE, width );
+        fitted = FITTED{ aText, width, font, shown };
     }
 
     SetStatusText( shown, aField );

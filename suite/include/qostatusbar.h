@@ -1,7 +1,10 @@
 #ifndef QOSTATUSBAR_H
 #define QOSTATUSBAR_H
 
+#include <vector>
+
 #include <wx/bmpbndl.h>
+#include <wx/font.h>
 #include <wx/statusbr.h>
 
 /// Style bits of the suite's status bar.
@@ -57,8 +60,18 @@ private:
     QOSTATUSBAR_ACCOUNT_BUTTON* m_accountPicture = nullptr;
     wxBitmapBundle              m_profileBitmap;
 
+    /// What a field was last shortened to, and for which text, width and font.
+    struct FITTED
+    {
+        wxString text;
+        int      width = -1;
+        wxFont   font;
+        wxString shown;
+    };
+
     long                  m_qoStyle;
     std::vector<wxString> m_fullTexts;
+    std::vector<FITTED>   m_fitted;
 };
 
 #endif

@@ -40,10 +40,11 @@ foreach(name ${entries})
     if(failed)
         continue()
     endif()
-    # The programs start without libgit2 and libcurl and their dependencies: those open on their
-    # first call (git_lazy, curl_lazy). The modules, loaded when asked for, may link them.
+    # The programs start without libgit2, libcurl, libcrypto and libsecret and their dependencies:
+    # those open on their first call (git_lazy, curl_lazy, crypto_lazy, secret_lazy). The modules,
+    # loaded when asked for, may link them.
     if(NOT name MATCHES "\\.qoface$")
-        string(REGEX MATCHALL "Shared library: \\[lib(git2|curl)[^]\n]*\\]" needed "${dynamic}")
+        string(REGEX MATCHALL "Shared library: \\[lib(git2|curl|crypto|secret-1)[^]\n]*\\]" needed "${dynamic}")
         foreach(library ${needed})
             list(APPEND eager "${name}: ${library}")
         endforeach()

@@ -1,8 +1,10 @@
-// The forwarders in place of libgit2: this binary links them and not the library, which opens on
-// the first call; arguments of every kind reach the real functions, results come back.
+// The forwarders in place of libgit2, libcrypto and libsecret: this binary links them and not the
+// libraries, which open on the first call; arguments of every kind reach the real functions,
+// results come back.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,18 +15,31 @@
 #include <unistd.h>
 
 #include <git2.h>
+#include <libsecret/secret.h>
+#include <openssl/evp.h>
 
 namespace
 {
-bool libgit2Loaded()
+bool loaded( const char* aSoname )
 {
-    void* handle = dlopen( GIT_LAZY_SONAME, RTLD_NOW | RTLD_NOLOAD );
+    void* handle = dlopen( aSoname, RTLD_NOW | RTLD_NOLOAD );
 
     if( handle )
         dlclose( handle );
 
     return handle != nullptr;
 }
+
+
+bool libgit2Loaded()
+{
+    return loaded( GIT_LAZY_SONAME );
+}
+
+
+// Read before any test runs: libgit2 itself opens libcrypto.
+const bool s_cryptoAtStart = loaded( CRYPTO_LAZY_SONAME );
+const bool s_secretAtStart = loaded( SECRET_LAZY_SONAME );
 } // namespace
 
 
@@ -85,4 +100,43 @@ TEST( GitLazy, TheLibraryOpensOnTheFirstCallAndEveryKindOfArgumentGetsThrough )
 
     for( size_t i = 0; i < counts.size(); ++i )
         git_libgit2_shutdown();
+}
+
+
+TEST( CryptoLazy, TheLibraryOpensOnTheFirstCallAndHashes )
+{
+    ASSERT_FALSE( s_cryptoAtStart ) << "the binary was linked with libcrypto itself";
+
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    ASSERT_NE( context, nullptr );
+    EXPECT_TRUE( loaded( CRYPTO_LAZY_SONAME ) );
+
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int  length = 0;
+    ASSERT_EQ( EVP_DigestInit_ex( context, EVP_sha256(), nullptr ), 1 );
+    ASSERT_EQ( EVP_DigestUpdate( context, "ab", 2 ), 1 );
+    ASSERT_EQ( EVP_DigestUpdate( context, "c", 1 ), 1 );
+    ASSERT_EQ( EVP_DigestFinal_ex( context, digest, &length ), 1 );
+    EVP_MD_CTX_free( context );
+
+    std::string hex;
+
+    for( unsigned int i = 0; i < length; ++i )
+    {
+        char pair[3];
+        std::snprintf( pair, sizeof( pair ), "%02x", digest[i] );
+        hex += pair;
+    }
+
+    EXPECT_EQ( hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad" );
+}
+
+
+TEST( SecretLazy, TheLibraryOpensOnTheFirstCall )
+{
+    ASSERT_FALSE( s_secretAtStart ) << "the binary was linked with libsecret itself";
+
+    // Freeing no password needs no secret service.
+    secret_password_free( nullptr );
+    EXPECT_TRUE( loaded( SECRET_LAZY_SONAME ) );
 }

@@ -1,13 +1,14 @@
-/* A forwarder for each libgit2 function of git_lazy_functions.h. A forwarder jumps through its
-   slot; the slot first holds a stub that opens the library, looks the function up, stores it in the
-   slot and jumps there with the caller's registers untouched, so that every signature, variadic
-   ones included, is forwarded alike. The forwarders are hidden: each binary keeps its own. */
+/* A forwarder for each function LAZY_FUNCTIONS lists (a header of LAZY_FORWARD( name ) lines).
+   A forwarder jumps through its slot; the slot first holds a stub that opens the library, looks
+   the function up, stores it in the slot and jumps there with the caller's registers untouched, so
+   that every signature, variadic ones included, is forwarded alike. The forwarders are hidden:
+   each binary keeps its own. LAZY_RESOLVE names the C function that finds a function. */
 
 #if defined( __x86_64__ ) && defined( __ELF__ )
 
     .text
 
-#define GIT_LAZY( name )                                \
+#define LAZY_FORWARD( name )                            \
     .globl name;                                        \
     .hidden name;                                       \
     .type name, @function;                              \
@@ -18,7 +19,7 @@ name:                                                   \
 .Lresolve_##name:                                       \
     leaq .Lslot_##name(%rip), %r11;                     \
     leaq .Lname_##name(%rip), %r10;                     \
-    jmp git_lazy_resolve_common;                        \
+    jmp .Lresolve_common;                               \
     .pushsection .data;                                 \
     .p2align 3;                                         \
 .Lslot_##name:                                          \
@@ -29,13 +30,12 @@ name:                                                   \
     .asciz #name;                                       \
     .popsection;
 
-#include "git_lazy_functions.h"
+#include LAZY_FUNCTIONS
 
 /* r11: the slot, r10: the name. Saves the argument registers (rax holds the count of vector
-   registers a variadic call passes), asks GitLazyResolve for the function and jumps to it. */
+   registers a variadic call passes), asks LAZY_RESOLVE for the function and jumps to it. */
     .p2align 4
-    .type git_lazy_resolve_common, @function
-git_lazy_resolve_common:
+.Lresolve_common:
     pushq %rbp
     movq %rsp, %rbp
     pushq %rdi
@@ -56,7 +56,7 @@ git_lazy_resolve_common:
     movdqu %xmm7, 112(%rsp)
     movq %r11, %rdi
     movq %r10, %rsi
-    call GitLazyResolve
+    call LAZY_RESOLVE
     movq %rax, %r11
     movdqu 0(%rsp), %xmm0
     movdqu 16(%rsp), %xmm1
@@ -76,10 +76,9 @@ git_lazy_resolve_common:
     popq %rdi
     popq %rbp
     jmp *%r11
-    .size git_lazy_resolve_common, . - git_lazy_resolve_common
 
 #else
-#error "git_lazy forwards calls on x86-64 ELF systems only"
+#error "lazy_forward forwards calls on x86-64 ELF systems only"
 #endif
 
     .section .note.GNU-stack, "", @progbits

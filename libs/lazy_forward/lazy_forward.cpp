@@ -1,4 +1,4 @@
-// Opens libgit2 on the first call of one of its functions (see git_lazy.S).
+// Opens LAZY_SONAME on the first call of one of its functions (see lazy_forward.S).
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@ namespace
 {
 void* library()
 {
-    static void* handle = dlopen( GIT_LAZY_SONAME, RTLD_NOW | RTLD_LOCAL );
+    static void* handle = dlopen( LAZY_SONAME, RTLD_NOW | RTLD_LOCAL );
     return handle;
 }
 
@@ -17,15 +17,15 @@ void* library()
 [[noreturn]] void cannotForward( const char* aName, const char* aWhy )
 {
     // Nothing can go on without the library: the program ends as it would have at its start.
-    std::fprintf( stderr, "The git library %s cannot be used (%s): %s\n", GIT_LAZY_SONAME, aName,
+    std::fprintf( stderr, "The library %s cannot be used (%s): %s\n", LAZY_SONAME, aName,
                   aWhy ? aWhy : "unknown error" );
     std::abort();
 }
 } // namespace
 
 
-/// The function aName of libgit2, stored into aSlot for the next calls.
-extern "C" void* GitLazyResolve( void** aSlot, const char* aName )
+/// The function aName of the library, stored into aSlot for the next calls.
+extern "C" void* LAZY_RESOLVE( void** aSlot, const char* aName )
 {
     void* handle = library();
 

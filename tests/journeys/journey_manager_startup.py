@@ -1,6 +1,7 @@
 """The manager's start-up: a project named on the command line opens, the project open at Quit
 opens again at the next start (and not with --new), and New Project works at once after start-up
-(the template selector's page view is loaded only when it is first asked for)."""
+(the template selector's page view is loaded only when it is first asked for), and closing the
+project of a start shows the empty state, whose buttons work."""
 
 import os
 import sys
@@ -27,7 +28,7 @@ with Journey("manager_startup") as j:
 
     with j.step("start the manager again: blinky is opened again"):
         app = j.start("orvil")
-        j.window("^blinky$", app)
+        frame = j.window("^blinky$", app)
         j.wait_file(lock, "the project's lock file")
 
     with j.step("at once New Project (Ctrl+N): the template selector lists the templates; Cancel"):
@@ -36,10 +37,23 @@ with Journey("manager_startup") as j:
         j.wait_text(lambda: selector, "^default$", "the default template's tile")
         j.press(selector, "Cancel")
         j.no_window("^Project Template Selector$", app)
-        j.window("^blinky$", app)
+        frame = j.window("^blinky$", app)
+
+    with j.step("File > Close Project: the pane says no project is open and offers to open or make one"):
+        j.menu(frame, "File", "Close Project")
+        frame = j.window(r"^\[no project loaded\]$", app)
+        j.wait_text(lambda: frame, "^No project open$", "the empty state's title")
+        j.wait_text(lambda: frame, r"^Open Project\.\.\.$", "the Open Project button")
+
+    with j.step("New Project... (focused, Space): the template selector opens; Cancel"):
+        j.focus(j.find(frame, r"^New Project\.\.\.$", "push button"))
+        j.keys(frame.get_name(), "space")
+        selector = j.window("^Project Template Selector$", app)
+        j.press(selector, "Cancel")
+        j.no_window("^Project Template Selector$", app)
 
     with j.step("Quit, then start with --new: no project is opened"):
-        j.keys("blinky", "ctrl+q")
+        j.keys(frame.get_name(), "ctrl+q")
         status = app.wait_exit(30)
         j.check(status == 0, f"orvil ended with status {status}")
         app = j.start("orvil", "--new")

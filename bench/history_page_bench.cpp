@@ -2,7 +2,8 @@
 // asks for) at the start, middle and end of a generated repository, against "git log
 // --topo-order" for the same page, runs alternated; prints the medians. First without, then with
 // the commit-graph file git writes, then with a chain of two such files; the pages must be the
-// same in all.
+// same in all. A window's first page is timed with no cache file of the history and again with
+// the one an earlier open wrote ("reopened"); the cache files lie in the bench's own folder.
 //
 //   history_page_bench [commits] [page size] [rounds]
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <wx/init.h>
 
 #include <git_vcs_bridge.h>
+#include <vcs_history_cache.h>
 
 #include "vcs_bench_support.h"
 
@@ -136,6 +138,7 @@ int main( int argc, char** argv )
     }
 
     std::printf( "repository: %d commits made in %.0f ms\n", commits, msSince( made ) );
+    std::printf( "reopened: the first page at open, with the cache file an earlier open left\n" );
 
     wxInitializer init;
     git_libgit2_init();
@@ -144,13 +147,28 @@ int main( int argc, char** argv )
     {
         const char*              name;
         int                      skip;
-        std::vector<double>      git, first, later, page;
+        std::vector<double>      git, first, reopened, later, page;
         std::vector<std::string> hashes; ///< of the page, the same in every state
     };
 
-    std::vector<POSITION> positions = { { "start", 0, {}, {}, {}, {}, {} },
-                                        { "middle", commits / 2, {}, {}, {}, {}, {} },
-                                        { "end", std::max( 0, commits - pageSize ), {}, {}, {}, {}, {} } };
+    std::vector<POSITION> positions = { { "start", 0, {}, {}, {}, {}, {}, {} },
+                                        { "middle", commits / 2, {}, {}, {}, {}, {}, {} },
+                                        { "end", std::max( 0, commits - pageSize ), {}, {}, {}, {}, {}, {} } };
+
+    // Windows opened with no cache file use a folder emptied before each; reopened ones the
+    // folder an earlier open wrote to, one per state.
+    const std::string noCache = root + "/cache-none";
+    int               stateNumber = 0;
+
+    auto useCacheFolder = [&]( const std::string& aFolder, bool aEmpty )
+    {
+        std::error_code ec;
+
+        if( aEmpty )
+            fs::remove_all( aFolder, ec );
+
+        VCS_HISTORY_CACHE::SetFolder( aFolder );
+    };
 
     auto pageHashes = []( const nlohmann::json& aPage )
     {
@@ -198,6 +216,20 @@ int main( int argc, char** argv )
             return 2;
         }
 
+        // A window opened and closed before: the cache file it leaves.
+        const std::string cached = root + "/cache-" + std::to_string( ++stateNumber );
+        useCacheFolder( cached, true );
+        {
+            GIT_VCS_BRIDGE earlier;
+
+            if( !earlier.OpenRepo( wxString::FromUTF8( repo ) ) )
+                return 2;
+
+            earlier.GetHistory( pageSize, 0 );
+        }
+
+        // The window that stays open has a folder of its own, out of the way of the others.
+        useCacheFolder( root + "/cache-open-" + std::to_string( stateNumber ), true );
         GIT_VCS_BRIDGE warm;
 
         if( !warm.OpenRepo( wxString::FromUTF8( repo ) ) )
@@ -209,6 +241,7 @@ int main( int argc, char** argv )
         {
             p.git.clear();
             p.first.clear();
+            p.reopened.clear();
             p.later.clear();
             p.page.clear();
         }
@@ -227,16 +260,38 @@ int main( int argc, char** argv )
 
                 p.git.push_back( msSince( start ) );
 
-                // A window just opened asks at once.
-                start = BENCH_CLOCK::now();
-                GIT_VCS_BRIDGE fresh;
-                fresh.OpenRepo( wxString::FromUTF8( repo ) );
-                nlohmann::json got = fresh.GetHistory( pageSize, p.skip );
-                p.first.push_back( msSince( start ) );
+                // A window just opened asks at once (closed before the next is timed, so that the
+                // cache file it writes is not written meanwhile).
+                nlohmann::json got;
+                useCacheFolder( noCache, true );
+                {
+                    start = BENCH_CLOCK::now();
+                    GIT_VCS_BRIDGE fresh;
+                    fresh.OpenRepo( wxString::FromUTF8( repo ) );
+                    got = fresh.GetHistory( pageSize, p.skip );
+                    p.first.push_back( msSince( start ) );
+                }
+
+                // The same once a window on the repository was open before.
+                useCacheFolder( cached, false );
+                {
+                    start = BENCH_CLOCK::now();
+                    GIT_VCS_BRIDGE reopened;
+                    reopened.OpenRepo( wxString::FromUTF8( repo ) );
+                    nlohmann::json page = reopened.GetHistory( pageSize, p.skip );
+                    p.reopened.push_back( msSince( start ) );
+
+                    if( page != got )
+                    {
+                        std::fprintf( stderr, "history_page_bench: %s page differs when reopened\n", p.name );
+                        return 1;
+                    }
+                }
 
                 // A window open for a moment before its history is shown.
                 if( p.skip == 0 )
                 {
+                    useCacheFolder( noCache, true );
                     GIT_VCS_BRIDGE opened;
                     opened.OpenRepo( wxString::FromUTF8( repo ) );
                     usleep( 1500 * 1000 );
@@ -286,17 +341,19 @@ int main( int argc, char** argv )
         run( { "git", "-C", repo, "update-ref", "refs/heads/main", tip } );
 
         std::printf( "%s: page of %d, medians of %d alternated rounds (ms):\n", state, pageSize, rounds );
-        std::printf( "%-8s %10s %16s %16s %12s %10s\n", "where", "git log", "first, at open", "first, 1.5 s on",
-                     "next pages", "/git log" );
+        std::printf( "%-8s %10s %16s %10s %16s %12s %10s\n", "where", "git log", "first, at open", "reopened",
+                     "first, 1.5 s on", "next pages", "/git log" );
 
         for( const POSITION& p : positions )
         {
-            std::printf( "%-8s %10.2f %16.2f %16s %12.2f %10.3f\n", p.name, median( p.git ), median( p.first ),
+            std::printf( "%-8s %10.2f %16.2f %10.2f %16s %12.2f %10.3f\n", p.name, median( p.git ), median( p.first ),
+                         median( p.reopened ),
                          p.later.empty() ? "-" : std::to_string( median( p.later ) ).substr( 0, 6 ).c_str(),
                          median( p.page ), median( p.page ) / median( p.git ) );
         }
 
         std::printf( "first page after a commit on top: %.2f\n", median( afterCommit ) );
+
     }
 
     git_libgit2_shutdown();

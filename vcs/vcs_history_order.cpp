@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <sys/stat.h>
 
 #include <git2.h>
 
+#include <core/atomic_write.h>
 #include <git_handles.h>
 
 #include "vcs_commit_graph_file.h"
+#include "vcs_history_cache.h"
 
 namespace
 {
@@ -34,24 +37,32 @@ int heapCompare( int64_t aTime, int64_t bTime )
 
     return 0;
 }
+
+
+/// stat's view of a file, to tell a replaced one; empty when there is none.
+std::string fileKey( const std::string& aPath )
+{
+    struct stat info;
+
+    if( stat( aPath.c_str(), &info ) != 0 )
+        return std::string();
+
+    return aPath + ":" + std::to_string( info.st_ino ) + ":" + std::to_string( info.st_size ) + ":"
+           + std::to_string( info.st_mtim.tv_sec ) + "." + std::to_string( info.st_mtim.tv_nsec );
+}
 } // namespace
 
 
-size_t VCS_COMMIT_GRAPH::OID_HASH::operator()( const git_oid& aOid ) const
+VCS_COMMIT_GRAPH::VCS_COMMIT_GRAPH() :
+        m_cacheFolder( VCS_HISTORY_CACHE::Folder() )
 {
-    size_t hash;
-    std::memcpy( &hash, aOid.id, sizeof( hash ) );
-    return hash;
 }
 
 
-bool VCS_COMMIT_GRAPH::OID_EQUAL::operator()( const git_oid& a, const git_oid& b ) const
+VCS_COMMIT_GRAPH::VCS_COMMIT_GRAPH( std::string aCacheFolder ) :
+        m_cacheFolder( std::move( aCacheFolder ) )
 {
-    return std::memcmp( a.id, b.id, GIT_OID_RAWSZ ) == 0;
 }
-
-
-VCS_COMMIT_GRAPH::VCS_COMMIT_GRAPH() = default;
 
 
 VCS_COMMIT_GRAPH::~VCS_COMMIT_GRAPH() = default;
@@ -62,9 +73,54 @@ void VCS_COMMIT_GRAPH::forgetAll()
     m_nodes.clear();
     m_parents.clear();
     m_byOid.clear();
+    m_byOidCount = 0;
     m_byPosition.clear();
     m_file.reset();
     m_fileKey.clear();
+    m_cache.reset();
+    m_cacheTried = false;
+    m_byCached.clear();
+    m_learnt = 0;
+    m_cacheKnown = 0;
+}
+
+
+std::string VCS_COMMIT_GRAPH::CachePath( const std::string& aFolder, git_repository* aRepo )
+{
+    return VCS_HISTORY_CACHE::PathFor( aFolder, git_repository_commondir( aRepo ) );
+}
+
+
+void VCS_COMMIT_GRAPH::openCache( git_repository* aRepo )
+{
+    if( m_cacheTried || !m_nodes.empty() )
+        return;
+
+    m_cacheTried = true;
+    m_cachePath.clear();
+
+    // As for git's file: a shallow history holds commits libgit2's walk cannot read.
+    if( m_cacheFolder.empty() || git_repository_is_shallow( aRepo ) )
+        return;
+
+    // The objects' folder: the worktrees of a repository share it and its commits.
+    m_cacheGitDir = git_repository_commondir( aRepo );
+    m_cachePath = VCS_HISTORY_CACHE::PathFor( m_cacheFolder, m_cacheGitDir );
+
+    std::string key = fileKey( m_cachePath );
+
+    if( key.empty() || key == m_rejectedCacheKey )
+        return;
+
+    m_cache = VCS_HISTORY_CACHE::Read( m_cachePath, m_cacheGitDir );
+
+    if( !m_cache )
+        return;
+
+    m_cacheKnown = m_cache->KnownCount();
+    m_byCached.assign( m_cache->Count(), UINT32_MAX );
+    m_nodes.reserve( m_nodes.size() + m_cache->Count() );
+    m_parents.reserve( m_parents.size() + m_cache->Count() + m_cache->Count() / 8 );
 }
 
 
@@ -136,12 +192,42 @@ uint32_t VCS_COMMIT_GRAPH::nodeOfPosition( uint32_t aPosition )
 }
 
 
+uint32_t VCS_COMMIT_GRAPH::nodeOfCached( uint32_t aCachePosition )
+{
+    uint32_t node = m_byCached[aCachePosition];
+
+    if( node != UINT32_MAX )
+        return node;
+
+    git_oid oid;
+    std::memcpy( oid.id, m_cache->Id( aCachePosition ), GIT_OID_RAWSZ );
+
+    // A commit of git's file is known by its position there, whatever the cache holds.
+    uint32_t position = m_file ? m_file->Find( oid ) : UINT32_MAX;
+
+    if( position != UINT32_MAX )
+    {
+        node = nodeOfPosition( position );
+    }
+    else
+    {
+        node = static_cast<uint32_t>( m_nodes.size() );
+        NODE& added = m_nodes.emplace_back();
+        added.oid = oid;
+
+        if( m_cache->Known( aCachePosition ) )
+            added.cached = aCachePosition;
+    }
+
+    m_byCached[aCachePosition] = node;
+    return node;
+}
+
+
 uint32_t VCS_COMMIT_GRAPH::nodeOf( const git_oid& aOid )
 {
-    auto found = m_byOid.find( aOid );
-
-    if( found != m_byOid.end() )
-        return found->second;
+    if( uint32_t slot = m_byOid.empty() ? 0 : oidSlot( aOid ) )
+        return slot - 1;
 
     // A commit of the file is always known by its position.
     if( m_file )
@@ -152,10 +238,130 @@ uint32_t VCS_COMMIT_GRAPH::nodeOf( const git_oid& aOid )
             return nodeOfPosition( position );
     }
 
+    if( m_cache )
+    {
+        uint32_t position = m_cache->Find( aOid );
+
+        if( position != UINT32_MAX )
+            return nodeOfCached( position );
+    }
+
+    // Half full at most; a table of indices, so that a walk that reads every commit does not
+    // allocate for each.
+    if( ( m_byOidCount + 1 ) * 2 > m_byOid.size() )
+    {
+        std::vector<uint32_t> old( std::max<size_t>( 1024, m_byOid.size() * 2 ), 0 );
+        old.swap( m_byOid );
+
+        for( uint32_t slot : old )
+        {
+            if( slot )
+                oidSlot( m_nodes[slot - 1].oid ) = slot;
+        }
+    }
+
     uint32_t node = static_cast<uint32_t>( m_nodes.size() );
     m_nodes.emplace_back().oid = aOid;
-    m_byOid.emplace( aOid, node );
+    oidSlot( aOid ) = node + 1;
+    ++m_byOidCount;
     return node;
+}
+
+
+uint32_t& VCS_COMMIT_GRAPH::oidSlot( const git_oid& aOid )
+{
+    // Ids are hashes already: their first bytes spread well.
+    size_t hash;
+    std::memcpy( &hash, aOid.id, sizeof( hash ) );
+
+    size_t mask = m_byOid.size() - 1;
+
+    for( size_t at = hash & mask;; at = ( at + 1 ) & mask )
+    {
+        uint32_t& slot = m_byOid[at];
+
+        if( !slot || std::memcmp( m_nodes[slot - 1].oid.id, aOid.id, GIT_OID_RAWSZ ) == 0 )
+            return slot;
+    }
+}
+
+
+VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::readCommit( git_odb* aOdb, const git_oid& aOid, int64_t& aTime,
+                                                     std::vector<git_oid>& aParents )
+{
+    // As libgit2's walk reads a commit: the tree line passed over, the parents, any author lines
+    // checked, the committer's time.
+    git_odb_object* rawObject = nullptr;
+
+    aParents.clear();
+
+    if( git_odb_read( &rawObject, aOdb, &aOid ) != 0 )
+        return LOAD::FAILED;
+
+    GIT_PTR<git_odb_object> object( rawObject );
+
+    if( git_odb_object_type( object.get() ) != GIT_OBJECT_COMMIT )
+        return LOAD::FAILED;
+
+    const char* buffer = static_cast<const char*>( git_odb_object_data( object.get() ) );
+    const char* end = buffer + git_odb_object_size( object.get() );
+
+    if( end - buffer < 46 )
+        return LOAD::FAILED;
+
+    buffer += 46;
+
+    while( end - buffer >= 48 && std::memcmp( buffer, "parent ", 7 ) == 0 && buffer[47] == '\n' )
+    {
+        git_oid parent;
+
+        if( git_oid_fromstrn( &parent, buffer + 7, GIT_OID_HEXSZ ) != 0 )
+            break;
+
+        aParents.push_back( parent );
+        buffer += 48;
+    }
+
+    if( aParents.size() > 0xffff )
+        return LOAD::FAILED;
+
+    // One signature line after its header; false when libgit2 would refuse it.
+    auto signatureLine = [&]( const char* aHeader, int64_t* aLineTime )
+    {
+        size_t      headerLength = std::strlen( aHeader );
+        const char* lineEnd = static_cast<const char*>( std::memchr( buffer, '\n', end - buffer ) );
+
+        if( !lineEnd || buffer + headerLength >= lineEnd || std::memcmp( buffer, aHeader, headerLength ) != 0 )
+            return false;
+
+        std::string text( buffer + headerLength, lineEnd );
+
+        if( text.find( '\0' ) != std::string::npos )
+            return false;
+
+        git_signature* rawSignature = nullptr;
+
+        if( git_signature_from_buffer( &rawSignature, text.c_str() ) != 0 )
+            return false;
+
+        if( aLineTime )
+            *aLineTime = rawSignature->when.time;
+
+        git_signature_free( rawSignature );
+        buffer = lineEnd + 1;
+        return true;
+    };
+
+    while( end - buffer >= 7 && std::memcmp( buffer, "author ", 7 ) == 0 )
+    {
+        if( !signatureLine( "author ", nullptr ) )
+            return LOAD::FAILED;
+    }
+
+    if( !signatureLine( "committer ", &aTime ) )
+        return LOAD::FAILED;
+
+    return LOAD::DONE;
 }
 
 
@@ -217,80 +423,26 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
         for( uint32_t& parent : parents )
             parent = nodeOfPosition( parent );
     }
+    else if( m_nodes[aNode].cached != UINT32_MAX )
+    {
+        uint32_t position = m_nodes[aNode].cached;
+        uint32_t count = m_cache->ParentCount( position );
+
+        time = m_cache->Time( position );
+
+        for( uint32_t i = 0; i < count; ++i )
+            parents.push_back( nodeOfCached( m_cache->Parent( position, i ) ) );
+    }
     else
     {
-        // As libgit2's walk reads a commit: the tree line passed over, the parents, any author
-        // lines checked, the committer's time.
-        git_oid         oid = m_nodes[aNode].oid;
-        git_odb_object* rawObject = nullptr;
+        std::vector<git_oid>& parentIds = m_loadingIds;
+        LOAD                  read = readCommit( aOdb, m_nodes[aNode].oid, time, parentIds );
 
-        if( git_odb_read( &rawObject, aOdb, &oid ) != 0 )
-            return LOAD::FAILED;
+        if( read != LOAD::DONE )
+            return read;
 
-        GIT_PTR<git_odb_object> object( rawObject );
-
-        if( git_odb_object_type( object.get() ) != GIT_OBJECT_COMMIT )
-            return LOAD::FAILED;
-
-        const char* buffer = static_cast<const char*>( git_odb_object_data( object.get() ) );
-        const char* end = buffer + git_odb_object_size( object.get() );
-
-        if( end - buffer < 46 )
-            return LOAD::FAILED;
-
-        buffer += 46;
-
-        std::vector<git_oid> parentIds;
-
-        while( end - buffer >= 48 && std::memcmp( buffer, "parent ", 7 ) == 0 && buffer[47] == '\n' )
-        {
-            git_oid parent;
-
-            if( git_oid_fromstrn( &parent, buffer + 7, GIT_OID_HEXSZ ) != 0 )
-                break;
-
-            parentIds.push_back( parent );
-            buffer += 48;
-        }
-
-        if( parentIds.size() > 0xffff )
-            return LOAD::FAILED;
-
-        // One signature line after its header; false when libgit2 would refuse it.
-        auto signatureLine = [&]( const char* aHeader, int64_t* aTime )
-        {
-            size_t      headerLength = std::strlen( aHeader );
-            const char* lineEnd = static_cast<const char*>( std::memchr( buffer, '\n', end - buffer ) );
-
-            if( !lineEnd || buffer + headerLength >= lineEnd || std::memcmp( buffer, aHeader, headerLength ) != 0 )
-                return false;
-
-            std::string text( buffer + headerLength, lineEnd );
-
-            if( text.find( '\0' ) != std::string::npos )
-                return false;
-
-            git_signature* rawSignature = nullptr;
-
-            if( git_signature_from_buffer( &rawSignature, text.c_str() ) != 0 )
-                return false;
-
-            if( aTime )
-                *aTime = rawSignature->when.time;
-
-            git_signature_free( rawSignature );
-            buffer = lineEnd + 1;
-            return true;
-        };
-
-        while( end - buffer >= 7 && std::memcmp( buffer, "author ", 7 ) == 0 )
-        {
-            if( !signatureLine( "author ", nullptr ) )
-                return LOAD::FAILED;
-        }
-
-        if( !signatureLine( "committer ", &time ) )
-            return LOAD::FAILED;
+        ++m_commitsRead;
+        ++m_learnt;
 
         for( const git_oid& parent : parentIds )
             parents.push_back( nodeOf( parent ) );
@@ -302,6 +454,29 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
     node.parentCount = static_cast<uint32_t>( parents.size() );
     node.loaded = true;
     m_parents.insert( m_parents.end(), parents.begin(), parents.end() );
+    return LOAD::DONE;
+}
+
+
+VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::checkCached( git_odb* aOdb, uint32_t aNode )
+{
+    const NODE&          node = m_nodes[aNode];
+    int64_t              time = 0;
+    std::vector<git_oid> parents;
+    LOAD                 read = readCommit( aOdb, node.oid, time, parents );
+
+    if( read != LOAD::DONE )
+        return read;
+
+    if( time != node.time || parents.size() != node.parentCount )
+        return LOAD::CACHE_WRONG;
+
+    for( uint32_t i = 0; i < node.parentCount; ++i )
+    {
+        if( !git_oid_equal( &parents[i], &m_nodes[m_parents[node.firstParent + i]].oid ) )
+            return LOAD::CACHE_WRONG;
+    }
+
     return LOAD::DONE;
 }
 
@@ -322,8 +497,26 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
     std::vector<uint32_t> stack = { head };
     uint32_t              mark = ++m_walkMark;
 
-    reached.reserve( m_file ? m_file->Count() : m_nodes.size() );
+    reached.reserve( std::max<size_t>( m_file ? m_file->Count() : 0, m_cache ? m_cache->Count() : m_nodes.size() ) );
     m_nodes[head].mark = mark;
+
+    // The cache holds what this program read, so the head, which libgit2 has just read for the
+    // caller, is read once more to see that it agrees.
+    if( m_nodes[head].cached != UINT32_MAX )
+    {
+        if( !m_nodes[head].loaded )
+        {
+            LOAD loaded = load( odb.get(), head );
+
+            if( loaded != LOAD::DONE )
+                return loaded;
+        }
+
+        LOAD checked = checkCached( odb.get(), head );
+
+        if( checked != LOAD::DONE )
+            return checked;
+    }
 
     while( !stack.empty() )
     {
@@ -343,6 +536,7 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
 
         reached.push_back( node );
         m_usedFile = m_usedFile || m_nodes[node].position != UINT32_MAX;
+        m_usedCache = m_usedCache || m_nodes[node].cached != UINT32_MAX;
 
         const NODE& item = m_nodes[node];
 
@@ -476,6 +670,10 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::walk( git_repository* aRepo, const git_
         aOut.push_back( item.oid );
     }
 
+    // Commits left over lie on a loop, which no history has: the cache was wrong.
+    if( aOut.size() != reached.size() && m_usedCache )
+        return LOAD::CACHE_WRONG;
+
     return LOAD::DONE;
 }
 
@@ -485,9 +683,25 @@ bool VCS_COMMIT_GRAPH::TopologicalOrder( git_repository* aRepo, const git_oid& a
 {
     aOut.clear();
     openFile( aRepo );
+    openCache( aRepo );
     m_usedFile = false;
+    m_usedCache = false;
+    m_commitsRead = 0;
 
     LOAD result = walk( aRepo, aHead, aOut, aCancel );
+
+    if( result == LOAD::CACHE_WRONG )
+    {
+        // Everything again without the cache file; the next SaveCache replaces it.
+        m_rejectedCacheKey = fileKey( m_cachePath );
+        forgetAll();
+        openFile( aRepo );
+        openCache( aRepo );
+        m_usedFile = false;
+        m_usedCache = false;
+        m_commitsRead = 0;
+        result = walk( aRepo, aHead, aOut, aCancel );
+    }
 
     if( result == LOAD::FILE_WRONG )
     {
@@ -495,7 +709,10 @@ bool VCS_COMMIT_GRAPH::TopologicalOrder( git_repository* aRepo, const git_oid& a
         m_rejectedKey = m_fileKey;
         forgetAll();
         m_fileKey = m_rejectedKey;
+        openCache( aRepo );
         m_usedFile = false;
+        m_usedCache = false;
+        m_commitsRead = 0;
         result = walk( aRepo, aHead, aOut, aCancel );
     }
 
@@ -510,6 +727,75 @@ bool VCS_COMMIT_GRAPH::TopologicalOrder( git_repository* aRepo, const git_oid& a
         return false;
     }
 
+    return true;
+}
+
+
+bool VCS_COMMIT_GRAPH::SaveCache()
+{
+    if( m_cachePath.empty() || m_learnt == 0
+        || ( m_learnt < CACHE_REWRITE_COMMITS && uint64_t( m_learnt ) * 10 <= m_cacheKnown ) )
+    {
+        return false;
+    }
+
+    // What the walks read, from the objects or the file, and what the file holds besides (the
+    // commits of heads not walked since); not what git's file gives.
+    std::vector<VCS_HISTORY_CACHE::COMMIT> commits;
+    std::vector<git_oid>                   parents;
+
+    commits.reserve( m_nodes.size() + ( m_cache ? m_cache->KnownCount() : 0 ) );
+    parents.reserve( m_parents.size() );
+
+    for( const NODE& node : m_nodes )
+    {
+        if( !node.loaded || node.position != UINT32_MAX )
+            continue;
+
+        VCS_HISTORY_CACHE::COMMIT& commit = commits.emplace_back();
+        commit.oid = node.oid;
+        commit.time = node.time;
+        commit.firstParent = static_cast<uint32_t>( parents.size() );
+        commit.parentCount = node.parentCount;
+
+        for( uint32_t i = 0; i < node.parentCount; ++i )
+            parents.push_back( m_nodes[m_parents[node.firstParent + i]].oid );
+    }
+
+    for( uint32_t position = 0; m_cache && position < m_cache->Count(); ++position )
+    {
+        uint32_t node = m_byCached[position];
+
+        if( !m_cache->Known( position )
+            || ( node != UINT32_MAX && m_nodes[node].loaded && m_nodes[node].position == UINT32_MAX ) )
+        {
+            continue;
+        }
+
+        VCS_HISTORY_CACHE::COMMIT& commit = commits.emplace_back();
+        std::memcpy( commit.oid.id, m_cache->Id( position ), GIT_OID_RAWSZ );
+        commit.time = m_cache->Time( position );
+        commit.firstParent = static_cast<uint32_t>( parents.size() );
+        commit.parentCount = m_cache->ParentCount( position );
+
+        for( uint32_t i = 0; i < commit.parentCount; ++i )
+        {
+            git_oid& parent = parents.emplace_back();
+            std::memcpy( parent.id, m_cache->Id( m_cache->Parent( position, i ) ), GIT_OID_RAWSZ );
+        }
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories( m_cacheFolder, ec );
+
+    uint32_t written = static_cast<uint32_t>( commits.size() );
+
+    if( !ReplaceFileAtomically( m_cachePath, VCS_HISTORY_CACHE::Encode( m_cacheGitDir, std::move( commits ), parents ) ) )
+        return false;
+
+    // The file read stays mapped: its commits are still known by their position in it.
+    m_learnt = 0;
+    m_cacheKnown = written;
     return true;
 }
 
@@ -600,6 +886,7 @@ void VCS_HISTORY_ORDERS::run( git_oid aHead )
 {
     auto order = std::make_shared<std::vector<git_oid>>();
     bool cancelled = false;
+    bool published = false;
 
     try
     {
@@ -610,7 +897,9 @@ void VCS_HISTORY_ORDERS::run( git_oid aHead )
             GIT_PTR<git_repository>     repo( rawRepo );
             std::lock_guard<std::mutex> graphLock( m_graphMutex );
 
-            if( !m_graph.TopologicalOrder( repo.get(), aHead, *order, &m_cancel ) )
+            bool walked = m_graph.TopologicalOrder( repo.get(), aHead, *order, &m_cancel );
+
+            if( !walked )
             {
                 cancelled = m_cancel.load();
 
@@ -618,21 +907,35 @@ void VCS_HISTORY_ORDERS::run( git_oid aHead )
                 if( !cancelled )
                     GitRevwalkOrder( repo.get(), aHead, *order );
             }
+
+            publish( aHead, cancelled, std::move( order ) );
+            published = true;
+
+            // Once the order is out: the next window on this repository need not read it all again.
+            if( walked )
+                m_graph.SaveCache();
         }
 
         git_error_clear();
     }
     catch( ... )
     {
-        order->clear();
+        order = std::make_shared<std::vector<git_oid>>();
     }
 
+    if( !published )
+        publish( aHead, cancelled, std::move( order ) );
+}
+
+
+void VCS_HISTORY_ORDERS::publish( const git_oid& aHead, bool aCancelled, ORDER aOrder )
+{
     std::lock_guard<std::mutex> lock( m_mutex );
     m_walking = false;
 
-    if( !cancelled )
+    if( !aCancelled )
     {
-        m_orders.emplace_back( aHead, std::move( order ) );
+        m_orders.emplace_back( aHead, std::move( aOrder ) );
 
         if( m_orders.size() > KEPT_ORDERS )
             m_orders.erase( m_orders.begin() );

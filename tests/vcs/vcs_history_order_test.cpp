@@ -1,5 +1,6 @@
 // The history's order against libgit2's own walk on generated histories (ties, clock skew,
-// octopus merges), with and without a commit-graph file, and the orders kept per head.
+// octopus merges), with and without a commit-graph file, with the program's cache file of what
+// earlier walks read, and the orders kept per head.
 #include <algorithm>
 #include <filesystem>
 #include <cstring>
@@ -7,12 +8,14 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 
 #include <git2.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <git_vcs_bridge.h>
+#include <vcs_history_cache.h>
 #include <vcs_history_order.h>
 
 #include "git_test_repo.h"
@@ -365,6 +368,84 @@ std::vector<std::string> libraryOrder( git_repository* aRepo, const git_oid& aHe
     EXPECT_TRUE( GitRevwalkOrder( aRepo, aHead, order ) );
     return historyOids( order );
 }
+
+
+/// Every file below aFolder, as paths relative to it.
+std::set<std::string> filesBelow( const std::string& aFolder )
+{
+    std::set<std::string> files;
+
+    for( const auto& entry : std::filesystem::recursive_directory_iterator( aFolder ) )
+    {
+        if( entry.is_regular_file() )
+            files.insert( std::filesystem::relative( entry.path(), aFolder ).string() );
+    }
+
+    return files;
+}
+
+
+std::string readBytes( const std::string& aPath )
+{
+    std::ifstream in( aPath, std::ios::binary );
+    return std::string( std::istreambuf_iterator<char>( in ), std::istreambuf_iterator<char>() );
+}
+
+
+/// A cache file of the commits reachable from aHead as libgit2 reads them; aChange may alter what
+/// is written for a commit (its time and parents).
+using CACHE_CHANGE = std::function<void( const git_oid&, int64_t&, std::vector<git_oid>& )>;
+
+std::string cacheBytes( git_repository* aRepo, const git_oid& aHead, const CACHE_CHANGE& aChange = nullptr )
+{
+    std::vector<VCS_HISTORY_CACHE::COMMIT> commits;
+    std::vector<git_oid>                   parents;
+
+    for( const git_oid& oid : reachableCommits( aRepo, { aHead } ) )
+    {
+        git_commit* commit = nullptr;
+        EXPECT_EQ( 0, git_commit_lookup( &commit, aRepo, &oid ) );
+
+        int64_t              time = git_commit_time( commit );
+        std::vector<git_oid> own;
+
+        for( unsigned i = 0; i < git_commit_parentcount( commit ); ++i )
+            own.push_back( *git_commit_parent_id( commit, i ) );
+
+        git_commit_free( commit );
+
+        if( aChange )
+            aChange( oid, time, own );
+
+        commits.push_back( { oid, time, static_cast<uint32_t>( parents.size() ), static_cast<uint32_t>( own.size() ) } );
+        parents.insert( parents.end(), own.begin(), own.end() );
+    }
+
+    return VCS_HISTORY_CACHE::Encode( git_repository_commondir( aRepo ), commits, parents );
+}
+
+
+/// A first graph walks aHead and writes its cache file; the order it gave.
+std::vector<git_oid> walkAndSave( const std::string& aFolder, git_repository* aRepo, const git_oid& aHead )
+{
+    VCS_COMMIT_GRAPH     graph( aFolder );
+    std::vector<git_oid> order;
+    EXPECT_TRUE( graph.TopologicalOrder( aRepo, aHead, order ) );
+    EXPECT_TRUE( graph.SaveCache() );
+    return order;
+}
+
+
+/// What a new graph does with the cache file as it is: whether it used it and how many commits it
+/// read; its order is checked against libgit2's.
+std::pair<bool, uint32_t> walkAgain( const std::string& aFolder, git_repository* aRepo, const git_oid& aHead )
+{
+    VCS_COMMIT_GRAPH     graph( aFolder );
+    std::vector<git_oid> order;
+    EXPECT_TRUE( graph.TopologicalOrder( aRepo, aHead, order ) );
+    EXPECT_EQ( libraryOrder( aRepo, aHead ), historyOids( order ) );
+    return { graph.UsedCache(), graph.CommitsRead() };
+}
 } // namespace
 
 
@@ -644,4 +725,371 @@ TEST_F( VcsHistoryOrder, WalkOnItsWayGivesWayToAnotherHeadAndToTheEnd )
         kept = orders.Get( made[10] );
     }
     EXPECT_EQ( libraryOrder( repo.Repo(), made[10] ), historyOids( *kept ) );
+}
+
+
+TEST_F( VcsHistoryOrder, CacheGivesAnotherGraphTheOrderWithoutReadingCommits )
+{
+    TEMP_DIR          cacheDir;
+    const std::string folder = cacheDir.PathUtf8();
+
+    for( unsigned seed : { 51u, 52u } )
+    {
+        SCOPED_TRACE( "seed " + std::to_string( seed ) );
+        TEST_REPO             repo;
+        HISTORY_MAKER         maker( repo.Repo() );
+        std::mt19937          random( seed );
+        std::vector<git_oid>  made = maker.Random( random, 400, 1600000000 );
+        std::set<std::string> repoFiles = filesBelow( repo.PathUtf8() );
+        std::vector<git_oid>  first;
+
+        {
+            VCS_COMMIT_GRAPH graph( folder );
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), first ) );
+            EXPECT_FALSE( graph.UsedCache() );
+            EXPECT_EQ( first.size(), graph.CommitsRead() );
+            EXPECT_TRUE( graph.SaveCache() );
+
+            // Nothing learnt since.
+            EXPECT_FALSE( graph.SaveCache() );
+        }
+
+        // In the cache folder, none in the repository.
+        EXPECT_TRUE( std::filesystem::is_regular_file( VCS_COMMIT_GRAPH::CachePath( folder, repo.Repo() ) ) );
+        EXPECT_EQ( repoFiles, filesBelow( repo.PathUtf8() ) );
+
+        VCS_COMMIT_GRAPH graph( folder );
+
+        for( const git_oid& head : { first.front(), first[first.size() / 2], first[first.size() - 7] } )
+        {
+            std::vector<git_oid> order;
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+            EXPECT_TRUE( graph.UsedCache() );
+            EXPECT_FALSE( graph.UsedCommitGraphFile() );
+            EXPECT_EQ( 0u, graph.CommitsRead() );
+            EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+        }
+
+        EXPECT_FALSE( graph.SaveCache() );
+    }
+}
+
+
+TEST_F( VcsHistoryOrder, CommitsAfterTheCacheAreReadAndTheFileRewrittenWhenWorthIt )
+{
+    TEMP_DIR             cacheDir;
+    const std::string    folder = cacheDir.PathUtf8();
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 81 );
+    std::vector<git_oid> made = maker.Random( random, 300, 1700000000 );
+    std::vector<git_oid> all;
+    ASSERT_TRUE( GitRevwalkOrder( repo.Repo(), made.back(), all ) );
+
+    // A side line the first graph walks and later ones do not.
+    git_oid side = all[all.size() / 2];
+
+    for( int i = 0; i < 30; ++i )
+        side = maker.Commit( { side }, 1700000100 + i );
+
+    {
+        VCS_COMMIT_GRAPH     graph( folder );
+        std::vector<git_oid> order;
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), side, order ) );
+        EXPECT_TRUE( graph.SaveCache() );
+    }
+
+    // New commits on top, merging old ones in, some older than their parents.
+    auto onTop = [&]( git_oid aTip, int aCount )
+    {
+        for( int i = 0; i < aCount; ++i )
+        {
+            std::vector<git_oid> parents = { aTip };
+
+            if( i % 5 == 2 )
+                parents.push_back( all[random() % all.size()] );
+
+            aTip = maker.Commit( parents, 1700000050 + ( i % 3 == 0 ? -200 : i ) );
+        }
+
+        return aTip;
+    };
+
+    git_oid top = onTop( made.back(), 40 );
+
+    {
+        VCS_COMMIT_GRAPH     graph( folder );
+        std::vector<git_oid> order;
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), top, order ) );
+        EXPECT_EQ( libraryOrder( repo.Repo(), top ), historyOids( order ) );
+        EXPECT_TRUE( graph.UsedCache() );
+        EXPECT_EQ( 40u, graph.CommitsRead() );
+
+        // Forty new to the file's two hundred or so: worth writing again.
+        EXPECT_TRUE( graph.SaveCache() );
+    }
+
+    EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), top ) );
+
+    // The side line was not walked, yet the file kept it.
+    EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), side ) );
+
+    // A few more: read on each walk, the file left as it is.
+    git_oid newer = onTop( top, 3 );
+
+    {
+        VCS_COMMIT_GRAPH     graph( folder );
+        std::vector<git_oid> order;
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), newer, order ) );
+        EXPECT_EQ( libraryOrder( repo.Repo(), newer ), historyOids( order ) );
+        EXPECT_EQ( 3u, graph.CommitsRead() );
+        EXPECT_FALSE( graph.SaveCache() );
+    }
+
+    EXPECT_EQ( std::make_pair( true, 3u ), walkAgain( folder, repo.Repo(), newer ) );
+}
+
+
+TEST_F( VcsHistoryOrder, CacheBesideTheCommitGraphFileHoldsWhatTheFileDoesNot )
+{
+    TEMP_DIR             cacheDir;
+    const std::string    folder = cacheDir.PathUtf8();
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 71 );
+    std::vector<git_oid> made = maker.Random( random, 300, 1700000000 );
+    std::string          graphFile = std::string( git_repository_path( repo.Repo() ) ) + "objects/info/commit-graph";
+
+    // git's file has the older part; the newer part is read and kept in the cache.
+    std::vector<git_oid> all;
+    ASSERT_TRUE( GitRevwalkOrder( repo.Repo(), made.back(), all ) );
+    std::vector<git_oid> inFile;
+    ASSERT_TRUE( GitRevwalkOrder( repo.Repo(), all[all.size() / 3], inFile ) );
+    writeCommitGraph( repo.Repo(), { all[all.size() / 3] } );
+
+    {
+        VCS_COMMIT_GRAPH     graph( folder );
+        std::vector<git_oid> order;
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
+        EXPECT_EQ( all.size() - inFile.size(), graph.CommitsRead() );
+        EXPECT_TRUE( graph.SaveCache() );
+    }
+
+    VCS_COMMIT_GRAPH     graph( folder );
+    std::vector<git_oid> order;
+    ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
+    EXPECT_TRUE( graph.UsedCommitGraphFile() );
+    EXPECT_TRUE( graph.UsedCache() );
+    EXPECT_EQ( 0u, graph.CommitsRead() );
+    EXPECT_EQ( libraryOrder( repo.Repo(), made.back() ), historyOids( order ) );
+
+    // git's file rewritten with every commit (its positions now mean others), then gone: the
+    // cache still gives its part, and what only git's file had is read.
+    writeCommitGraph( repo.Repo(), { made.back() } );
+
+    for( const git_oid& head : { made.back(), all[all.size() / 2] } )
+    {
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+        EXPECT_EQ( 0u, graph.CommitsRead() );
+        EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+    }
+
+    std::remove( graphFile.c_str() );
+    EXPECT_EQ( std::make_pair( true, static_cast<uint32_t>( inFile.size() ) ),
+               walkAgain( folder, repo.Repo(), made.back() ) );
+}
+
+
+TEST_F( VcsHistoryOrder, CacheFileNotAsWrittenIsLeftAsideAndReplaced )
+{
+    TEMP_DIR             cacheDir;
+    const std::string    folder = cacheDir.PathUtf8();
+    TEST_REPO            repo;
+    TEST_REPO            other;
+    HISTORY_MAKER        maker( repo.Repo() );
+    HISTORY_MAKER        otherMaker( other.Repo() );
+    std::mt19937         random( 81 );
+    std::vector<git_oid> made = maker.Random( random, 200, 1700000000 );
+    std::mt19937         sameRandom( 81 );
+    std::vector<git_oid> otherMade = otherMaker.Random( sameRandom, 200, 1700000000 );
+    const std::string    path = VCS_COMMIT_GRAPH::CachePath( folder, repo.Repo() );
+    const uint32_t       count = static_cast<uint32_t>( libraryOrder( repo.Repo(), made.back() ).size() );
+
+    walkAndSave( folder, repo.Repo(), made.back() );
+    const std::string good = readBytes( path );
+
+    // The same commits in another repository: its file names that repository.
+    walkAndSave( folder, other.Repo(), otherMade.back() );
+    const std::string othersFile = readBytes( VCS_COMMIT_GRAPH::CachePath( folder, other.Repo() ) );
+    ASSERT_TRUE( git_oid_equal( &made.back(), &otherMade.back() ) );
+
+    std::string otherVersion = good;
+    otherVersion[8] = static_cast<char>( otherVersion[8] + 1 );
+    uint64_t checksum = VCS_HISTORY_CACHE::Checksum( reinterpret_cast<const unsigned char*>( otherVersion.data() ),
+                                                     otherVersion.size() - 8 );
+    std::memcpy( &otherVersion[otherVersion.size() - 8], &checksum, sizeof( checksum ) );
+
+    std::string changed = good;
+    changed[good.size() * 2 / 3] = static_cast<char>( changed[good.size() * 2 / 3] ^ 1 );
+
+    const std::pair<const char*, std::string> cases[] = {
+        { "cut short", good.substr( 0, good.size() / 2 ) },
+        { "cut by its last byte", good.substr( 0, good.size() - 1 ) },
+        { "a bit changed", changed },
+        { "another version", otherVersion },
+        { "another repository's", othersFile },
+        { "empty", std::string() },
+        { "no cache file at all", "not a history\n" },
+    };
+
+    for( const auto& [name, bytes] : cases )
+    {
+        SCOPED_TRACE( name );
+        replaceFile( path, bytes );
+
+        {
+            VCS_COMMIT_GRAPH     graph( folder );
+            std::vector<git_oid> order;
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
+            EXPECT_EQ( libraryOrder( repo.Repo(), made.back() ), historyOids( order ) );
+            EXPECT_FALSE( graph.UsedCache() );
+            EXPECT_EQ( count, graph.CommitsRead() );
+            EXPECT_TRUE( graph.SaveCache() );
+        }
+
+        EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), made.back() ) );
+    }
+}
+
+
+TEST_F( VcsHistoryOrder, CacheThatDisagreesWithTheCommitsGivesNoWrongOrder )
+{
+    TEMP_DIR             cacheDir;
+    const std::string    folder = cacheDir.PathUtf8();
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 91 );
+    std::vector<git_oid> made = maker.Random( random, 200, 1700000000 );
+    const git_oid        head = made.back();
+    std::vector<git_oid> all;
+    ASSERT_TRUE( GitRevwalkOrder( repo.Repo(), head, all ) );
+    const git_oid        deep = all[all.size() * 2 / 3];
+    const std::string    path = VCS_COMMIT_GRAPH::CachePath( folder, repo.Repo() );
+
+    struct WRONG_CASE
+    {
+        const char*  name;
+        CACHE_CHANGE change;
+    };
+
+    const WRONG_CASE cases[] = {
+        { "the head's time", [&]( const git_oid& aId, int64_t& aTime, std::vector<git_oid>& )
+          {
+              if( git_oid_equal( &aId, &head ) )
+                  aTime -= 100000;
+          } },
+        { "the head's parents", [&]( const git_oid& aId, int64_t&, std::vector<git_oid>& aParents )
+          {
+              if( git_oid_equal( &aId, &head ) )
+                  aParents.pop_back();
+          } },
+        { "a loop back to the head", [&]( const git_oid& aId, int64_t&, std::vector<git_oid>& aParents )
+          {
+              if( git_oid_equal( &aId, &deep ) )
+                  aParents.push_back( head );
+          } },
+    };
+
+    for( const WRONG_CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        replaceFile( path, cacheBytes( repo.Repo(), head, c.change ) );
+
+        {
+            VCS_COMMIT_GRAPH     graph( folder );
+            std::vector<git_oid> order;
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+            EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+            EXPECT_FALSE( graph.UsedCache() );
+
+            // The same graph again: the file found wrong stays aside.
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made[made.size() - 3], order ) );
+            EXPECT_EQ( libraryOrder( repo.Repo(), made[made.size() - 3] ), historyOids( order ) );
+            EXPECT_FALSE( graph.UsedCache() );
+            EXPECT_TRUE( graph.SaveCache() );
+        }
+
+        EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), head ) );
+    }
+
+    // Written from what libgit2 reads, the same file is taken.
+    replaceFile( path, cacheBytes( repo.Repo(), head ) );
+    EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), head ) );
+}
+
+
+TEST_F( VcsHistoryOrder, CacheOfAnotherRepositoryPathIsNotUsed )
+{
+    TEMP_DIR             cacheDir;
+    TEMP_DIR             copyDir;
+    const std::string    folder = cacheDir.PathUtf8();
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 101 );
+    std::vector<git_oid> made = maker.Random( random, 150, 1700000000 );
+    std::vector<git_oid> order = walkAndSave( folder, repo.Repo(), made.back() );
+
+    // A copy of the repository elsewhere: the same commits, its own file.
+    std::filesystem::copy( repo.PathUtf8(), copyDir.PathUtf8(), std::filesystem::copy_options::recursive );
+    git_repository* copy = nullptr;
+    ASSERT_EQ( 0, git_repository_open( &copy, copyDir.PathUtf8().c_str() ) );
+
+    EXPECT_NE( VCS_COMMIT_GRAPH::CachePath( folder, repo.Repo() ), VCS_COMMIT_GRAPH::CachePath( folder, copy ) );
+    EXPECT_EQ( std::make_pair( false, static_cast<uint32_t>( order.size() ) ), walkAgain( folder, copy, made.back() ) );
+    EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( folder, repo.Repo(), made.back() ) );
+    git_repository_free( copy );
+}
+
+
+TEST_F( VcsHistoryOrder, WindowOpenedAgainFindsTheCacheInTheUsersCacheFolder )
+{
+    TEMP_DIR             home;
+    SCOPED_ENV           cacheHome( wxS( "XDG_CACHE_HOME" ), home.Path() );
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 111 );
+    std::vector<git_oid> made = maker.Random( random, 250, 1700000000 );
+    maker.SetHead( "main", made.back() );
+
+    std::set<std::string>    repoFiles = filesBelow( repo.PathUtf8() );
+    std::vector<std::string> expected = libraryOrder( repo.Repo(), made.back() );
+
+    auto history = [&]()
+    {
+        GIT_VCS_BRIDGE bridge;
+        EXPECT_TRUE( bridge.OpenRepo( repo.Path() ) );
+
+        std::vector<std::string> hashes;
+
+        for( const json& commit : bridge.GetHistory( 1000, 0 ) )
+            hashes.push_back( commit["hash"] );
+
+        return hashes;
+    };
+
+    EXPECT_EQ( expected, history() );
+
+    // Written by the walk's worker before the window's bridge went.
+    const std::string path = VCS_COMMIT_GRAPH::CachePath( VCS_HISTORY_CACHE::Folder(), repo.Repo() );
+    EXPECT_EQ( 0u, path.rfind( home.PathUtf8() + "/", 0 ) );
+    ASSERT_TRUE( std::filesystem::is_regular_file( path ) );
+    EXPECT_EQ( repoFiles, filesBelow( repo.PathUtf8() ) );
+    EXPECT_EQ( std::make_pair( true, 0u ), walkAgain( VCS_HISTORY_CACHE::Folder(), repo.Repo(), made.back() ) );
+
+    // The next window: the same history, nothing left beside the file.
+    auto written = std::filesystem::last_write_time( path );
+    EXPECT_EQ( expected, history() );
+    EXPECT_EQ( written, std::filesystem::last_write_time( path ) );
+    EXPECT_EQ( 1u, filesBelow( home.PathUtf8() ).size() );
 }

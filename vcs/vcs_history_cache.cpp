@@ -19,7 +19,7 @@ constexpr char     CACHE_MAGIC[8] = { 'V', 'C', 'S', 'H', 'I', 'S', 'T', '\n' };
 constexpr uint32_t CACHE_VERSION = 1;
 constexpr size_t   CACHE_HEADER = 24;
 constexpr size_t   CACHE_FANOUT = 256 * 4;
-constexpr size_t   CACHE_RECORD = 16;
+constexpr size_t   CACHE_RECORD = VCS_HISTORY_CACHE::RECORD_SIZE;
 constexpr uint32_t CACHE_NO_RECORD = UINT32_MAX;
 
 /// Commits of more parents than libgit2's walk counts are not written (it gives up on them).
@@ -151,52 +151,86 @@ std::string VCS_HISTORY_CACHE::PathFor( const std::string& aFolder, const std::s
 std::string VCS_HISTORY_CACHE::Encode( const std::string& aGitDir, std::vector<COMMIT> aCommits,
                                        const std::vector<git_oid>& aParents )
 {
-    std::stable_sort( aCommits.begin(), aCommits.end(),
-                      []( const COMMIT& a, const COMMIT& b ) { return oidLess( a.oid, b.oid ); } );
-    aCommits.erase( std::unique( aCommits.begin(), aCommits.end(),
-                                 []( const COMMIT& a, const COMMIT& b ) { return git_oid_equal( &a.oid, &b.oid ); } ),
-                    aCommits.end() );
     aCommits.erase( std::remove_if( aCommits.begin(), aCommits.end(),
                                     []( const COMMIT& a ) { return a.parentCount > CACHE_MOST_PARENTS; } ),
                     aCommits.end() );
 
-    // Every id: the commits, and the parents without a record of their own.
-    std::vector<git_oid> ids;
-    ids.reserve( aCommits.size() );
+    // The records in the order given (a walk's, so the next walk reads the file front to back),
+    // the first of an id; then the parents without a record of their own, as they come.
+    using BY_ID = std::pair<git_oid, uint32_t>;
 
-    for( const COMMIT& commit : aCommits )
-        ids.push_back( commit.oid );
-
-    std::vector<git_oid> unread;
-
-    for( const COMMIT& commit : aCommits )
+    auto byIdLess = []( const BY_ID& a, const BY_ID& b ) { return oidLess( a.first, b.first ); };
+    auto firstOfEach = [&]( std::vector<BY_ID>& aList )
     {
+        std::stable_sort( aList.begin(), aList.end(), byIdLess );
+        aList.erase( std::unique( aList.begin(), aList.end(),
+                                  []( const BY_ID& a, const BY_ID& b ) { return git_oid_equal( &a.first, &b.first ); } ),
+                     aList.end() );
+    };
+
+    std::vector<BY_ID> byId;
+    byId.reserve( aCommits.size() );
+
+    for( uint32_t i = 0; i < aCommits.size(); ++i )
+        byId.emplace_back( aCommits[i].oid, i );
+
+    firstOfEach( byId );
+
+    std::vector<uint32_t> kept;
+    kept.reserve( byId.size() );
+
+    for( const BY_ID& entry : byId )
+        kept.push_back( entry.second );
+
+    std::sort( kept.begin(), kept.end() );
+
+    std::vector<BY_ID> unread;
+
+    for( uint32_t index : kept )
+    {
+        const COMMIT& commit = aCommits[index];
+
         for( uint32_t i = 0; i < commit.parentCount; ++i )
         {
-            const git_oid& parent = aParents[commit.firstParent + i];
+            BY_ID parent( aParents[commit.firstParent + i], static_cast<uint32_t>( unread.size() ) );
 
-            if( !std::binary_search( ids.begin(), ids.end(), parent, oidLess ) )
+            if( !std::binary_search( byId.begin(), byId.end(), parent, byIdLess ) )
                 unread.push_back( parent );
         }
     }
 
-    std::sort( unread.begin(), unread.end(), oidLess );
-    unread.erase( std::unique( unread.begin(), unread.end(),
-                               []( const git_oid& a, const git_oid& b ) { return git_oid_equal( &a, &b ); } ),
-                  unread.end() );
+    firstOfEach( unread );
+    std::sort( unread.begin(), unread.end(), []( const BY_ID& a, const BY_ID& b ) { return a.second < b.second; } );
 
-    size_t known = ids.size();
-    ids.insert( ids.end(), unread.begin(), unread.end() );
-    std::inplace_merge( ids.begin(), ids.begin() + static_cast<long>( known ), ids.end(), oidLess );
+    std::vector<git_oid> ids;
+    ids.reserve( kept.size() + unread.size() );
+
+    for( uint32_t index : kept )
+        ids.push_back( aCommits[index].oid );
+
+    for( const BY_ID& entry : unread )
+        ids.push_back( entry.first );
+
+    byId.clear();
+
+    for( uint32_t i = 0; i < ids.size(); ++i )
+        byId.emplace_back( ids[i], i );
+
+    std::sort( byId.begin(), byId.end(), byIdLess );
+
+    auto positionOf = [&]( const git_oid& aOid )
+    {
+        return std::lower_bound( byId.begin(), byId.end(), BY_ID( aOid, 0 ), byIdLess )->second;
+    };
 
     size_t parentTotal = 0;
 
-    for( const COMMIT& commit : aCommits )
-        parentTotal += commit.parentCount;
+    for( uint32_t index : kept )
+        parentTotal += aCommits[index].parentCount;
 
     size_t fanoutAt = padded( CACHE_HEADER + aGitDir.size() );
-    size_t idsAt = fanoutAt + CACHE_FANOUT;
-    size_t recordsAt = padded( idsAt + ids.size() * GIT_OID_RAWSZ );
+    size_t sortedAt = fanoutAt + CACHE_FANOUT;
+    size_t recordsAt = padded( sortedAt + ids.size() * 4 );
     size_t parentsAt = recordsAt + ids.size() * CACHE_RECORD;
     size_t checksumAt = padded( parentsAt + parentTotal * 4 );
 
@@ -209,38 +243,37 @@ std::string VCS_HISTORY_CACHE::Encode( const std::string& aGitDir, std::vector<C
     std::memcpy( &out[CACHE_HEADER], aGitDir.data(), aGitDir.size() );
 
     uint32_t below = 0;
-    size_t   next = 0;
 
     for( unsigned byte = 0; byte < 256; ++byte )
     {
-        while( next < ids.size() && ids[next].id[0] == byte )
-            ++next, ++below;
+        while( below < byId.size() && byId[below].first.id[0] == byte )
+            ++below;
 
         putU32( out, fanoutAt + byte * 4, below );
     }
 
+    for( size_t i = 0; i < byId.size(); ++i )
+        putU32( out, sortedAt + i * 4, byId[i].second );
+
     for( size_t i = 0; i < ids.size(); ++i )
     {
-        std::memcpy( &out[idsAt + i * GIT_OID_RAWSZ], ids[i].id, GIT_OID_RAWSZ );
-        putU32( out, recordsAt + i * CACHE_RECORD + 12, CACHE_NO_RECORD );
+        std::memcpy( &out[recordsAt + i * CACHE_RECORD], ids[i].id, GIT_OID_RAWSZ );
+        putU32( out, recordsAt + i * CACHE_RECORD + RECORD_PARENT_COUNT, CACHE_NO_RECORD );
     }
-
-    auto positionOf = [&]( const git_oid& aOid )
-    {
-        return static_cast<uint32_t>( std::lower_bound( ids.begin(), ids.end(), aOid, oidLess ) - ids.begin() );
-    };
 
     uint32_t parentAt = 0;
 
-    for( const COMMIT& commit : aCommits )
+    for( size_t i = 0; i < kept.size(); ++i )
     {
-        size_t record = recordsAt + size_t( positionOf( commit.oid ) ) * CACHE_RECORD;
-        std::memcpy( &out[record], &commit.time, sizeof( commit.time ) );
-        putU32( out, record + 8, parentAt );
-        putU32( out, record + 12, commit.parentCount );
+        const COMMIT& commit = aCommits[kept[i]];
+        size_t        record = recordsAt + i * CACHE_RECORD;
 
-        for( uint32_t i = 0; i < commit.parentCount; ++i )
-            putU32( out, parentsAt + size_t( parentAt++ ) * 4, positionOf( aParents[commit.firstParent + i] ) );
+        putU32( out, record + RECORD_FIRST_PARENT, parentAt );
+        putU32( out, record + RECORD_PARENT_COUNT, commit.parentCount );
+        std::memcpy( &out[record + RECORD_TIME], &commit.time, sizeof( commit.time ) );
+
+        for( uint32_t p = 0; p < commit.parentCount; ++p )
+            putU32( out, parentsAt + size_t( parentAt++ ) * 4, positionOf( aParents[commit.firstParent + p] ) );
     }
 
     uint64_t checksum = Checksum( reinterpret_cast<const unsigned char*>( out.data() ), checksumAt );
@@ -305,8 +338,8 @@ bool VCS_HISTORY_CACHE::parse( const std::string& aGitDir )
         return false;
 
     uint64_t fanoutAt = padded( CACHE_HEADER + pathLength );
-    uint64_t idsAt = fanoutAt + CACHE_FANOUT;
-    uint64_t recordsAt = padded( idsAt + count * GIT_OID_RAWSZ );
+    uint64_t sortedAt = fanoutAt + CACHE_FANOUT;
+    uint64_t recordsAt = padded( sortedAt + count * 4 );
     uint64_t parentsAt = recordsAt + count * CACHE_RECORD;
     uint64_t checksumAt = padded( parentsAt + parentTotal * 4 );
 
@@ -321,31 +354,40 @@ bool VCS_HISTORY_CACHE::parse( const std::string& aGitDir )
 
     m_count = static_cast<uint32_t>( count );
     m_fanout = base + fanoutAt;
-    m_ids = base + idsAt;
+    m_sorted = base + sortedAt;
     m_records = base + recordsAt;
     m_parents = base + parentsAt;
 
     if( getU32( m_fanout + 255 * 4 ) != m_count )
         return false;
 
-    for( unsigned i = 1; i < 256; ++i )
+    // Every record once in the ids' order, each under its first byte, so that a search finds each.
+    for( uint32_t i = 0; i < m_count; ++i )
     {
-        if( getU32( m_fanout + i * 4 ) < getU32( m_fanout + ( i - 1 ) * 4 ) )
+        uint32_t position = getU32( m_sorted + size_t( i ) * 4 );
+
+        if( position >= m_count )
+            return false;
+
+        unsigned firstByte = Id( position )[0];
+        uint32_t low = firstByte ? getU32( m_fanout + ( firstByte - 1 ) * 4 ) : 0;
+
+        if( i < low || i >= getU32( m_fanout + firstByte * 4 ) )
+            return false;
+
+        if( i > 0 && std::memcmp( Id( getU32( m_sorted + size_t( i - 1 ) * 4 ) ), Id( position ), GIT_OID_RAWSZ ) >= 0 )
             return false;
     }
 
-    // Sorted ids, records and parents in range: what the walk takes from the file holds together.
+    // Parents in range: what the walk takes from the file holds together.
     for( uint32_t i = 0; i < m_count; ++i )
     {
-        if( i > 0 && std::memcmp( Id( i - 1 ), Id( i ), GIT_OID_RAWSZ ) >= 0 )
-            return false;
-
         uint32_t parents = ParentCount( i );
 
         if( parents == CACHE_NO_RECORD )
             continue;
 
-        uint64_t first = record( i, 8 );
+        uint64_t first = record( i, RECORD_FIRST_PARENT );
 
         if( parents > CACHE_MOST_PARENTS || first + parents > parentTotal )
             return false;
@@ -372,10 +414,11 @@ uint32_t VCS_HISTORY_CACHE::Find( const git_oid& aOid ) const
     while( low < high )
     {
         uint32_t mid = low + ( high - low ) / 2;
-        int      cmp = std::memcmp( Id( mid ), aOid.id, GIT_OID_RAWSZ );
+        uint32_t position = getU32( m_sorted + size_t( mid ) * 4 );
+        int      cmp = std::memcmp( Id( position ), aOid.id, GIT_OID_RAWSZ );
 
         if( cmp == 0 )
-            return mid;
+            return position;
 
         if( cmp < 0 )
             low = mid + 1;

@@ -65,7 +65,40 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
 {
     m_TreeProject = new PROJECT_TREE( this );
 
-    // The empty state (a title and two buttons) is made the first time no project is open.
+    m_emptyStatePanel = new wxPanel( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL );
+    m_emptyStatePanel->SetBackgroundColour( wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ) );
+
+    wxStaticText* title = new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ), wxDefaultPosition,
+                                            wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END );
+    wxFont titleFont = title->GetFont();
+    titleFont.SetWeight( wxFONTWEIGHT_BOLD );
+    titleFont.SetPointSize( titleFont.GetPointSize() + 2 );
+    title->SetFont( titleFont );
+
+    wxButton* openButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "Open Project..." ) );
+    wxButton* newButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "New Project..." ) );
+    openButton->SetMinSize( wxSize( 200, -1 ) );
+    newButton->SetMinSize( wxSize( 200, -1 ) );
+
+    wxBoxSizer* column = new wxBoxSizer( wxVERTICAL );
+    column->Add( title, 0, wxEXPAND | wxBOTTOM, 12 );
+    column->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 8 );
+    column->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL );
+
+    wxBoxSizer* row = new wxBoxSizer( wxHORIZONTAL );
+    row->AddStretchSpacer();
+    row->Add( column, 0, wxALIGN_CENTER_VERTICAL );
+    row->AddStretchSpacer();
+
+    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
+    panelSizer->AddStretchSpacer();
+    panelSizer->Add( row, 0, wxEXPAND | wxLEFT | wxRIGHT, 16 );
+    panelSizer->AddStretchSpacer();
+    m_emptyStatePanel->SetSizer( panelSizer );
+    m_emptyStatePanel->Hide();
+
+    openButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onOpenProjectButton, this );
+    newButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onNewProjectButton, this );
 
     Bind( wxEVT_SIZE, &PROJECT_TREE_PANE::onSize, this );
     Bind( wxEVT_FSWATCHER, &PROJECT_TREE_PANE::onFileSystemEvent, this );
@@ -182,59 +215,10 @@ wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
 }
 
 
-void PROJECT_TREE_PANE::makeEmptyStatePanel()
-{
-    m_emptyStatePanel = new wxPanel( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL );
-    m_emptyStatePanel->SetBackgroundColour( wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ) );
-
-    wxStaticText* title = new wxStaticText( m_emptyStatePanel, wxID_ANY, _( "No project open" ), wxDefaultPosition,
-                                            wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_ELLIPSIZE_END );
-    wxFont titleFont = title->GetFont();
-    titleFont.SetWeight( wxFONTWEIGHT_BOLD );
-    titleFont.SetPointSize( titleFont.GetPointSize() + 2 );
-    title->SetFont( titleFont );
-
-    wxButton* openButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "Open Project..." ) );
-    wxButton* newButton = new wxButton( m_emptyStatePanel, wxID_ANY, _( "New Project..." ) );
-    openButton->SetMinSize( wxSize( 200, -1 ) );
-    newButton->SetMinSize( wxSize( 200, -1 ) );
-
-    wxBoxSizer* column = new wxBoxSizer( wxVERTICAL );
-    column->Add( title, 0, wxEXPAND | wxBOTTOM, 12 );
-    column->Add( openButton, 0, wxALIGN_CENTER_HORIZONTAL | wxBOTTOM, 8 );
-    column->Add( newButton, 0, wxALIGN_CENTER_HORIZONTAL );
-
-    wxBoxSizer* row = new wxBoxSizer( wxHORIZONTAL );
-    row->AddStretchSpacer();
-    row->Add( column, 0, wxALIGN_CENTER_VERTICAL );
-    row->AddStretchSpacer();
-
-    wxBoxSizer* panelSizer = new wxBoxSizer( wxVERTICAL );
-    panelSizer->AddStretchSpacer();
-    panelSizer->Add( row, 0, wxEXPAND | wxLEFT | wxRIGHT, 16 );
-    panelSizer->AddStretchSpacer();
-    m_emptyStatePanel->SetSizer( panelSizer );
-
-    openButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onOpenProjectButton, this );
-    newButton->Bind( wxEVT_BUTTON, &PROJECT_TREE_PANE::onNewProjectButton, this );
-}
-
-
 void PROJECT_TREE_PANE::showEmptyState( bool aShow )
 {
-    if( !m_TreeProject )
+    if( !m_emptyStatePanel || !m_TreeProject )
         return;
-
-    if( !m_emptyStatePanel )
-    {
-        if( !aShow )
-        {
-            m_TreeProject->Show();
-            return;
-        }
-
-        makeEmptyStatePanel();
-    }
 
     wxWindow* shown = aShow ? static_cast<wxWindow*>( m_emptyStatePanel ) : m_TreeProject;
     wxWindow* hidden = aShow ? static_cast<wxWindow*>( m_TreeProject ) : m_emptyStatePanel;

@@ -160,8 +160,6 @@ public:
     /// Shows the empty state (true) or the tree (false).
     void showEmptyState( bool aShow );
 
-    void makeEmptyStatePanel();
-
     /// "Run Jobs": opens the job-set file in its window and generates all its destinations.
     void RunJobs( const wxString& aJobsetFile );
 
@@ -171,7 +169,6 @@ public:
     wxTimer&           GetGitStatusTimer() { return m_gitStatusTimer; }
     wxTimer&           GetRepositoryRescanTimer() { return m_repositoryRescanTimer; }
     wxFileSystemWatcherBase* GetWatcher() const { return m_watcher; }
-    /// The panel shown when no project is open; null until it was first shown.
     wxPanel*           GetEmptyStatePanel() const { return m_emptyStatePanel; }
     bool               GetWatcherNeedReset() const { return m_watcherNeedReset; }
 

@@ -358,6 +358,17 @@ bool VCS_HISTORY_CACHE::parse( const std::string& aGitDir )
     m_records = base + recordsAt;
     m_parents = base + parentsAt;
 
+    // A fan-out that only rises and ends at the count keeps every search inside the table.
+    for( unsigned b = 0, below = 0; b < 256; ++b )
+    {
+        uint32_t upTo = getU32( m_fanout + b * 4 );
+
+        if( upTo < below || upTo > m_count )
+            return false;
+
+        below = upTo;
+    }
+
     if( getU32( m_fanout + 255 * 4 ) != m_count )
         return false;
 

@@ -146,6 +146,20 @@ TEST( VcsHistoryCache, FileNotAsWrittenIsNotRead )
     EXPECT_FALSE( VCS_HISTORY_CACHE::Read( writeBytes( folder.PathUtf8(), bytes + std::string( 8, '\0' ) ),
                                            history.gitDir ) );
 
+    // A fan-out entry past the count, with its checksum made right: no record starts with the
+    // bytes it would send a search to, so only the fan-out itself can tell.
+    std::string jumping = bytes;
+    size_t      fanoutAt = ( 24 + history.gitDir.size() + 7 ) / 8 * 8;
+    uint32_t    entry = 0;
+    std::memcpy( &entry, &jumping[fanoutAt + 255 * 4], sizeof( entry ) );
+    ASSERT_EQ( 4u, entry ) << "the fan-out is not where this test expects it";
+    entry = 1000;
+    std::memcpy( &jumping[fanoutAt + 0x10 * 4], &entry, sizeof( entry ) );
+    checksum = VCS_HISTORY_CACHE::Checksum( reinterpret_cast<const unsigned char*>( jumping.data() ),
+                                            jumping.size() - 8 );
+    std::memcpy( &jumping[jumping.size() - 8], &checksum, sizeof( checksum ) );
+    EXPECT_FALSE( VCS_HISTORY_CACHE::Read( writeBytes( folder.PathUtf8(), jumping ), history.gitDir ) );
+
     // Another repository's, even of a folder of the same length.
     std::string elsewhere = history.gitDir;
     elsewhere[6] = 'X';

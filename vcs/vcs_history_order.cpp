@@ -131,21 +131,18 @@ void VCS_COMMIT_GRAPH::openFile( git_repository* aRepo )
     std::string single = objects + "commit-graph";
     std::string chain = objects + "commit-graphs/commit-graph-chain";
     std::string path;
-    struct stat info;
 
     // libgit2 1.5 knows no shallow history; a file there would show commits its walk cannot.
     // As git: the single file, else the chain.
     if( !git_repository_is_shallow( aRepo ) )
     {
-        if( stat( single.c_str(), &info ) == 0 )
-            path = single;
-        else if( stat( chain.c_str(), &info ) == 0 )
-            path = chain;
+        key = fileKey( single );
+        path = single;
 
-        if( !path.empty() )
+        if( key.empty() )
         {
-            key = path + ":" + std::to_string( info.st_ino ) + ":" + std::to_string( info.st_size ) + ":"
-                  + std::to_string( info.st_mtim.tv_sec ) + "." + std::to_string( info.st_mtim.tv_nsec );
+            key = fileKey( chain );
+            path = chain;
         }
     }
 

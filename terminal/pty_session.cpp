@@ -68,6 +68,7 @@ PTY_SESSION::PTY_SESSION( PAGE aPage ) :
         m_pageReady( false ),
         m_shellRequested( false ),
         m_focusPending( false ),
+        m_shellStarted( false ),
         m_agentCapturing( false ),
         m_captureStarted( false ),
         m_commandCount( 0 ),
@@ -128,14 +129,22 @@ bool PTY_SESSION::startShellNow()
     std::unique_ptr<PTY_HANDLER> pty = std::make_unique<PTY_HANDLER>( this );
     m_pty = std::move( pty );  // the old one, if any, stops as it goes
 
+    m_shellStarted = true;
+
     if( m_pty->Start( m_cols, m_rows ) )
     {
         m_titleTimer.Start( TITLE_INTERVAL_MS, wxTIMER_CONTINUOUS );
+
+        if( !m_pendingShellInput.empty() )
+            m_pty->Write( m_pendingShellInput );
+
+        m_pendingShellInput.clear();
         return true;
     }
 
     wxLogError( "PTY_WEBVIEW: Failed to start PTY" );
     m_pty.reset();
+    m_pendingShellInput.clear();
     return false;
 }
 
@@ -191,12 +200,17 @@ void PTY_SESSION::OnMessage( const wxString& aMessage )
         {
             std::string data = message.value( "data", std::string() );
 
-            if( !data.empty() && m_pty )
+            if( !data.empty() && ( m_pty || !m_shellStarted ) )
             {
                 wxMemoryBuffer bytes = wxBase64Decode( data.data(), data.size(), wxBase64DecodeMode_Strict );
+                const char*    text = static_cast<const char*>( bytes.GetData() );
+                size_t         length = bytes.GetDataLen();
 
-                if( bytes.GetDataLen() > 0 )
-                    m_pty->Write( static_cast<const char*>( bytes.GetData() ), bytes.GetDataLen() );
+                // Keys typed while the page was still getting ready wait for the shell.
+                if( m_pty )
+                    m_pty->Write( text, length );
+                else if( m_pendingShellInput.size() + length <= MAX_PENDING_SHELL_INPUT )
+                    m_pendingShellInput.append( text, length );
             }
         }
         else if( action == "resize" )

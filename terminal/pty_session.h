@@ -76,6 +76,9 @@ public:
     void SetAgentTimeout( int aMs ) { m_agentTimeoutMs = aMs; }
     static constexpr int TITLE_INTERVAL_MS = 500;
 
+    /// The most a new tab keeps of what was typed before its shell started.
+    static constexpr size_t MAX_PENDING_SHELL_INPUT = 64 * 1024;
+
     /// The title word of a working directory: "~" for the home folder, else the last component.
     static wxString DirectoryWord( const wxString& aCwd, const wxString& aHome );
 
@@ -101,6 +104,8 @@ private:
     bool                         m_focusPending;
     wxString                     m_title;
     std::string                  m_pendingOutput;
+    bool                         m_shellStarted;      ///< a shell was started (it may have ended)
+    std::string                  m_pendingShellInput; ///< keys typed before the shell started
 
     RECEIVER      m_agentCallback;
     bool          m_agentCapturing;

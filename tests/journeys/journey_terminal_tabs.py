@@ -8,6 +8,11 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import Journey  # noqa: E402
 
 
+def inputs(j, terminal):
+    """The shells' inputs of the terminal's tabs, in tab order."""
+    return [e for e in j.descendants(terminal, "entry") if (e.get_name() or "") == "Terminal input"]
+
+
 def tabs(j, terminal):
     """The tabs the Window menu lists."""
     return [p[1] for p in j.menu_paths(terminal) if p[0] == "Window"]
@@ -32,8 +37,10 @@ with Journey("terminal_tabs") as j:
                 f"the Window menu lists {tabs(j, terminal)}")
 
     with j.step("exit in the new tab: the tab closes"):
-        # Into the new tab's shell (the last one), as a click into it would.
-        j.focus(j.descendants(terminal, "entry")[-1])
+        # Into the new tab's shell (the last one), as a click into it would, once its page shows
+        # the input a person would type into (typed before, the keys go to a page still loading).
+        j.wait_for(lambda: len(inputs(j, terminal)) == 2, "the new tab's shell input")
+        j.focus(inputs(j, terminal)[-1])
         j.type("Terminal", "exit")
         j.keys("Terminal", "Return")
         j.wait_for(lambda: len(tabs(j, terminal)) == 1, "one tab left in the Window menu")

@@ -237,6 +237,32 @@ TEST_F( PtySession, InputIsDecodedAndOnlyValidInputReachesTheShell )
 }
 
 
+TEST_F( PtySession, KeysTypedBeforeTheShellStartsReachIt )
+{
+    // The page takes keys as soon as it shows, a moment before it reports ready and the shell
+    // starts: what was typed meanwhile is the shell's first input, in order.
+    TEMP_DIR      dir;
+    wxString      out = dir.File( wxS( "typed" ) );
+    RECORDED_PAGE page;
+
+    ASSERT_TRUE( page.m_session->StartShell() );
+    std::string line = "echo early > '" + out.utf8_string() + "'\n";
+
+    for( size_t at = 0; at < line.size(); at += 5 )
+    {
+        std::string part = line.substr( at, 5 );
+        wxString    data = wxBase64Encode( part.data(), part.size() );
+        page.m_session->OnMessage( wxS( R"({"action":"input","data":")" ) + data + wxS( "\"}" ) );
+    }
+
+    EXPECT_EQ( page.m_session->GetPty(), nullptr );
+    page.m_session->OnMessage( wxS( R"({"action":"ready"})" ) );
+    ASSERT_TRUE( page.m_session->IsShellRunning() );
+    ASSERT_TRUE( PumpConsoleEventsUntil( [&]() { return ReadTextFile( out ) == "early\n"; }, 10000 ) )
+            << page.Shown();
+}
+
+
 TEST_F( PtySession, CapturedCommandsGiveExactlyTheirOutput )
 {
     RECORDED_PAGE page;

@@ -106,6 +106,27 @@ function(orvil_install_program target)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
 
+# At start the loader looks up each of the tens of thousands of symbols a program and its
+# libraries use by walking the loaded libraries in order (the program, the libraries it names in
+# the order it names them, then theirs) until one defines it. Left to the link, the libraries most
+# looked up in (the toolkit's, the C library, the graphics dispatch library, and for a program with
+# a web view a speech synthesis voice library with tens of thousands of look-ups into its own
+# tables) come tens of libraries down that walk. A program names them first with this, in the
+# order of how often they are looked up (LD_DEBUG=bindings); each of them is loaded anyway.
+# SUITE_COMMON stands for the suite library; ":libname.so.N" names a library by its file.
+function(orvil_order_loader_search target)
+    set(libraries)
+    foreach(library ${ARGN})
+        if(library STREQUAL "SUITE_COMMON")
+            list(APPEND libraries $<TARGET_FILE:suite_common>)
+        else()
+            list(APPEND libraries -l${library})
+        endif()
+    endforeach()
+    # Link options come before the objects on the command line, so these are named first.
+    target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed ${libraries} LINKER:--pop-state)
+endfunction()
+
 # Adds every direct sub-folder that has a CMakeLists.txt, in name order. Libraries made of many
 # folders use it so that a new folder needs no edit of its parent.
 macro(orvil_add_subfolders)

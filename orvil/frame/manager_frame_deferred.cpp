@@ -178,7 +178,7 @@ bool ORVIL_MANAGER_FRAME::canCloseWindow( wxCloseEvent& aEvent )
             settings->m_OpenProjects = Pgm().GetSettingsManager().GetOpenProjects();
     }
 
-    for( size_t i = 0; i < m_notebook->GetPageCount(); ++i )
+    for( size_t i = 0; m_notebook && i < m_notebook->GetPageCount(); ++i )
     {
         auto* page = dynamic_cast<PANEL_NOTEBOOK_BASE*>( m_notebook->GetPage( i ) );
 

@@ -185,27 +185,6 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
     if( m_showHistoryPanel )
         m_auiManager.GetPane( PANE_LOCAL_HISTORY ).Show();
 
-    wxSize client = GetClientSize();
-    m_notebook = new wxAuiNotebook( this, wxID_ANY, wxPoint( client.x, client.y ), wxSize( 700, 590 ),
-                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS
-                                            | wxAUI_NB_CLOSE_ON_ALL_TABS | wxBORDER_NONE );
-    m_notebook->SetArtProvider( new WX_AUI_TAB_ART() );
-    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest, this );
-    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &ORVIL_MANAGER_FRAME::onNotebookPageClosed, this );
-
-    m_auiManager.AddPane( m_notebook, wxAuiPaneInfo()
-                                              .Name( PANE_EDITORS )
-                                              .Caption( _( "Editors" ) )
-                                              .CaptionVisible( false )
-                                              .PaneBorder( false )
-                                              .Resizable( true )
-                                              .Floatable( true )
-                                              .CloseButton( true )
-                                              .MinSize( 0, 0 )
-                                              .Right()
-                                              .Layer( 1 )
-                                              .Hide() );
-
     m_auiManager.AddPane( m_leftWin, wxAuiPaneInfo()
                                              .Name( PANE_PROJECT_TREE )
                                              .Caption( _( "Project Files" ) )
@@ -548,6 +527,37 @@ void ORVIL_MANAGER_FRAME::ToggleLocalHistory()
 }
 
 
+wxAuiNotebook* ORVIL_MANAGER_FRAME::GetEditorsNotebook()
+{
+    if( m_notebook )
+        return m_notebook;
+
+    wxSize client = GetClientSize();
+    m_notebook = new wxAuiNotebook( this, wxID_ANY, wxPoint( client.x, client.y ), wxSize( 700, 590 ),
+                                    wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS
+                                            | wxAUI_NB_CLOSE_ON_ALL_TABS | wxBORDER_NONE );
+    m_notebook->SetArtProvider( new WX_AUI_TAB_ART() );
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ORVIL_MANAGER_FRAME::onNotebookPageCloseRequest, this );
+    m_notebook->Bind( wxEVT_AUINOTEBOOK_PAGE_CLOSED, &ORVIL_MANAGER_FRAME::onNotebookPageClosed, this );
+
+    m_auiManager.AddPane( m_notebook, wxAuiPaneInfo()
+                                              .Name( PANE_EDITORS )
+                                              .Caption( _( "Editors" ) )
+                                              .CaptionVisible( false )
+                                              .PaneBorder( false )
+                                              .Resizable( true )
+                                              .Floatable( true )
+                                              .CloseButton( true )
+                                              .MinSize( 0, 0 )
+                                              .Right()
+                                              .Layer( 1 )
+                                              .Hide() );
+
+    m_auiManager.Update();
+    return m_notebook;
+}
+
+
 wxWindow* ORVIL_MANAGER_FRAME::GetToolCanvas() const
 {
     return m_leftWin;
@@ -824,7 +834,7 @@ bool ORVIL_MANAGER_FRAME::CloseProject( bool aSave )
 
     CloseJobsetFrames();
 
-    for( int i = static_cast<int>( m_notebook->GetPageCount() ) - 1; i >= 0; --i )
+    for( int i = m_notebook ? static_cast<int>( m_notebook->GetPageCount() ) - 1 : -1; i >= 0; --i )
     {
         auto* page = dynamic_cast<PANEL_NOTEBOOK_BASE*>( m_notebook->GetPage( i ) );
 

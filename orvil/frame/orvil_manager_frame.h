@@ -136,7 +136,8 @@ public:
 
     PROJECT_TREE_PANE*  GetProjectTreePane() const { return m_leftWin; }
     LOCAL_HISTORY_PANE* GetLocalHistoryPane() const { return m_historyPane; }
-    wxAuiNotebook*      GetEditorsNotebook() const { return m_notebook; }
+    /// The editors' notebook, a hidden pane until it has pages; made on first use.
+    wxAuiNotebook*      GetEditorsNotebook();
     QOSTATUSBAR*        GetQoStatusBar() const;
 
     int  GetProjectTreeWidth() const { return m_leftWinWidth; }

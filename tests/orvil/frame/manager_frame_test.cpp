@@ -188,6 +188,8 @@ TEST_F( GuiManagerFrame, NamedFrameWithItsPanes )
     EXPECT_EQ( aui.GetManagedWindow(), frame );
     EXPECT_EQ( aui.GetFlags(), static_cast<unsigned>( wxAUI_MGR_LIVE_RESIZE ) );
     EXPECT_NE( dynamic_cast<WX_AUI_DOCK_ART*>( aui.GetArtProvider() ), nullptr );
+    // The editors' notebook, hidden while it has no pages, is made when first asked for.
+    EXPECT_FALSE( aui.GetPane( wxS( "Editors" ) ).IsOk() );
 
     struct PANE
     {

@@ -94,19 +94,13 @@ void PruneLogs( const wxString& aFolder, const wxString& aCurrent )
         if( path == current )
             continue;
 
-        FILE* file = fopen( path.c_str(), "r" );
+        struct stat info;
 
-        if( file )
+        if( fstatat( dirfd( dir ), entry->d_name, &info, AT_SYMLINK_NOFOLLOW ) == 0 && S_ISREG( info.st_mode )
+            && info.st_size == 0 )
         {
-            fseek( file, 0, SEEK_END );
-            long length = ftell( file );
-            fclose( file );
-
-            if( length == 0 )
-            {
-                unlink( path.c_str() );
-                continue;
-            }
+            unlink( path.c_str() );
+            continue;
         }
 
         candidates.push_back( path );

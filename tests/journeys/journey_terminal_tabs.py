@@ -6,11 +6,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from journey import Journey  # noqa: E402
+from gi.repository import Atspi  # noqa: E402
 
 
-def inputs(j, terminal):
-    """The shells' inputs of the terminal's tabs, in tab order."""
-    return [e for e in j.descendants(terminal, "entry") if (e.get_name() or "") == "Terminal input"]
+def inputs(j, terminal, showing=False):
+    """The shells' inputs of the terminal's tabs; with showing, only the shown tab's."""
+    return [e for e in j.descendants(terminal, "entry") if (e.get_name() or "") == "Terminal input"
+            and (not showing or e.get_state_set().contains(Atspi.StateType.SHOWING))]
 
 
 def tabs(j, terminal):
@@ -37,10 +39,10 @@ with Journey("terminal_tabs") as j:
                 f"the Window menu lists {tabs(j, terminal)}")
 
     with j.step("exit in the new tab: the tab closes"):
-        # Into the new tab's shell (the last one), as a click into it would, once its page shows
-        # the input a person would type into (typed before, the keys go to a page still loading).
+        # Into the new tab's shell, the one shown, as a click into it would (the hidden tab's
+        # input is in the tree too, in no fixed order).
         j.wait_for(lambda: len(inputs(j, terminal)) == 2, "the new tab's shell input")
-        j.focus(inputs(j, terminal)[-1])
+        j.focus(inputs(j, terminal, showing=True)[0])
         j.type("Terminal", "exit")
         j.keys("Terminal", "Return")
         j.wait_for(lambda: len(tabs(j, terminal)) == 1, "one tab left in the Window menu")

@@ -413,7 +413,9 @@ TEST_F( GuiProjectTree, RenameAndDeleteGuardTheFiles )
         wxString to = file( wxString::FromUTF8( c.to ) );
 
         if( c.type != 16 )
+        {
             ASSERT_TRUE( WriteTextFile( from, c.from ) );
+        }
 
         ASSERT_TRUE( WriteTextFile( file( wxS( "kept.zip" ) ), "kept" ) );
 
@@ -436,7 +438,9 @@ TEST_F( GuiProjectTree, RenameAndDeleteGuardTheFiles )
         EXPECT_EQ( wxFileName::Exists( from ), !c.renamed || from == to );
 
         if( c.renamed )
+        {
             EXPECT_EQ( ReadTextFile( to ), c.from );
+        }
 
         EXPECT_EQ( ReadTextFile( file( wxS( "kept.zip" ) ) ), "kept" ) << "never overwritten";
     }

@@ -2,7 +2,6 @@
 #include <wx/log.h>
 
 #include <app/app_orvil.h>
-#include <host_app/font_config_warmup.h>
 
 namespace
 {
@@ -18,7 +17,6 @@ wxAppInitializer s_appInitializer( createApplication );
 
 int main( int argc, char** argv )
 {
-    StartFontConfigWarmup();
     wxSetAssertHandler( nullptr );
     wxLog::SetLogLevel( wxLOG_Info );
 

@@ -28,6 +28,7 @@
 
 #include <host_app/host_app.h>
 #include <qoway_player.h>
+#include <host_app/font_config_warmup.h>
 
 namespace
 {
@@ -133,6 +134,8 @@ bool PGM_SINGLE_TOP::OnPgmInit( const wxArrayString& aArgs )
         OnPgmExit();
         return false;
     }
+
+    StartFontConfigWarmup();
 
     GetSettingsManager().SetQoway( &m_qoway );
     GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true );

@@ -9,7 +9,6 @@
 #include <qoway.h>
 
 #include <qoface_base.h>
-#include <host_app/font_config_warmup.h>
 #include <single_top/app_single_top.h>
 #include <single_top/pgm_single_top.h>
 
@@ -60,7 +59,6 @@ QOFACE_BASE& Qoface()
 
 int main( int argc, char** argv )
 {
-    StartFontConfigWarmup();
     wxSetAssertHandler( nullptr );
     wxLog::SetLogLevel( wxLOG_Info );
 

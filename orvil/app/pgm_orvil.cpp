@@ -34,6 +34,7 @@
 #include <api/api_handler_project.h>
 #include <app/startup.h>
 #include <frame/orvil_manager_frame.h>
+#include <host_app/font_config_warmup.h>
 
 namespace
 {
@@ -193,6 +194,8 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     if( !InitPgm( false, ORVIL_STARTUP::SkipsScriptingInit( frameType ), false ) )
         return false;
+
+    StartFontConfigWarmup();
 
     // Registered before any project opens, so that a second instance sees this one and asks before
     // taking a project this one holds.

@@ -2,6 +2,7 @@
 #include <wx/log.h>
 
 #include <app/app_orvil.h>
+#include <host_app/font_config_warmup.h>
 
 namespace
 {
@@ -17,6 +18,7 @@ wxAppInitializer s_appInitializer( createApplication );
 
 int main( int argc, char** argv )
 {
+    PrepareFontConfigWarmup();
     wxSetAssertHandler( nullptr );
     wxLog::SetLogLevel( wxLOG_Info );
 

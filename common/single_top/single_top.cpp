@@ -9,6 +9,7 @@
 #include <qoway.h>
 
 #include <qoface_base.h>
+#include <host_app/font_config_warmup.h>
 #include <single_top/app_single_top.h>
 #include <single_top/pgm_single_top.h>
 
@@ -59,6 +60,7 @@ QOFACE_BASE& Qoface()
 
 int main( int argc, char** argv )
 {
+    PrepareFontConfigWarmup();
     wxSetAssertHandler( nullptr );
     wxLog::SetLogLevel( wxLOG_Info );
 

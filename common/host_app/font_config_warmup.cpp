@@ -14,8 +14,7 @@ namespace
 // A pipe rather than a condition variable: the thread may still wait when the program ends, and
 // nothing of it is destroyed under it then.
 std::mutex s_mutex;
-int        s_releaseFd = -1;
-bool       s_prepared = false;
+int        s_releaseFd = -1;  ///< the prepared thread's pipe, until it is let go
 bool       s_started = false;
 
 
@@ -64,7 +63,7 @@ void PrepareFontConfigWarmup()
 {
     std::lock_guard<std::mutex> lock( s_mutex );
 
-    if( s_prepared || s_started )
+    if( s_releaseFd >= 0 || s_started )
         return;
 
     int fds[2];
@@ -79,7 +78,6 @@ void PrepareFontConfigWarmup()
         return;
     }
 
-    s_prepared = true;
     s_releaseFd = fds[1];
 }
 
@@ -93,7 +91,7 @@ void StartFontConfigWarmup()
 
     s_started = true;
 
-    if( !s_prepared )
+    if( s_releaseFd < 0 )
     {
         startThread( -1 );
         return;

@@ -343,6 +343,16 @@ void ForceFocusAndRaise( wxWindow* aWindow )
 }
 
 
+void FlushDisplay( wxWindow* aWindow )
+{
+    GtkWidget*  widget = nativeWidget( aWindow );
+    GdkDisplay* display = widget ? gtk_widget_get_display( widget ) : gdk_display_get_default();
+
+    if( display )
+        gdk_display_flush( display );
+}
+
+
 bool IsTopLevelActive( wxWindow* aWindow )
 {
     GtkWidget* widget = nativeWidget( aWindow );

@@ -32,6 +32,7 @@
 
 #include <qoplatform/app.h>
 #include <qoplatform/environment.h>
+#include <qoplatform/ui.h>
 
 #include <art/wx_aui_art.h>
 #include <panel_notebook_base.h>
@@ -224,6 +225,9 @@ ORVIL_MANAGER_FRAME::ORVIL_MANAGER_FRAME( wxWindow* aParent, const wxString& aTi
     DragAcceptFiles( true );
 
     Raise();
+
+    // The map request goes out now: the display shows the window while the rest of the start runs.
+    QOPLATFORM::UI::FlushDisplay( this );
 
     Bind( wxEVT_DPI_CHANGED,
           [this]( wxDPIChangedEvent& aEvent )

@@ -16,6 +16,10 @@ namespace UI
 /// Focuses aWindow and brings its top-level window to the front.
 void ForceFocusAndRaise( wxWindow* aWindow );
 
+/// Sends the requests queued for aWindow's display now (a window just shown or raised appears
+/// while the program goes on, instead of when it next waits for events).
+void FlushDisplay( wxWindow* aWindow );
+
 /// True when the top-level aWindow is the active window; false for null or a non-window.
 bool IsTopLevelActive( wxWindow* aWindow );
 

@@ -1,5 +1,7 @@
 #include "project_tree.h"
 
+#include <map>
+
 #include <wx/imaglist.h>
 
 #include <bitmaps.h>
@@ -88,10 +90,19 @@ void PROJECT_TREE::EnsureIcons()
 
 void PROJECT_TREE::LoadIcons()
 {
-    wxVector<wxBitmapBundle> images;
+    wxVector<wxBitmapBundle>          images;
+    std::map<BITMAPS, wxBitmapBundle> made;
 
+    // Kinds that show the same icon share its bundle, which draws it once for all of them.
     for( BITMAPS icon : s_kindIcons )
-        images.push_back( QoBitmapBundleDef( icon, 22 ) );
+    {
+        auto it = made.find( icon );
+
+        if( it == made.end() )
+            it = made.emplace( icon, QoBitmapBundleDef( icon, 22 ) ).first;
+
+        images.push_back( it->second );
+    }
 
     SetImages( images );
 

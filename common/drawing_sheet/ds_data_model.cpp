@@ -211,42 +211,45 @@ const char* const SHEET_SETUP_LINES = "(orvil_wks (version 20210606) (generator 
 
 std::string DS_DATA_MODEL::EmptySheetText()
 {
-    return std::string( SHEET_SETUP_LINES ) + "(line (name \"segm1:Line\") (start 0 0) (end 0 0))\n"
-                                              ")\n";
+    std::string text( SHEET_SETUP_LINES );
+    text += "(line (name \"segm1:Line\") (start 0 0) (end 0 0))\n"
+            ")\n";
+    return text;
 }
 
 
 std::string DS_DATA_MODEL::DefaultSheetText()
 {
-    return std::string( SHEET_SETUP_LINES )
-           + "(rect (name \"\") (start 110 34) (end 2 2) (comment \"rect around the title block\"))\n"
-             "(rect (name \"\") (start 0 0 ltcorner) (end 0 0) (repeat 2) (incrx 2) (incry 2))\n"
-             "(line (name \"\") (start 50 2 ltcorner) (end 50 0 ltcorner) (repeat 30) (incrx 50))\n"
-             "(tbtext \"1\" (name \"\") (pos 25 1 ltcorner) (font (size 1.3 1.3)) (repeat 100) (incrx 50))\n"
-             "(line (name \"\") (start 50 2 lbcorner) (end 50 0 lbcorner) (repeat 30) (incrx 50))\n"
-             "(tbtext \"1\" (name \"\") (pos 25 1 lbcorner) (font (size 1.3 1.3)) (repeat 100) (incrx 50))\n"
-             "(line (name \"\") (start 0 50 ltcorner) (end 2 50 ltcorner) (repeat 30) (incry 50))\n"
-             "(tbtext \"A\" (name \"\") (pos 1 25 ltcorner) (font (size 1.3 1.3)) (justify center) (repeat 100) (incry 50))\n"
-             "(line (name \"\") (start 0 50 rtcorner) (end 2 50 rtcorner) (repeat 30) (incry 50))\n"
-             "(tbtext \"A\" (name \"\") (pos 1 25 rtcorner) (font (size 1.3 1.3)) (justify center) (repeat 100) (incry 50))\n"
-             "(tbtext \"Date: ${ISSUE_DATE}\" (name \"\") (pos 87 6.9))\n"
-             "(line (name \"\") (start 110 5.5) (end 2 5.5))\n"
-             "(tbtext \"${ORVIL_VERSION}\" (name \"\") (pos 109 4.1) (comment \"Orvil version\"))\n"
-             "(line (name \"\") (start 110 8.5) (end 2 8.5))\n"
-             "(tbtext \"Rev: ${REVISION}\" (name \"\") (pos 24 6.9) (font bold))\n"
-             "(tbtext \"Size: ${PAPER}\" (name \"\") (pos 109 6.9) (comment \"Paper format name\"))\n"
-             "(tbtext \"Id: ${#}/${##}\" (name \"\") (pos 24 4.1) (comment \"Sheet id\"))\n"
-             "(line (name \"\") (start 110 12.5) (end 2 12.5))\n"
-             "(tbtext \"Title: ${TITLE}\" (name \"\") (pos 109 10.7) (font (size 2 2) bold italic))\n"
-             "(tbtext \"File: ${FILENAME}\" (name \"\") (pos 109 14.3))\n"
-             "(line (name \"\") (start 110 18.5) (end 2 18.5))\n"
-             "(tbtext \"Sheet: ${SHEETPATH}\" (name \"\") (pos 109 17))\n"
-             "(tbtext \"${COMPANY}\" (name \"\") (pos 109 20) (font bold) (comment \"Company name\"))\n"
-             "(tbtext \"${COMMENT1}\" (name \"\") (pos 109 23) (comment \"Comment 0\"))\n"
-             "(tbtext \"${COMMENT2}\" (name \"\") (pos 109 26) (comment \"Comment 1\"))\n"
-             "(tbtext \"${COMMENT3}\" (name \"\") (pos 109 29) (comment \"Comment 2\"))\n"
-             "(tbtext \"${COMMENT4}\" (name \"\") (pos 109 32) (comment \"Comment 3\"))\n"
-             "(line (name \"\") (start 90 8.5) (end 90 5.5))\n"
-             "(line (name \"\") (start 26 8.5) (end 26 2))\n"
-             ")\n";
+    std::string text( SHEET_SETUP_LINES );
+    text += "(rect (name \"\") (start 110 34) (end 2 2) (comment \"rect around the title block\"))\n"
+            "(rect (name \"\") (start 0 0 ltcorner) (end 0 0) (repeat 2) (incrx 2) (incry 2))\n"
+            "(line (name \"\") (start 50 2 ltcorner) (end 50 0 ltcorner) (repeat 30) (incrx 50))\n"
+            "(tbtext \"1\" (name \"\") (pos 25 1 ltcorner) (font (size 1.3 1.3)) (repeat 100) (incrx 50))\n"
+            "(line (name \"\") (start 50 2 lbcorner) (end 50 0 lbcorner) (repeat 30) (incrx 50))\n"
+            "(tbtext \"1\" (name \"\") (pos 25 1 lbcorner) (font (size 1.3 1.3)) (repeat 100) (incrx 50))\n"
+            "(line (name \"\") (start 0 50 ltcorner) (end 2 50 ltcorner) (repeat 30) (incry 50))\n"
+            "(tbtext \"A\" (name \"\") (pos 1 25 ltcorner) (font (size 1.3 1.3)) (justify center) (repeat 100) (incry 50))\n"
+            "(line (name \"\") (start 0 50 rtcorner) (end 2 50 rtcorner) (repeat 30) (incry 50))\n"
+            "(tbtext \"A\" (name \"\") (pos 1 25 rtcorner) (font (size 1.3 1.3)) (justify center) (repeat 100) (incry 50))\n"
+            "(tbtext \"Date: ${ISSUE_DATE}\" (name \"\") (pos 87 6.9))\n"
+            "(line (name \"\") (start 110 5.5) (end 2 5.5))\n"
+            "(tbtext \"${ORVIL_VERSION}\" (name \"\") (pos 109 4.1) (comment \"Orvil version\"))\n"
+            "(line (name \"\") (start 110 8.5) (end 2 8.5))\n"
+            "(tbtext \"Rev: ${REVISION}\" (name \"\") (pos 24 6.9) (font bold))\n"
+            "(tbtext \"Size: ${PAPER}\" (name \"\") (pos 109 6.9) (comment \"Paper format name\"))\n"
+            "(tbtext \"Id: ${#}/${##}\" (name \"\") (pos 24 4.1) (comment \"Sheet id\"))\n"
+            "(line (name \"\") (start 110 12.5) (end 2 12.5))\n"
+            "(tbtext \"Title: ${TITLE}\" (name \"\") (pos 109 10.7) (font (size 2 2) bold italic))\n"
+            "(tbtext \"File: ${FILENAME}\" (name \"\") (pos 109 14.3))\n"
+            "(line (name \"\") (start 110 18.5) (end 2 18.5))\n"
+            "(tbtext \"Sheet: ${SHEETPATH}\" (name \"\") (pos 109 17))\n"
+            "(tbtext \"${COMPANY}\" (name \"\") (pos 109 20) (font bold) (comment \"Company name\"))\n"
+            "(tbtext \"${COMMENT1}\" (name \"\") (pos 109 23) (comment \"Comment 0\"))\n"
+            "(tbtext \"${COMMENT2}\" (name \"\") (pos 109 26) (comment \"Comment 1\"))\n"
+            "(tbtext \"${COMMENT3}\" (name \"\") (pos 109 29) (comment \"Comment 2\"))\n"
+            "(tbtext \"${COMMENT4}\" (name \"\") (pos 109 32) (comment \"Comment 3\"))\n"
+            "(line (name \"\") (start 90 8.5) (end 90 5.5))\n"
+            "(line (name \"\") (start 26 8.5) (end 26 2))\n"
+            ")\n";
+    return text;
 }

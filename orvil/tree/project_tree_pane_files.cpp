@@ -29,7 +29,7 @@ std::vector<PROJECT_TREE_ITEM*> PROJECT_TREE_PANE::GetSelectedData()
 
     m_TreeProject->GetSelections( selection );
 
-    for( const wxTreeItemId& item : selection )
+    for( wxTreeItemId item : selection )
     {
         if( PROJECT_TREE_ITEM* record = itemDataOf( item ) )
             data.push_back( record );

@@ -14,10 +14,12 @@ const char* const SVG_TAIL = "</svg>";
 /// A sheet of paper with a folded corner and aGlyph drawn on it.
 std::string documentIcon( const std::string& aGlyph )
 {
-    return std::string( SVG_HEAD )
-           + "<path d=\"M3.5 1.5h6l3 3v10h-9z\" fill=\"#fcfcfc\" stroke=\"#69727d\" stroke-linejoin=\"round\"/>"
-             "<path d=\"M9.5 1.5v3h3\" fill=\"none\" stroke=\"#69727d\" stroke-linejoin=\"round\"/>"
-           + aGlyph + SVG_TAIL;
+    std::string svg( SVG_HEAD );
+    svg += "<path d=\"M3.5 1.5h6l3 3v10h-9z\" fill=\"#fcfcfc\" stroke=\"#69727d\" stroke-linejoin=\"round\"/>"
+           "<path d=\"M9.5 1.5v3h3\" fill=\"none\" stroke=\"#69727d\" stroke-linejoin=\"round\"/>";
+    svg += aGlyph;
+    svg += SVG_TAIL;
+    return svg;
 }
 
 
@@ -31,8 +33,15 @@ std::string stroked( const char* aPath, const char* aColour, const char* aWidth 
 /// A rounded badge of aFill (edged in aEdge) with a letter or sign drawn in aInk.
 std::string stateIcon( const char* aFill, const char* aEdge, const char* aInk, const std::string& aSign )
 {
-    return std::string( SVG_HEAD ) + "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\" fill=\"" + aFill
-           + "\" stroke=\"" + aEdge + "\"/>" + stroked( aSign.c_str(), aInk, "1.8" ) + SVG_TAIL;
+    std::string svg( SVG_HEAD );
+    svg += "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\" fill=\"";
+    svg += aFill;
+    svg += "\" stroke=\"";
+    svg += aEdge;
+    svg += "\"/>";
+    svg += stroked( aSign.c_str(), aInk, "1.8" );
+    svg += SVG_TAIL;
+    return svg;
 }
 
 
@@ -45,11 +54,17 @@ std::string filled( const char* aPath, const char* aColour )
 /// A small board: a rounded plate of aPlate with a copper trace between two pads.
 std::string boardIcon( const char* aPlate, const char* aEdge )
 {
-    return std::string( SVG_HEAD ) + "<rect x=\"1.5\" y=\"1.5\" width=\"13\" height=\"13\" rx=\"2.5\" fill=\""
-           + aPlate + "\" stroke=\"" + aEdge + "\"/>" + stroked( "M5 11V8.5L8 5.5H11", "#f2c45c", "1.4" )
-           + "<circle cx=\"5\" cy=\"11.3\" r=\"1.5\" fill=\"#f2c45c\"/>"
-             "<circle cx=\"11.3\" cy=\"5.5\" r=\"1.5\" fill=\"#f2c45c\"/>"
-           + SVG_TAIL;
+    std::string svg( SVG_HEAD );
+    svg += "<rect x=\"1.5\" y=\"1.5\" width=\"13\" height=\"13\" rx=\"2.5\" fill=\"";
+    svg += aPlate;
+    svg += "\" stroke=\"";
+    svg += aEdge;
+    svg += "\"/>";
+    svg += stroked( "M5 11V8.5L8 5.5H11", "#f2c45c", "1.4" );
+    svg += "<circle cx=\"5\" cy=\"11.3\" r=\"1.5\" fill=\"#f2c45c\"/>"
+           "<circle cx=\"11.3\" cy=\"5.5\" r=\"1.5\" fill=\"#f2c45c\"/>";
+    svg += SVG_TAIL;
+    return svg;
 }
 
 

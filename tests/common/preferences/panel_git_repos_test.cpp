@@ -179,7 +179,9 @@ TEST_F( GuiGitPage, TheAuthorComesFromTheGitConfigurationOrTheStoredTexts )
         SCOPED_GIT_CONFIG git;
 
         if( c.gitconfig )
+        {
             ASSERT_TRUE( WriteTextFile( git.File(), *c.gitconfig ) );
+        }
 
         set( { true, 5, c.useDefaults, c.storedName, c.storedEmail } );
 

@@ -119,7 +119,9 @@ TEST( Seg, IntersectionsWithAndWithoutEndPointsAndLines )
         EXPECT_EQ( c.a.Intersect( c.b, c.ignoreEnds, c.lines ), c.result ) << c.what;
 
         if( !c.ignoreEnds && !c.lines )
+        {
             EXPECT_EQ( c.a.Intersects( c.b ), c.result.has_value() ) << c.what;
+        }
     }
 }
 

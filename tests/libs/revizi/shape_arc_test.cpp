@@ -96,7 +96,9 @@ TEST( ShapeArc, DegenerateArcs )
         EXPECT_EQ( polyline.CPoint( -1 ), c.end ) << c.what;
 
         if( c.effectiveError >= 0 )
+        {
             EXPECT_EQ( effective, c.effectiveError ) << c.what;
+        }
     }
 
     SHAPE_ARC closed( VECTOR2I( 10, 0 ), VECTOR2I( -10, 0 ), VECTOR2I( 10, 0 ), 0 );

@@ -119,7 +119,9 @@ TEST( ShapeCollisions, EveryPairAnswersTheSameEitherWay )
                                           || ( a->Type() == SH_RECT && b->Type() == SH_CIRCLE && i == 0 );
 
                 if( expected && !circleInRect )
+                {
                     EXPECT_EQ( actual, 0 );
+                }
 
                 // Every pair answers a translation vector or refuses it out loud.
                 ASSERT_RECORDER recorder;

@@ -168,7 +168,9 @@ TEST( LineChainSegmentCrossings, SortedAlongTheSegment )
             EXPECT_EQ( ip[i].p, c.points[i] );
 
             if( c.indices[i] >= 0 )
+            {
                 EXPECT_EQ( ip[i].index_our, c.indices[i] );
+            }
 
             EXPECT_EQ( ip[i].index_their, -1 );
             EXPECT_FALSE( ip[i].is_corner_our || ip[i].is_corner_their );
@@ -176,7 +178,9 @@ TEST( LineChainSegmentCrossings, SortedAlongTheSegment )
         }
 
         if( std::string( c.name ) == "through a vertex" )
+        {
             EXPECT_NE( ip[0].index_our, ip[1].index_our );
+        }
     }
 
     // A pre-filled list is re-sorted with the new crossings and counted whole.

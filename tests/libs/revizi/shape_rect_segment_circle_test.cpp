@@ -90,7 +90,9 @@ TEST( SimpleShapes, CollideWithSegments )
             EXPECT_EQ( actual, c.actual );
 
             if( c.location )
+            {
                 EXPECT_EQ( location, *c.location );
+            }
         }
         else
         {

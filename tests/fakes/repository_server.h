@@ -29,11 +29,11 @@ public:
     struct ROUTE
     {
         int                   status = 200;
-        std::string           body;
+        std::string           body{};
         std::string           contentType = "application/json";
-        std::string           location;            ///< a "Location" header when not empty
+        std::string           location{};          ///< a "Location" header when not empty
         bool                  sendLength = true;   ///< without it the body ends with the connection
-        std::optional<size_t> announcedLength;     ///< "Content-Length" other than the body's size
+        std::optional<size_t> announcedLength{};   ///< "Content-Length" other than the body's size
         size_t                sendLimit = SIZE_MAX; ///< body bytes sent at most
         bool                  stallBeforeHeaders = false;
         size_t                chunkSize = 0;        ///< with chunkDelayMs: body sent in parts

@@ -325,7 +325,9 @@ TEST_F( VcsAccounts, DisconnectRemovesOnlyTheProgramsOwnLine )
         wxRemoveFile( VcsCredentialsPath() );
 
         if( *c.record )
+        {
             ASSERT_TRUE( WriteTextFile( VcsCredentialsPath(), c.record ) );
+        }
 
         ASSERT_TRUE( WriteTextFile( credentialsFile(), c.before ) );
         handler.OnMessage( wxS( R"({"action":"disconnect_github","requestId":"d"})" ) );

@@ -114,7 +114,9 @@ TEST_F( CloudSyncUpload, WhatIsNeverSent )
 
         // Letting go would stop an upload under way; one that never started is not waited for.
         if( c.sent )
+        {
             ASSERT_TRUE( WaitForTrace( "CLOUD_SYNC: Chat c1 upload", done + 1, 30000 ) );
+        }
 
         sync.reset(); // joins every task
 
@@ -219,15 +221,19 @@ TEST_F( CloudSyncUpload, StateFileForms )
         sync->UploadChat( "c1", "12345" );
 
         if( !c.unchanged )
+        {
             ASSERT_TRUE( WaitForTrace( "CLOUD_SYNC: Chat c1 upload", done + 1 ) );
+        }
 
         sync.reset();
         EXPECT_EQ( m_service.RequestCount() - before, c.unchanged ? 0u : 1u );
 
         // Whatever was there, a successful upload is recorded.
         if( !c.unchanged )
+        {
             EXPECT_EQ( json::parse( ReadTextFile( StatePath() ) ).at( "chat:c1" ),
                        json( { { "size", 5 }, { "sha256", HASH_12345 } } ) );
+        }
     }
 }
 
@@ -264,7 +270,9 @@ TEST_F( CloudSyncUpload, ChatIdsAndUsersAreEncodedPerSegment )
         sync->UploadChat( c.chatId, "content" );
 
         if( !c.path.empty() )
+        {
             ASSERT_TRUE( WaitForTrace( "CLOUD_SYNC: Chat ", done + 1 ) );
+        }
 
         sync.reset();
 
@@ -272,7 +280,9 @@ TEST_F( CloudSyncUpload, ChatIdsAndUsersAreEncodedPerSegment )
         ASSERT_EQ( requests.size() - before, c.path.empty() ? 0u : 1u );
 
         if( !c.path.empty() )
+        {
             EXPECT_EQ( requests.back().path, c.path );
+        }
     }
 }
 

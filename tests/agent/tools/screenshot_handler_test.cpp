@@ -103,7 +103,12 @@ protected:
 TEST( ScreenshotShell, RefusesShellCharacters )
 {
     for( char c : std::string( "`$\\\"!#&|;(){}[]<>?*~\n\r" ) )
-        EXPECT_FALSE( IsSafeForShell( std::string( "/p/a" ) + c + "b.orvil_sch" ) ) << int( c );
+    {
+        std::string path = "/p/a";
+        path += c;
+        path += "b.orvil_sch";
+        EXPECT_FALSE( IsSafeForShell( path ) ) << int( c );
+    }
 
     for( const char* safe : { "", "/p/my board.orvil_pcb", "/p/o'neil.orvil_sch", "/p/a-b_c.d+e@f%g,h=i:j" } )
         EXPECT_TRUE( IsSafeForShell( safe ) ) << safe;

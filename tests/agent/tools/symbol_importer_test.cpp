@@ -163,7 +163,9 @@ TEST( LibraryTables, RegisteringALibrary )
         wxString    path = project.File( LibraryTableFileName( c.table ) );
 
         if( c.before )
+        {
             ASSERT_TRUE( WriteTextFile( path, *c.before ) );
+        }
 
         bool        added = true;
         std::string failure = RegisterProjectLibrary( c.table, project.PathUtf8(), c.library, &added );

@@ -111,6 +111,8 @@ TEST( ChatRebuild, SmallCases )
         EXPECT_NE( html.find( c.expectedPart ), std::string::npos ) << c.name << "\n" << html;
 
         if( c.absentPart )
+        {
             EXPECT_EQ( html.find( c.absentPart ), std::string::npos ) << c.name << "\n" << html;
+        }
     }
 }

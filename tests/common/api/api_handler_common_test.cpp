@@ -105,7 +105,7 @@ protected:
     {
         SETTINGS_MANAGER& manager = Pgm().GetSettingsManager();
 
-        for( const wxString& name : { wxS( "a/a.orvil_pro" ), wxS( "b/b.orvil_pro" ) } )
+        for( const char* name : { "a/a.orvil_pro", "b/b.orvil_pro" } )
         {
             if( PROJECT* project = manager.GetProject( m_dir.File( name ) ) )
                 manager.UnloadProject( project, false );

@@ -134,7 +134,9 @@ void writeSshKeyFixture( const wxString& aPath, const std::string& aFirstLine, b
     ASSERT_TRUE( WriteTextFile( aPath, aFirstLine + "\nAAAAB3NzaC1yc2E\n-----END-----\n" ) );
 
     if( aWithPublic )
+    {
         ASSERT_TRUE( WriteTextFile( aPath + wxS( ".pub" ), "ssh-rsa AAAAB3NzaC1yc2E test@host\n" ) );
+    }
 }
 
 

@@ -110,7 +110,9 @@ TEST( DrawingSheetLoading, BuiltInSheets )
         EXPECT_EQ( item->m_Name, wxS( "" ) );
 
         if( item->GetType() == DS_TYPE_TEXT )
+        {
             EXPECT_EQ( static_cast<DS_DATA_ITEM_TEXT*>( item )->m_Text, wxString::FromUTF8( rows[i].text ) );
+        }
     }
 
     auto* title = static_cast<DS_DATA_ITEM_TEXT*>( model.ItemAt( 18 ) );

@@ -224,7 +224,8 @@ TEST( GuiAuthCallbackServer, TimeoutClosesSilently )
     int port = server.GetPort();
     EXPECT_EQ( server.GetRedirectUri( "" ), "http://127.0.0.1:" + std::to_string( port ) + "/callback" );
 
-    wxTimerEvent tick;
+    wxTimer      timer;
+    wxTimerEvent tick( timer );
     server.OnTimeout( tick );
     PumpEventsUntil( []() { return false; }, 100 );
 

@@ -442,7 +442,7 @@ TEST_F( GuiTemplateSelector, SearchWaitsForTheLastKeyAndCancelShowsAllAtOnce )
     TEMPLATE_WIDGET* longTile = tile( wxS( "long" ) );
     EXPECT_EQ( access().Description( longTile )->GetLabel(), wxString( 120, 'x' ) + wxS( "..." ) );
 
-    for( const wxString& text : { wxS( "M" ), wxS( "Mo" ), wxS( "Mot" ) } )
+    for( const char* text : { "M", "Mo", "Mot" } )
         access().Search()->SetValue( text );
 
     // Nothing is filtered before the timer ends.

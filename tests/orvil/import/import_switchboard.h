@@ -17,7 +17,7 @@ struct IMPORT_MAIL
     int         frame;
     int         command;
     std::string payload;
-    bool        fileExisted;
+    bool        fileExisted = false;
 
     bool operator==( const IMPORT_MAIL& aOther ) const
     {

@@ -163,7 +163,9 @@ TEST_F( GuiPcmRepository, WithTheDialogFailuresAreReported )
         SCOPED_TRACE( c.name );
 
         if( c.file && *c.file )
+        {
             ASSERT_TRUE( WriteTextFile( folder + wxS( "/" ) + c.file, "{ broken" ) );
+        }
 
         int before = repo.Requests( repo.PackagesPath() );
 

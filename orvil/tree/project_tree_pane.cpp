@@ -63,8 +63,6 @@ PROJECT_TREE_PANE::PROJECT_TREE_PANE( EDA_BASE_FRAME* aParent ) :
         m_closingProgressShown( false ),
         m_alive( std::make_shared<std::atomic<bool>>( true ) )
 {
-    m_TreeProject = new PROJECT_TREE( this );
-
     m_emptyStatePanel = new wxPanel( this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNO_BORDER | wxTAB_TRAVERSAL );
     m_emptyStatePanel->SetBackgroundColour( wxSystemSettings::GetColour( wxSYS_COLOUR_WINDOW ) );
 
@@ -181,8 +179,21 @@ PROJECT_TREE_PANE::~PROJECT_TREE_PANE()
 }
 
 
-wxTreeCtrl* PROJECT_TREE_PANE::GetTreeCtrl() const
+wxTreeCtrl* PROJECT_TREE_PANE::GetTreeCtrl()
 {
+    return tree();
+}
+
+
+PROJECT_TREE* PROJECT_TREE_PANE::tree()
+{
+    if( !m_TreeProject )
+    {
+        m_TreeProject = new PROJECT_TREE( this );
+        m_TreeProject->Hide();
+        m_TreeProject->SetSize( 0, 0, GetClientSize().x, GetClientSize().y );
+    }
+
     return m_TreeProject;
 }
 
@@ -217,13 +228,16 @@ wxString PROJECT_TREE_PANE::GetItemPath( const wxTreeItemId& aItem ) const
 
 void PROJECT_TREE_PANE::showEmptyState( bool aShow )
 {
-    if( !m_emptyStatePanel || !m_TreeProject )
+    if( !m_emptyStatePanel )
         return;
 
-    wxWindow* shown = aShow ? static_cast<wxWindow*>( m_emptyStatePanel ) : m_TreeProject;
+    // The empty state needs no tree control; one made before is hidden.
+    wxWindow* shown = aShow ? static_cast<wxWindow*>( m_emptyStatePanel ) : tree();
     wxWindow* hidden = aShow ? static_cast<wxWindow*>( m_TreeProject ) : m_emptyStatePanel;
 
-    hidden->Hide();
+    if( hidden )
+        hidden->Hide();
+
     shown->SetSize( 0, 0, GetClientSize().x, GetClientSize().y );
     shown->Show();
 
@@ -251,8 +265,12 @@ void PROJECT_TREE_PANE::onThemeChanged( wxSysColourChangedEvent& aEvent )
     if( BITMAP_STORE* store = GetBitmapStore() )
         store->ThemeChanged();
 
-    m_TreeProject->LoadIcons();
-    m_TreeProject->Refresh( true );
+    if( m_TreeProject )
+    {
+        m_TreeProject->LoadIcons();
+        m_TreeProject->Refresh( true );
+    }
+
     aEvent.Skip();
 }
 
@@ -350,12 +368,15 @@ void PROJECT_TREE_PANE::EmptyTreePrj()
     shutdownFileWatcher();
 
     m_pendingActivation = nullptr;
-    m_TreeProject->DeleteAllItems();
+
+    if( m_TreeProject )
+        m_TreeProject->DeleteAllItems();
+
     m_root = wxTreeItemId();
     forgetItems();
     showEmptyState( true );
 
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
     m_closingProgressShown = false;
 
     if( !common || !common->GetRepo() )
@@ -403,7 +424,7 @@ void PROJECT_TREE_PANE::EmptyTreePrj()
         {
             // The running operation keeps its object; a thread frees both once it has ended.
             std::shared_ptr<QOGIT_COMMON> old =
-                    m_TreeProject->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
+                    tree()->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
 
             std::thread(
                     [old]()

@@ -99,8 +99,10 @@ public:
     /// Re-creates the watches of the project folder and of the folders listed in the tree.
     void FileWatcherReset();
 
-    wxTreeCtrl*   GetTreeCtrl() const;
-    PROJECT_TREE* GetProjectTree() const { return m_TreeProject; }
+    /// The tree control, made on first use: a pane that has shown no project has its empty state
+    /// only.
+    wxTreeCtrl*   GetTreeCtrl();
+    PROJECT_TREE* GetProjectTree() { return tree(); }
 
     /// The manager frame that owns the pane; null when the pane lives in another frame.
     ORVIL_MANAGER_FRAME* GetManagerFrame() const;
@@ -248,6 +250,9 @@ public:
     void SetSaveFileChooser( FILE_CHOOSER aChooser ) { m_chooseSaveFile = std::move( aChooser ); }
 
 private:
+    /// The tree control, made when first asked for, sized to the pane and hidden.
+    PROJECT_TREE* tree();
+
     void onSize( wxSizeEvent& aEvent );
     void onThemeChanged( wxSysColourChangedEvent& aEvent );
     void onOpenProjectButton( wxCommandEvent& aEvent );
@@ -378,7 +383,7 @@ private:
     void onBatchTimer( wxTimerEvent& aEvent );
 
     EDA_BASE_FRAME*    m_Parent;
-    PROJECT_TREE*      m_TreeProject;
+    PROJECT_TREE*      m_TreeProject; ///< null until the first project (tree())
     bool               m_selectNextCreated;
     wxTreeItemId       m_root;
     wxPanel*           m_emptyStatePanel;

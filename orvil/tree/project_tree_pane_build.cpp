@@ -105,7 +105,7 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
 
     wxString   name = fn.GetFullName();
     wxFileName project( GetManagerFrame() ? GetManagerFrame()->GetProjectFileName() : wxString() );
-    git_repository* repo = m_TreeProject->GetGitCommon()->GetRepo();
+    git_repository* repo = tree()->GetGitCommon()->GetRepo();
 
     if( type == TREE_FILE_TYPE::LEGACY_PROJECT && fn.GetName().CmpNoCase( project.GetName() ) == 0 )
         return wxTreeItemId();
@@ -142,8 +142,8 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
         std::vector<wxTreeItemId> doomed;
         wxTreeItemIdValue         cookie;
 
-        for( wxTreeItemId child = m_TreeProject->GetFirstChild( aParent, cookie ); child.IsOk();
-             child = m_TreeProject->GetNextChild( aParent, cookie ) )
+        for( wxTreeItemId child = tree()->GetFirstChild( aParent, cookie ); child.IsOk();
+             child = tree()->GetNextChild( aParent, cookie ) )
         {
             PROJECT_TREE_ITEM* data = itemDataOf( child );
 
@@ -166,7 +166,7 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
         }
 
         for( const wxTreeItemId& item : doomed )
-            m_TreeProject->Delete( item );
+            tree()->Delete( item );
     }
 
     TREE_SHOWN_ENTRY entry;
@@ -181,8 +181,8 @@ wxTreeItemId PROJECT_TREE_PANE::addItemToProjectTree( const wxString& aPath, con
     size_t            before = 0;
     wxTreeItemIdValue cookie;
 
-    for( wxTreeItemId child = m_TreeProject->GetFirstChild( aParent, cookie ); child.IsOk();
-         child = m_TreeProject->GetNextChild( aParent, cookie ), ++before )
+    for( wxTreeItemId child = tree()->GetFirstChild( aParent, cookie ); child.IsOk();
+         child = tree()->GetNextChild( aParent, cookie ), ++before )
     {
         if( CompareProjectTreeItems( itemDataOf( child ), &probe ) > 0 )
             break;
@@ -206,18 +206,18 @@ wxTreeItemId PROJECT_TREE_PANE::insertEntry( const wxTreeItemId& aParent, const 
                                              size_t aBefore )
 {
     // The kind's icon of state 0, as PROJECT_TREE_ITEM::SetState( 0 ) gives it.
-    bool               icons = m_TreeProject->GetImageCount() >= PROJECT_TREE::ICON_COUNT;
+    bool               icons = tree()->GetImageCount() >= PROJECT_TREE::ICON_COUNT;
     int                image = icons ? static_cast<int>( aEntry.type ) - 1 : -1;
     PROJECT_TREE_ITEM* data = new PROJECT_TREE_ITEM( aEntry.type, aEntry.path, m_TreeProject );
     wxTreeItemId       item = aBefore == APPEND_ITEM
-                                      ? m_TreeProject->AppendItem( aParent, aEntry.name, image, image, data )
-                                      : m_TreeProject->InsertItem( aParent, aBefore, aEntry.name, image, image, data );
+                                      ? tree()->AppendItem( aParent, aEntry.name, image, image, data )
+                                      : tree()->InsertItem( aParent, aBefore, aEntry.name, image, image, data );
 
     data->SetProjectRoot( aEntry.projectRoot );
 
     // A folder's button shows until its listing says that it has nothing to show.
     if( aEntry.type == TREE_FILE_TYPE::DIRECTORY )
-        m_TreeProject->SetItemHasChildren( item, true );
+        tree()->SetItemHasChildren( item, true );
 
     m_itemsByPath[aEntry.path] = item;
 
@@ -226,7 +226,7 @@ wxTreeItemId PROJECT_TREE_PANE::insertEntry( const wxTreeItemId& aParent, const 
         auto state = m_shownStates->find( aEntry.path );
 
         if( state != m_shownStates->end() )
-            m_TreeProject->SetItemState( item, state->second );
+            tree()->SetItemState( item, state->second );
     }
 
     return item;
@@ -240,7 +240,7 @@ TREE_FOLDER_RULES PROJECT_TREE_PANE::folderRules() const
     if( GetManagerFrame() )
         rules.projectName = wxFileName( GetManagerFrame()->GetProjectFileName() ).GetName();
 
-    rules.inRepository = m_TreeProject->GetGitCommon() && m_TreeProject->GetGitCommon()->GetRepo();
+    rules.inRepository = m_TreeProject && m_TreeProject->GetGitCommon() && m_TreeProject->GetGitCommon()->GetRepo();
     return rules;
 }
 
@@ -278,7 +278,7 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
 
         if( !ready || !takeFolderRead( aDir, true ) )
         {
-            m_TreeProject->SetItemHasChildren( aItem, true );
+            tree()->SetItemHasChildren( aItem, true );
             return;
         }
     }
@@ -304,11 +304,11 @@ void PROJECT_TREE_PANE::loadFolder( const wxTreeItemId& aItem, const wxString& a
 
     if( entries.empty() )
     {
-        m_TreeProject->SetItemHasChildren( aItem, false );
+        tree()->SetItemHasChildren( aItem, false );
         return;
     }
 
-    m_TreeProject->SetItemHasChildren( aItem, true );
+    tree()->SetItemHasChildren( aItem, true );
     m_pendingFolders.push_back( PENDING_FOLDER{ aItem, aDir, std::move( entries ), 0 } );
 
     if( aWhole )
@@ -506,7 +506,7 @@ void PROJECT_TREE_PANE::readAhead( const std::vector<wxString>& aDirs )
                                                 if( !data || data->AreChildrenLoaded() )
                                                     continue;
 
-                                                m_TreeProject->SetItemHasChildren( item->second, !( *results )[i].empty() );
+                                                tree()->SetItemHasChildren( item->second, !( *results )[i].empty() );
                                                 m_readAhead[dirs[i]] = std::move( ( *results )[i] );
                                             }
 
@@ -651,8 +651,8 @@ void PROJECT_TREE_PANE::folderRead( const wxString& aDir, bool aWait )
 
     loadFolder( item, aDir, aWait );
 
-    if( item == m_root && m_TreeProject->ItemHasChildren( m_root ) && !m_TreeProject->IsExpanded( m_root ) )
-        m_TreeProject->Expand( m_root );
+    if( item == m_root && tree()->ItemHasChildren( m_root ) && !tree()->IsExpanded( m_root ) )
+        tree()->Expand( m_root );
 }
 
 
@@ -676,7 +676,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     m_gitStatusTimer.Stop();
     m_gitSyncTimer.Stop();
 
-    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
+    QOGIT_COMMON* common = m_TreeProject ? tree()->GetGitCommon() : nullptr;
 
     if( common && common->GetRepo() )
         common->SetCancelled( true );
@@ -722,7 +722,10 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     }
 
     m_pendingActivation = nullptr;
-    m_TreeProject->DeleteAllItems();
+
+    if( m_TreeProject )
+        m_TreeProject->DeleteAllItems();
+
     m_root = wxTreeItemId();
     forgetItems();
 
@@ -733,6 +736,9 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     }
 
     showEmptyState( false );
+
+    // The tree control exists from here on, made with the first project.
+    common = tree()->GetGitCommon();
 
     if( common && common->GetRepo() )
     {
@@ -793,16 +799,16 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
         fn.SetExt( wxString( FILEEXT::ProjectFileExtension ) );
     }
 
-    m_TreeProject->EnsureIcons();
-    m_root = m_TreeProject->AddRoot( fn.GetFullName(), 0, 0 );
-    m_TreeProject->SetItemBold( m_root, true );
-    m_TreeProject->SetItemData( m_root,
+    tree()->EnsureIcons();
+    m_root = tree()->AddRoot( fn.GetFullName(), 0, 0 );
+    tree()->SetItemBold( m_root, true );
+    tree()->SetItemData( m_root,
                                 new PROJECT_TREE_ITEM( TREE_FILE_TYPE::PROJECT, fn.GetFullPath(), m_TreeProject ) );
     m_itemsByPath[fn.GetFullPath()] = m_root;
 
     if( !exists )
     {
-        m_TreeProject->AppendItem( m_root, _( "Empty project" ) );
+        tree()->AppendItem( m_root, _( "Empty project" ) );
     }
     else
     {
@@ -823,8 +829,8 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
         }
     }
 
-    m_TreeProject->Expand( m_root );
-    m_TreeProject->Refresh();
+    tree()->Expand( m_root );
+    tree()->Refresh();
 
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
 

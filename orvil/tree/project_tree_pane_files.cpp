@@ -27,7 +27,7 @@ std::vector<PROJECT_TREE_ITEM*> PROJECT_TREE_PANE::GetSelectedData()
     wxArrayTreeItemIds              selection;
     std::vector<PROJECT_TREE_ITEM*> data;
 
-    m_TreeProject->GetSelections( selection );
+    tree()->GetSelections( selection );
 
     for( wxTreeItemId item : selection )
     {
@@ -202,8 +202,8 @@ void PROJECT_TREE_PANE::onRenameFile( wxCommandEvent& aEvent )
         return;
 
     PROJECT_TREE_ITEM* item = selection[0];
-    wxTreeItemId       current = m_TreeProject->GetFocusedItem();
-    wxString           label = current.IsOk() ? m_TreeProject->GetItemText( current ) : wxString();
+    wxTreeItemId       current = tree()->GetFocusedItem();
+    wxString           label = current.IsOk() ? tree()->GetItemText( current ) : wxString();
 
     wxTextEntryDialog dialog( wxGetTopLevelParent( this ),
                               wxString::Format( _( "Change filename: '%s'" ), item->GetFileName() ),

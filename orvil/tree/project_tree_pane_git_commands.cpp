@@ -98,7 +98,7 @@ void PROJECT_TREE_PANE::bindGitCommands()
 
 void PROJECT_TREE_PANE::onGitInitializeProject( wxCommandEvent& aEvent )
 {
-    PROJECT_TREE_ITEM* rootData = itemDataOf( m_TreeProject->GetRootItem() );
+    PROJECT_TREE_ITEM* rootData = itemDataOf( tree()->GetRootItem() );
     wxString           dir = rootData ? rootData->GetDir() : wxString();
 
     if( dir.IsEmpty() )
@@ -107,7 +107,7 @@ void PROJECT_TREE_PANE::onGitInitializeProject( wxCommandEvent& aEvent )
         return;
     }
 
-    QOGIT_COMMON*    common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON*    common = tree()->GetGitCommon();
     GIT_INIT_HANDLER handler( common );
     wxWindow*        parent = wxGetTopLevelParent( this );
 
@@ -186,7 +186,7 @@ void PROJECT_TREE_PANE::onGitInitializeProject( wxCommandEvent& aEvent )
 void PROJECT_TREE_PANE::onGitCommit( wxCommandEvent& aEvent )
 {
     std::vector<PROJECT_TREE_ITEM*> selection = GetSelectedData();
-    QOGIT_COMMON*                   common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON*                   common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
     {
@@ -342,7 +342,7 @@ void PROJECT_TREE_PANE::onGitCommit( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitPull( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
         return;
@@ -359,7 +359,7 @@ void PROJECT_TREE_PANE::onGitPull( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitPush( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
         return;
@@ -376,10 +376,10 @@ void PROJECT_TREE_PANE::onGitPush( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitFetch( wxCommandEvent& aEvent )
 {
-    if( !m_TreeProject || !m_TreeProject->GetGitCommon() )
+    if( !m_TreeProject || !tree()->GetGitCommon() )
         return;
 
-    GIT_PULL_HANDLER handler( m_TreeProject->GetGitCommon() );
+    GIT_PULL_HANDLER handler( tree()->GetGitCommon() );
     handler.PerformFetch( false );
     m_gitStatusTimer.StartOnce( 500 );
 }
@@ -387,7 +387,7 @@ void PROJECT_TREE_PANE::onGitFetch( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitSwitchBranch( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
         return;
@@ -444,7 +444,7 @@ void PROJECT_TREE_PANE::onGitSwitchBranch( wxCommandEvent& aEvent )
 void PROJECT_TREE_PANE::onGitRemoveVCS( wxCommandEvent& aEvent )
 {
     PROJECT*      project = gitCommandProject();
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !project )
         return;
@@ -469,14 +469,14 @@ void PROJECT_TREE_PANE::onGitRemoveVCS( wxCommandEvent& aEvent )
         releaseStates( m_shownStates );
         std::vector<wxTreeItemId> items;
 
-        if( m_TreeProject->GetRootItem().IsOk() )
+        if( tree()->GetRootItem().IsOk() )
         {
-            items.push_back( m_TreeProject->GetRootItem() );
-            m_TreeProject->collectItems( m_TreeProject->GetRootItem(), items );
+            items.push_back( tree()->GetRootItem() );
+            tree()->collectItems( tree()->GetRootItem(), items );
         }
 
         for( const wxTreeItemId& item : items )
-            m_TreeProject->SetItemState( item, wxTREE_ITEMSTATE_NONE );
+            tree()->SetItemState( item, wxTREE_ITEMSTATE_NONE );
     }
     else
     {
@@ -516,7 +516,7 @@ void PROJECT_TREE_PANE::onGitRemoveVCS( wxCommandEvent& aEvent )
 void PROJECT_TREE_PANE::onGitSyncProject( wxCommandEvent& aEvent )
 {
     wxLogTrace( traceGit, wxS( "Syncing project" ) );
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
     {
@@ -531,7 +531,7 @@ void PROJECT_TREE_PANE::onGitSyncProject( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitResolveConflict( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON*                common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON*                common = tree()->GetGitCommon();
     std::unique_lock<std::mutex> lock( common->GetGitActionMutex(), std::defer_lock );
 
     if( common->GetRepo() && treeLockGitCommand( lock ) && common->GetRepo() )
@@ -541,7 +541,7 @@ void PROJECT_TREE_PANE::onGitResolveConflict( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitRevert( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON*                common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON*                common = tree()->GetGitCommon();
     std::unique_lock<std::mutex> lock( common->GetGitActionMutex(), std::defer_lock );
 
     if( common->GetRepo() && treeLockGitCommand( lock ) && common->GetRepo() )
@@ -551,7 +551,7 @@ void PROJECT_TREE_PANE::onGitRevert( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitRemoveFromIndex( wxCommandEvent& aEvent )
 {
-    QOGIT_COMMON* common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON* common = tree()->GetGitCommon();
 
     if( !common->GetRepo() )
         return;

@@ -89,7 +89,7 @@ void appendTreeMenuEntries( wxMenu& aMenu, const std::vector<TREE_MENU_ENTRY>& a
 
 bool PROJECT_TREE_PANE::projectHasChangedFiles()
 {
-    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
+    QOGIT_COMMON* common = m_TreeProject ? tree()->GetGitCommon() : nullptr;
 
     if( !common || !common->GetRepo() )
         return false;
@@ -103,7 +103,7 @@ std::vector<TREE_MENU_ENTRY> PROJECT_TREE_PANE::BuildContextMenu()
 {
     std::vector<PROJECT_TREE_ITEM*> selection = GetSelectedData();
     std::vector<TREE_MENU_ITEM>     items;
-    wxTreeItemId                    root = m_TreeProject->GetRootItem();
+    wxTreeItemId                    root = tree()->GetRootItem();
 
     for( PROJECT_TREE_ITEM* data : selection )
     {
@@ -117,7 +117,7 @@ std::vector<TREE_MENU_ENTRY> PROJECT_TREE_PANE::BuildContextMenu()
     if( items.empty() )
         return {};
 
-    QOGIT_COMMON*        common = m_TreeProject->GetGitCommon();
+    QOGIT_COMMON*        common = tree()->GetGitCommon();
     PROJECT*             project = treeMenuProject();
     ORVIL_MANAGER_FRAME* frame = GetManagerFrame();
     TREE_MENU_GIT        git;
@@ -156,8 +156,8 @@ std::vector<TREE_MENU_ENTRY> PROJECT_TREE_PANE::BuildContextMenu()
 void PROJECT_TREE_PANE::onRight( wxTreeEvent& aEvent )
 {
     // The clicked item joins the selection.
-    if( aEvent.GetItem().IsOk() && !m_TreeProject->IsSelected( aEvent.GetItem() ) )
-        m_TreeProject->SelectItem( aEvent.GetItem() );
+    if( aEvent.GetItem().IsOk() && !tree()->IsSelected( aEvent.GetItem() ) )
+        tree()->SelectItem( aEvent.GetItem() );
 
     std::vector<TREE_MENU_ENTRY> entries = BuildContextMenu();
 

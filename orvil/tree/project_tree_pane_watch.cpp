@@ -111,8 +111,8 @@ void PROJECT_TREE_PANE::FileWatcherReset()
     {
         wxTreeItemIdValue cookie;
 
-        for( wxTreeItemId child = m_TreeProject->GetFirstChild( current, cookie ); child.IsOk();
-             child = m_TreeProject->GetNextChild( current, cookie ) )
+        for( wxTreeItemId child = tree()->GetFirstChild( current, cookie ); child.IsOk();
+             child = tree()->GetNextChild( current, cookie ) )
         {
             if( count >= limit )
             {
@@ -136,7 +136,7 @@ void PROJECT_TREE_PANE::FileWatcherReset()
             {
                 ++count;
 
-                if( data->AreChildrenLoaded() && m_TreeProject->GetChildrenCount( child, false ) > 0 )
+                if( data->AreChildrenLoaded() && tree()->GetChildrenCount( child, false ) > 0 )
                     stack.push( child );
             }
         }
@@ -241,7 +241,7 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
     {
         auto shown = m_itemsByPath.find( aPath );
 
-        if( shown == m_itemsByPath.end() || m_TreeProject->GetItemParent( shown->second ) != aParent )
+        if( shown == m_itemsByPath.end() || tree()->GetItemParent( shown->second ) != aParent )
             return wxTreeItemId();
 
         return shown->second;
@@ -257,7 +257,7 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
         wxTreeItemId gone = childWithPath( folder, fullPath );
 
         if( gone.IsOk() )
-            m_TreeProject->Delete( gone );
+            tree()->Delete( gone );
 
         break;
     }
@@ -272,7 +272,7 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
             wxTreeItemId old = childWithPath( folder, fullPath );
 
             if( old.IsOk() )
-                m_TreeProject->Delete( old );
+                tree()->Delete( old );
         }
 
         PROJECT_TREE_ITEM* folderData = itemDataOf( folder );
@@ -287,8 +287,8 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
 
                 if( added.IsOk() )
                 {
-                    m_TreeProject->UnselectAll();
-                    m_TreeProject->SelectItem( added );
+                    tree()->UnselectAll();
+                    tree()->SelectItem( added );
                 }
             }
         }
@@ -307,8 +307,8 @@ void PROJECT_TREE_PANE::onFileSystemEvent( wxFileSystemWatcherEvent& aEvent )
 
         if( m_selectNextCreated && added.IsOk() )
         {
-            m_TreeProject->UnselectAll();
-            m_TreeProject->SelectItem( added );
+            tree()->UnselectAll();
+            tree()->SelectItem( added );
             m_selectNextCreated = false;
         }
 
@@ -360,7 +360,7 @@ void PROJECT_TREE_PANE::handleIdle( wxIdleEvent& aEvent )
         return;
 
     std::vector<wxTreeItemId> items;
-    m_TreeProject->collectItems( m_root, items );
+    tree()->collectItems( m_root, items );
     items.insert( items.begin(), m_root );
 
     for( const wxTreeItemId& item : items )

@@ -191,6 +191,45 @@ TEST_F( GuiProjectTreePane, FiltersKindsAndProjectFiles )
 }
 
 
+TEST_F( GuiProjectTreePane, TheTreeControlIsMadeWithTheFirstProject )
+{
+    auto treeControls = [&]()
+    {
+        int count = 0;
+
+        for( wxWindow* child : pane()->GetChildren() )
+            count += dynamic_cast<PROJECT_TREE*>( child ) != nullptr;
+
+        return count;
+    };
+
+    // A window with no project shows its empty state; the interface updates of idle time make no
+    // tree control either.
+    PumpEventsUntil( []() { return false; }, 200 );
+    EXPECT_EQ( treeControls(), 0 );
+    EXPECT_TRUE( pane()->GetEmptyStatePanel()->IsShown() );
+    m_frame->CloseProject( false );
+    EXPECT_EQ( treeControls(), 0 );
+
+    project( wxS( "p/p.orvil_pro" ) );
+    write( wxS( "p/a.txt" ) );
+    open( wxS( "p/p.orvil_pro" ) );
+    ASSERT_EQ( treeControls(), 1 );
+    EXPECT_TRUE( tree()->IsShown() );
+    EXPECT_FALSE( pane()->GetEmptyStatePanel()->IsShown() );
+    EXPECT_EQ( tree()->GetSize(), pane()->GetClientSize() );
+    EXPECT_EQ( listing(), NAMES{ "a.txt 11" } );
+
+    // Closed and opened again: the same control, hidden and shown again.
+    m_frame->CloseProject( false );
+    EXPECT_FALSE( tree()->IsShown() );
+    EXPECT_TRUE( pane()->GetEmptyStatePanel()->IsShown() );
+    open( wxS( "p/p.orvil_pro" ) );
+    EXPECT_EQ( treeControls(), 1 );
+    EXPECT_TRUE( tree()->IsShown() );
+}
+
+
 TEST_F( GuiProjectTreePane, MissingProjectFileAndNoProject )
 {
     project( wxS( "p/p.orvil_pro" ) );

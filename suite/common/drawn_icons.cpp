@@ -30,15 +30,25 @@ std::string stroked( const char* aPath, const char* aColour, const char* aWidth 
 }
 
 
+/// A rectangle of aGeometry (its position, size and corner radius) filled with aFill, edged in aEdge.
+std::string plate( const char* aGeometry, const char* aFill, const char* aEdge )
+{
+    std::string rect( "<rect " );
+    rect += aGeometry;
+    rect += " fill=\"";
+    rect += aFill;
+    rect += "\" stroke=\"";
+    rect += aEdge;
+    rect += "\"/>";
+    return rect;
+}
+
+
 /// A rounded badge of aFill (edged in aEdge) with a letter or sign drawn in aInk.
 std::string stateIcon( const char* aFill, const char* aEdge, const char* aInk, const std::string& aSign )
 {
     std::string svg( SVG_HEAD );
-    svg += "<rect x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\" fill=\"";
-    svg += aFill;
-    svg += "\" stroke=\"";
-    svg += aEdge;
-    svg += "\"/>";
+    svg += plate( "x=\"1\" y=\"1\" width=\"14\" height=\"14\" rx=\"3\"", aFill, aEdge );
     svg += stroked( aSign.c_str(), aInk, "1.8" );
     svg += SVG_TAIL;
     return svg;
@@ -55,11 +65,7 @@ std::string filled( const char* aPath, const char* aColour )
 std::string boardIcon( const char* aPlate, const char* aEdge )
 {
     std::string svg( SVG_HEAD );
-    svg += "<rect x=\"1.5\" y=\"1.5\" width=\"13\" height=\"13\" rx=\"2.5\" fill=\"";
-    svg += aPlate;
-    svg += "\" stroke=\"";
-    svg += aEdge;
-    svg += "\"/>";
+    svg += plate( "x=\"1.5\" y=\"1.5\" width=\"13\" height=\"13\" rx=\"2.5\"", aPlate, aEdge );
     svg += stroked( "M5 11V8.5L8 5.5H11", "#f2c45c", "1.4" );
     svg += "<circle cx=\"5\" cy=\"11.3\" r=\"1.5\" fill=\"#f2c45c\"/>"
            "<circle cx=\"11.3\" cy=\"5.5\" r=\"1.5\" fill=\"#f2c45c\"/>";

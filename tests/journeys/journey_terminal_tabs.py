@@ -9,10 +9,9 @@ from journey import Journey  # noqa: E402
 from gi.repository import Atspi  # noqa: E402
 
 
-def inputs(j, terminal, showing=False):
-    """The shells' inputs of the terminal's tabs; with showing, only the shown tab's."""
-    return [e for e in j.descendants(terminal, "entry") if (e.get_name() or "") == "Terminal input"
-            and (not showing or e.get_state_set().contains(Atspi.StateType.SHOWING))]
+def inputs(j, terminal):
+    """The shells' inputs of the terminal's tabs."""
+    return [e for e in j.descendants(terminal, "entry") if (e.get_name() or "") == "Terminal input"]
 
 
 def tabs(j, terminal):
@@ -39,16 +38,24 @@ with Journey("terminal_tabs") as j:
                 f"the Window menu lists {tabs(j, terminal)}")
 
     with j.step("exit in the new tab: the tab closes"):
-        # Into the new tab's shell, the one shown, as a click into it would (the hidden tab's
-        # input is in the tree too, in no fixed order).
+        # Into the new tab's shell once its page shows, as a click into it would. Both tabs'
+        # inputs are in the tree, in no fixed order, and both count as shown once laid out (the
+        # hidden tab's page does not say otherwise): the new one is the one that is not the first
+        # tab's.
         j.wait_for(lambda: len(inputs(j, terminal)) == 2, "the new tab's shell input")
-        j.focus(inputs(j, terminal, showing=True)[0])
+        fresh = [e for e in inputs(j, terminal) if e is not entry]
+        j.check(len(fresh) == 1, f"one shell input besides the first tab's, not {len(fresh)}")
+        j.wait_for(lambda: fresh[0].get_state_set().contains(Atspi.StateType.SHOWING),
+                   "the new tab's page shown")
+        j.focus(fresh[0])
         j.type("Terminal", "exit")
         j.keys("Terminal", "Return")
         j.wait_for(lambda: len(tabs(j, terminal)) == 1, "one tab left in the Window menu")
 
     with j.step("exit in the last tab: the window closes, the manager stays"):
-        entry = j.find(terminal, "Terminal input", "entry")
+        # The closed tab's input may stay in the tree for a moment: the first tab's is the one.
+        j.wait_for(lambda: [e for e in inputs(j, terminal) if e is not entry] == [],
+                   "the closed tab's shell input gone")
         j.focus(entry)
         j.type("Terminal", "exit")
         j.keys("Terminal", "Return")

@@ -75,14 +75,14 @@ void PROJECT_TREE_PANE::onRepositoryRescanTimer( wxTimerEvent& aEvent )
 
 void PROJECT_TREE_PANE::gitStatusTimerHandler()
 {
-    if( !m_TreeProject || !tree()->GetGitCommon() )
+    if( !m_TreeProject || !m_TreeProject->GetGitCommon() )
         return;
 
-    if( tree()->GetGitCommon()->IsCancelled() )
+    if( m_TreeProject->GetGitCommon()->IsCancelled() )
         return;
 
     // The task keeps the git state it was started for, whatever the tree holds meanwhile.
-    std::shared_ptr<QOGIT_COMMON> common = tree()->GetSharedGitCommon();
+    std::shared_ptr<QOGIT_COMMON> common = m_TreeProject->GetSharedGitCommon();
 
     // A pass that starts now, or runs once more after this one, reads the files after anything
     // the armed timer was to look at: it is not needed any more.
@@ -145,7 +145,7 @@ void PROJECT_TREE_PANE::onGitSyncTimer( wxTimerEvent& aEvent )
     if( !gitTracking() || !m_TreeProject )
         return;
 
-    std::shared_ptr<QOGIT_COMMON>    common = tree()->GetSharedGitCommon();
+    std::shared_ptr<QOGIT_COMMON>    common = m_TreeProject->GetSharedGitCommon();
     std::weak_ptr<std::atomic<bool>> alive = m_alive;
 
     pruneTasks();
@@ -340,7 +340,7 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
         return;
     }
 
-    wxTreeItemId root = tree()->GetRootItem();
+    wxTreeItemId root = m_TreeProject->GetRootItem();
 
     if( !root.IsOk() || aResult.build != m_buildGeneration.load() )
         return;
@@ -356,7 +356,7 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
             auto item = m_itemsByPath.find( path );
 
             if( item != m_itemsByPath.end() && item->second != root )
-                tree()->SetItemState( item->second, state );
+                m_TreeProject->SetItemState( item->second, state );
         }
     }
     else
@@ -366,7 +366,7 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
             auto state = aResult.states->find( path );
 
             if( state != aResult.states->end() && item != root )
-                tree()->SetItemState( item, state->second );
+                m_TreeProject->SetItemState( item, state->second );
         }
     }
 
@@ -374,7 +374,7 @@ void PROJECT_TREE_PANE::updateGitStatusIcons( const GIT_STATUS_RESULT& aResult )
 
     if( !aResult.branch.IsEmpty() && rootData )
     {
-        tree()->SetItemText( root, wxFileName( rootData->GetFileName() ).GetFullName() + wxS( " [" )
+        m_TreeProject->SetItemText( root, wxFileName( rootData->GetFileName() ).GetFullName() + wxS( " [" )
                                                   + aResult.branch + wxS( "]" ) );
         m_gitIconsInitialized = true;
     }
@@ -402,6 +402,6 @@ std::map<wxString, int> PROJECT_TREE_PANE::GetGitStates()
 
 void PROJECT_TREE_PANE::RunGitStatusUpdate()
 {
-    updateGitStatusIconMap( m_TreeProject ? tree()->GetGitCommon() : nullptr, m_treeDir,
+    updateGitStatusIconMap( m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr, m_treeDir,
                             m_buildGeneration.load() );
 }

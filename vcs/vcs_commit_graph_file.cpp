@@ -265,6 +265,13 @@ uint32_t VCS_COMMIT_GRAPH_FILE::Find( const git_oid& aOid ) const
 }
 
 
+uint32_t VCS_COMMIT_GRAPH_FILE::Level( uint32_t aPosition ) const
+{
+    const LAYER& layer = layerOf( aPosition );
+    return Be32( layer.commits + size_t( aPosition - layer.first ) * 36 + 28 ) >> 2;
+}
+
+
 VCS_COMMIT_GRAPH_FILE::ENTRY VCS_COMMIT_GRAPH_FILE::Entry( uint32_t aPosition ) const
 {
     const LAYER&         layer = layerOf( aPosition );

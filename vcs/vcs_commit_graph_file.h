@@ -50,6 +50,10 @@ public:
 
     ENTRY Entry( uint32_t aPosition ) const;
 
+    /// The topological level git wrote for the commit at aPosition: one above the highest of its
+    /// parents', 1 for a root; 0 where the writer computed none.
+    uint32_t Level( uint32_t aPosition ) const;
+
     static uint32_t Be32( const unsigned char* aData )
     {
         uint32_t value;

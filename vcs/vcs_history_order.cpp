@@ -455,6 +455,51 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
 }
 
 
+void VCS_COMMIT_GRAPH::loadFile()
+{
+    if( !m_file || !m_nodes.empty() )
+        return;
+
+    const uint32_t        count = m_file->Count();
+    std::vector<uint32_t> level( count );
+    uint32_t              top = 0;
+
+    for( uint32_t position = 0; position < count; ++position )
+    {
+        level[position] = m_file->Level( position );
+
+        // No level is above the count of commits.
+        if( level[position] == 0 || level[position] > count )
+            return;
+
+        top = std::max( top, level[position] );
+    }
+
+    // Positions by level, the highest first; of one level in the file's order.
+    std::vector<uint32_t> firstOfLevel( size_t( top ) + 2, 0 );
+
+    for( uint32_t value : level )
+        ++firstOfLevel[top - value + 1];
+
+    for( size_t i = 1; i < firstOfLevel.size(); ++i )
+        firstOfLevel[i] += firstOfLevel[i - 1];
+
+    m_nodes.resize( count );
+
+    for( uint32_t position = 0; position < count; ++position )
+    {
+        uint32_t node = firstOfLevel[top - level[position]]++;
+        std::memcpy( m_nodes[node].oid.id, m_file->Id( position ), GIT_OID_RAWSZ );
+        m_nodes[node].position = position;
+        m_byPosition[position] = node;
+    }
+
+    // An entry the file has wrong stays unloaded, for the walk that reaches it to find.
+    for( uint32_t node = 0; node < count; ++node )
+        load( nullptr, node );
+}
+
+
 VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::checkCached( git_odb* aOdb, uint32_t aNode )
 {
     const NODE&          node = m_nodes[aNode];
@@ -681,6 +726,7 @@ bool VCS_COMMIT_GRAPH::TopologicalOrder( git_repository* aRepo, const git_oid& a
     aOut.clear();
     openFile( aRepo );
     openCache( aRepo );
+    loadFile();
     m_usedFile = false;
     m_usedCache = false;
     m_commitsRead = 0;

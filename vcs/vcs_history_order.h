@@ -97,6 +97,11 @@ private:
     /// so that a commit in it is always known by its position there.
     void openCache( git_repository* aRepo );
 
+    /// With no nodes yet: a node for each commit of the file, read front to back instead of one
+    /// at a time all over it, laid out by level, the newest first, as the walks go through them.
+    /// Levels that cannot be right leave the nodes to the walks.
+    void loadFile();
+
     uint32_t nodeOf( const git_oid& aOid );
     uint32_t nodeOfPosition( uint32_t aPosition );
     uint32_t nodeOfCached( uint32_t aCachePosition );

@@ -155,6 +155,9 @@ void putBe64( std::string& aOut, uint64_t aValue )
 
 using GRAPH_DATE = std::function<uint64_t( const git_oid&, uint64_t )>;
 
+/// The level written for a commit, given the one git would write.
+using GRAPH_LEVEL = std::function<uint32_t( const git_oid&, uint32_t )>;
+
 
 bool oidLess( const git_oid& a, const git_oid& b )
 {
@@ -186,11 +189,33 @@ std::vector<git_oid> reachableCommits( git_repository* aRepo, const std::vector<
 /// One commit-graph file of aCommits (sorted) as git lays it out, with a chunk this reader does
 /// not know; aBelow: the commits of the files below it in a chain, one list per file, and
 /// aBaseNames their names. aDate gives the date written for a commit (its own committer time by
-/// default).
+/// default), aLevel its level (git's topological level by default).
 std::string commitGraphLayer( git_repository* aRepo, const std::vector<git_oid>& aCommits,
                               const std::vector<std::vector<git_oid>>& aBelow,
-                              const std::vector<std::string>& aBaseNames, GRAPH_DATE aDate )
+                              const std::vector<std::string>& aBaseNames, GRAPH_DATE aDate,
+                              GRAPH_LEVEL aLevel = nullptr )
 {
+    // One above the highest of the parents', 1 for a root.
+    std::map<std::string, uint32_t>                 levels;
+    std::function<uint32_t( const git_oid& )> levelOf = [&]( const git_oid& aOid ) -> uint32_t
+    {
+        auto known = levels.find( historyOid( aOid ) );
+
+        if( known != levels.end() )
+            return known->second;
+
+        git_commit* commit = nullptr;
+        git_commit_lookup( &commit, aRepo, &aOid );
+        uint32_t level = 1;
+
+        for( unsigned p = 0; p < git_commit_parentcount( commit ); ++p )
+            level = std::max( level, levelOf( *git_commit_parent_id( commit, p ) ) + 1 );
+
+        git_commit_free( commit );
+        levels[historyOid( aOid )] = level;
+        return level;
+    };
+
     auto position = [&]( const git_oid& aOid )
     {
         uint32_t first = 0;
@@ -244,7 +269,8 @@ std::string commitGraphLayer( git_repository* aRepo, const std::vector<git_oid>&
                 putBe32( edges, position( *git_commit_parent_id( commit, p ) ) | ( p + 1 == parents ? 0x80000000 : 0 ) );
         }
 
-        putBe32( data, ( 1u << 2 ) | static_cast<uint32_t>( ( date >> 32 ) & 3 ) );
+        uint32_t level = aLevel ? aLevel( id, levelOf( id ) ) : levelOf( id );
+        putBe32( data, ( level << 2 ) | static_cast<uint32_t>( ( date >> 32 ) & 3 ) );
         putBe32( data, static_cast<uint32_t>( date ) );
         git_commit_free( commit );
     }
@@ -309,10 +335,11 @@ void replaceFile( const std::string& aPath, const std::string& aBytes )
 
 
 /// Writes objects/info/commit-graph for every commit reachable from aTips.
-void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips, GRAPH_DATE aDate = nullptr )
+void writeCommitGraph( git_repository* aRepo, const std::vector<git_oid>& aTips, GRAPH_DATE aDate = nullptr,
+                       GRAPH_LEVEL aLevel = nullptr )
 {
     replaceFile( std::string( git_repository_path( aRepo ) ) + "objects/info/commit-graph",
-                 commitGraphLayer( aRepo, reachableCommits( aRepo, aTips ), {}, {}, aDate ) );
+                 commitGraphLayer( aRepo, reachableCommits( aRepo, aTips ), {}, {}, aDate, aLevel ) );
 }
 
 
@@ -555,6 +582,67 @@ TEST_F( VcsHistoryOrder, CommitsMissingFromTheFileAreReadAndWrongFilesAreLeftAsi
     ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), made.back(), order ) );
     EXPECT_FALSE( graph.UsedCommitGraphFile() );
     EXPECT_EQ( libraryOrder( repo.Repo(), made.back() ), historyOids( order ) );
+}
+
+
+TEST_F( VcsHistoryOrder, LevelsInTheFileChangeNoOrderAndAWrongEntryMattersOnlyWhereReached )
+{
+    TEST_REPO            repo;
+    HISTORY_MAKER        maker( repo.Repo() );
+    std::mt19937         random( 23 );
+    std::vector<git_oid> made = maker.Random( random, 300, 1650000000 );
+    const git_oid        tip = made.back();
+    const git_oid        older = made[made.size() / 2];
+
+    // The nodes are laid out by level; levels that cannot be right leave them to the walk.
+    struct LEVEL_CASE
+    {
+        const char* name;
+        GRAPH_LEVEL level;
+    };
+
+    const LEVEL_CASE cases[] = {
+        { "levels as git writes them", nullptr },
+        { "no levels, as a writer that computes none", []( const git_oid&, uint32_t ) { return 0u; } },
+        { "every level alike", []( const git_oid&, uint32_t ) { return 1u; } },
+        { "levels upside down", []( const git_oid&, uint32_t aLevel ) { return 1000u - aLevel; } },
+        { "one level above any count of commits",
+          [&]( const git_oid& aId, uint32_t aLevel ) { return git_oid_equal( &aId, &older ) ? 0x3fffffffu : aLevel; } },
+    };
+
+    for( const LEVEL_CASE& c : cases )
+    {
+        SCOPED_TRACE( c.name );
+        writeCommitGraph( repo.Repo(), made, nullptr, c.level );
+
+        VCS_COMMIT_GRAPH graph;
+
+        for( const git_oid& head : { tip, older, made[made.size() - 3] } )
+        {
+            std::vector<git_oid> order;
+            ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+            EXPECT_TRUE( graph.UsedCommitGraphFile() );
+            EXPECT_EQ( 0u, graph.CommitsRead() );
+            EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+        }
+    }
+
+    // A date the file has wrong on the newest commit: a walk from below it keeps to the file, one
+    // through it reads the commits instead.
+    writeCommitGraph( repo.Repo(), made,
+                      [&]( const git_oid& aId, uint64_t aDate ) { return git_oid_equal( &aId, &tip ) ? 0 : aDate; } );
+
+    for( bool throughIt : { false, true } )
+    {
+        SCOPED_TRACE( throughIt ? "walk through the wrong entry" : "walk below it" );
+        VCS_COMMIT_GRAPH     graph;
+        std::vector<git_oid> order;
+        const git_oid&       head = throughIt ? tip : older;
+
+        ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), head, order ) );
+        EXPECT_EQ( !throughIt, graph.UsedCommitGraphFile() );
+        EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
+    }
 }
 
 

@@ -455,7 +455,7 @@ VCS_COMMIT_GRAPH::LOAD VCS_COMMIT_GRAPH::load( git_odb* aOdb, uint32_t aNode )
 }
 
 
-void VCS_COMMIT_GRAPH::loadFile()
+void VCS_COMMIT_GRAPH::loadFile( const std::atomic<bool>* aCancel )
 {
     if( !m_file || !m_nodes.empty() )
         return;
@@ -463,9 +463,16 @@ void VCS_COMMIT_GRAPH::loadFile()
     const uint32_t        count = m_file->Count();
     std::vector<uint32_t> level( count );
     uint32_t              top = 0;
+    auto                  cancelled = [&]( uint32_t aDone )
+    {
+        return aCancel && ( aDone & 4095 ) == 0 && aCancel->load();
+    };
 
     for( uint32_t position = 0; position < count; ++position )
     {
+        if( cancelled( position ) )
+            return;
+
         level[position] = m_file->Level( position );
 
         // No level is above the count of commits.
@@ -494,8 +501,9 @@ void VCS_COMMIT_GRAPH::loadFile()
         m_byPosition[position] = node;
     }
 
-    // An entry the file has wrong stays unloaded, for the walk that reaches it to find.
-    for( uint32_t node = 0; node < count; ++node )
+    // An entry the file has wrong stays unloaded, for the walk that reaches it to find; so do the
+    // rest when the walk is called off.
+    for( uint32_t node = 0; node < count && !cancelled( node ); ++node )
         load( nullptr, node );
 }
 
@@ -726,7 +734,7 @@ bool VCS_COMMIT_GRAPH::TopologicalOrder( git_repository* aRepo, const git_oid& a
     aOut.clear();
     openFile( aRepo );
     openCache( aRepo );
-    loadFile();
+    loadFile( aCancel );
     m_usedFile = false;
     m_usedCache = false;
     m_commitsRead = 0;

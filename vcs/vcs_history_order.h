@@ -99,8 +99,8 @@ private:
 
     /// With no nodes yet: a node for each commit of the file, read front to back instead of one
     /// at a time all over it, laid out by level, the newest first, as the walks go through them.
-    /// Levels that cannot be right leave the nodes to the walks.
-    void loadFile();
+    /// Levels that cannot be right leave the nodes to the walks, as does aCancel set.
+    void loadFile( const std::atomic<bool>* aCancel );
 
     uint32_t nodeOf( const git_oid& aOid );
     uint32_t nodeOfPosition( uint32_t aPosition );

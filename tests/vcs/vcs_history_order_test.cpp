@@ -2,6 +2,7 @@
 // octopus merges), with and without a commit-graph file, with the program's cache file of what
 // earlier walks read, and the orders kept per head.
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -643,6 +644,20 @@ TEST_F( VcsHistoryOrder, LevelsInTheFileChangeNoOrderAndAWrongEntryMattersOnlyWh
         EXPECT_EQ( !throughIt, graph.UsedCommitGraphFile() );
         EXPECT_EQ( libraryOrder( repo.Repo(), head ), historyOids( order ) );
     }
+
+    // A walk called off before it starts leaves the file to the next one.
+    writeCommitGraph( repo.Repo(), made );
+
+    VCS_COMMIT_GRAPH     graph;
+    std::vector<git_oid> order;
+    std::atomic<bool>    cancel( true );
+    EXPECT_FALSE( graph.TopologicalOrder( repo.Repo(), tip, order, &cancel ) );
+
+    cancel = false;
+    ASSERT_TRUE( graph.TopologicalOrder( repo.Repo(), tip, order, &cancel ) );
+    EXPECT_TRUE( graph.UsedCommitGraphFile() );
+    EXPECT_EQ( 0u, graph.CommitsRead() );
+    EXPECT_EQ( libraryOrder( repo.Repo(), tip ), historyOids( order ) );
 }
 
 

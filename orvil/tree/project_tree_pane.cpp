@@ -424,7 +424,7 @@ void PROJECT_TREE_PANE::EmptyTreePrj()
         {
             // The running operation keeps its object; a thread frees both once it has ended.
             std::shared_ptr<QOGIT_COMMON> old =
-                    tree()->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
+                    m_TreeProject->ReplaceGitCommon( std::make_shared<QOGIT_COMMON>( nullptr ) );
 
             std::thread(
                     [old]()

@@ -676,7 +676,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     m_gitStatusTimer.Stop();
     m_gitSyncTimer.Stop();
 
-    QOGIT_COMMON* common = m_TreeProject ? tree()->GetGitCommon() : nullptr;
+    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
 
     if( common && common->GetRepo() )
         common->SetCancelled( true );
@@ -802,8 +802,7 @@ void PROJECT_TREE_PANE::ReCreateTreePrj()
     tree()->EnsureIcons();
     m_root = tree()->AddRoot( fn.GetFullName(), 0, 0 );
     tree()->SetItemBold( m_root, true );
-    tree()->SetItemData( m_root,
-                                new PROJECT_TREE_ITEM( TREE_FILE_TYPE::PROJECT, fn.GetFullPath(), m_TreeProject ) );
+    tree()->SetItemData( m_root, new PROJECT_TREE_ITEM( TREE_FILE_TYPE::PROJECT, fn.GetFullPath(), m_TreeProject ) );
     m_itemsByPath[fn.GetFullPath()] = m_root;
 
     if( !exists )

@@ -376,10 +376,10 @@ void PROJECT_TREE_PANE::onGitPush( wxCommandEvent& aEvent )
 
 void PROJECT_TREE_PANE::onGitFetch( wxCommandEvent& aEvent )
 {
-    if( !m_TreeProject || !tree()->GetGitCommon() )
+    if( !m_TreeProject || !m_TreeProject->GetGitCommon() )
         return;
 
-    GIT_PULL_HANDLER handler( tree()->GetGitCommon() );
+    GIT_PULL_HANDLER handler( m_TreeProject->GetGitCommon() );
     handler.PerformFetch( false );
     m_gitStatusTimer.StartOnce( 500 );
 }

@@ -89,7 +89,7 @@ void appendTreeMenuEntries( wxMenu& aMenu, const std::vector<TREE_MENU_ENTRY>& a
 
 bool PROJECT_TREE_PANE::projectHasChangedFiles()
 {
-    QOGIT_COMMON* common = m_TreeProject ? tree()->GetGitCommon() : nullptr;
+    QOGIT_COMMON* common = m_TreeProject ? m_TreeProject->GetGitCommon() : nullptr;
 
     if( !common || !common->GetRepo() )
         return false;

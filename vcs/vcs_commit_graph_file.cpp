@@ -272,6 +272,20 @@ uint32_t VCS_COMMIT_GRAPH_FILE::Level( uint32_t aPosition ) const
 }
 
 
+void VCS_COMMIT_GRAPH_FILE::Prefetch( uint32_t aPosition ) const
+{
+    const LAYER&         layer = layerOf( aPosition );
+    size_t               at = aPosition - layer.first;
+    const unsigned char* entry = layer.commits + at * 36;
+
+    __builtin_prefetch( layer.ids + at * GIT_OID_RAWSZ );
+
+    // The parents and the date, which may cross into the next line.
+    __builtin_prefetch( entry + 20 );
+    __builtin_prefetch( entry + 35 );
+}
+
+
 VCS_COMMIT_GRAPH_FILE::ENTRY VCS_COMMIT_GRAPH_FILE::Entry( uint32_t aPosition ) const
 {
     const LAYER&         layer = layerOf( aPosition );

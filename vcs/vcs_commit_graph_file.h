@@ -50,6 +50,9 @@ public:
 
     ENTRY Entry( uint32_t aPosition ) const;
 
+    /// Asks the processor for the id and entry at aPosition ahead of reading them.
+    void Prefetch( uint32_t aPosition ) const;
+
     /// The topological level git wrote for the commit at aPosition: one above the highest of its
     /// parents', 1 for a root; 0 where the writer computed none.
     uint32_t Level( uint32_t aPosition ) const;

@@ -491,20 +491,34 @@ void VCS_COMMIT_GRAPH::loadFile( const std::atomic<bool>* aCancel )
     for( size_t i = 1; i < firstOfLevel.size(); ++i )
         firstOfLevel[i] += firstOfLevel[i - 1];
 
-    m_nodes.resize( count );
+    std::vector<uint32_t>& positionOf = level; // the levels are not needed any more
 
     for( uint32_t position = 0; position < count; ++position )
-    {
-        uint32_t node = firstOfLevel[top - level[position]]++;
-        std::memcpy( m_nodes[node].oid.id, m_file->Id( position ), GIT_OID_RAWSZ );
-        m_nodes[node].position = position;
-        m_byPosition[position] = node;
-    }
+        m_byPosition[position] = firstOfLevel[top - level[position]]++;
 
-    // An entry the file has wrong stays unloaded, for the walk that reaches it to find; so do the
-    // rest when the walk is called off.
-    for( uint32_t node = 0; node < count && !cancelled( node ); ++node )
-        load( nullptr, node );
+    for( uint32_t position = 0; position < count; ++position )
+        positionOf[m_byPosition[position]] = position;
+
+    // Made in their order, each commit's id and entry asked for some nodes ahead, as they lie all
+    // over the file. An entry the file has wrong stays unloaded, for the walk that reaches it to
+    // find; so do the rest when the walk is called off.
+    constexpr uint32_t AHEAD = 16;
+
+    m_nodes.resize( count );
+    bool stop = false;
+
+    for( uint32_t node = 0; node < count; ++node )
+    {
+        if( node + AHEAD < count )
+            m_file->Prefetch( positionOf[node + AHEAD] );
+
+        std::memcpy( m_nodes[node].oid.id, m_file->Id( positionOf[node] ), GIT_OID_RAWSZ );
+        m_nodes[node].position = positionOf[node];
+        stop = stop || cancelled( node );
+
+        if( !stop )
+            load( nullptr, node );
+    }
 }
 
 

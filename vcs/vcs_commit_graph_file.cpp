@@ -13,6 +13,9 @@
 
 namespace
 {
+/// A commit's data: its tree's id, two parents, generation and time.
+constexpr size_t COMMIT_DATA_SIZE = GIT_OID_RAWSZ + 16;
+
 uint64_t commitGraphBe64( const unsigned char* aData )
 {
     return ( uint64_t( VCS_COMMIT_GRAPH_FILE::Be32( aData ) ) << 32 ) | VCS_COMMIT_GRAPH_FILE::Be32( aData + 4 );
@@ -33,6 +36,12 @@ struct VCS_COMMIT_GRAPH_FILE::LAYER
     const unsigned char* commits = nullptr;
     const unsigned char* edges = nullptr;
     size_t               edgeCount = 0;
+
+    /// The data of the commit at aPosition (counted over the whole chain), which lies in this file.
+    const unsigned char* Commit( uint32_t aPosition ) const
+    {
+        return commits + size_t( aPosition - first ) * COMMIT_DATA_SIZE;
+    }
 
     LAYER() = default;
     LAYER( const LAYER& ) = delete;
@@ -129,7 +138,7 @@ struct VCS_COMMIT_GRAPH_FILE::LAYER
 
         count = Be32( fanout + 255 * 4 );
 
-        if( idsSize != size_t( count ) * GIT_OID_RAWSZ || commitsSize != size_t( count ) * 36 || edgesSize % 4 != 0 )
+        if( idsSize != size_t( count ) * GIT_OID_RAWSZ || commitsSize != size_t( count ) * COMMIT_DATA_SIZE || edgesSize % 4 != 0 )
             return false;
 
         edgeCount = edgesSize / 4;
@@ -267,18 +276,15 @@ uint32_t VCS_COMMIT_GRAPH_FILE::Find( const git_oid& aOid ) const
 
 uint32_t VCS_COMMIT_GRAPH_FILE::Level( uint32_t aPosition ) const
 {
-    const LAYER& layer = layerOf( aPosition );
-    return Be32( layer.commits + size_t( aPosition - layer.first ) * 36 + 28 ) >> 2;
+    return Be32( layerOf( aPosition ).Commit( aPosition ) + 28 ) >> 2;
 }
 
 
 void VCS_COMMIT_GRAPH_FILE::Prefetch( uint32_t aPosition ) const
 {
-    const LAYER&         layer = layerOf( aPosition );
-    size_t               at = aPosition - layer.first;
-    const unsigned char* entry = layer.commits + at * 36;
+    const unsigned char* entry = layerOf( aPosition ).Commit( aPosition );
 
-    __builtin_prefetch( layer.ids + at * GIT_OID_RAWSZ );
+    __builtin_prefetch( Id( aPosition ) );
 
     // The parents and the date, which may cross into the next line.
     __builtin_prefetch( entry + 20 );
@@ -289,7 +295,7 @@ void VCS_COMMIT_GRAPH_FILE::Prefetch( uint32_t aPosition ) const
 VCS_COMMIT_GRAPH_FILE::ENTRY VCS_COMMIT_GRAPH_FILE::Entry( uint32_t aPosition ) const
 {
     const LAYER&         layer = layerOf( aPosition );
-    const unsigned char* data = layer.commits + size_t( aPosition - layer.first ) * 36;
+    const unsigned char* data = layer.Commit( aPosition );
     ENTRY                entry;
 
     entry.first = Be32( data + 20 );

@@ -97,9 +97,9 @@ private:
     /// so that a commit in it is always known by its position there.
     void openCache( git_repository* aRepo );
 
-    /// With no nodes yet: a node for each commit of the file, read front to back instead of one
-    /// at a time all over it, laid out by level, the newest first, as the walks go through them.
-    /// Levels that cannot be right leave the nodes to the walks, as does aCancel set.
+    /// With no nodes yet: a node for each commit of the file, laid out by level, the newest first,
+    /// as the walks go through them, and loaded from the file. Levels that cannot be right leave
+    /// the nodes to the walks; aCancel set leaves the loading to them.
     void loadFile( const std::atomic<bool>* aCancel );
 
     uint32_t nodeOf( const git_oid& aOid );

@@ -197,12 +197,6 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
 
     StartFontConfigWarmup();
 
-    // Registered before any project opens, so that a second instance sees this one and asks before
-    // taking a project this one holds: a module's frame may open one as it is made, the manager's
-    // opens one later, so the manager's window is up first (the lock file is flushed to disk).
-    if( frameType != FRAME_PROJECT_MANAGER )
-        EnsureInstanceChecker();
-
     m_module.SetSettings( GetSettingsManager().RegisterSettings( new ORVIL_SETTINGS, true ) );
     GetSettingsManager().SetQoway( &m_qoway );
     m_module.SetupHelpName();
@@ -222,7 +216,6 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
     {
         manager = new ORVIL_MANAGER_FRAME( nullptr, wxS( "Nuv" ), wxDefaultPosition, wxSize( 320, 900 ) );
         frame = manager;
-        EnsureInstanceChecker();
         gitStart.Wait();
 
         STARTWIZARD wizard;
@@ -254,6 +247,10 @@ bool PGM_ORVIL::OnPgmInit( const wxArrayString& aArgs )
             return false;
         }
     }
+
+    // Registered before any project or file opens, so that a second instance sees this one and asks
+    // before taking one this one holds; once the window is up, as the lock file is flushed to disk.
+    EnsureInstanceChecker();
 
     if( wxTheApp )
     {
